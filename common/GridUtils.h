@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QColor>
+#include <QString>
+
+class QAbstractItemView;
+class QTableView;
+
+inline const QColor SortHighlightColor(255, 255, 185);
+inline const QColor FocusColor(166, 202, 240);
+inline const QColor HintColor(255, 218, 181);
+
+// Paints every column of the grid in the normal window colour, then the given
+// column in SortHighlightColor.
+void HighlightSortColumn(QTableView *grid, int column);
+// The column the grid has highlighted, -1 when none.
+int HighlightedColumn(const QTableView *grid);
+
+// "count: current", e.g. "25: 3" for the third of 25 records (current counted
+// from 1, 0 when there is no current record).
+QString RecordPosText(int recordCount, int currentRecord);
+// The same for a view over a model: total rows (fetching all) and the current row.
+QString RecordPosText(QAbstractItemView *view);

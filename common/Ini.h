@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QString>
+
+// One value of the INI file G().IniFileName. Every call opens and closes the file:
+// there is no cache. The file is plain INI ([Section], key=value lines, UTF-8);
+// writing keeps every other section and key as it was and creates the file (not its
+// folder) when missing.
+QString IniReadText(const QString &section, const QString &key, const QString &defaultValue);
+void IniWriteText(const QString &section, const QString &key, const QString &value);  // ignores write failures
+
+// Integers are decimal (a value beginning with 0x is hexadecimal); a missing or
+// unreadable value gives the default. Booleans are written as 1 and 0 and read as
+// true for any integer other than 0.
+int IniReadInt(const QString &section, const QString &key, int defaultValue);
+void IniWriteInt(const QString &section, const QString &key, int value);
+bool IniReadBool(const QString &section, const QString &key, bool defaultValue);
+void IniWriteBool(const QString &section, const QString &key, bool value);
+
+// The same on an explicit file (the maintenance tool and tests).
+QString IniReadTextFrom(const QString &fileName, const QString &section, const QString &key,
+                        const QString &defaultValue);
+bool IniWriteTextTo(const QString &fileName, const QString &section, const QString &key,
+                    const QString &value);

@@ -1,0 +1,1 @@
+#include "InputMasked.h"

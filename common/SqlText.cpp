@@ -1,0 +1,1 @@
+#include "SqlText.h"

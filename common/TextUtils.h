@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QVariant>
+
+// Text routines. They work on Unicode characters.
+
+// Token n (counted from 1) of text split at any of the delimiter characters; every
+// delimiter advances the counter, so repeated delimiters make empty tokens. The
+// result is trimmed; n <= 0 gives an empty text.
+QString NthToken(const QString &delimiters, const QString &text, int n);
+
+QString ReplaceChar(const QVariant &value, QChar oldChar, QChar newChar);
+// Backslash doubled, CR -> \r, LF -> \n (null -> empty).
+QString EscapeText(const QVariant &value);
+// Backslash doubled, CR -> \n, LF removed (null -> empty).
+QString FlattenText(const QVariant &value);
+// Every line of text followed by separator, then the last character removed.
+QString JoinLines(const QString &text, const QString &separator);
+// Hungarian accented vowels to their plain letters; everything else unchanged.
+QString StripAccents(const QString &text);
+// StripAccents, then blank ! " # % & ' * + / : ? @ \ become '-', and any character
+// outside ASCII becomes '_'.
+QString SafeFileName(const QString &text);
+// Keeps digits, a leading minus and the first comma or point.
+QString CleanNumber(const QString &text);
+// CleanNumber, then the decimal integer; 0 when empty or not an integer.
+int TextToInt(const QString &text);
+int CountChar(QChar c, const QString &text);
+// Downloaded bytes to correct text: UTF-8 decoded and normalised (a letter followed
+// by a combining acute becomes one accented letter), ® and the letter-like symbols
+// U+2100..U+214F dropped; bytes that are not valid UTF-8 are read as Windows-1250.
+QString FixUtf8Accents(const QByteArray &bytes);

@@ -1,0 +1,1 @@
+#include "Tfrm_Memo.h"

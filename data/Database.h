@@ -1,0 +1,60 @@
+#pragma once
+
+#include "DbError.h"
+
+#include <QSqlDatabase>
+#include <QString>
+#include <QStringList>
+#include <QVariantMap>
+
+// The database: one SQLite file "flottix.sqlite" in the database folder.
+namespace Database {
+
+inline constexpr const char *FileName = "flottix.sqlite";
+// The main program's connection.
+inline constexpr const char *DefaultConnection = "Flottix";
+
+QString FilePath(const QString &folder);
+
+// Opens the database file of folder under connectionName (journal DELETE,
+// synchronous FULL, busy time-out, HU_NOCASE collation). Throws DbError:
+// DriverMissing when Qt's SQLite driver is not installed, FileMissing when the
+// folder has no database file, Engine for every other failure.
+QSqlDatabase Open(const QString &folder, const QString &connectionName = DefaultConnection);
+// Closes and removes the connection (no-op when absent).
+void Close(const QString &connectionName = DefaultConnection);
+// The open main connection.
+QSqlDatabase Default();
+
+// Creates folder (if needed) and a new database file in it with every shipped table,
+// its indexes and the rows of a new installation. Throws DbError; refuses to
+// overwrite an existing file.
+void CreateNew(const QString &folder);
+// Creates the tables and indexes of the schema that db lacks (an empty file gets
+// all shipped tables).
+void CreateMissingTables(QSqlDatabase db);
+
+// Registers HU_NOCASE on a connection opened elsewhere.
+void RegisterCollation(QSqlDatabase db);
+
+QStringList TableNames(QSqlDatabase db);  // existing tables
+// Field names of a table as stored, in order. Throws DbError for an unknown table.
+QStringList FieldNames(QSqlDatabase db, const QString &table);
+
+// Index maintenance: drops every secondary index of the table (named or on jarmu),
+// then recreates those of the schema. The primary key belongs to the table itself.
+void DropIndexes(QSqlDatabase db, const QString &table);
+void RebuildIndexes(QSqlDatabase db, const QString &table);
+
+// Executes one statement (named parameters :name bound from params: QDate as a date,
+// int as an integer). Throws DbError with the engine's message.
+void Exec(QSqlDatabase db, const QString &sql, const QVariantMap &params = {});
+// Runs a SELECT and appends all its rows to table, columns matched by position.
+void AppendByPosition(QSqlDatabase db, const QString &selectSql, const QVariantMap &params,
+                      const QString &table);
+
+}  // namespace Database
+
+// Executes a statement on the main connection; database errors pass to the caller
+// as DbError.
+void ExecSql(const QString &statement);

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+// The one description of every table: the source for creating a new database, the
+// version upgrade, the index maintenance and the field lists. Nothing else describes
+// a table.
+
+enum class FieldType { AutoInc, Int, Float, Char, Date, Memo };
+
+struct FieldDef
+{
+    QString name;
+    FieldType type;
+    int size = 0;  // characters, for Char
+};
+
+struct IndexDef
+{
+    QString name;   // per table, e.g. "idx_telefon"
+    QString field;
+};
+
+struct TableDef
+{
+    QString name;
+    QList<FieldDef> fields;     // in table order; key fields first
+    QStringList key;            // primary key fields in key order
+    QList<IndexDef> indexes;    // named secondary indexes, in order
+    bool shipped = true;        // false for programok: created on first use
+
+    const FieldDef *field(const QString &fieldName) const;  // case-insensitive; null if none
+    int fieldPos(const QString &fieldName) const;           // case-insensitive; -1 if none
+    QStringList fieldNames() const;
+    bool hasVehicleField() const;  // a per-vehicle table (field jarmu outside the key)
+};
+
+// Every table, in alphabetical order.
+const QList<TableDef> &Schema();
+// A table by name, case-insensitive; null when unknown.
+const TableDef *FindTable(const QString &name);
+
+// Name of the Hungarian case-insensitive collation registered on every connection.
+inline constexpr const char *HuCollation = "HU_NOCASE";
+
+// SQLite statements built from the description.
+QString CreateTableSql(const TableDef &table);
+// Secondary indexes (stored as table + "__" + name) and, for per-vehicle tables, the
+// index on jarmu ("<table>__jarmu").
+QStringList CreateIndexSql(const TableDef &table);
+QString StoredIndexName(const QString &table, const QString &indexName);
