@@ -1,1 +1,167 @@
 #include "FormBehaviour.h"
+
+#include "Globals.h"
+#include "GridUtils.h"
+#include "Placement.h"
+
+#include <QAbstractButton>
+#include <QAbstractSpinBox>
+#include <QApplication>
+#include <QComboBox>
+#include <QEvent>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPalette>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QTextEdit>
+#include <QVariant>
+#include <QWidget>
+
+namespace {
+
+// Gives access to QWidget's protected focus-chain step without subclassing the form.
+struct FocusChain : QWidget
+{
+    using QWidget::focusNextPrevChild;
+};
+
+bool isInsideMultiLineEditor(QWidget *w)
+{
+    for (; w; w = w->parentWidget()) {
+        if (qobject_cast<QPlainTextEdit *>(w) || qobject_cast<QTextEdit *>(w))
+            return true;
+        if (w->isWindow())
+            break;
+    }
+    return false;
+}
+
+// The edit field that a focused widget stands for (the line edit inside a spin box or
+// combo box stands for its owner), or nullptr when it is no edit field.
+QWidget *editFieldOf(QWidget *w)
+{
+    if (!w)
+        return nullptr;
+    if (qobject_cast<QLineEdit *>(w) && w->parentWidget()
+        && (qobject_cast<QAbstractSpinBox *>(w->parentWidget())
+            || qobject_cast<QComboBox *>(w->parentWidget())))
+        w = w->parentWidget();
+    if (qobject_cast<QLineEdit *>(w) || qobject_cast<QAbstractSpinBox *>(w))
+        return w;
+    if (auto *combo = qobject_cast<QComboBox *>(w); combo && combo->isEditable())
+        return combo;
+    return nullptr;
+}
+
+// The palette a field had before it was painted; an invalid value means "not painted".
+const char *const kSavedPalette = "flottixPaletteBeforeFocus";
+
+void paintFocused(QWidget *field)
+{
+    if (!field || field->property(kSavedPalette).isValid())
+        return;
+    // A field without a palette of its own gets the inherited one back later.
+    const QPalette before = field->testAttribute(Qt::WA_SetPalette) ? field->palette() : QPalette();
+    field->setProperty(kSavedPalette, QVariant::fromValue(before));
+    QPalette painted = field->palette();
+    painted.setColor(QPalette::Base, FocusColor);
+    field->setPalette(painted);
+}
+
+void restoreUnfocused(QWidget *field)
+{
+    if (!field)
+        return;
+    const QVariant before = field->property(kSavedPalette);
+    if (!before.isValid())
+        return;
+    field->setProperty(kSavedPalette, QVariant());
+    field->setPalette(before.value<QPalette>());
+}
+
+} // namespace
+
+FormBehaviour *FormBehaviour::Attach(QWidget *form, Placement placement, bool enterAsTab)
+{
+    return new FormBehaviour(form, placement, enterAsTab);
+}
+
+FormBehaviour::FormBehaviour(QWidget *form, Placement placement, bool enterAsTab)
+    : QObject(form), m_form(form), m_placement(placement), m_enterAsTab(enterAsTab)
+{
+    form->installEventFilter(this);
+}
+
+bool FormBehaviour::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched != m_form)
+        return false;
+    switch (event->type()) {
+    case QEvent::Show:
+        if (!m_placed && !event->spontaneous()) {
+            m_placed = true;
+            m_designedSize = m_form->size();
+            ApplyFontSize(m_form, G().FontSize);
+            if (m_placement == Placement::Position)
+                LoadFormPos(m_form);
+            else if (m_placement == Placement::Bounds)
+                LoadFormBounds(m_form, m_designedSize);
+        }
+        break;
+    case QEvent::Hide:
+        // Closing a window or ending a dialog hides it; a minimised window gets a
+        // spontaneous hide, which keeps the placement unsaved.
+        if (m_placed && !event->spontaneous()) {
+            if (m_placement == Placement::Position)
+                SaveFormPos(m_form);
+            else if (m_placement == Placement::Bounds)
+                SaveFormBounds(m_form);
+        }
+        break;
+    case QEvent::KeyPress: {
+        if (!m_enterAsTab)
+            break;
+        const auto *key = static_cast<QKeyEvent *>(event);
+        if (key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter)
+            break;
+        if ((key->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
+            break;
+        QWidget *focused = QApplication::focusWidget();
+        if (!focused || qobject_cast<QAbstractButton *>(focused) || isInsideMultiLineEditor(focused))
+            break;
+        if (!m_form->isAncestorOf(focused))
+            break;
+        (m_form->*(&FocusChain::focusNextPrevChild))(true);
+        return true;
+    }
+    default:
+        break;
+    }
+    return false;
+}
+
+void ApplyFontSize(QWidget *form, int pointSize)
+{
+    if (!form || pointSize <= 0)
+        return;
+    QFont font = form->font();
+    font.setPointSize(pointSize);
+    form->setFont(font);
+}
+
+void InstallFocusColouring()
+{
+    // One connection per application object.
+    static QPointer<QCoreApplication> installedOn;
+    if (!qApp || installedOn == QCoreApplication::instance())
+        return;
+    installedOn = QCoreApplication::instance();
+    QObject::connect(qApp, &QApplication::focusChanged, qApp, [](QWidget *old, QWidget *now) {
+        QWidget *oldField = editFieldOf(old);
+        QWidget *newField = editFieldOf(now);
+        if (oldField != newField)
+            restoreUnfocused(oldField);
+        paintFocused(newField);
+    });
+}

@@ -1,0 +1,452 @@
+#include "FormBehaviour.h"
+#include "Globals.h"
+#include "GridUtils.h"
+#include "Ini.h"
+#include "Placement.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QDialog>
+#include <QFile>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QVBoxLayout>
+
+#include <memory>
+
+class TestIniPlacement : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init();
+
+    void missingFileGivesDefaults();
+    void writeCreatesFile();
+    void writeIntoMissingFolderFails();
+    void namesMatchWithoutCase();
+    void otherLinesKept();
+    void newKeyGoesIntoItsSection();
+    void valueWithEqualsAndEmptyValue();
+    void readInt_data();
+    void readInt();
+    void readBool_data();
+    void readBool();
+    void writeIntAndBool();
+
+    void clampToWorkArea_data();
+    void clampToWorkArea();
+    void formPos();
+    void formBounds_data();
+    void formBounds();
+    void saveFormBounds();
+
+    void behaviourPlacesDialog_data();
+    void behaviourPlacesDialog();
+    void behaviourBoundsUseDesignedSize();
+    void enterMovesFocus();
+    void focusColouring();
+
+private:
+    void writeFile(const QByteArray &content);
+    QByteArray readFile() const;
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+};
+
+void TestIniPlacement::init()
+{
+    m_dir = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_dir->isValid());
+    G().IniFileName = m_dir->filePath("Flottix.ini");
+    G().FontSize = 9;
+    G().WorkArea = QRect(0, 0, 1920, 1080);
+}
+
+void TestIniPlacement::writeFile(const QByteArray &content)
+{
+    QFile file(G().IniFileName);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(content);
+}
+
+QByteArray TestIniPlacement::readFile() const
+{
+    QFile file(G().IniFileName);
+    if (!file.open(QIODevice::ReadOnly))
+        return QByteArray();
+    return file.readAll();
+}
+
+void TestIniPlacement::missingFileGivesDefaults()
+{
+    QCOMPARE(IniReadText("Export", "Html", "alap"), QString("alap"));
+    QCOMPARE(IniReadInt("Alapertek", "Betumeret", 9), 9);
+    QCOMPARE(IniReadBool("Alapertek", "TeljesKep", true), true);
+    QCOMPARE(IniReadBool("Alapertek", "Figyelmeztet", false), false);
+    QVERIFY(!QFile::exists(G().IniFileName));
+}
+
+void TestIniPlacement::writeCreatesFile()
+{
+    IniWriteText("Adatbazis", "Utvonal", "/srv/flottix/Data");
+    QCOMPARE(readFile(), QByteArray("[Adatbazis]\nUtvonal=/srv/flottix/Data\n"));
+    QCOMPARE(IniReadText("Adatbazis", "Utvonal", ""), QString("/srv/flottix/Data"));
+}
+
+void TestIniPlacement::writeIntoMissingFolderFails()
+{
+    const QString fileName = m_dir->filePath("nincs/Flottix.ini");
+    QVERIFY(!IniWriteTextTo(fileName, "Adatbazis", "Utvonal", "x"));
+    QVERIFY(!QFile::exists(fileName));
+    QVERIFY(!QFile::exists(m_dir->filePath("nincs")));
+    // The G() variant ignores the failure.
+    G().IniFileName = fileName;
+    IniWriteInt("Alapertek", "Bal", 5);
+    QCOMPARE(IniReadInt("Alapertek", "Bal", 7), 7);
+}
+
+void TestIniPlacement::namesMatchWithoutCase()
+{
+    writeFile("[ALAPERTEK]\nBETUMERET=12\n");
+    QCOMPARE(IniReadInt("Alapertek", "Betumeret", 9), 12);
+    IniWriteInt("alapertek", "betumeret", 14);
+    QCOMPARE(readFile(), QByteArray("[ALAPERTEK]\nbetumeret=14\n"));
+}
+
+void TestIniPlacement::otherLinesKept()
+{
+    const QByteArray before = "; Flottix beállítások\r\n"
+                              "[Alapertek]\r\n"
+                              "Betumeret = 10\r\n"
+                              "TeljesKep=1\r\n"
+                              "\r\n"
+                              "[Adatbazis]\r\n"
+                              "Utvonal=/adat/Járművek\r\n";
+    writeFile(before);
+    IniWriteInt("Alapertek", "TeljesKep", 0);
+    QByteArray expected = before;
+    expected.replace("TeljesKep=1", "TeljesKep=0");
+    QCOMPARE(readFile(), expected);
+    QCOMPARE(IniReadInt("Alapertek", "Betumeret", 9), 10);
+    QCOMPARE(IniReadText("Adatbazis", "Utvonal", ""), QString("/adat/Járművek"));
+}
+
+void TestIniPlacement::newKeyGoesIntoItsSection()
+{
+    writeFile("[frm_Beallit]\nLeft=1\n\n[Export]\nHtml=/h\n");
+    IniWriteInt("frm_Beallit", "Top", 2);
+    IniWriteInt("frm_Memo", "Width", 300);
+    QCOMPARE(readFile(), QByteArray("[frm_Beallit]\nLeft=1\nTop=2\n\n[Export]\nHtml=/h\n"
+                                    "[frm_Memo]\nWidth=300\n"));
+}
+
+void TestIniPlacement::valueWithEqualsAndEmptyValue()
+{
+    writeFile("[Web]\nCim=https://a.example/?x=1\n[Adatbazis]\nUtvonal=\n;Nev=comment\n");
+    QCOMPARE(IniReadText("Web", "Cim", ""), QString("https://a.example/?x=1"));
+    // An empty value is a value: the default does not replace it.
+    QCOMPARE(IniReadText("Adatbazis", "Utvonal", "alap"), QString(""));
+    QCOMPARE(IniReadText("Adatbazis", ";Nev", "alap"), QString("alap"));
+    // A key of another section is not found.
+    QCOMPARE(IniReadText("Web", "Utvonal", "alap"), QString("alap"));
+}
+
+void TestIniPlacement::readInt_data()
+{
+    QTest::addColumn<QByteArray>("value");
+    QTest::addColumn<int>("expected");
+
+    QTest::newRow("decimal") << QByteArray("12") << 12;
+    QTest::newRow("negative") << QByteArray("-5") << -5;
+    QTest::newRow("blanks around") << QByteArray(" 7 ") << 7;
+    QTest::newRow("hexadecimal") << QByteArray("0x1F") << 31;
+    QTest::newRow("hexadecimal, capital X") << QByteArray("0X10") << 16;
+    QTest::newRow("letters") << QByteArray("abc") << 99;
+    QTest::newRow("empty") << QByteArray("") << 99;
+    QTest::newRow("trailing letters") << QByteArray("12px") << 99;
+    QTest::newRow("hex prefix only") << QByteArray("0x") << 99;
+    QTest::newRow("decimal fraction") << QByteArray("1.5") << 99;
+}
+
+void TestIniPlacement::readInt()
+{
+    QFETCH(QByteArray, value);
+    QFETCH(int, expected);
+    writeFile("[S]\nK=" + value + "\n");
+    QCOMPARE(IniReadInt("S", "K", 99), expected);
+}
+
+void TestIniPlacement::readBool_data()
+{
+    QTest::addColumn<QByteArray>("value");
+    QTest::addColumn<bool>("defaultValue");
+    QTest::addColumn<bool>("expected");
+
+    QTest::newRow("1") << QByteArray("1") << false << true;
+    QTest::newRow("0") << QByteArray("0") << true << false;
+    QTest::newRow("2") << QByteArray("2") << false << true;
+    QTest::newRow("-1") << QByteArray("-1") << false << true;
+    QTest::newRow("hex zero") << QByteArray("0x0") << true << false;
+    QTest::newRow("unreadable, default true") << QByteArray("igen") << true << true;
+    QTest::newRow("unreadable, default false") << QByteArray("true") << false << false;
+}
+
+void TestIniPlacement::readBool()
+{
+    QFETCH(QByteArray, value);
+    QFETCH(bool, defaultValue);
+    QFETCH(bool, expected);
+    writeFile("[S]\nK=" + value + "\n");
+    QCOMPARE(IniReadBool("S", "K", defaultValue), expected);
+}
+
+void TestIniPlacement::writeIntAndBool()
+{
+    IniWriteBool("Alapertek", "TeljesKep", true);
+    IniWriteBool("Alapertek", "Figyelmeztet", false);
+    IniWriteInt("Alapertek", "Bal", -8);
+    QCOMPARE(readFile(), QByteArray("[Alapertek]\nTeljesKep=1\nFigyelmeztet=0\nBal=-8\n"));
+}
+
+void TestIniPlacement::clampToWorkArea_data()
+{
+    QTest::addColumn<QRect>("stored");
+    QTest::addColumn<QRect>("workArea");
+    QTest::addColumn<QRect>("expected");
+
+    const QRect screen(0, 0, 1920, 1080);
+    QTest::newRow("inside") << QRect(100, 100, 400, 300) << screen << QRect(100, 100, 400, 300);
+    QTest::newRow("left beyond the right edge") << QRect(3000, 10, 400, 300) << screen
+                                                << QRect(0, 10, 400, 300);
+    QTest::newRow("top beyond the bottom edge") << QRect(10, 2000, 400, 300) << screen
+                                                << QRect(10, 0, 400, 300);
+    QTest::newRow("wider than the work area") << QRect(100, 10, 2500, 300) << screen
+                                              << QRect(0, 10, 1920, 300);
+    QTest::newRow("as wide as the work area") << QRect(100, 10, 1920, 300) << screen
+                                              << QRect(0, 10, 1920, 300);
+    QTest::newRow("over the right edge") << QRect(1800, 10, 400, 300) << screen
+                                         << QRect(1520, 10, 400, 300);
+    QTest::newRow("over the bottom edge") << QRect(10, 900, 400, 300) << screen
+                                          << QRect(10, 780, 400, 300);
+    QTest::newRow("taller than the work area") << QRect(10, 50, 400, 1500) << screen
+                                               << QRect(10, 0, 400, 1080);
+    QTest::newRow("task bar on top") << QRect(10, 900, 400, 300) << QRect(0, 40, 1920, 1040)
+                                     << QRect(10, 780, 400, 300);
+    QTest::newRow("no work area known") << QRect(3000, 10, 400, 300) << QRect()
+                                        << QRect(3000, 10, 400, 300);
+}
+
+void TestIniPlacement::clampToWorkArea()
+{
+    QFETCH(QRect, stored);
+    QFETCH(QRect, workArea);
+    QFETCH(QRect, expected);
+    QCOMPARE(ClampToWorkArea(stored, workArea), expected);
+}
+
+void TestIniPlacement::formPos()
+{
+    QWidget form;
+    form.setObjectName("frm_Beallit");
+    LoadFormPos(&form);
+    QCOMPARE(form.pos(), QPoint(10, 10));
+
+    writeFile("[frm_Beallit]\nLeft=3000\nTop=-20\n");
+    LoadFormPos(&form);
+    QCOMPARE(form.pos(), QPoint(3000, -20));  // no clamping
+
+    form.move(44, 55);
+    SaveFormPos(&form);
+    QCOMPARE(IniReadInt("frm_Beallit", "Left", 0), 44);
+    QCOMPARE(IniReadInt("frm_Beallit", "Top", 0), 55);
+}
+
+void TestIniPlacement::formBounds_data()
+{
+    QTest::addColumn<QByteArray>("ini");
+    QTest::addColumn<QRect>("expected");
+
+    QTest::newRow("nothing stored: 10/10 and the designed size") << QByteArray() << QRect(10, 10, 500, 400);
+    QTest::newRow("stored") << QByteArray("[frm_Memo]\nLeft=20\nTop=30\nWidth=700\nHeight=500\n")
+                            << QRect(20, 30, 700, 500);
+    QTest::newRow("left 3000 on a 1920 wide work area")
+        << QByteArray("[frm_Memo]\nLeft=3000\nTop=30\n") << QRect(0, 30, 500, 400);
+    QTest::newRow("wider than the work area")
+        << QByteArray("[frm_Memo]\nLeft=100\nWidth=2500\n") << QRect(0, 10, 1920, 400);
+    QTest::newRow("size not a number")
+        << QByteArray("[frm_Memo]\nWidth=széles\nHeight=\n") << QRect(10, 10, 500, 400);
+}
+
+void TestIniPlacement::formBounds()
+{
+    QFETCH(QByteArray, ini);
+    QFETCH(QRect, expected);
+    if (!ini.isEmpty())
+        writeFile(ini);
+    QWidget form;
+    form.setObjectName("frm_Memo");
+    LoadFormBounds(&form, QSize(500, 400));
+    QCOMPARE(QRect(form.pos(), form.size()), expected);
+}
+
+void TestIniPlacement::saveFormBounds()
+{
+    QWidget form;
+    form.setObjectName("frm_SQL");
+    form.move(33, 44);
+    form.resize(555, 366);
+    SaveFormBounds(&form);
+    QCOMPARE(readFile(), QByteArray("[frm_SQL]\nLeft=33\nTop=44\nWidth=555\nHeight=366\n"));
+}
+
+void TestIniPlacement::behaviourPlacesDialog_data()
+{
+    QTest::addColumn<QString>("ending");
+    QTest::newRow("accept") << "accept";
+    QTest::newRow("reject") << "reject";
+    QTest::newRow("close") << "close";
+}
+
+void TestIniPlacement::behaviourPlacesDialog()
+{
+    QFETCH(QString, ending);
+    writeFile("[frm_Test]\nLeft=120\nTop=80\n");
+    G().FontSize = 14;
+
+    QDialog dialog;
+    dialog.setObjectName("frm_Test");
+    FormBehaviour::Attach(&dialog, FormBehaviour::Placement::Position);
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    QCOMPARE(dialog.pos(), QPoint(120, 80));
+    QCOMPARE(dialog.font().pointSize(), 14);
+
+    dialog.move(200, 150);
+    if (ending == "accept")
+        dialog.accept();
+    else if (ending == "reject")
+        dialog.reject();
+    else
+        dialog.close();
+    QVERIFY(!dialog.isVisible());
+    QCOMPARE(readFile(), QByteArray("[frm_Test]\nLeft=200\nTop=150\n"));
+}
+
+void TestIniPlacement::behaviourBoundsUseDesignedSize()
+{
+    QDialog dialog;
+    dialog.setObjectName("frm_Programok");
+    dialog.resize(320, 240);
+    FormBehaviour::Attach(&dialog, FormBehaviour::Placement::Bounds);
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    QCOMPARE(dialog.pos(), QPoint(10, 10));
+    QCOMPARE(dialog.size(), QSize(320, 240));
+    dialog.resize(400, 300);
+    dialog.close();
+    QCOMPARE(IniReadInt("frm_Programok", "Width", 0), 400);
+    QCOMPARE(IniReadInt("frm_Programok", "Height", 0), 300);
+    QCOMPARE(IniReadInt("frm_Programok", "Left", 0), 10);
+}
+
+void TestIniPlacement::enterMovesFocus()
+{
+    QDialog dialog;
+    dialog.setObjectName("frm_Enter");
+    auto *layout = new QVBoxLayout(&dialog);
+    auto *first = new QLineEdit;
+    auto *second = new QLineEdit;
+    auto *memo = new QPlainTextEdit;
+    auto *last = new QLineEdit;
+    auto *ok = new QPushButton("OK");
+    ok->setDefault(true);
+    for (QWidget *w : {static_cast<QWidget *>(first), static_cast<QWidget *>(second),
+                       static_cast<QWidget *>(memo), static_cast<QWidget *>(last),
+                       static_cast<QWidget *>(ok)})
+        layout->addWidget(w);
+    connect(ok, &QPushButton::clicked, &dialog, &QDialog::accept);
+    FormBehaviour::Attach(&dialog, FormBehaviour::Placement::None);
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowActive(&dialog));
+
+    first->setFocus();
+    QTRY_VERIFY(first->hasFocus());
+    QTest::keyClick(first, Qt::Key_Return);
+    QTRY_VERIFY(second->hasFocus());
+    QVERIFY(dialog.isVisible());  // Enter did not press the default button
+    QTest::keyClick(second, Qt::Key_Enter, Qt::KeypadModifier);
+    QTRY_VERIFY(memo->hasFocus());
+
+    QTest::keyClicks(memo, "a");
+    QTest::keyClick(memo, Qt::Key_Return);
+    QTest::keyClicks(memo, "b");
+    QVERIFY(memo->hasFocus());
+    QCOMPARE(memo->toPlainText(), QString("a\nb"));
+
+    last->setFocus();
+    QTRY_VERIFY(last->hasFocus());
+    QTest::keyClick(last, Qt::Key_Return);
+    QTRY_VERIFY(ok->hasFocus());
+    QVERIFY(dialog.isVisible());
+    // On a button Enter is the button's own.
+    QTest::keyClick(ok, Qt::Key_Return);
+    QTRY_VERIFY(!dialog.isVisible());
+    QCOMPARE(dialog.result(), int(QDialog::Accepted));
+}
+
+void TestIniPlacement::focusColouring()
+{
+    InstallFocusColouring();
+    InstallFocusColouring();  // a second call changes nothing
+
+    QDialog dialog;
+    auto *layout = new QVBoxLayout(&dialog);
+    auto *plain = new QLineEdit;
+    auto *red = new QLineEdit;
+    QPalette redPalette = red->palette();
+    redPalette.setColor(QPalette::Base, Qt::red);
+    red->setPalette(redPalette);
+    auto *date = new QDateEdit;
+    auto *fixedCombo = new QComboBox;
+    fixedCombo->addItems({"a", "b"});
+    auto *editableCombo = new QComboBox;
+    editableCombo->setEditable(true);
+    for (QWidget *w : {static_cast<QWidget *>(plain), static_cast<QWidget *>(red),
+                       static_cast<QWidget *>(date), static_cast<QWidget *>(fixedCombo),
+                       static_cast<QWidget *>(editableCombo)})
+        layout->addWidget(w);
+    const QColor normal = plain->palette().color(QPalette::Base);
+    QVERIFY(normal != FocusColor);
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowActive(&dialog));
+
+    plain->setFocus();
+    QTRY_COMPARE(plain->palette().color(QPalette::Base), FocusColor);
+
+    red->setFocus();
+    QTRY_COMPARE(red->palette().color(QPalette::Base), FocusColor);
+    QCOMPARE(plain->palette().color(QPalette::Base), normal);
+    QVERIFY(!plain->testAttribute(Qt::WA_SetPalette));
+
+    date->setFocus();
+    QTRY_COMPARE(date->palette().color(QPalette::Base), FocusColor);
+    QCOMPARE(red->palette().color(QPalette::Base), QColor(Qt::red));
+
+    fixedCombo->setFocus();
+    QTRY_VERIFY(fixedCombo->hasFocus());
+    QCOMPARE(fixedCombo->palette().color(QPalette::Base), normal);
+    QCOMPARE(date->palette().color(QPalette::Base), normal);
+
+    editableCombo->setFocus();
+    QTRY_COMPARE(editableCombo->palette().color(QPalette::Base), FocusColor);
+    QCOMPARE(editableCombo->lineEdit()->palette().color(QPalette::Base), FocusColor);
+    plain->setFocus();
+    QTRY_COMPARE(editableCombo->palette().color(QPalette::Base), normal);
+}
+
+QTEST_MAIN(TestIniPlacement)
+#include "tst_ini_placement.moc"
