@@ -20,8 +20,9 @@ QSize AvgCharSize(const QFontMetrics &metrics);
 QString ToQtInputMask(const QString &editMask);
 // Whether the mask's literals are kept in the delivered text (second field, default 1).
 bool MaskSavesLiterals(const QString &editMask);
-// The text a masked field delivers: the field's text, without the mask's literal
-// characters when the mask does not save them.
+// The text a masked field delivers, from its QLineEdit::displayText() (one character
+// per mask position, blanks included): blanks dropped, and the mask's literal
+// characters dropped too when the mask does not save them.
 QString MaskedText(const QString &editMask, const QString &displayText);
 
 // The dialog built by InputMasked; a test can create and drive it without exec().

@@ -10,10 +10,14 @@ class MemoEditor : public QPlainTextEdit
 public:
     explicit MemoEditor(QWidget *parent = nullptr);
     int gutterWidth() const;
+    QWidget *gutter() const { return m_gutter; }
     void paintGutter(QPaintEvent *event);
+
+    static const QColor CurrentLineColor;
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void updateGutterWidth();

@@ -1,0 +1,19 @@
+#include "SortColumnDelegate.h"
+
+#include "GridUtils.h"
+
+SortColumnDelegate::SortColumnDelegate(QObject *parent) : QStyledItemDelegate(parent)
+{
+}
+
+void SortColumnDelegate::initStyleOption(QStyleOptionViewItem *option,
+                                         const QModelIndex &index) const
+{
+    QStyledItemDelegate::initStyleOption(option, index);
+    if (option->backgroundBrush.style() != Qt::NoBrush)
+        return;
+    if (index.column() == m_column)
+        option->backgroundBrush = SortHighlightColor;
+    else
+        option->backgroundBrush = option->palette.brush(QPalette::Base);
+}

@@ -1,0 +1,189 @@
+#include "GridUtils.h"
+
+#include <QAbstractListModel>
+#include <QStandardItemModel>
+#include <QTableView>
+#include <QTest>
+
+// A model that hands out its rows in chunks, as a database query model does.
+class ChunkedModel : public QAbstractListModel
+{
+public:
+    ChunkedModel(int total, int chunk) : m_total(total), m_chunk(chunk) {}
+
+    int rowCount(const QModelIndex &parent = {}) const override
+    {
+        return parent.isValid() ? 0 : m_loaded;
+    }
+    QVariant data(const QModelIndex &index, int role) const override
+    {
+        return role == Qt::DisplayRole ? QVariant(index.row()) : QVariant();
+    }
+    bool canFetchMore(const QModelIndex &parent) const override
+    {
+        return !parent.isValid() && m_loaded < m_total;
+    }
+    void fetchMore(const QModelIndex &parent) override
+    {
+        if (parent.isValid())
+            return;
+        const int count = qMin(m_chunk, m_total - m_loaded);
+        beginInsertRows(QModelIndex(), m_loaded, m_loaded + count - 1);
+        m_loaded += count;
+        endInsertRows();
+    }
+
+private:
+    int m_total;
+    int m_chunk;
+    int m_loaded = 0;
+};
+
+class TestGridUtils : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void highlightPaintsOnlyTheColumn_data();
+    void highlightPaintsOnlyTheColumn();
+    void highlightMovesWithoutNewDelegate();
+    void selectedCellKeepsSelectionColour();
+    void recordPosText_data();
+    void recordPosText();
+    void recordPosTextOfView_data();
+    void recordPosTextOfView();
+};
+
+namespace {
+
+const int Columns = 4;
+
+// A grid of empty cells (no text to cover the background), shown.
+std::unique_ptr<QTableView> makeGrid(QStandardItemModel &model)
+{
+    model.setRowCount(3);
+    model.setColumnCount(Columns);
+    auto view = std::make_unique<QTableView>();
+    view->setModel(&model);
+    view->resize(500, 200);
+    view->setFocusPolicy(Qt::NoFocus);  // the style tints the focused current cell
+    view->show();
+    return view;
+}
+
+QColor cellColour(QTableView *view, int row, int column)
+{
+    const QRect cell = view->visualRect(view->model()->index(row, column));
+    const QImage image = view->viewport()->grab().toImage();
+    return image.pixelColor(cell.center());
+}
+
+} // namespace
+
+void TestGridUtils::highlightPaintsOnlyTheColumn_data()
+{
+    QTest::addColumn<int>("column");
+    for (int column = 0; column < Columns; ++column)
+        QTest::addRow("column %d", column) << column;
+}
+
+void TestGridUtils::highlightPaintsOnlyTheColumn()
+{
+    QFETCH(int, column);
+
+    QStandardItemModel model;
+    auto view = makeGrid(model);
+    QVERIFY(QTest::qWaitForWindowExposed(view.get()));
+    QCOMPARE(HighlightedColumn(view.get()), -1);
+
+    HighlightSortColumn(view.get(), column);
+    QCOMPARE(HighlightedColumn(view.get()), column);
+
+    const QColor base = view->palette().color(QPalette::Base);
+    QVERIFY(base != SortHighlightColor);
+    for (int row = 0; row < model.rowCount(); ++row) {
+        for (int c = 0; c < Columns; ++c) {
+            QCOMPARE(cellColour(view.get(), row, c), c == column ? SortHighlightColor : base);
+        }
+    }
+}
+
+void TestGridUtils::highlightMovesWithoutNewDelegate()
+{
+    QStandardItemModel model;
+    auto view = makeGrid(model);
+    QVERIFY(QTest::qWaitForWindowExposed(view.get()));
+
+    HighlightSortColumn(view.get(), 1);
+    QAbstractItemDelegate *delegate = view->itemDelegate();
+    HighlightSortColumn(view.get(), 3);
+    QCOMPARE(view->itemDelegate(), delegate);
+    QCOMPARE(HighlightedColumn(view.get()), 3);
+
+    QCOMPARE(cellColour(view.get(), 0, 1), view->palette().color(QPalette::Base));
+    QCOMPARE(cellColour(view.get(), 0, 3), SortHighlightColor);
+}
+
+void TestGridUtils::selectedCellKeepsSelectionColour()
+{
+    QStandardItemModel model;
+    auto view = makeGrid(model);
+    QVERIFY(QTest::qWaitForWindowExposed(view.get()));
+    HighlightSortColumn(view.get(), 2);
+    view->setSelectionBehavior(QAbstractItemView::SelectItems);
+    view->selectionModel()->select(model.index(1, 2), QItemSelectionModel::ClearAndSelect);
+
+    const QColor colour = cellColour(view.get(), 1, 2);
+    const QPalette palette = view->palette();
+    QVERIFY2(colour == palette.color(QPalette::Active, QPalette::Highlight)
+                 || colour == palette.color(QPalette::Inactive, QPalette::Highlight),
+             qPrintable(colour.name()));
+    QCOMPARE(cellColour(view.get(), 0, 2), SortHighlightColor);
+}
+
+void TestGridUtils::recordPosText_data()
+{
+    QTest::addColumn<int>("count");
+    QTest::addColumn<int>("current");
+    QTest::addColumn<QString>("expected");
+
+    QTest::newRow("third of 25") << 25 << 3 << "25: 3";
+    QTest::newRow("empty") << 0 << 0 << "0: 0";
+    QTest::newRow("large") << 123456 << 123456 << "123456: 123456";
+}
+
+void TestGridUtils::recordPosText()
+{
+    QFETCH(int, count);
+    QFETCH(int, current);
+    QTEST(RecordPosText(count, current), "expected");
+}
+
+void TestGridUtils::recordPosTextOfView_data()
+{
+    QTest::addColumn<int>("total");
+    QTest::addColumn<int>("currentRow");  // -1: no current row
+    QTest::addColumn<QString>("expected");
+
+    QTest::newRow("no current row") << 25 << -1 << "25: 0";
+    QTest::newRow("third row") << 25 << 2 << "25: 3";
+    QTest::newRow("rows still to fetch") << 250 << 0 << "250: 1";
+    QTest::newRow("empty") << 0 << -1 << "0: 0";
+}
+
+void TestGridUtils::recordPosTextOfView()
+{
+    QFETCH(int, total);
+    QFETCH(int, currentRow);
+
+    ChunkedModel model(total, 100);
+    model.fetchMore(QModelIndex());  // the first chunk, as a query gives it
+    QTableView view;
+    view.setModel(&model);
+    if (currentRow >= 0)
+        view.setCurrentIndex(model.index(currentRow, 0));
+    QTEST(RecordPosText(&view), "expected");
+}
+
+QTEST_MAIN(TestGridUtils)
+#include "tst_gridutils.moc"
