@@ -1,0 +1,71 @@
+#include "Config.h"
+
+#include "Database.h"
+#include "Globals.h"
+#include "Ini.h"
+#include "Messages.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace {
+const QString Alapertek = QStringLiteral("Alapertek");
+const QString Adatbazis = QStringLiteral("Adatbazis");
+const QString Utvonal = QStringLiteral("Utvonal");
+const QString Archiv = QStringLiteral("Archiv");
+const QString MentesUtvonal = QStringLiteral("MentesUtvonal");
+}  // namespace
+
+QString DefaultDatabaseFolder()
+{
+    return G().BaseFolder + "/Data";
+}
+
+void ReadConfig()
+{
+    AppState &g = G();
+    g.HtmlFolder = IniReadText(QStringLiteral("Export"), QStringLiteral("Html"), g.BaseFolder + "/Html");
+    g.FontSize = IniReadInt(Alapertek, QStringLiteral("Betumeret"), 9);
+    g.FullScreenStart = IniReadBool(Alapertek, QStringLiteral("TeljesKep"), true);
+    g.MainGeometry = QRect(IniReadInt(Alapertek, QStringLiteral("Bal"), 5),
+                           IniReadInt(Alapertek, QStringLiteral("Felul"), 5),
+                           IniReadInt(Alapertek, QStringLiteral("Szeles"), 640),
+                           IniReadInt(Alapertek, QStringLiteral("Magas"), 400));
+    g.StartupWarning = IniReadBool(Alapertek, QStringLiteral("Figyelmeztet"), false);
+    g.HukEnabled = IniReadBool(Alapertek, QStringLiteral("Huk"), false);
+    g.DatabaseFolder = IniReadText(Adatbazis, Utvonal, DefaultDatabaseFolder());
+    g.BackupFolder = IniReadText(Archiv, MentesUtvonal, g.BaseFolder + "/Archiv");
+    CheckDatabaseFolder();
+}
+
+void EnsureDefaultDatabase()
+{
+    const QString folder = DefaultDatabaseFolder();
+    if (!QFileInfo::exists(folder))
+        Database::CreateNew(folder);
+}
+
+bool CheckDatabaseFolder()
+{
+    AppState &g = G();
+    if (!g.DatabaseFolder.isEmpty() && QFileInfo(g.DatabaseFolder).isDir())
+        return false;
+    ShowError(QStringLiteral("Nem létező adatbázis mappa, alapértelmezés visszaállítva."));
+    g.DatabaseFolder = DefaultDatabaseFolder();
+    IniWriteText(Adatbazis, Utvonal, g.DatabaseFolder);
+    return true;
+}
+
+void WriteConfig(const QRect &mainGeometry)
+{
+    const AppState &g = G();
+    IniWriteInt(Alapertek, QStringLiteral("Betumeret"), g.FontSize);
+    IniWriteText(Adatbazis, Utvonal, g.DatabaseFolder);
+    IniWriteBool(Alapertek, QStringLiteral("TeljesKep"), g.FullScreenStart);
+    IniWriteText(Archiv, MentesUtvonal, g.BackupFolder);
+    IniWriteBool(Alapertek, QStringLiteral("Figyelmeztet"), g.StartupWarning);
+    IniWriteInt(Alapertek, QStringLiteral("Bal"), mainGeometry.left());
+    IniWriteInt(Alapertek, QStringLiteral("Felul"), mainGeometry.top());
+    IniWriteInt(Alapertek, QStringLiteral("Magas"), mainGeometry.height());
+    IniWriteInt(Alapertek, QStringLiteral("Szeles"), mainGeometry.width());
+}

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QRect>
+
+// The per-installation configuration in the INI file.
+
+// Reads every key read at start into G(), then checks the database folder.
+void ReadConfig();
+
+// When the default database folder BaseFolder/Data does not exist yet, creates it
+// with a new database (the first start of an installation). Throws DbError.
+void EnsureDefaultDatabase();
+
+// If DatabaseFolder is empty or names no folder: shows the reset message, sets it
+// to BaseFolder/Data and writes it to the INI file at once. True when it reset.
+bool CheckDatabaseFolder();
+
+// Writes the keys written at a normal exit; geometry is the main window's.
+void WriteConfig(const QRect &mainGeometry);
+
+QString DefaultDatabaseFolder();

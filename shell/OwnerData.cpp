@@ -1,0 +1,29 @@
+#include "OwnerData.h"
+
+#include "DbError.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+
+namespace {
+QVariant firstValue(QSqlDatabase db, const QString &sql)
+{
+    QSqlQuery query(db);
+    if (!query.exec(sql))
+        throw DbError(query.lastError().text());
+    return query.next() ? query.value(0) : QVariant();
+}
+}  // namespace
+
+QString ReadOwnerName(QSqlDatabase db)
+{
+    return firstValue(db, QStringLiteral("SELECT tulajdonos FROM tulajdonos ORDER BY tulajdonos LIMIT 1;"))
+        .toString();
+}
+
+bool ReadLoginRequired(QSqlDatabase db)
+{
+    return firstValue(db, QStringLiteral("SELECT vanbelep FROM beallit ORDER BY beallit LIMIT 1;"))
+               .toString()
+           == QLatin1String("I");
+}

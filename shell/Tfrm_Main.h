@@ -1,0 +1,68 @@
+#pragma once
+
+#include <QMainWindow>
+#include <QTimer>
+#include <functional>
+
+class QLabel;
+class QMdiArea;
+class QMenu;
+class QToolBar;
+
+// The main window: a multi-document frame whose children are vehicle cards. It
+// reads the configuration, opens the database, shows the owner in its caption and
+// carries every program-wide command.
+class Tfrm_Main : public QMainWindow
+{
+    Q_OBJECT
+public:
+    explicit Tfrm_Main(QWidget *parent = nullptr);
+    ~Tfrm_Main() override;
+
+    bool startFailed() const { return m_startFailed; }
+    // The show steps: geometry, CardHeight, timers, splash.
+    void showMain();
+
+    void SetTitleOwner(const QString &owner);
+    void LoadOwnerTitle();
+
+    QMdiArea *mdiArea() const { return m_mdiArea; }
+    QAction *command(const QString &name) const;
+    QString statusHint() const;
+
+    // Font zoom: one point larger up to 10, one smaller down to 8.
+    void changeFontSize(int delta);
+
+    // Tiles the cards one above the other (Qt::Vertical) or side by side.
+    void tileCards(Qt::Orientation orientation);
+
+protected:
+    bool event(QEvent *event) override;
+    void changeEvent(QEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    using Handler = std::function<void()>;
+    QAction *addCommand(QMenu *menu, const QString &name, const QString &caption, const QString &icon,
+                        Handler handler, const QString &hint = QString(),
+                        const QKeySequence &key = QKeySequence());
+    Handler adminOnly(Handler handler);
+    void createCommands();
+    void createToolBar();
+    void createStatusBar();
+    void openDatabase();
+    void editFocused(const char *slot);
+    void updateWindowMenu();
+    void showAbout();
+    void showSettings();
+    void showOwnerData();
+
+    bool m_startFailed = true;
+    QMdiArea *m_mdiArea = nullptr;
+    QToolBar *m_toolBar = nullptr;
+    QMenu *m_windowMenu = nullptr;
+    QList<QAction *> m_windowActions;
+    QLabel *m_statusPanels[3] = {};
+    QTimer m_timer1;
+    QTimer m_timerHirek;
+};

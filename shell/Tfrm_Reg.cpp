@@ -1,0 +1,99 @@
+#include "Tfrm_Reg.h"
+
+#include "DbTable.h"
+#include "FormBehaviour.h"
+#include "InputMasked.h"
+#include "Messages.h"
+#include "Schema.h"
+
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSvgWidget>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+Tfrm_Reg::Tfrm_Reg(QSqlDatabase db, QWidget *parent)
+    : QDialog(parent)
+    , m_table(std::make_unique<DbTable>(QStringLiteral("tulajdonos"), nullptr, db))
+{
+    setObjectName(QStringLiteral("frm_Reg"));
+    setWindowTitle(QStringLiteral("Felhasználói adatok"));
+
+    auto *layout = new QVBoxLayout(this);
+    auto *tabs = new QTabWidget(this);
+    tabs->setObjectName(QStringLiteral("PageControl1"));
+    auto *page = new QWidget(tabs);
+    auto *form = new QFormLayout(page);
+    tabs->addTab(page, QStringLiteral("Felhasználói adatok"));
+    layout->addWidget(tabs);
+
+    const TableDef *table = FindTable(QStringLiteral("tulajdonos"));
+    const QList<QPair<QString, QString>> fields = {
+        {"tulajdonos", "A szoftver felhasználója"}, {"telefon", "Telefon"}, {"mobil", "Mobil"},
+        {"fax", "Fax"}, {"irsz", "Irsz"}, {"varos", "Város"}, {"cim", "Cim"}, {"adoszam", "Adószám"}};
+    for (const auto &[field, label] : fields) {
+        auto *edit = new QLineEdit(page);
+        edit->setObjectName("ed" + field);
+        if (field == QLatin1String("adoszam"))
+            edit->setInputMask(ToQtInputMask(QString::fromLatin1(TaxNumberMask)));
+        else
+            edit->setMaxLength(table->field(field)->size);
+        edit->setMinimumWidth(field == QLatin1String("irsz") ? 80 : 300);
+        form->addRow(label, edit);
+        m_fields.append({field, edit});
+    }
+
+    auto *bottom = new QHBoxLayout;
+    auto *picture = new QSvgWidget(QStringLiteral(":/dialog.svg"), this);
+    picture->setFixedSize(48, 48);
+    bottom->addWidget(picture);
+    bottom->addStretch();
+    auto *ok = new QPushButton(QStringLiteral("OK"), this);
+    ok->setObjectName(QStringLiteral("btnOK"));
+    ok->setDefault(true);
+    auto *cancel = new QPushButton(QStringLiteral("Mégsem"), this);
+    cancel->setObjectName(QStringLiteral("btnMegsem"));
+    bottom->addWidget(ok);
+    bottom->addWidget(cancel);
+    layout->addLayout(bottom);
+    connect(ok, &QPushButton::clicked, this, &Tfrm_Reg::accept);
+    connect(cancel, &QPushButton::clicked, this, &Tfrm_Reg::reject);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+
+    // The first owner row goes into editing; an empty table gets a new row.
+    m_table->open();
+    if (m_table->rowCount() == 0)
+        m_row = m_table->insertNew();
+    for (const auto &[field, edit] : std::as_const(m_fields))
+        edit->setText(m_table->value(m_row, field).toString());
+
+    FormBehaviour::Attach(this, FormBehaviour::Placement::Position);
+}
+
+Tfrm_Reg::~Tfrm_Reg() = default;
+
+void Tfrm_Reg::accept()
+{
+    try {
+        for (const auto &[field, edit] : std::as_const(m_fields)) {
+            QString text = edit->text();
+            if (field == QLatin1String("adoszam"))
+                text = MaskedText(QString::fromLatin1(TaxNumberMask), text);
+            m_table->setValue(m_row, field, text.isEmpty() ? QVariant() : QVariant(text));
+        }
+        m_table->post();
+    } catch (const DbError &) {
+        ShowError(QStringLiteral("Hiba az adatok mentése során"), this);
+        return;
+    }
+    emit ownerChanged();
+    QDialog::accept();
+}
+
+void Tfrm_Reg::reject()
+{
+    m_table->cancel();
+    QDialog::reject();
+}

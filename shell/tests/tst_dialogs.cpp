@@ -1,0 +1,270 @@
+#include "ShellTestSupport.h"
+
+#include "Database.h"
+#include "ErrorHandler.h"
+#include "ErrorSink.h"
+#include "Tfrm_Beallit.h"
+#include "Tfrm_Main.h"
+#include "Tfrm_Reg.h"
+
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+// The settings and owner data dialogs, driven on a real database.
+class TestDialogs : public QObject
+{
+    Q_OBJECT
+public:
+    explicit TestDialogs(const QString &) {}
+
+private slots:
+    void init();
+    void cleanup();
+
+    void settingsShowsCurrentValues();
+    void settingsOkStoresEverything();
+    void settingsCancelChangesNothing();
+    void settingsOkOnEmptyTableCreatesTheRow();
+    void settingsFolderPickers();
+    void settingsInvalidIntervalReachesHandler();
+
+    void ownerFieldsAndSizes();
+    void ownerTaxNumberStoredAsDigits();
+    void ownerOkUpdatesCaptionAtOnce();
+    void ownerCancelKeepsStoredRow();
+    void ownerFailedPostKeepsDialogOpen();
+
+private:
+    QVariantList row(const QString &sql);
+    std::unique_ptr<QTemporaryDir> m_base;
+    std::unique_ptr<MessageLog> m_messages;
+    QSqlDatabase m_db;
+};
+
+void TestDialogs::init()
+{
+    m_base = std::make_unique<QTemporaryDir>();
+    G() = AppState{};
+    G().BaseFolder = m_base->path();
+    G().IniFileName = m_base->path() + "/Flottix.ini";
+    G().DatabaseFolder = m_base->path() + "/Data";
+    G().BackupFolder = m_base->path() + "/Archiv";
+    G().IsAdmin = true;
+    Database::CreateNew(G().DatabaseFolder);
+    m_db = Database::Open(G().DatabaseFolder);
+    m_messages = std::make_unique<MessageLog>();
+    SetAppErrorHandler(HandleAppError);
+}
+
+void TestDialogs::cleanup()
+{
+    SetAppErrorHandler(nullptr);
+    m_messages.reset();
+    m_db = QSqlDatabase();
+    Database::Close();
+    m_base.reset();
+}
+
+QVariantList TestDialogs::row(const QString &sql)
+{
+    QSqlQuery query = Database::Query(m_db, sql);
+    QVariantList values;
+    if (query.next()) {
+        for (int i = 0; i < query.record().count(); ++i)
+            values << query.value(i);
+    }
+    return values;
+}
+
+void TestDialogs::settingsShowsCurrentValues()
+{
+    G().FullScreenStart = false;
+    G().StartupWarning = true;
+    Tfrm_Beallit dialog(m_db);
+    QCOMPARE(dialog.windowTitle(), QStringLiteral("Beállítások"));
+    QCOMPARE(dialog.objectName(), QStringLiteral("frm_Beallit"));
+    QVERIFY(!dialog.findChild<QCheckBox *>("cbTeljesKep")->isChecked());
+    QVERIFY(dialog.findChild<QCheckBox *>("cbFigyelmeztet")->isChecked());
+    QVERIFY(!dialog.findChild<QCheckBox *>("cbVanbelep")->isChecked());
+    QCOMPARE(dialog.findChild<QLineEdit *>("edUtvonal")->text(), G().DatabaseFolder);
+    QCOMPARE(dialog.findChild<QLineEdit *>("edMentesUtvonal")->text(), G().BackupFolder);
+    QCOMPARE(dialog.findChild<QLineEdit *>("edArchivnap")->text(), QStringLiteral("5"));
+}
+
+void TestDialogs::settingsOkStoresEverything()
+{
+    const QString oldDatabase = G().DatabaseFolder;
+    Tfrm_Beallit dialog(m_db);
+    dialog.findChild<QCheckBox *>("cbTeljesKep")->setChecked(false);
+    dialog.findChild<QCheckBox *>("cbFigyelmeztet")->setChecked(true);
+    dialog.findChild<QLineEdit *>("edUtvonal")->setText("/nowhere/yet");
+    dialog.findChild<QLineEdit *>("edMentesUtvonal")->setText("/backup/here");
+    auto *napok = dialog.findChild<QLineEdit *>("edArchivnap");
+    napok->clear();
+    QTest::keyClicks(napok, "1x4");  // only digits get through
+    QCOMPARE(napok->text(), QStringLiteral("14"));
+    QTest::mouseClick(dialog.findChild<QPushButton *>("btnOK"), Qt::LeftButton);
+
+    QCOMPARE(dialog.result(), int(QDialog::Accepted));
+    QVERIFY(!G().FullScreenStart);
+    QVERIFY(G().StartupWarning);
+    QCOMPARE(G().DatabaseFolder, QStringLiteral("/nowhere/yet"));  // taken as typed
+    QCOMPARE(G().BackupFolder, QStringLiteral("/backup/here"));
+    QCOMPARE(row("SELECT vanbelep, archivnap FROM beallit;"), (QVariantList{"N", 14}));
+    // The running program keeps its connection; the INI file is written at exit only.
+    QVERIFY(m_db.isOpen());
+    QVERIFY(!QFile::exists(G().IniFileName));
+    Q_UNUSED(oldDatabase);
+}
+
+void TestDialogs::settingsCancelChangesNothing()
+{
+    const AppState before = G();
+    Tfrm_Beallit dialog(m_db);
+    dialog.findChild<QCheckBox *>("cbTeljesKep")->setChecked(false);
+    dialog.findChild<QLineEdit *>("edUtvonal")->setText("/elsewhere");
+    dialog.findChild<QLineEdit *>("edArchivnap")->setText("30");
+    QTest::mouseClick(dialog.findChild<QPushButton *>("btnMegsem"), Qt::LeftButton);
+    QCOMPARE(dialog.result(), int(QDialog::Rejected));
+    QCOMPARE(G().FullScreenStart, before.FullScreenStart);
+    QCOMPARE(G().DatabaseFolder, before.DatabaseFolder);
+    QCOMPARE(row("SELECT archivnap FROM beallit;"), QVariantList{5});
+}
+
+void TestDialogs::settingsOkOnEmptyTableCreatesTheRow()
+{
+    Database::Exec(m_db, "DELETE FROM beallit;");
+    Tfrm_Beallit dialog(m_db);
+    dialog.findChild<QLineEdit *>("edArchivnap")->setText("7");
+    dialog.accept();
+    QCOMPARE(row("SELECT COUNT(*), vanbelep, archivnap FROM beallit;"), (QVariantList{1, "N", 7}));
+}
+
+void TestDialogs::settingsFolderPickers()
+{
+    QStringList asked;
+    Tfrm_Beallit dialog(m_db);
+    dialog.setFolderPicker([&asked](QWidget *, const QString &title, const QString &current) {
+        asked << title + "|" + current;
+        return title.contains("mentés") ? QString() : QStringLiteral("/picked");
+    });
+    dialog.findChild<QPushButton *>("btnUtvonal")->click();
+    dialog.findChild<QPushButton *>("btnMentesUtvonal")->click();
+    QCOMPARE(asked, (QStringList{"Adatbázis mappa választás|" + G().DatabaseFolder,
+                                 "Adatbázis mentés mappa választás|" + G().BackupFolder}));
+    QCOMPARE(dialog.findChild<QLineEdit *>("edUtvonal")->text(), QStringLiteral("/picked"));
+    // A cancelled picker leaves the field as it was.
+    QCOMPARE(dialog.findChild<QLineEdit *>("edMentesUtvonal")->text(), G().BackupFolder);
+}
+
+void TestDialogs::settingsInvalidIntervalReachesHandler()
+{
+    Tfrm_Beallit dialog(m_db);
+    dialog.findChild<QLineEdit *>("edArchivnap")->setText("-");
+    dialog.accept();
+    QCOMPARE(dialog.result(), int(QDialog::Rejected));  // still open, not accepted
+    QCOMPARE(m_messages->texts(), QStringList{"Érvénytelen érték, ESC, majd add meg az újat."});
+    QCOMPARE(row("SELECT archivnap FROM beallit;"), QVariantList{5});
+}
+
+void TestDialogs::ownerFieldsAndSizes()
+{
+    Tfrm_Reg dialog(m_db);
+    QCOMPARE(dialog.windowTitle(), QStringLiteral("Felhasználói adatok"));
+    const QList<QPair<QString, int>> fields = {{"tulajdonos", 100}, {"telefon", 25}, {"mobil", 25},
+                                               {"fax", 25},         {"irsz", 5},     {"varos", 25},
+                                               {"cim", 50}};
+    for (const auto &[name, size] : fields) {
+        auto *edit = dialog.findChild<QLineEdit *>("ed" + name);
+        QVERIFY2(edit, qPrintable(name));
+        QCOMPARE(edit->maxLength(), size);
+    }
+    // Tab order follows the table: name first, tax number last, then the buttons.
+    QWidget *w = dialog.findChild<QLineEdit *>("edtulajdonos");
+    QStringList order;
+    for (int i = 0; i < 10; ++i) {
+        order << w->objectName();
+        w = w->nextInFocusChain();
+        while (!(w->focusPolicy() & Qt::TabFocus))
+            w = w->nextInFocusChain();
+    }
+    QCOMPARE(order, (QStringList{"edtulajdonos", "edtelefon", "edmobil", "edfax", "edirsz", "edvaros", "edcim",
+                                 "edadoszam", "btnOK", "btnMegsem"}));
+}
+
+void TestDialogs::ownerTaxNumberStoredAsDigits()
+{
+    Tfrm_Reg dialog(m_db);
+    auto *tax = dialog.findChild<QLineEdit *>("edadoszam");
+    tax->setFocus();
+    tax->home(false);
+    QTest::keyClicks(tax, "12345678901");
+    QCOMPARE(tax->displayText(), QStringLiteral("12345678-9-01"));
+    dialog.accept();
+    QCOMPARE(row("SELECT adoszam FROM tulajdonos;"), QVariantList{"12345678901"});
+
+    // Read back, it shows with its hyphens again.
+    Tfrm_Reg again(m_db);
+    QCOMPARE(again.findChild<QLineEdit *>("edadoszam")->displayText(), QStringLiteral("12345678-9-01"));
+}
+
+void TestDialogs::ownerOkUpdatesCaptionAtOnce()
+{
+    // The main window's own connection is the one this test opened.
+    m_db = QSqlDatabase();
+    Database::Close();
+    Tfrm_Main main;
+    QVERIFY(!main.startFailed());
+    m_db = Database::Default();
+
+    Tfrm_Reg dialog(m_db);
+    QObject::connect(&dialog, &Tfrm_Reg::ownerChanged, &main, &Tfrm_Main::LoadOwnerTitle);
+    auto *name = dialog.findChild<QLineEdit *>("edtulajdonos");
+    name->setText(QStringLiteral("Őrház Fuvarozó Bt."));
+    dialog.findChild<QLineEdit *>("edvaros")->setText(QStringLiteral("Győr"));
+    QTest::mouseClick(dialog.findChild<QPushButton *>("btnOK"), Qt::LeftButton);
+    QCOMPARE(dialog.result(), int(QDialog::Accepted));
+    QCOMPARE(main.windowTitle(), QStringLiteral("Flottix: [Őrház Fuvarozó Bt.]"));
+    QCOMPARE(row("SELECT COUNT(*), tulajdonos, varos FROM tulajdonos;"),
+             (QVariantList{1, "Őrház Fuvarozó Bt.", "Győr"}));
+    main.close();
+}
+
+void TestDialogs::ownerCancelKeepsStoredRow()
+{
+    const QVariantList before = row("SELECT * FROM tulajdonos;");
+    Tfrm_Reg dialog(m_db);
+    dialog.findChild<QLineEdit *>("edtulajdonos")->setText("Más");
+    dialog.findChild<QLineEdit *>("edtelefon")->setText("+36 1 234 5678");
+    dialog.findChild<QLineEdit *>("edcim")->setText("Fő utca 1.");
+    QTest::keyClick(&dialog, Qt::Key_Escape);
+    QCOMPARE(dialog.result(), int(QDialog::Rejected));
+    QCOMPARE(row("SELECT * FROM tulajdonos;"), before);
+}
+
+void TestDialogs::ownerFailedPostKeepsDialogOpen()
+{
+    // The owner's name is the table's key and cannot be blank.
+    Tfrm_Reg dialog(m_db);
+    dialog.show();
+    dialog.findChild<QLineEdit *>("edtulajdonos")->clear();
+    dialog.findChild<QLineEdit *>("edtelefon")->setText("06 30 123 4567");
+    dialog.accept();
+    QCOMPARE(m_messages->texts(), QStringList{"Hiba az adatok mentése során"});
+    QVERIFY(dialog.isVisible());
+    // Nothing typed is lost: fixing the name and pressing OK again saves both.
+    QCOMPARE(dialog.findChild<QLineEdit *>("edtelefon")->text(), QStringLiteral("06 30 123 4567"));
+    dialog.findChild<QLineEdit *>("edtulajdonos")->setText("Új Név Kft.");
+    dialog.accept();
+    QVERIFY(!dialog.isVisible());
+    QCOMPARE(row("SELECT tulajdonos, telefon FROM tulajdonos;"), (QVariantList{"Új Név Kft.", "06 30 123 4567"}));
+}
+
+FLOTTIX_SHELL_TEST_MAIN(TestDialogs)
+#include "moc_ShellTestSupport.cpp"
+#include "tst_dialogs.moc"

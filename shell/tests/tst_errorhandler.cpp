@@ -1,0 +1,224 @@
+#include "ShellTestSupport.h"
+
+#include "AppError.h"
+#include "ErrorHandler.h"
+#include "ErrorSink.h"
+
+#include <QDialog>
+#include <QDir>
+#include <QFile>
+#include <QTimer>
+#include <QUrlQuery>
+
+class TestErrorHandler : public QObject
+{
+    Q_OBJECT
+public:
+    explicit TestErrorHandler(const QString &) {}
+
+private slots:
+    void init();
+    void cleanup();
+
+    void rules_data();
+    void rules();
+    void previewWindowRule();
+    void errorBeforeAnyActionBeginsWithDash();
+    void logOnlyErrorsShowNothing();
+    void adviceWithoutQuestion_data();
+    void adviceWithoutQuestion();
+    void codePageShowsAdviceThenQuestion();
+    void reportQuestionOpensEncodedAddress();
+    void reportDeclinedOpensNothing();
+    void unhandledExceptionReachesTheHandler();
+
+private:
+    QStringList logLines() const;
+    std::unique_ptr<QTemporaryDir> m_base;
+    std::unique_ptr<MessageLog> m_messages;
+    std::unique_ptr<UrlRecorder> m_urls;
+};
+
+void TestErrorHandler::init()
+{
+    m_base = std::make_unique<QTemporaryDir>();
+    G() = AppState{};
+    G().BaseFolder = m_base->path();
+    G().IniFileName = m_base->path() + "/Flottix.ini";
+    m_messages = std::make_unique<MessageLog>();
+    m_urls = std::make_unique<UrlRecorder>();
+    SetAppErrorHandler(HandleAppError);
+}
+
+void TestErrorHandler::cleanup()
+{
+    SetAppErrorHandler(nullptr);
+    m_urls.reset();
+    m_messages.reset();
+    m_base.reset();
+}
+
+QStringList TestErrorHandler::logLines() const
+{
+    QFile log(ErrorLogPath());
+    if (!log.open(QIODevice::ReadOnly | QIODevice::Text))
+        return {};
+    return QString::fromUtf8(log.readAll()).split('\n', Qt::SkipEmptyParts);
+}
+
+void TestErrorHandler::rules_data()
+{
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<int>("rule");
+    QTest::newRow("list index") << "frm_X.aUj-List index out of bounds (3)" << int(ErrorRule::LogOnly);
+    QTest::newRow("focus") << "-Cannot focus a disabled or invisible window" << int(ErrorRule::LogOnly);
+    QTest::newRow("clipboard") << "-Cannot open clipboard" << int(ErrorRule::LogOnly);
+    QTest::newRow("printer") << "-Printer selected is not valid" << int(ErrorRule::InvalidPrinter);
+    QTest::newRow("no default printer") << "-There is no default printer currently selected"
+                                        << int(ErrorRule::InvalidPrinter);
+    QTest::newRow("index") << "-Index is out of date. Table: jarmu" << int(ErrorRule::IndexOutOfDate);
+    QTest::newRow("report component") << "-A component named qrLabel1 already exists"
+                                      << int(ErrorRule::ReportComponent);
+    QTest::newRow("float") << "-'x' is not a valid floating point value for field 'ar'"
+                           << int(ErrorRule::InvalidValue);
+    QTest::newRow("invalid value before connection") << "-Invalid input value (2003)" << int(ErrorRule::InvalidValue);
+    QTest::newRow("connection") << "-Lost connection (2013)" << int(ErrorRule::ConnectionLost);
+    QTest::newRow("deadlock") << "-Deadlock (1213)" << int(ErrorRule::DatabaseAccess);
+    QTest::newRow("code page") << "-Illegal mix of collations (1267)" << int(ErrorRule::CodePage);
+    QTest::newRow("other") << "-no such table: jarmu" << int(ErrorRule::Unknown);
+    QTest::newRow("case matters") << "-index is out of date" << int(ErrorRule::Unknown);
+    QTest::newRow("log-only wins over printer") << "-Cannot focus; Printer index out of range"
+                                                << int(ErrorRule::LogOnly);
+}
+
+void TestErrorHandler::rules()
+{
+    QFETCH(QString, message);
+    QFETCH(int, rule);
+    QCOMPARE(int(ClassifyError(message, "frm_Main")), rule);
+}
+
+void TestErrorHandler::previewWindowRule()
+{
+    QCOMPARE(ClassifyError("-whatever", "QRStandardPreview"), ErrorRule::PreviewPrinter);
+    // The log-only rule still comes first.
+    QCOMPARE(ClassifyError("-Cannot focus", "QRStandardPreview"), ErrorRule::LogOnly);
+}
+
+void TestErrorHandler::errorBeforeAnyActionBeginsWithDash()
+{
+    ReportAppError(AppError("Cannot focus a disabled window"));
+    const QStringList lines = logLines();
+    QCOMPARE(lines.size(), 1);
+    // date time " : " window " - " message, and the message starts with "-".
+    QVERIFY2(lines[0].contains(" :  - -Cannot focus a disabled window"), qPrintable(lines[0]));
+    QVERIFY(lines[0].endsWith(" - -Cannot focus a disabled window"));
+
+    RecordAction("frm_Jarmu", "aUj");
+    ReportAppError(AppError("Cannot focus again"));
+    QVERIFY(logLines().last().endsWith(" - frm_Jarmu.aUj-Cannot focus again"));
+}
+
+void TestErrorHandler::logOnlyErrorsShowNothing()
+{
+    for (int i = 0; i < 3; ++i)
+        HandleAppError("-List index out of bounds (" + QString::number(i) + ")");
+    QCOMPARE(logLines().size(), 3);
+    QVERIFY(m_messages->records.isEmpty());
+    QVERIFY(m_urls->urls.isEmpty());
+}
+
+void TestErrorHandler::adviceWithoutQuestion_data()
+{
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("advice");
+    QTest::newRow("rule order: invalid value before connection")
+        << "-Invalid input value (2003)" << "Érvénytelen érték, ESC, majd add meg az újat.";
+    QTest::newRow("index")
+        << "-Index is out of date" << "Adatbázis probléma, indítsa az adatbázis karbantartót.";
+    QTest::newRow("connection")
+        << "-(2006) gone away"
+        << "Internet kapcsolat megszakadt. Ellenőrizze, majd a program újraindítása szükséges.";
+    QTest::newRow("deadlock") << "-(1213)" << "Adatbázis elérés probléma (1213), a program újraindítása szükséges.";
+    QTest::newRow("printer") << "-Printer index out of range"
+                             << "Érvénytelen nyomtató: Rendszer menü / Beállítások alatt válasszon ki érvényes "
+                                "nyomtatót, és indítsa újra a programot.";
+}
+
+void TestErrorHandler::adviceWithoutQuestion()
+{
+    QFETCH(QString, message);
+    QFETCH(QString, advice);
+    HandleAppError(message);
+    QCOMPARE(m_messages->texts(), QStringList{advice});
+    QCOMPARE(m_messages->records[0].caption, QStringLiteral("Hiba"));
+    QCOMPARE(m_messages->records[0].icon, QMessageBox::Critical);
+    QCOMPARE(logLines().size(), 1);
+}
+
+void TestErrorHandler::codePageShowsAdviceThenQuestion()
+{
+    HandleAppError("-Illegal mix (1267)");
+    QCOMPARE(m_messages->records.size(), 2);
+    QCOMPARE(m_messages->records[0].text,
+             QStringLiteral("Helytelen adatbázis kódlap beállítás (1267). Jelezze rendszergazdájának."));
+    QVERIFY(m_messages->records[1].question);
+    QCOMPARE(m_messages->records[1].text,
+             QStringLiteral("Kérem, az alábbi hibaüzenetet az OK gombra kattintva küldje el nekünk:\r\n"
+                            "-Illegal mix (1267)\r\nNyomja meg az OK gombot!"));
+}
+
+void TestErrorHandler::reportQuestionOpensEncodedAddress()
+{
+    m_messages->answer = true;
+    const QString message = QStringLiteral("frm_Jarmu.aUj-a & b = c?d #1 ő");
+    HandleAppError(message);
+    QCOMPARE(m_messages->records.size(), 1);
+    QVERIFY(m_messages->records[0].question);
+    QCOMPARE(m_messages->records[0].caption, QStringLiteral("Hiba"));
+    QCOMPARE(m_messages->records[0].icon, QMessageBox::Critical);
+
+    QCOMPARE(m_urls->urls.size(), 1);
+    const QUrl url = m_urls->urls[0];
+    QCOMPARE(url.host(), QStringLiteral("flottix.example"));
+    QCOMPARE(url.path(), QStringLiteral("/apperr.php"));
+    const QUrlQuery query(url);
+    const QStringList keys = {"app", "appnev", "ver", "form", "database", "client", "err"};
+    QStringList actualKeys;
+    for (const auto &item : query.queryItems())
+        actualKeys << item.first;
+    QCOMPARE(actualKeys, keys);
+    QCOMPARE(query.queryItemValue("app"), QStringLiteral("22"));
+    QCOMPARE(query.queryItemValue("appnev"), QStringLiteral("Flottix-tst_errorhandler"));
+    QCOMPARE(query.queryItemValue("ver"), QStringLiteral("22.0.0.177"));
+    QCOMPARE(query.queryItemValue("database"), QStringLiteral("local"));
+    QCOMPARE(query.queryItemValue("client"), QStringLiteral("free"));
+    // The ampersand, blanks and the rest arrive unchanged once decoded.
+    QCOMPARE(query.queryItemValue("err", QUrl::FullyDecoded), message);
+}
+
+void TestErrorHandler::reportDeclinedOpensNothing()
+{
+    m_messages->answer = false;
+    HandleAppError("-something unexpected");
+    QCOMPARE(m_messages->records.size(), 1);
+    QVERIFY(m_urls->urls.isEmpty());
+}
+
+void TestErrorHandler::unhandledExceptionReachesTheHandler()
+{
+    // An exception escaping an event handler is caught by the application object;
+    // the program goes on.
+    RecordAction("frm_Main", "aTest");
+    bool reached = false;
+    QTimer::singleShot(0, [] { throw AppError("Cannot focus the grid"); });
+    QTimer::singleShot(10, [&reached] { reached = true; });
+    QTRY_VERIFY(reached);
+    const QStringList lines = logLines();
+    QCOMPARE(lines.size(), 1);
+    QVERIFY(lines[0].endsWith(" - frm_Main.aTest-Cannot focus the grid"));
+}
+
+FLOTTIX_SHELL_TEST_MAIN(TestErrorHandler)
+#include "moc_ShellTestSupport.cpp"
+#include "tst_errorhandler.moc"

@@ -1,0 +1,458 @@
+#include "ShellTestSupport.h"
+
+#include "Config.h"
+#include "Database.h"
+#include "Ini.h"
+#include "Tfrm_Main.h"
+#include "Tfrm_Splash.h"
+
+#include <QFile>
+#include <QLabel>
+#include <QListWidget>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenuBar>
+#include <QPointer>
+#include <QStatusTipEvent>
+#include <QToolBar>
+#include <QWheelEvent>
+
+class TestMainWindow : public QObject
+{
+    Q_OBJECT
+public:
+    explicit TestMainWindow(const QString &) {}
+
+private slots:
+    void init();
+    void cleanup();
+
+    void firstStartCreatesDatabaseAndShowsOwner();
+    void menusMatchCommandTable();
+    void toolBarOrder();
+    void laterCommandsAreDisabled();
+    void hintGoesToMiddlePanel();
+    void fontZoom_data();
+    void fontZoom();
+    void administratorCommandsNeedTheRight_data();
+    void administratorCommandsNeedTheRight();
+    void helpLinksOpenTheDesktop();
+    void windowCommandsFollowOpenCards();
+    void wheelMovesOneRowPerNotch_data();
+    void wheelMovesOneRowPerNotch();
+    void splashFadesAndCloses();
+
+    void iniDefaultsWhenMissing();
+    void emptyDatabaseFolderIsResetAtOnce();
+    void failedStartWritesNothing();
+    void loginRequiredRefusesTheStart();
+    void fullScreenGeometryWrittenAtExit();
+    void storedGeometryUsedWithoutFullScreen();
+
+private:
+    std::unique_ptr<Tfrm_Main> startMain();
+    std::unique_ptr<QTemporaryDir> m_base;
+    std::unique_ptr<MessageLog> m_messages;
+};
+
+void TestMainWindow::init()
+{
+    m_base = std::make_unique<QTemporaryDir>();
+    G() = AppState{};
+    ResolveFolders();
+    G().BaseFolder = m_base->path() + "/Flottix";
+    G().IniFileName = G().BaseFolder + "/Flottix.ini";
+    G().WorkArea = QRect(0, 0, 1024, 700);
+    m_messages = std::make_unique<MessageLog>();
+}
+
+void TestMainWindow::cleanup()
+{
+    m_messages.reset();
+    Database::Close();
+    m_base.reset();
+}
+
+std::unique_ptr<Tfrm_Main> TestMainWindow::startMain()
+{
+    auto main = std::make_unique<Tfrm_Main>();
+    return main;
+}
+
+void TestMainWindow::firstStartCreatesDatabaseAndShowsOwner()
+{
+    auto main = startMain();
+    QVERIFY(!main->startFailed());
+    QVERIFY(QFile::exists(G().BaseFolder + "/Data/" + Database::FileName));
+    QCOMPARE(G().DatabaseFolder, G().BaseFolder + "/Data");
+    QVERIFY(G().IsAdmin);
+    QVERIFY(G().CanEditMasterData);
+    QVERIFY(m_messages->records.isEmpty());
+
+    Database::Exec(Database::Default(), "UPDATE tulajdonos SET tulajdonos = 'Kovács és Társa Kft.';");
+    main->LoadOwnerTitle();
+    QCOMPARE(main->windowTitle(), QStringLiteral("Flottix: [Kovács és Társa Kft.]"));
+
+    Database::Exec(Database::Default(), "DELETE FROM tulajdonos;");
+    main->LoadOwnerTitle();
+    QCOMPARE(main->windowTitle(), QStringLiteral("Flottix: []"));
+}
+
+// Every menu entry as "name|caption|shortcut|hint", separators as "-".
+void TestMainWindow::menusMatchCommandTable()
+{
+    auto main = startMain();
+    const QList<QPair<QString, QStringList>> expected = {
+        {"Jármű",
+         {"aJarmuUj|Új jármű||Új jármű", "aJarmuSzerkeszt|Megnyit||Jármű megnyitása", "-",
+          "aLejaro|Lejáró...||Lejáró tételek", "-", "aJarmuBezar|Bezár||Bezár"}},
+        {"Szerkesztés",
+         {"EditCut1|Kivág|Ctrl+X|Kivág", "EditCopy1|Másol|Ctrl+C|Másol", "EditPaste1|Beilleszt|Ctrl+V|Beilleszt",
+          "-", "EditSelectAll1|Mindet kijelöl|Ctrl+A|Mindet kijelöl", "-", "EditUndo1|Visszavon|Ctrl+Z|Visszavon"}},
+        {"Törzsadatok",
+         {"aTorzsMarka|Márkák||Márkák", "aTorzsUzemanyag|Üzemanyag||Üzemanyag",
+          "aTorzsKotelezo|Kötelező tételek||Kötelező tételek", "aJarmuTipus|Jármű típusok||Jármű típusok", "-",
+          "aTorzsSzerviz|Szervizek||Szervizek", "-", "aTorzsMuvelet|Műveletek||Műveletek", "-",
+          "aTorzsDolgozo|Dolgozók||Dolgozók", "aTorzsUgyfel|Üzembentartók||Üzembentartók"}},
+        {"Nyomtatás",
+         {"aNyomFlottix|Jármű adatlap||Jármű adatlap", "-", "aNyomTankolas|Tankolások||Tankolások",
+          "aNyomJavit|Javítások||Javítások", "aNyomAutopalya|Autópálya díjak||Autópálya díjak",
+          "aNyomEgyebKoltseg|Egyéb költségek||Egyéb költségek", "-", "aNyomKotelezo|Kötelező...||Kötelező...",
+          "aNyomKotelezoL|Kötelező lista||Kötelező lista",
+          "aNyomKotelezoLejar|Kötelező tételek lejárata||Kötelező tételek lejárata", "-",
+          "aNyomSzerviz|Szerviz||Szerviz", "aNyomSzervizL|Szerviz lista||Szerviz lista",
+          "aNyomSzervizLejar|Szerviz tételek lejárata||Szerviz tételek lejárata", "-",
+          "aNyomUtNyilvDolg|Útnyilvántartás gk.vezetőnként||Útnyilvántartás gk.vezetőnként", "-",
+          "aNyomOsszes|Mibe került...||Mibe került"}},
+        {"Rendszer",
+         {"aRendszerReg|Felhasználói adatok||Felhasználói adatok", "-",
+          "aRendszerFelhasznalo|Felhasználók||Felhasználók", "aRendszerSQL|Szabad lekérdezés||Szabad lekérdezés",
+          "-", "aRendszerArchival|Adatbázis archiválása||Adatbázis archiválása",
+          "aKarbantart|Adatbázis karbantartás||Adatbázis karbantartás", "-",
+          "aRendszerBeallit|Beállítások||Beállítások"}},
+        {"Ablak",
+         {"WindowCascade1|Minden látszik||Minden látszik", "WindowTileHorizontal1|Egymás felett||Egymás felett",
+          "WindowTileVertical1|Egymás mellett||Egymás mellett", "-", "WindowClose1|Bezár||Bezár", "-"}},
+        {"Súgó",
+         {"aSugoSugo|Súgó|F1|Súgó", "-", "aSugoHonlap|Honlapom||Brimsol honlapja",
+          "aSugoLevel|E-Mail||Levélküldés Brimsolnak", "aSugoUjdonsag|További programok||Brimsol további programjai",
+          "-", "aSugoNevjegy|Névjegy||Névjegy"}},
+    };
+
+    const QList<QAction *> menus = main->menuBar()->actions();
+    QCOMPARE(menus.size(), expected.size());
+    for (int m = 0; m < menus.size(); ++m) {
+        QCOMPARE(menus[m]->text(), expected[m].first);
+        QStringList actual;
+        for (QAction *a : menus[m]->menu()->actions()) {
+            if (a->isSeparator())
+                actual << "-";
+            else
+                actual << a->objectName() + "|" + a->text() + "|" + a->shortcut().toString() + "|" + a->statusTip();
+        }
+        QCOMPARE(actual, expected[m].second);
+    }
+
+    // The two zoom commands live on the tool bar only, with their keys.
+    QCOMPARE(main->command("aBetuNovel")->shortcut(), QKeySequence(Qt::Key_F11));
+    QCOMPARE(main->command("aBetuNovel")->statusTip(), QStringLiteral("Betűméret növelése"));
+    QCOMPARE(main->command("aBetuCsokkent")->shortcut(), QKeySequence(Qt::Key_F12));
+    QCOMPARE(main->command("aBetuCsokkent")->statusTip(), QStringLiteral("Betűméret csökkentése"));
+}
+
+void TestMainWindow::toolBarOrder()
+{
+    auto main = startMain();
+    auto *bar = main->findChild<QToolBar *>("ToolBar2");
+    QVERIFY(bar);
+    QStringList actual;
+    for (QAction *a : bar->actions())
+        actual << (a->isSeparator() ? QStringLiteral("-") : a->text());
+    QCOMPARE(actual, (QStringList{"Új jármű", "Megnyit", "-", "Lejáró...", "-", "Nagyít", "Kicsinyít",
+                                  "Beállítások", "-", "Honlapom", "További programok", "-", "Bezár"}));
+    QCOMPARE(bar->toolButtonStyle(), Qt::ToolButtonTextBesideIcon);
+    for (QAction *a : bar->actions()) {
+        if (!a->isSeparator())
+            QVERIFY2(!a->icon().isNull(), qPrintable(a->objectName()));
+    }
+}
+
+void TestMainWindow::laterCommandsAreDisabled()
+{
+    auto main = startMain();
+    for (const char *name : {"aJarmuUj", "aJarmuSzerkeszt", "aLejaro", "aTorzsMarka", "aTorzsUgyfel",
+                             "aNyomFlottix", "aNyomOsszes", "aRendszerFelhasznalo", "aRendszerSQL",
+                             "aRendszerArchival", "aKarbantart", "aSugoUjdonsag"})
+        QVERIFY2(!main->command(name)->isEnabled(), name);
+    for (const char *name : {"aJarmuBezar", "EditCopy1", "aRendszerReg", "aRendszerBeallit", "aSugoSugo",
+                             "aSugoNevjegy", "aBetuNovel", "aBetuCsokkent"})
+        QVERIFY2(main->command(name)->isEnabled(), name);
+}
+
+void TestMainWindow::hintGoesToMiddlePanel()
+{
+    auto main = startMain();
+    QStatusTipEvent tip(QStringLiteral("Jármű megnyitása"));
+    QApplication::sendEvent(main.get(), &tip);
+    QCOMPARE(main->statusHint(), QStringLiteral("Jármű megnyitása"));
+    auto *left = main->findChild<QLabel *>("StatusPanel1");
+    QVERIFY(left->text().isEmpty());
+    QCOMPARE(left->width(), 200);
+
+    QStatusTipEvent empty{QString()};
+    QApplication::sendEvent(main.get(), &empty);
+    QVERIFY(main->statusHint().isEmpty());
+}
+
+void TestMainWindow::fontZoom_data()
+{
+    QTest::addColumn<int>("start");
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<int>("expected");
+    QTest::newRow("9 larger") << 9 << "aBetuNovel" << 10;
+    QTest::newRow("10 larger stays") << 10 << "aBetuNovel" << 10;
+    QTest::newRow("12 from the INI cannot grow") << 12 << "aBetuNovel" << 12;
+    QTest::newRow("12 can shrink") << 12 << "aBetuCsokkent" << 11;
+    QTest::newRow("9 smaller") << 9 << "aBetuCsokkent" << 8;
+    QTest::newRow("8 smaller stays") << 8 << "aBetuCsokkent" << 8;
+}
+
+void TestMainWindow::fontZoom()
+{
+    QFETCH(int, start);
+    QFETCH(QString, command);
+    QFETCH(int, expected);
+    QDir().mkpath(G().BaseFolder);
+    IniWriteInt("Alapertek", "Betumeret", start);
+    auto main = startMain();
+    QCOMPARE(G().FontSize, start);
+    main->showMain();
+    QCOMPARE(main->font().pointSize(), start);
+    auto *card = main->mdiArea()->addSubWindow(new QWidget);
+    main->command(command)->trigger();
+    QCOMPARE(G().FontSize, expected);
+    QCOMPARE(G().LastAction, "frm_Main." + command);
+    QCOMPARE(main->font().pointSize(), expected);
+    QCOMPARE(card->font().pointSize(), expected);
+}
+
+void TestMainWindow::administratorCommandsNeedTheRight_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::newRow("settings") << "aRendszerBeallit";
+    QTest::newRow("owner data") << "aRendszerReg";
+}
+
+void TestMainWindow::administratorCommandsNeedTheRight()
+{
+    QFETCH(QString, command);
+    auto main = startMain();
+    G().IsAdmin = false;
+    main->command(command)->trigger();
+    QCOMPARE(m_messages->texts(), QStringList{"Nincs jogosultság a művelethez."});
+    QCOMPARE(m_messages->records.first().caption, QStringLiteral("Hiba"));
+    QVERIFY(QApplication::topLevelWidgets().size() >= 1);
+    for (QWidget *w : QApplication::topLevelWidgets())
+        QVERIFY2(!(w->isVisible() && qobject_cast<QDialog *>(w)), qPrintable(w->objectName()));
+}
+
+void TestMainWindow::helpLinksOpenTheDesktop()
+{
+    UrlRecorder recorder;
+    auto main = startMain();
+    main->command("aSugoSugo")->trigger();
+    main->command("aSugoHonlap")->trigger();
+    main->command("aSugoLevel")->trigger();
+    QCOMPARE(recorder.urls.size(), 3);
+    QCOMPARE(recorder.urls[0].toString(), QStringLiteral("https://flottix.example/prgdocs/index.php?prg=18"));
+    QCOMPARE(recorder.urls[1].toString(), QStringLiteral("https://flottix.example/"));
+    QCOMPARE(recorder.urls[2].scheme(), QStringLiteral("mailto"));
+    QCOMPARE(recorder.urls[2].path(), QStringLiteral("info@flottix.example"));
+    QCOMPARE(recorder.urls[2].query(QUrl::FullyDecoded), QStringLiteral("subject=Flottix program"));
+}
+
+void TestMainWindow::windowCommandsFollowOpenCards()
+{
+    auto main = startMain();
+    main->resize(900, 700);
+    main->show();
+    QVERIFY(!main->command("WindowCascade1")->isEnabled());
+
+    QMdiSubWindow *a = main->mdiArea()->addSubWindow(new QWidget);
+    a->setWindowTitle("ABC-123");
+    a->show();
+    QMdiSubWindow *b = main->mdiArea()->addSubWindow(new QWidget);
+    b->setWindowTitle("XYZ-987");
+    b->show();
+    main->mdiArea()->setActiveSubWindow(b);
+    QTRY_VERIFY(main->command("WindowCascade1")->isEnabled());
+    QVERIFY(main->command("WindowClose1")->isEnabled());
+
+    main->command("WindowTileHorizontal1")->trigger();  // one above the other
+    QCOMPARE(a->width(), b->width());
+    QVERIFY(b->y() >= a->y() + a->height());
+    main->command("WindowTileVertical1")->trigger();    // side by side
+    QCOMPARE(a->height(), b->height());
+    QVERIFY(b->x() >= a->x() + a->width());
+
+    // The open cards are listed after the last separator.
+    auto *menu = main->findChild<QMenu *>("mnuAblak");
+    emit menu->aboutToShow();
+    QStringList titles;
+    for (QAction *action : menu->actions()) {
+        if (action->property("cardEntry").toBool())
+            titles << action->text();
+    }
+    QCOMPARE(titles, (QStringList{"&1 ABC-123", "&2 XYZ-987"}));
+
+    main->command("WindowClose1")->trigger();
+    main->mdiArea()->closeAllSubWindows();
+    QTRY_VERIFY(!main->command("WindowCascade1")->isEnabled());
+}
+
+void TestMainWindow::wheelMovesOneRowPerNotch_data()
+{
+    QTest::addColumn<int>("delta");
+    QTest::addColumn<int>("expectedRow");
+    QTest::newRow("towards the user: down") << -120 << 6;
+    QTest::newRow("away from the user: up") << 120 << 4;
+    QTest::newRow("zero: down") << 0 << 6;
+}
+
+void TestMainWindow::wheelMovesOneRowPerNotch()
+{
+    QFETCH(int, delta);
+    QFETCH(int, expectedRow);
+    QListWidget list;
+    for (int i = 0; i < 50; ++i)
+        list.addItem(QString::number(i));
+    list.resize(200, 200);
+    list.show();
+    list.setCurrentRow(5);
+    const QPointF at(20, 20);
+    QWheelEvent wheel(at, list.viewport()->mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(list.viewport(), &wheel);
+    QCOMPARE(list.currentRow(), expectedRow);
+}
+
+void TestMainWindow::splashFadesAndCloses()
+{
+    auto main = startMain();
+    main->showMain();
+    QPointer<Tfrm_Splash> splash = main->findChild<Tfrm_Splash *>();
+    QVERIFY(splash);
+    QVERIFY(splash->isVisible());
+    QCOMPARE(splash->size(), QSize(600, 200));
+    QVERIFY(splash->windowFlags() & Qt::WindowStaysOnTopHint);
+    QTRY_VERIFY_WITH_TIMEOUT(splash.isNull(), 5000);
+    QVERIFY(G().CardHeight > 0);
+}
+
+void TestMainWindow::iniDefaultsWhenMissing()
+{
+    auto main = startMain();
+    const AppState &g = G();
+    QCOMPARE(g.FontSize, 9);
+    QVERIFY(g.FullScreenStart);
+    QVERIFY(!g.StartupWarning);
+    QVERIFY(!g.HukEnabled);
+    QCOMPARE(g.MainGeometry, QRect(5, 5, 640, 400));
+    QCOMPARE(g.HtmlFolder, g.BaseFolder + "/Html");
+    QCOMPARE(g.BackupFolder, g.BaseFolder + "/Archiv");
+    QCOMPARE(g.DatabaseFolder, g.BaseFolder + "/Data");
+    // Nothing is written while running.
+    QVERIFY(!QFile::exists(g.IniFileName));
+}
+
+void TestMainWindow::emptyDatabaseFolderIsResetAtOnce()
+{
+    QDir().mkpath(G().BaseFolder);
+    IniWriteText("Adatbazis", "Utvonal", "");
+    auto main = startMain();
+    QVERIFY(!main->startFailed());
+    QCOMPARE(m_messages->texts(), QStringList{"Nem létező adatbázis mappa, alapértelmezés visszaállítva."});
+    QCOMPARE(IniReadText("Adatbazis", "Utvonal", "?"), G().BaseFolder + "/Data");
+}
+
+void TestMainWindow::failedStartWritesNothing()
+{
+    // A folder that exists but holds no database cannot be opened.
+    QTemporaryDir empty;
+    QDir().mkpath(G().BaseFolder + "/Data");
+    IniWriteText("Adatbazis", "Utvonal", empty.path());
+    IniWriteInt("Alapertek", "Betumeret", 10);
+    QFile ini(G().IniFileName);
+    QVERIFY(ini.open(QIODevice::ReadOnly));
+    const QByteArray before = ini.readAll();
+    ini.close();
+
+    auto main = startMain();
+    QVERIFY(main->startFailed());
+    QCOMPARE(m_messages->records.size(), 1);
+    QVERIFY(m_messages->records[0].text.startsWith("Adatbázis megnyitása sikertelen\r\n"));
+    main->close();
+    main.reset();
+
+    QVERIFY(ini.open(QIODevice::ReadOnly));
+    QCOMPARE(ini.readAll(), before);
+}
+
+void TestMainWindow::loginRequiredRefusesTheStart()
+{
+    Database::CreateNew(G().BaseFolder + "/Data");
+    {
+        QSqlDatabase db = Database::Open(G().BaseFolder + "/Data", "setup");
+        Database::Exec(db, "UPDATE beallit SET vanbelep = 'I';");
+    }
+    Database::Close("setup");
+    auto main = startMain();
+    QVERIFY(main->startFailed());
+    QVERIFY(G().LoginRequired);
+    QVERIFY(!G().IsAdmin);
+    QVERIFY(!G().CanEditMasterData);
+    main->close();
+    QVERIFY(!QFile::exists(G().IniFileName));
+}
+
+void TestMainWindow::fullScreenGeometryWrittenAtExit()
+{
+    QDir().mkpath(G().BaseFolder);
+    IniWriteInt("Alapertek", "Bal", 100);
+    IniWriteInt("Alapertek", "Szeles", 300);
+    auto main = startMain();
+    QVERIFY(G().FullScreenStart);
+    main->showMain();
+    QCOMPARE(main->pos(), QPoint(0, 0));
+    QCOMPARE(main->size(), QSize(1024, 700));
+    main->close();
+    QCOMPARE(IniReadInt("Alapertek", "Bal", -1), 0);
+    QCOMPARE(IniReadInt("Alapertek", "Felul", -1), 0);
+    QCOMPARE(IniReadInt("Alapertek", "Szeles", -1), 1024);
+    QCOMPARE(IniReadInt("Alapertek", "Magas", -1), 700);
+    QCOMPARE(IniReadInt("Alapertek", "Betumeret", -1), 9);
+    QCOMPARE(IniReadText("Adatbazis", "Utvonal", ""), G().BaseFolder + "/Data");
+    QCOMPARE(IniReadText("Archiv", "MentesUtvonal", ""), G().BaseFolder + "/Archiv");
+    QCOMPARE(IniReadText("Alapertek", "TeljesKep", ""), QStringLiteral("1"));
+    QCOMPARE(IniReadText("Alapertek", "Figyelmeztet", ""), QStringLiteral("0"));
+}
+
+void TestMainWindow::storedGeometryUsedWithoutFullScreen()
+{
+    QDir().mkpath(G().BaseFolder);
+    IniWriteBool("Alapertek", "TeljesKep", false);
+    IniWriteInt("Alapertek", "Bal", 40);
+    IniWriteInt("Alapertek", "Felul", 30);
+    IniWriteInt("Alapertek", "Szeles", 700);
+    IniWriteInt("Alapertek", "Magas", 500);
+    auto main = startMain();
+    main->showMain();
+    QCOMPARE(main->geometry(), QRect(40, 30, 700, 500));
+    main->close();
+    QCOMPARE(IniReadInt("Alapertek", "Szeles", -1), 700);
+    QCOMPARE(IniReadInt("Alapertek", "Magas", -1), 500);
+}
+
+FLOTTIX_SHELL_TEST_MAIN(TestMainWindow)
+#include "moc_ShellTestSupport.cpp"
+#include "tst_mainwindow.moc"
