@@ -3,6 +3,7 @@
 #include "DbError.h"
 
 #include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QString>
 #include <QStringList>
 #include <QVariantMap>
@@ -33,6 +34,10 @@ void CreateNew(const QString &folder);
 // Creates the tables and indexes of the schema that db lacks (an empty file gets
 // all shipped tables).
 void CreateMissingTables(QSqlDatabase db);
+// Creates one table of the schema (shipped or not, e.g. programok) with its indexes
+// when db lacks it; returns true when it was created. Throws DbError for a table the
+// schema does not know.
+bool CreateTable(QSqlDatabase db, const QString &table);
 
 // Registers HU_NOCASE on a connection opened elsewhere.
 void RegisterCollation(QSqlDatabase db);
@@ -41,14 +46,18 @@ QStringList TableNames(QSqlDatabase db);  // existing tables
 // Field names of a table as stored, in order. Throws DbError for an unknown table.
 QStringList FieldNames(QSqlDatabase db, const QString &table);
 
-// Index maintenance: drops every secondary index of the table (named or on jarmu),
-// then recreates those of the schema. The primary key belongs to the table itself.
+// Index maintenance. DropIndexes drops every secondary index of the table (named or
+// on jarmu); RebuildIndexes drops them and recreates those of the schema. The
+// primary key belongs to the table itself.
 void DropIndexes(QSqlDatabase db, const QString &table);
 void RebuildIndexes(QSqlDatabase db, const QString &table);
 
 // Executes one statement (named parameters :name bound from params: QDate as a date,
 // int as an integer). Throws DbError with the engine's message.
 void Exec(QSqlDatabase db, const QString &sql, const QVariantMap &params = {});
+// Runs a statement with the same binding and returns the active query, positioned
+// before its first row (a read-only result whose fields bear the select list's names).
+QSqlQuery Query(QSqlDatabase db, const QString &sql, const QVariantMap &params = {});
 // Runs a SELECT and appends all its rows to table, columns matched by position.
 void AppendByPosition(QSqlDatabase db, const QString &selectSql, const QVariantMap &params,
                       const QString &table);

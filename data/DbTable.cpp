@@ -1,1 +1,276 @@
 #include "DbTable.h"
+
+#include "Schema.h"
+
+#include <QSqlError>
+#include <QSqlField>
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+namespace {
+
+// Windows name a table by its file name ("jarmu.DB") or by its bare name.
+QString BareTableName(const QString &table)
+{
+    return table.endsWith(QLatin1String(".DB"), Qt::CaseInsensitive) ? table.chopped(3) : table;
+}
+
+QString CompareText(const QVariant &value)
+{
+    if (value.typeId() == QMetaType::QDate)
+        return value.toDate().toString(Qt::ISODate);
+    return value.toString();
+}
+
+bool IsBlank(const QVariant &value)
+{
+    return value.isNull() || (value.typeId() == QMetaType::QString && value.toString().isEmpty());
+}
+
+const FieldDef *AutoIncKey(const TableDef *def)
+{
+    if (!def || def->key.size() != 1)
+        return nullptr;
+    const FieldDef *key = def->field(def->key.first());
+    return key && key->type == FieldType::AutoInc ? key : nullptr;
+}
+
+}  // namespace
+
+DbTable::DbTable(const QString &table, QObject *parent, QSqlDatabase db)
+    : QSqlTableModel(parent, db), m_def(FindTable(BareTableName(table)))
+{
+    setTable(m_def ? m_def->name : BareTableName(table));
+    setEditStrategy(OnManualSubmit);
+}
+
+void DbTable::open()
+{
+    if (!select())
+        throw DbError::fromSql(lastError());
+    fetchAll();
+    m_opened = true;
+}
+
+void DbTable::refresh()
+{
+    open();
+}
+
+void DbTable::fetchAll()
+{
+    while (canFetchMore())
+        fetchMore();
+}
+
+void DbTable::applyFilter(const QString &filter)
+{
+    setFilter(filter);
+    if (m_opened)
+        open();
+}
+
+void DbTable::setVehicleFilter(int vehicle)
+{
+    checkedFieldPos(QStringLiteral("jarmu"));
+    applyFilter(QStringLiteral("jarmu=") + QString::number(vehicle));
+}
+
+void DbTable::clearFilter()
+{
+    applyFilter(QString());
+}
+
+void DbTable::orderBy(const QString &field, Qt::SortOrder order)
+{
+    setSort(checkedFieldPos(field), order);
+    if (m_opened)
+        open();
+}
+
+void DbTable::setSort(int column, Qt::SortOrder order)
+{
+    QSqlTableModel::setSort(column, order);
+    m_orderField = column >= 0 && column < record().count() ? record().fieldName(column) : QString();
+    m_order = order;
+}
+
+QString DbTable::orderByClause() const
+{
+    const int pos = fieldPos(m_orderField);
+    if (m_orderField.isEmpty() || pos < 0)
+        return QString();
+    QString clause = QStringLiteral("ORDER BY ") + QuoteIdentifier(m_orderField);
+    if (isTextField(pos))
+        clause += QStringLiteral(" COLLATE ") + QLatin1String(HuCollation);
+    clause += m_order == Qt::DescendingOrder ? QStringLiteral(" DESC") : QStringLiteral(" ASC");
+    return clause;
+}
+
+int DbTable::locate(const QString &field, const QVariant &value, Match match, int fromRow)
+{
+    const int pos = checkedFieldPos(field);
+    fetchAll();
+    const bool numeric = isNumericField(pos);
+    const QString target = CompareText(value);
+    for (int row = qMax(0, fromRow); row < rowCount(); ++row) {
+        const QVariant current = this->value(row, field);
+        if (match == Match::PartialNoCase) {
+            if (current.toString().startsWith(target, Qt::CaseInsensitive))
+                return row;
+        } else if (IsBlank(value) || IsBlank(current)) {
+            if (IsBlank(value) && IsBlank(current))
+                return row;
+        } else if (numeric) {
+            bool currentOk = false;
+            bool targetOk = false;
+            const double a = current.toDouble(&currentOk);
+            const double b = value.toDouble(&targetOk);
+            if (currentOk && targetOk && a == b)
+                return row;
+        } else if (current.toString() == target) {
+            return row;
+        }
+    }
+    return -1;
+}
+
+int DbTable::fieldPos(const QString &field) const
+{
+    const QSqlRecord rec = record();
+    for (int i = 0; i < rec.count(); ++i) {
+        if (rec.fieldName(i).compare(field, Qt::CaseInsensitive) == 0)
+            return i;
+    }
+    return -1;
+}
+
+int DbTable::checkedFieldPos(const QString &field) const
+{
+    const int pos = fieldPos(field);
+    if (pos < 0)
+        throw DbError(QStringLiteral("Ismeretlen mező: ") + tableName() + QLatin1Char('.') + field);
+    return pos;
+}
+
+const FieldDef *DbTable::fieldDef(int pos) const
+{
+    return m_def ? m_def->field(record().fieldName(pos)) : nullptr;
+}
+
+bool DbTable::isTextField(int pos) const
+{
+    if (const FieldDef *f = fieldDef(pos))
+        return IsTextType(f->type);
+    return record().field(pos).metaType().id() == QMetaType::QString;
+}
+
+bool DbTable::isNumericField(int pos) const
+{
+    if (const FieldDef *f = fieldDef(pos))
+        return f->type == FieldType::AutoInc || f->type == FieldType::Int
+            || f->type == FieldType::Float;
+    switch (record().field(pos).metaType().id()) {
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+    case QMetaType::Double:
+        return true;
+    default:
+        return false;
+    }
+}
+
+QVariant DbTable::value(int row, const QString &field) const
+{
+    const QVariant v = data(index(row, checkedFieldPos(field)));
+    return IsBlank(v) ? QVariant() : v;
+}
+
+QDate DbTable::dateValue(int row, const QString &field) const
+{
+    const QVariant v = value(row, field);
+    if (v.typeId() == QMetaType::QDate)
+        return v.toDate();
+    return QDate::fromString(v.toString().left(10), Qt::ISODate);
+}
+
+QVariant DbTable::storedValue(int pos, const QVariant &value) const
+{
+    if (IsBlank(value))
+        return QVariant();
+    if (value.typeId() == QMetaType::QDate)
+        return value.toDate().isValid() ? QVariant(value.toDate().toString(Qt::ISODate)) : QVariant();
+    const FieldDef *f = fieldDef(pos);
+    if (f && f->type == FieldType::Char && f->size > 0)
+        return value.toString().left(f->size);
+    return value;
+}
+
+void DbTable::setValue(int row, const QString &field, const QVariant &value)
+{
+    const int pos = checkedFieldPos(field);
+    if (!setData(index(row, pos), storedValue(pos, value)))
+        throw DbError(QStringLiteral("A mező nem írható: ") + tableName() + QLatin1Char('.') + field);
+}
+
+int DbTable::insertNew(const QVariantMap &values)
+{
+    fetchAll();
+    const int row = rowCount();
+    if (!insertRow(row))
+        throw DbError::fromSql(lastError());
+    try {
+        for (auto it = values.cbegin(); it != values.cend(); ++it)
+            setValue(row, it.key(), it.value());
+    } catch (const DbError &) {
+        revertRow(row);
+        throw;
+    }
+    return row;
+}
+
+bool DbTable::insertRowIntoTable(const QSqlRecord &values)
+{
+    if (!QSqlTableModel::insertRowIntoTable(values))
+        return false;
+    if (AutoIncKey(m_def)) {
+        QSqlQuery query(database());
+        if (query.exec(QStringLiteral("SELECT last_insert_rowid()")) && query.next())
+            m_lastInsertKey = query.value(0);
+    }
+    return true;
+}
+
+void DbTable::post()
+{
+    m_lastInsertKey = QVariant();
+    m_lastInsertRow = -1;
+    if (!submitAll())
+        throw DbError::fromSql(lastError());
+    fetchAll();
+    if (const FieldDef *key = AutoIncKey(m_def); key && !m_lastInsertKey.isNull())
+        m_lastInsertRow = locate(key->name, m_lastInsertKey, Match::Exact);
+}
+
+void DbTable::cancel()
+{
+    revertAll();
+}
+
+void DbTable::deleteRow(int row)
+{
+    if (!removeRow(row))
+        throw DbError::fromSql(lastError());
+    if (!submitAll()) {
+        const DbError error = DbError::fromSql(lastError());
+        revertRow(row);
+        throw error;
+    }
+    fetchAll();
+}
+
+int DbTable::recordCount()
+{
+    fetchAll();
+    return rowCount();
+}

@@ -6,6 +6,9 @@
 #include <QSqlDatabase>
 #include <QSqlTableModel>
 
+struct FieldDef;
+struct TableDef;
+
 // A table opened by a window: a QSqlTableModel with manual submit and what the
 // windows need of it. Text columns are ordered with the Hungarian case-insensitive
 // collation. Failures throw DbError with the engine's message.
@@ -24,8 +27,11 @@ public:
     // Rows of one vehicle only ("jarmu=" + key); clearFilter() shows all again.
     void setVehicleFilter(int vehicle);
     void clearFilter();
-    // Orders by a field (case-insensitive name); text fields use HU_NOCASE.
+    // Orders by a field (case-insensitive name); text fields use HU_NOCASE. An open
+    // table is read again in the new order. Throws DbError for an unknown field.
     void orderBy(const QString &field, Qt::SortOrder order = Qt::AscendingOrder);
+    // The same for a column (a view's header click ends here too).
+    void setSort(int column, Qt::SortOrder order) override;
     QString orderField() const { return m_orderField; }
 
     // First row at or after fromRow whose field equals value (Exact) or starts with
@@ -33,14 +39,23 @@ public:
     int locate(const QString &field, const QVariant &value, Match match, int fromRow = 0);
 
     int fieldPos(const QString &field) const;  // case-insensitive, -1 when none
-    QVariant value(int row, const QString &field) const;  // null for blank
-    QDate dateValue(int row, const QString &field) const;
+    // Field values by name; blank (null or empty text) reads as null. Throws DbError
+    // for an unknown field.
+    QVariant value(int row, const QString &field) const;
+    QDate dateValue(int row, const QString &field) const;  // from "yyyy-MM-dd"
+    // Stores a QDate as "yyyy-MM-dd", empty text as null, and cuts CHAR text to the
+    // field's size.
     void setValue(int row, const QString &field, const QVariant &value);
 
     // A new row at the end with the given values; returns its row.
     int insertNew(const QVariantMap &values = {});
-    // Writes pending changes; a new row's AUTOINC key is readable at once.
+    // Writes pending changes; a new row's AUTOINC key is readable at once. On failure
+    // throws DbError with the engine's message and keeps the changes pending.
     void post();
+    // The AUTOINC key given to the last row inserted by post() (null when none), and
+    // the row where that record stands after post() read the table again (-1 if none).
+    QVariant lastInsertKey() const { return m_lastInsertKey; }
+    int lastInsertRow() const { return m_lastInsertRow; }
     // Discards pending changes.
     void cancel();
     // Deletes a row at once.
@@ -50,8 +65,21 @@ public:
 
 protected:
     QString orderByClause() const override;
+    bool insertRowIntoTable(const QSqlRecord &values) override;
 
 private:
+    void fetchAll();
+    void applyFilter(const QString &filter);
+    int checkedFieldPos(const QString &field) const;
+    const FieldDef *fieldDef(int pos) const;  // null outside the schema
+    bool isTextField(int pos) const;
+    bool isNumericField(int pos) const;
+    QVariant storedValue(int pos, const QVariant &value) const;
+
+    const TableDef *m_def = nullptr;
+    bool m_opened = false;
     QString m_orderField;
     Qt::SortOrder m_order = Qt::AscendingOrder;
+    QVariant m_lastInsertKey;
+    int m_lastInsertRow = -1;
 };

@@ -1,1 +1,333 @@
 #include "Schema.h"
+
+namespace {
+
+constexpr FieldType AutoInc = FieldType::AutoInc;
+constexpr FieldType Int = FieldType::Int;
+constexpr FieldType Float = FieldType::Float;
+constexpr FieldType Date = FieldType::Date;
+constexpr FieldType Memo = FieldType::Memo;
+
+FieldDef Char(const char *name, int size)
+{
+    return FieldDef{QString::fromLatin1(name), FieldType::Char, size};
+}
+
+FieldDef F(const char *name, FieldType type)
+{
+    return FieldDef{QString::fromLatin1(name), type, 0};
+}
+
+QString SqlType(FieldType type)
+{
+    switch (type) {
+    case FieldType::AutoInc:
+    case FieldType::Int:
+        return QStringLiteral("INTEGER");
+    case FieldType::Float:
+        return QStringLiteral("REAL");
+    case FieldType::Char:
+    case FieldType::Date:
+    case FieldType::Memo:
+        return QStringLiteral("TEXT");
+    }
+    return QStringLiteral("TEXT");
+}
+
+QList<TableDef> BuildSchema()
+{
+    QList<TableDef> tables;
+
+    tables.append({"autopalya",
+                   {F("autopalya", AutoInc), F("jarmu", Int), F("datum_tol", Date),
+                    F("datum_ig", Date), Char("megj", 25), F("ar", Float)},
+                   {"autopalya"},
+                   {}});
+
+    tables.append({"beallit",
+                   {F("beallit", AutoInc), Char("vanbelep", 1), F("archivnap", Int)},
+                   {"beallit"},
+                   {}});
+
+    tables.append({"benzin",
+                   {F("benzin", AutoInc), Char("benzin_nev", 25), F("ear", Float)},
+                   {"benzin"},
+                   {{"idx_benzin_nev", "benzin_nev"}, {"idx_ear", "ear"}}});
+
+    tables.append({"dolgozo",
+                   {F("dolgozo", AutoInc), Char("dolgozo_nev", 50), Char("telefon", 25),
+                    Char("mobil", 25), Char("lakcim", 75), Char("szulhely", 30),
+                    Char("anya", 25), Char("adoazon", 20)},
+                   {"dolgozo"},
+                   {{"idx_dolgozo_nev", "dolgozo_nev"},
+                    {"idx_telefon", "telefon"},
+                    {"idx_mobil", "mobil"},
+                    {"idx_lakcim", "lakcim"},
+                    {"idx_szulhely", "szulhely"}}});
+
+    tables.append({"egyeb",
+                   {F("egyeb", AutoInc), F("jarmu", Int), Char("rovid", 75), F("leiras", Memo),
+                    F("datum", Date), F("ar", Int)},
+                   {"egyeb"},
+                   {}});
+
+    tables.append({"felhasznalo",
+                   {Char("felhasznalo", 20), Char("felhasznalo_nev", 20), Char("jelszo", 10),
+                    Char("rendszergazda", 1), Char("torzsszerkeszt", 1)},
+                   {"felhasznalo"},
+                   {}});
+
+    tables.append({"fogyaszt",
+                   {F("fogyaszt", AutoInc), F("jarmu", Int), F("datum", Date),
+                    F("kmora_nyito", Int), F("kmora_zaro", Int), F("benzin", Int),
+                    F("ear", Float), F("ar", Float), Char("szlaszam", 25), F("liter", Float)},
+                   {"fogyaszt"},
+                   {}});
+
+    tables.append({"huk",
+                   {F("huk", AutoInc), F("jarmu", Int), F("dolgozo", Int), Char("szla", 25),
+                    F("datum", Date), Char("helyseg", 50), Char("menetlevel", 25),
+                    Char("sap", 25), Char("pst", 25), F("kezd", Float), F("vege", Float),
+                    F("megtett", Float), F("liter", Float), F("ear", Float), F("mol", Float),
+                    F("varos", Float), F("vszorzo", Float), F("sberend", Float),
+                    F("egyeb", Float), F("benzin", Int)},
+                   {"huk"},
+                   {}});
+
+    tables.append({"irsz",
+                   {F("id", AutoInc), Char("irsz", 5), Char("varos", 75)},
+                   {"id"},
+                   {}});
+
+    tables.append({"jarmu",
+                   {F("jarmu", AutoInc), F("marka", Int), Char("tipus", 25),
+                    Char("rendszam", 10), F("cm3", Int), Char("szin", 10),
+                    Char("alvazszam", 100), Char("motorszam", 100), Char("riaszto", 1),
+                    F("kmora", Int), F("benzin", Int), F("dolgozo", Int), F("kmora_alap", Int),
+                    F("fogyaszt_alap", Int), F("dat_muszaki", Date),
+                    F("dat_muszaki_lejar", Date), F("dat_zoldkartya", Date),
+                    F("dat_zoldkartya_lejar", Date), F("dat_kotelezo", Date),
+                    F("dat_kotelezo_lejar", Date), F("dat_indul", Date), F("evjarat", Int),
+                    F("ugyfel", Int), F("ar", Int), Char("azon", 5), Char("megjegyzes", 255),
+                    F("dat_ert", Date), F("fogynormal", Float), F("ktgnorma1ft", Float),
+                    F("ktgnorma2ft", Float), F("jarmutip", Int), Char("gumimeret", 15),
+                    Char("nyariteli", 10), Char("tartozek", 255)},
+                   {"jarmu"},
+                   {}});
+
+    tables.append({"jarmu_kotelezo",
+                   {F("jarmu", Int), F("kotelezo", Int), F("datum", Date), F("dat_lejar", Date),
+                    F("ar", Float)},
+                   {"jarmu", "kotelezo"},
+                   {}});
+
+    tables.append({"jarmu_kotelezo_datum",
+                   {F("az", AutoInc), F("jarmu", Int), F("kotelezo", Int), F("datum", Date),
+                    F("dat_lejar", Date), F("ar", Float), F("megjegyzes", Memo)},
+                   {"az"},
+                   {}});
+
+    tables.append({"jarmu_muvelet",
+                   {F("jarmu", Int), F("muvelet", Int), F("datum", Date), F("dat_lejar", Date),
+                    F("km", Int), F("km_lejar", Int), F("ar", Float)},
+                   {"jarmu", "muvelet"},
+                   {}});
+
+    tables.append({"jarmu_muvelet_datum",
+                   {F("az", AutoInc), F("jarmu", Int), F("muvelet", Int), F("datum", Date),
+                    F("dat_lejar", Date), F("km", Int), F("km_lejar", Int), F("ar", Float),
+                    F("megjegyzes", Memo)},
+                   {"az"},
+                   {}});
+
+    tables.append({"jarmutip",
+                   {F("jarmutip", AutoInc), Char("jarmutip_nev", 25)},
+                   {"jarmutip"},
+                   {{"idx_jarmutip_nev", "jarmutip_nev"}}});
+
+    tables.append({"javit",
+                   {F("javit", AutoInc), F("jarmu", Int), Char("rovid", 75), F("szerviz", Int),
+                    F("leiras", Memo), F("datum", Date), F("ar", Int)},
+                   {"javit"},
+                   {}});
+
+    tables.append({"kotelezo",
+                   {F("kotelezo", AutoInc), Char("kotelezo_nev", 50), F("honap", Int)},
+                   {"kotelezo"},
+                   {{"idx_kotelezo_nev", "kotelezo_nev"}, {"idx_honap", "honap"}}});
+
+    tables.append({"marka",
+                   {F("marka", AutoInc), Char("marka_nev", 25), F("kep", Int)},
+                   {"marka"},
+                   {{"idx_marka_nev", "marka_nev"}}});
+
+    tables.append({"muvelet",
+                   {F("muvelet", AutoInc), Char("muvelet_nev", 50), F("km", Int), F("ido", Int)},
+                   {"muvelet"},
+                   {{"idx_muvelet_nev", "muvelet_nev"}, {"idx_km", "km"}, {"idx_ido", "ido"}}});
+
+    tables.append({"programok",
+                   {F("programok", Int), Char("programok_nev", 50), Char("link", 255),
+                    Char("letoltlink", 255), Char("kategoria", 50), Char("ingyenes", 1),
+                    Char("leiras", 255)},
+                   {"programok"},
+                   {},
+                   false});
+
+    tables.append({"szerviz",
+                   {F("szerviz", AutoInc), Char("szerviz_nev", 50), Char("cim_irsz", 6),
+                    Char("cim_varos", 25), Char("cim_cim", 50), Char("telefon", 25),
+                    Char("mobil", 25), Char("fax", 25)},
+                   {"szerviz"},
+                   {{"idx_szerviz_nev", "szerviz_nev"},
+                    {"idx_telefon", "telefon"},
+                    {"idx_mobil", "mobil"}}});
+
+    tables.append({"tmpossz",
+                   {F("tipus", Int), F("jarmu", Int), F("blokk", Int), Char("cim", 50),
+                    F("ar", Float)},
+                   {"tipus", "jarmu", "blokk"},
+                   {}});
+
+    tables.append({"tulajdonos",
+                   {Char("tulajdonos", 100), Char("telefon", 25), Char("mobil", 25),
+                    Char("fax", 25), Char("irsz", 5), Char("varos", 25), Char("cim", 50),
+                    Char("adoszam", 11), Char("bankszamlaszam", 24)},
+                   {"tulajdonos"},
+                   {}});
+
+    tables.append({"ugyfel",
+                   {F("ugyfel", AutoInc), Char("ugyfel_nev", 50), Char("kapcsolat", 30),
+                    Char("telefon", 25), Char("fax", 25), Char("mobil", 25), Char("emil", 75),
+                    Char("cim_irsz", 5), Char("cim_varos", 25), Char("cim_cim", 50)},
+                   {"ugyfel"},
+                   {{"idx_ugyfel_nev", "ugyfel_nev"},
+                    {"idx_telefon", "telefon"},
+                    {"idx_cim_varos", "cim_varos"},
+                    {"idx_cim_cim", "cim_cim"}}});
+
+    tables.append({"utnyilv",
+                   {F("utnyilv", AutoInc), F("jarmu", Int), F("datum", Date), Char("kihez", 35),
+                    Char("honnan_varos", 25), Char("honnan_cim", 35), Char("hova_varos", 25),
+                    Char("hova_cim", 35), F("km", Int), F("dolgozo", Int)},
+                   {"utnyilv"},
+                   {}});
+
+    return tables;
+}
+
+}  // namespace
+
+const FieldDef *TableDef::field(const QString &fieldName) const
+{
+    const int pos = fieldPos(fieldName);
+    return pos < 0 ? nullptr : &fields.at(pos);
+}
+
+int TableDef::fieldPos(const QString &fieldName) const
+{
+    for (int i = 0; i < fields.size(); ++i) {
+        if (fields.at(i).name.compare(fieldName, Qt::CaseInsensitive) == 0)
+            return i;
+    }
+    return -1;
+}
+
+QStringList TableDef::fieldNames() const
+{
+    QStringList names;
+    for (const FieldDef &f : fields)
+        names.append(f.name);
+    return names;
+}
+
+bool TableDef::hasVehicleField() const
+{
+    // A table whose key starts with jarmu is already indexed by it.
+    return fieldPos(QStringLiteral("jarmu")) >= 0 && !key.isEmpty()
+        && key.first() != QLatin1String("jarmu");
+}
+
+QList<IndexDef> TableDef::storedIndexes() const
+{
+    QList<IndexDef> result = indexes;
+    if (hasVehicleField())
+        result.append({QStringLiteral("jarmu"), QStringLiteral("jarmu")});
+    return result;
+}
+
+const QList<TableDef> &Schema()
+{
+    static const QList<TableDef> tables = BuildSchema();
+    return tables;
+}
+
+const TableDef *FindTable(const QString &name)
+{
+    for (const TableDef &table : Schema()) {
+        if (table.name.compare(name, Qt::CaseInsensitive) == 0)
+            return &table;
+    }
+    return nullptr;
+}
+
+QString CreateTableSql(const TableDef &table)
+{
+    const bool autoKey = table.key.size() == 1 && table.field(table.key.first())
+        && table.field(table.key.first())->type == FieldType::AutoInc;
+
+    QStringList columns;
+    for (const FieldDef &f : table.fields) {
+        QString column = QuoteIdentifier(f.name) + QLatin1Char(' ') + SqlType(f.type);
+        if (f.type == FieldType::AutoInc && autoKey)
+            column += QStringLiteral(" PRIMARY KEY AUTOINCREMENT");
+        else if (table.key.contains(f.name))
+            column += QStringLiteral(" NOT NULL");
+        columns.append(column);
+    }
+    if (!autoKey) {
+        QStringList keyFields;
+        for (const QString &k : table.key)
+            keyFields.append(QuoteIdentifier(k));
+        columns.append(QStringLiteral("PRIMARY KEY (") + keyFields.join(QLatin1Char(','))
+                       + QLatin1Char(')'));
+    }
+    return QStringLiteral("CREATE TABLE ") + QuoteIdentifier(table.name) + QStringLiteral(" (")
+        + columns.join(QStringLiteral(", ")) + QLatin1Char(')');
+}
+
+QStringList CreateIndexSql(const TableDef &table)
+{
+    QStringList statements;
+    for (const IndexDef &index : table.storedIndexes())
+        statements.append(CreateIndexSql(table, index));
+    return statements;
+}
+
+QString CreateIndexSql(const TableDef &table, const IndexDef &index)
+{
+    const FieldDef *f = table.field(index.field);
+    QString column = QuoteIdentifier(index.field);
+    if (f && IsTextType(f->type))
+        column += QStringLiteral(" COLLATE ") + QLatin1String(HuCollation);
+    return QStringLiteral("CREATE INDEX IF NOT EXISTS ")
+        + QuoteIdentifier(StoredIndexName(table.name, index.name)) + QStringLiteral(" ON ")
+        + QuoteIdentifier(table.name) + QStringLiteral(" (") + column + QLatin1Char(')');
+}
+
+QString StoredIndexName(const QString &table, const QString &indexName)
+{
+    return table + QStringLiteral("__") + indexName;
+}
+
+QString QuoteIdentifier(const QString &name)
+{
+    QString escaped = name;
+    escaped.replace(QLatin1Char('"'), QLatin1String("\"\""));
+    return QLatin1Char('"') + escaped + QLatin1Char('"');
+}
+
+bool IsTextType(FieldType type)
+{
+    return type == FieldType::Char || type == FieldType::Memo;
+}

@@ -34,7 +34,11 @@ struct TableDef
     const FieldDef *field(const QString &fieldName) const;  // case-insensitive; null if none
     int fieldPos(const QString &fieldName) const;           // case-insensitive; -1 if none
     QStringList fieldNames() const;
-    bool hasVehicleField() const;  // a per-vehicle table (field jarmu outside the key)
+    // A per-vehicle table: it has a field jarmu that does not lead its key (the key
+    // already serves jarmu_kotelezo and jarmu_muvelet), so it gets an index on jarmu.
+    bool hasVehicleField() const;
+    // The indexes kept beside the primary key: the named ones, then jarmu's.
+    QList<IndexDef> storedIndexes() const;
 };
 
 // Every table, in alphabetical order.
@@ -50,4 +54,9 @@ QString CreateTableSql(const TableDef &table);
 // Secondary indexes (stored as table + "__" + name) and, for per-vehicle tables, the
 // index on jarmu ("<table>__jarmu").
 QStringList CreateIndexSql(const TableDef &table);
+QString CreateIndexSql(const TableDef &table, const IndexDef &index);
 QString StoredIndexName(const QString &table, const QString &indexName);
+// An identifier of the schema in double quotes, ready for SQL text.
+QString QuoteIdentifier(const QString &name);
+// CHAR and MEMO fields: ordered and indexed with HU_NOCASE.
+bool IsTextType(FieldType type);

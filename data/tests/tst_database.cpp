@@ -1,0 +1,705 @@
+#include "Database.h"
+#include "DbTable.h"
+#include "Schema.h"
+#include "Transaction.h"
+
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+const QString Connection = QStringLiteral("database-test");
+
+QVariantList Column(QSqlDatabase db, const QString &sql, const QVariantMap &params = {})
+{
+    QSqlQuery query = Database::Query(db, sql, params);
+    QVariantList values;
+    while (query.next())
+        values.append(query.value(0));
+    return values;
+}
+
+int Count(QSqlDatabase db, const QString &table)
+{
+    // table comes from the tests' own constants
+    return Column(db, "SELECT COUNT(*) FROM " + table).value(0).toInt();
+}
+
+QStringList Names(DbTable &table, const QString &field)
+{
+    QStringList names;
+    for (int row = 0; row < table.recordCount(); ++row)
+        names.append(table.value(row, field).toString());
+    return names;
+}
+
+}  // namespace
+
+class TestDatabase : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void openMissingFile();
+    void openDamagedFile();
+    void openSetsConnection_data();
+    void openSetsConnection();
+    void execSqlUsesMainConnection();
+    void seedRows();
+    void seedFuelsAndBrands();
+
+    void autoIncFirstKeyReadableAfterPost();
+    void autoIncKeyFoundWhenRowsMove();
+    void autoIncNeverReused();
+    void primaryKeyRefusesDuplicate_data();
+    void primaryKeyRefusesDuplicate();
+    void columnsCompareExactly();
+
+    void collation_data();
+    void collation();
+    void hungarianOrder();
+    void orderBy_data();
+    void orderBy();
+    void orderByUnknownFieldThrows();
+    void locate_data();
+    void locate();
+    void vehicleFilter();
+    void recordCountFetchesAll();
+
+    void cancelNewRow();
+    void cancelEdit();
+    void postEdit();
+    void deleteRow();
+    void valuesAndDates();
+    void charFieldsAreCut();
+
+    void execWithParameters_data();
+    void execWithParameters();
+    void execErrorCarriesEngineMessage();
+    void appendByPosition();
+    void transactionRollback();
+    void transactionCommit();
+
+private:
+    void addEmployees(const QStringList &names, const QString &field = "dolgozo_nev");
+    void addRefuellings();
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+    QSqlDatabase m_db;
+};
+
+void TestDatabase::init()
+{
+    m_dir = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_dir->isValid());
+    Database::CreateNew(m_dir->path());
+    m_db = Database::Open(m_dir->path(), Connection);
+}
+
+void TestDatabase::cleanup()
+{
+    m_db = QSqlDatabase();
+    Database::Close(Connection);
+    Database::Close();
+    m_dir.reset();
+}
+
+void TestDatabase::addEmployees(const QStringList &names, const QString &field)
+{
+    for (const QString &name : names)
+        Database::Exec(m_db, "INSERT INTO dolgozo (" + field + ") VALUES (:v)", {{"v", name}});
+}
+
+void TestDatabase::addRefuellings()
+{
+    const QList<std::tuple<int, QDate, double>> rows = {
+        {1, QDate(2024, 1, 5), 10000.0},  {1, QDate(2024, 2, 10), 12000.0},
+        {2, QDate(2024, 2, 15), 8000.0},  {1, QDate(2024, 3, 1), 11000.0},
+        {2, QDate(2024, 3, 31), 9000.0},  {3, QDate(2023, 12, 31), 5000.0},
+    };
+    for (const auto &[vehicle, date, price] : rows) {
+        Database::Exec(m_db, "INSERT INTO fogyaszt (jarmu, datum, ar) VALUES (:j, :d, :a)",
+                       {{"j", vehicle}, {"d", date}, {"a", price}});
+    }
+}
+
+void TestDatabase::openMissingFile()
+{
+    QTemporaryDir empty;
+    try {
+        Database::Open(empty.path(), "missing");
+        QFAIL("no exception");
+    } catch (const DbError &e) {
+        QCOMPARE(e.kind(), DbError::Kind::FileMissing);
+        QVERIFY2(e.message().contains(Database::FilePath(empty.path())), qPrintable(e.message()));
+    }
+    QVERIFY(!QFile::exists(Database::FilePath(empty.path())));
+    QVERIFY(!QSqlDatabase::contains("missing"));
+}
+
+void TestDatabase::openDamagedFile()
+{
+    QTemporaryDir dir;
+    {
+        QFile file(Database::FilePath(dir.path()));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray(4096, 'x'));
+    }
+    try {
+        Database::Open(dir.path(), "damaged");
+        QFAIL("no exception");
+    } catch (const DbError &e) {
+        QCOMPARE(e.kind(), DbError::Kind::Engine);
+        QVERIFY2(e.message().contains("not a database"), qPrintable(e.message()));
+    }
+    QVERIFY(!QSqlDatabase::contains("damaged"));
+}
+
+void TestDatabase::openSetsConnection_data()
+{
+    QTest::addColumn<QString>("pragma");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("journal") << "journal_mode" << "delete";
+    QTest::newRow("synchronous") << "synchronous" << "2";
+    QTest::newRow("busy time-out") << "busy_timeout" << "5000";
+}
+
+void TestDatabase::openSetsConnection()
+{
+    QFETCH(QString, pragma);
+    QFETCH(QString, expected);
+    QCOMPARE(Column(m_db, "PRAGMA " + pragma).value(0).toString(), expected);
+}
+
+void TestDatabase::execSqlUsesMainConnection()
+{
+    QVERIFY_THROWS_EXCEPTION(DbError, ExecSql("DELETE FROM tmpossz"));
+    Database::Open(m_dir->path());
+    ExecSql("INSERT INTO tmpossz (tipus, jarmu, blokk, cim, ar) VALUES (1, 1, 1, 'x', 2.5);");
+    QCOMPARE(Count(m_db, "tmpossz"), 1);
+    QVERIFY_THROWS_EXCEPTION(DbError, ExecSql("INSERT INTO nincs VALUES (1)"));
+    Database::Close();
+    QVERIFY_THROWS_EXCEPTION(DbError, ExecSql("DELETE FROM tmpossz"));
+}
+
+void TestDatabase::seedRows()
+{
+    QCOMPARE(Column(m_db, "SELECT jarmutip FROM jarmutip ORDER BY jarmutip"),
+             (QVariantList{1, 2, 3}));
+    QCOMPARE(Column(m_db, "SELECT jarmutip_nev FROM jarmutip ORDER BY jarmutip"),
+             (QVariantList{"Személygépkocsi", "Teherautó", "Munkagép"}));
+    QCOMPARE(Count(m_db, "beallit"), 1);
+    QCOMPARE(Column(m_db, "SELECT vanbelep FROM beallit").value(0).toString(), QString("N"));
+    QCOMPARE(Column(m_db, "SELECT archivnap FROM beallit").value(0).toInt(), 5);
+    QCOMPARE(Count(m_db, "tulajdonos"), 1);
+    QVERIFY(!Column(m_db, "SELECT tulajdonos FROM tulajdonos").value(0).toString().isEmpty());
+    QCOMPARE(Count(m_db, "felhasznalo"), 0);
+    QVERIFY(Count(m_db, "kotelezo") > 0);
+    QVERIFY(Count(m_db, "muvelet") > 0);
+    QVERIFY(Count(m_db, "irsz") >= 50);
+    QCOMPARE(Count(m_db, "jarmu"), 0);
+    const QVariantList codes = Column(m_db, "SELECT irsz FROM irsz");
+    for (const QVariant &code : codes)
+        QVERIFY2(QRegularExpression("^[1-9][0-9]{3}$").match(code.toString()).hasMatch(),
+                 qPrintable(code.toString()));
+    QCOMPARE(Column(m_db, "SELECT COUNT(DISTINCT irsz) FROM irsz").value(0).toInt(), codes.size());
+}
+
+void TestDatabase::seedFuelsAndBrands()
+{
+    const QVariantList fuels = Column(m_db, "SELECT benzin_nev FROM benzin ORDER BY benzin");
+    QVERIFY(fuels.contains("Benzin 95"));
+    QVERIFY(fuels.contains("Gázolaj"));
+    QCOMPARE(Column(m_db, "SELECT COUNT(*) FROM benzin WHERE ear IS NULL OR ear <= 0").value(0).toInt(), 0);
+
+    const QVariantList logos = Column(m_db, "SELECT kep FROM marka");
+    QVERIFY(logos.size() >= 20);
+    QSet<int> distinct;
+    for (const QVariant &logo : logos) {
+        QVERIFY(logo.toInt() >= 0 && logo.toInt() <= 42);
+        distinct.insert(logo.toInt());
+    }
+    QCOMPARE(distinct.size(), logos.size());
+
+    // Every seeded name fits its CHAR size.
+    for (const char *table : {"marka", "benzin", "kotelezo", "muvelet", "jarmutip", "irsz"}) {
+        const TableDef *def = FindTable(table);
+        for (const FieldDef &f : def->fields) {
+            if (f.type != FieldType::Char)
+                continue;
+            const QVariantList longest = Column(
+                m_db, "SELECT MAX(length(" + QuoteIdentifier(f.name) + ")) FROM " + def->name);
+            QVERIFY2(longest.value(0).toInt() <= f.size, qPrintable(def->name + "." + f.name));
+        }
+    }
+}
+
+void TestDatabase::autoIncFirstKeyReadableAfterPost()
+{
+    DbTable table("jarmu.DB", nullptr, m_db);
+    table.open();
+    QCOMPARE(table.recordCount(), 0);
+    const int row = table.insertNew({{"Rendszam", "ABC-123"}, {"kmora", 1000}});
+    QCOMPARE(row, 0);
+    table.post();
+    QCOMPARE(table.lastInsertKey().toInt(), 1);
+    QCOMPARE(table.lastInsertRow(), 0);
+    QCOMPARE(table.value(0, "jarmu").toInt(), 1);
+    QCOMPARE(table.value(0, "rendszam").toString(), QString("ABC-123"));
+    QCOMPARE(Column(m_db, "SELECT jarmu FROM jarmu WHERE rendszam = 'ABC-123'"), QVariantList{1});
+}
+
+void TestDatabase::autoIncKeyFoundWhenRowsMove()
+{
+    addEmployees({"Bence", "Cili", "Dénes"});
+    DbTable table("dolgozo", nullptr, m_db);
+    table.orderBy("dolgozo_nev");
+    table.open();
+    const int row = table.insertNew({{"dolgozo_nev", "Aladár"}});
+    QCOMPARE(row, 3);
+    table.post();
+    QCOMPARE(table.lastInsertKey().toInt(), 4);
+    QCOMPARE(table.lastInsertRow(), 0);
+    QCOMPARE(table.value(table.lastInsertRow(), "dolgozo").toInt(), 4);
+    QCOMPARE(table.value(table.lastInsertRow(), "dolgozo_nev").toString(), QString("Aladár"));
+}
+
+void TestDatabase::autoIncNeverReused()
+{
+    DbTable table("jarmu", nullptr, m_db);
+    table.open();
+    table.insertNew({{"rendszam", "AAA-111"}});
+    table.insertNew({{"rendszam", "BBB-222"}});
+    table.post();
+    QCOMPARE(Column(m_db, "SELECT jarmu FROM jarmu ORDER BY jarmu"), (QVariantList{1, 2}));
+
+    table.deleteRow(table.locate("jarmu", 2, DbTable::Match::Exact));
+    QCOMPARE(table.recordCount(), 1);
+    table.insertNew({{"rendszam", "CCC-333"}});
+    table.post();
+    QCOMPARE(table.lastInsertKey().toInt(), 3);
+    QCOMPARE(Column(m_db, "SELECT jarmu FROM jarmu ORDER BY jarmu"), (QVariantList{1, 3}));
+}
+
+void TestDatabase::primaryKeyRefusesDuplicate_data()
+{
+    QTest::addColumn<QString>("table");
+    QTest::addColumn<QString>("itemField");
+    QTest::newRow("mandatory items") << "jarmu_kotelezo" << "kotelezo";
+    QTest::newRow("service operations") << "jarmu_muvelet" << "muvelet";
+}
+
+void TestDatabase::primaryKeyRefusesDuplicate()
+{
+    QFETCH(QString, table);
+    QFETCH(QString, itemField);
+    DbTable records(table, nullptr, m_db);
+    records.setVehicleFilter(7);
+    records.open();
+    records.insertNew({{"jarmu", 7}, {itemField, 2}, {"ar", 100.0}});
+    records.post();
+    records.insertNew({{"jarmu", 7}, {itemField, 3}});
+    records.post();
+    QCOMPARE(records.recordCount(), 2);
+
+    const int row = records.insertNew({{"jarmu", 7}, {itemField, 2}, {"ar", 200.0}});
+    try {
+        records.post();
+        QFAIL("the duplicate was posted");
+    } catch (const DbError &e) {
+        QCOMPARE(e.kind(), DbError::Kind::Engine);
+        QVERIFY2(e.message().contains("UNIQUE constraint failed"), qPrintable(e.message()));
+    }
+    // The refused row stays pending until the user cancels it.
+    QCOMPARE(records.recordCount(), 3);
+    QCOMPARE(records.value(row, "ar").toDouble(), 200.0);
+    QCOMPARE(Count(m_db, table), 2);
+    records.cancel();
+    QCOMPARE(records.recordCount(), 2);
+    QCOMPARE(Count(m_db, table), 2);
+}
+
+void TestDatabase::columnsCompareExactly()
+{
+    addEmployees({"Ödön", "ödön"});
+    QCOMPARE(Column(m_db, "SELECT COUNT(*) FROM dolgozo WHERE dolgozo_nev = 'ödön'").value(0).toInt(), 1);
+    Database::Exec(m_db, "INSERT INTO felhasznalo (felhasznalo, felhasznalo_nev) VALUES ('Admin', 'A')");
+    Database::Exec(m_db, "INSERT INTO felhasznalo (felhasznalo, felhasznalo_nev) VALUES ('admin', 'a')");
+    QCOMPARE(Count(m_db, "felhasznalo"), 2);
+    QCOMPARE(Column(m_db, "SELECT felhasznalo_nev FROM felhasznalo WHERE felhasznalo = :k",
+                    {{"k", "admin"}}),
+             QVariantList{"a"});
+}
+
+void TestDatabase::collation_data()
+{
+    QTest::addColumn<QString>("a");
+    QTest::addColumn<QString>("b");
+    QTest::addColumn<int>("sign");
+    QTest::newRow("ö = Ö") << "ödön" << "Ödön" << 0;
+    QTest::newRow("é = É") << "év" << "ÉV" << 0;
+    QTest::newRow("ő = Ő") << "ős" << "Ős" << 0;
+    QTest::newRow("ű = Ű") << "űr" << "ŰR" << 0;
+    QTest::newRow("o before ö") << "Olló" << "ödön" << -1;
+    QTest::newRow("ö before ő") << "öt" << "őt" << -1;
+    QTest::newRow("e before é") << "eva" << "Éva" << -1;
+    QTest::newRow("á with a") << "Árpád" << "Bem" << -1;
+    QTest::newRow("cz before cs") << "Czakó" << "Csaba" << -1;
+    QTest::newRow("zs after z") << "Zsolt" << "Zuzana" << 1;
+}
+
+void TestDatabase::collation()
+{
+    QFETCH(QString, a);
+    QFETCH(QString, b);
+    QFETCH(int, sign);
+    const QString sql = "SELECT CASE WHEN :a < :b COLLATE HU_NOCASE THEN -1 "
+                        "WHEN :a = :b COLLATE HU_NOCASE THEN 0 ELSE 1 END";
+    QCOMPARE(Column(m_db, sql, {{"a", a}, {"b", b}}).value(0).toInt(), sign);
+    QCOMPARE(Column(m_db, sql, {{"a", b}, {"b", a}}).value(0).toInt(), -sign);
+}
+
+void TestDatabase::hungarianOrder()
+{
+    addEmployees({"Olló", "ödön", "Ödön", "Anna", "Éva", "eva", "Csaba", "Czakó", "Őze", "Zoltán"});
+    DbTable table("dolgozo", nullptr, m_db);
+    table.orderBy("DOLGOZO_NEV");
+    table.open();
+    QCOMPARE(table.orderField(), QString("dolgozo_nev"));
+    QStringList names = Names(table, "dolgozo_nev");
+    // Names equal but for case come in either order; compare them folded.
+    QStringList folded;
+    for (const QString &name : names)
+        folded.append(name.toLower());
+    QCOMPARE(folded, (QStringList{"anna", "czakó", "csaba", "eva", "éva", "olló", "ödön", "ödön",
+                                  "őze", "zoltán"}));
+
+    table.orderBy("dolgozo_nev", Qt::DescendingOrder);
+    names = Names(table, "dolgozo_nev");
+    QCOMPARE(names.first(), QString("Zoltán"));
+    QCOMPARE(names.last(), QString("Anna"));
+    QCOMPARE(names.at(2).toLower(), QString("ödön"));
+    QCOMPARE(names.at(3).toLower(), QString("ödön"));
+}
+
+void TestDatabase::orderBy_data()
+{
+    QTest::addColumn<QString>("table");
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<QStringList>("expected");
+    QTest::newRow("address") << "dolgozo" << "lakcim" << "lakcim"
+                             << QStringList{"ady utca 1", "Árpád út 2", "Bem tér 3", "Zrínyi u. 4"};
+    QTest::newRow("unit price") << "benzin" << "ear" << "benzin_nev"
+                                << QStringList{"Elektromos (kWh)", "LPG/Autógáz", "Benzin 95",
+                                               "Gázolaj", "Benzin 100"};
+    QTest::newRow("months") << "kotelezo" << "honap" << "honap"
+                            << QStringList{"12", "12", "12", "12", "24", "24", "60"};
+}
+
+void TestDatabase::orderBy()
+{
+    QFETCH(QString, table);
+    QFETCH(QString, field);
+    QFETCH(QString, shown);
+    QFETCH(QStringList, expected);
+    addEmployees({"Zrínyi u. 4", "Bem tér 3", "Árpád út 2", "ady utca 1"}, "lakcim");
+    DbTable records(table, nullptr, m_db);
+    records.open();
+    records.orderBy(field);
+    QCOMPARE(Names(records, shown), expected);
+}
+
+void TestDatabase::orderByUnknownFieldThrows()
+{
+    DbTable table("dolgozo", nullptr, m_db);
+    table.open();
+    QVERIFY_THROWS_EXCEPTION(DbError, table.orderBy("dolgozo_nev; DROP TABLE jarmu"));
+    QVERIFY_THROWS_EXCEPTION(DbError, table.orderBy("nincs"));
+    QVERIFY(table.orderField().isEmpty());
+    QVERIFY(Database::TableNames(m_db).contains("jarmu"));
+}
+
+void TestDatabase::locate_data()
+{
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QVariant>("value");
+    QTest::addColumn<bool>("partial");
+    QTest::addColumn<int>("fromRow");
+    QTest::addColumn<int>("expectedKey");  // -1: not found
+
+    // Keys: 1 Olló, 2 ödön, 3 Ödön, 4 Anna, 5 Éva, 6 eva, 7 Csaba
+    QTest::newRow("exact name") << "dolgozo_nev" << QVariant("Olló") << false << 0 << 1;
+    QTest::newRow("exact keeps case") << "dolgozo_nev" << QVariant("Ödön") << false << 0 << 3;
+    QTest::newRow("exact lower case") << "dolgozo_nev" << QVariant("ödön") << false << 0 << 2;
+    QTest::newRow("exact needs whole value") << "dolgozo_nev" << QVariant("Oll") << false << 0 << -1;
+    QTest::newRow("partial ö finds Ödön") << "dolgozo_nev" << QVariant("ö") << true << 2 << 3;
+    QTest::newRow("partial Ö finds ödön") << "dolgozo_nev" << QVariant("Ö") << true << 0 << 2;
+    QTest::newRow("partial upper case") << "dolgozo_nev" << QVariant("OL") << true << 0 << 1;
+    QTest::newRow("partial accented") << "dolgozo_nev" << QVariant("é") << true << 0 << 5;
+    QTest::newRow("partial unaccented") << "dolgozo_nev" << QVariant("EV") << true << 0 << 6;
+    QTest::newRow("partial none") << "dolgozo_nev" << QVariant("x") << true << 0 << -1;
+    QTest::newRow("key as number") << "dolgozo" << QVariant(7) << false << 0 << 7;
+    QTest::newRow("key as text") << "DOLGOZO" << QVariant("4") << false << 0 << 4;
+    QTest::newRow("key as double") << "dolgozo" << QVariant(6.0) << false << 0 << 6;
+    QTest::newRow("missing key") << "dolgozo" << QVariant(70) << false << 0 << -1;
+    QTest::newRow("past the start") << "dolgozo_nev" << QVariant("Olló") << false << 1 << -1;
+}
+
+void TestDatabase::locate()
+{
+    QFETCH(QString, field);
+    QFETCH(QVariant, value);
+    QFETCH(bool, partial);
+    QFETCH(int, fromRow);
+    QFETCH(int, expectedKey);
+    addEmployees({"Olló", "ödön", "Ödön", "Anna", "Éva", "eva", "Csaba"});
+    DbTable table("dolgozo", nullptr, m_db);
+    table.open();
+    const int row = table.locate(field, value,
+                                 partial ? DbTable::Match::PartialNoCase : DbTable::Match::Exact,
+                                 fromRow);
+    QCOMPARE(row < 0 ? -1 : table.value(row, "dolgozo").toInt(), expectedKey);
+}
+
+void TestDatabase::vehicleFilter()
+{
+    addRefuellings();
+    DbTable table("fogyaszt", nullptr, m_db);
+    table.open();
+    QCOMPARE(table.recordCount(), 6);
+    table.setVehicleFilter(1);
+    QCOMPARE(table.recordCount(), 3);
+    for (int row = 0; row < table.recordCount(); ++row)
+        QCOMPARE(table.value(row, "jarmu").toInt(), 1);
+    table.setVehicleFilter(2);
+    QCOMPARE(table.recordCount(), 2);
+    table.setVehicleFilter(99);
+    QCOMPARE(table.recordCount(), 0);
+    table.clearFilter();
+    QCOMPARE(table.recordCount(), 6);
+
+    DbTable brands("marka", nullptr, m_db);
+    QVERIFY_THROWS_EXCEPTION(DbError, brands.setVehicleFilter(1));
+}
+
+void TestDatabase::recordCountFetchesAll()
+{
+    {
+        Transaction transaction(m_db);
+        for (int i = 1; i <= 700; ++i)
+            Database::Exec(m_db, "INSERT INTO utnyilv (jarmu, km) VALUES (1, :km)", {{"km", i}});
+        transaction.commit();
+    }
+    DbTable table("utnyilv", nullptr, m_db);
+    table.open();
+    QCOMPARE(table.rowCount(), 700);
+    QCOMPARE(table.recordCount(), 700);
+    QCOMPARE(table.locate("km", 650, DbTable::Match::Exact), 649);
+    const int row = table.insertNew({{"jarmu", 1}, {"km", 701}});
+    QCOMPARE(row, 700);
+    table.post();
+    QCOMPARE(table.lastInsertKey().toInt(), 701);
+    QCOMPARE(table.value(table.lastInsertRow(), "km").toInt(), 701);
+    QCOMPARE(table.recordCount(), 701);
+}
+
+void TestDatabase::cancelNewRow()
+{
+    DbTable table("szerviz", nullptr, m_db);
+    table.open();
+    table.insertNew({{"szerviz_nev", "Gyors Szerviz Kft."}});
+    QCOMPARE(table.recordCount(), 1);
+    table.cancel();
+    QCOMPARE(table.recordCount(), 0);
+    table.post();
+    QCOMPARE(Count(m_db, "szerviz"), 0);
+}
+
+void TestDatabase::cancelEdit()
+{
+    DbTable table("jarmutip", nullptr, m_db);
+    table.open();
+    table.setValue(0, "jarmutip_nev", "Busz");
+    QCOMPARE(table.value(0, "jarmutip_nev").toString(), QString("Busz"));
+    table.cancel();
+    QCOMPARE(table.value(0, "jarmutip_nev").toString(), QString("Személygépkocsi"));
+    table.post();
+    QCOMPARE(Column(m_db, "SELECT jarmutip_nev FROM jarmutip WHERE jarmutip = 1"),
+             QVariantList{"Személygépkocsi"});
+}
+
+void TestDatabase::postEdit()
+{
+    DbTable table("beallit", nullptr, m_db);
+    table.open();
+    table.setValue(0, "vanbelep", "I");
+    table.setValue(0, "ARCHIVNAP", 9);
+    table.post();
+    QCOMPARE(Column(m_db, "SELECT vanbelep FROM beallit"), QVariantList{"I"});
+    DbTable again("beallit", nullptr, m_db);
+    again.open();
+    QCOMPARE(again.value(0, "archivnap").toInt(), 9);
+}
+
+void TestDatabase::deleteRow()
+{
+    DbTable table("jarmutip", nullptr, m_db);
+    table.open();
+    table.deleteRow(table.locate("jarmutip_nev", "Teherautó", DbTable::Match::Exact));
+    QCOMPARE(table.recordCount(), 2);
+    QCOMPARE(Column(m_db, "SELECT jarmutip FROM jarmutip ORDER BY jarmutip"), (QVariantList{1, 3}));
+}
+
+void TestDatabase::valuesAndDates()
+{
+    DbTable table("javit", nullptr, m_db);
+    table.open();
+    table.insertNew({{"jarmu", 1}, {"datum", QDate(2024, 2, 29)}, {"rovid", ""}});
+    table.post();
+    const int row = table.lastInsertRow();
+    QCOMPARE(table.dateValue(row, "datum"), QDate(2024, 2, 29));
+    QVERIFY(table.value(row, "rovid").isNull());
+    QVERIFY(table.value(row, "ar").isNull());
+    QVERIFY(table.value(row, "leiras").isNull());
+    QVERIFY(!table.dateValue(row, "datum").isNull());
+    QVERIFY_THROWS_EXCEPTION(DbError, table.value(row, "nincs"));
+    QCOMPARE(Column(m_db, "SELECT datum FROM javit"), QVariantList{"2024-02-29"});
+    QCOMPARE(Column(m_db, "SELECT typeof(ar) FROM javit"), QVariantList{"null"});
+
+    table.setValue(row, "datum", QDate(2025, 1, 2));
+    table.setValue(row, "leiras", "Fékbetét csere\nelöl");
+    table.post();
+    QCOMPARE(Column(m_db, "SELECT datum FROM javit"), QVariantList{"2025-01-02"});
+    QCOMPARE(table.value(0, "leiras").toString(), QString("Fékbetét csere\nelöl"));
+}
+
+void TestDatabase::charFieldsAreCut()
+{
+    DbTable table("jarmu", nullptr, m_db);
+    table.open();
+    const int row = table.insertNew({{"rendszam", "ABCDEFGHIJKLMNO"}, {"azon", "ŐŰÁÉÍÓÖ"}});
+    QCOMPARE(table.value(row, "rendszam").toString(), QString("ABCDEFGHIJ"));
+    table.post();
+    QCOMPARE(Column(m_db, "SELECT rendszam FROM jarmu"), QVariantList{"ABCDEFGHIJ"});
+    QCOMPARE(Column(m_db, "SELECT azon FROM jarmu"), QVariantList{"ŐŰÁÉÍ"});
+}
+
+void TestDatabase::execWithParameters_data()
+{
+    QTest::addColumn<QDate>("from");
+    QTest::addColumn<QDate>("to");
+    QTest::addColumn<int>("vehicle");
+    QTest::addColumn<QVariantList>("keys");
+    QTest::newRow("first quarter, vehicle 1")
+        << QDate(2024, 1, 1) << QDate(2024, 3, 31) << 1 << QVariantList{1, 2, 4};
+    QTest::newRow("bounds included") << QDate(2024, 2, 15) << QDate(2024, 3, 31) << 2
+                                     << QVariantList{3, 5};
+    QTest::newRow("one month") << QDate(2024, 2, 1) << QDate(2024, 2, 29) << 1 << QVariantList{2};
+    QTest::newRow("year end") << QDate(2023, 12, 31) << QDate(2023, 12, 31) << 3 << QVariantList{6};
+    QTest::newRow("nothing") << QDate(2024, 4, 1) << QDate(2024, 12, 31) << 1 << QVariantList{};
+}
+
+void TestDatabase::execWithParameters()
+{
+    QFETCH(QDate, from);
+    QFETCH(QDate, to);
+    QFETCH(int, vehicle);
+    QFETCH(QVariantList, keys);
+    addRefuellings();
+    const QVariantMap params = {{"d1", from}, {":d2", to}, {"pjarmu", vehicle}};
+    QCOMPARE(Column(m_db,
+                    "SELECT fogyaszt FROM fogyaszt WHERE (datum BETWEEN :d1 AND :d2) "
+                    "AND jarmu=:pjarmu ORDER BY fogyaszt;",
+                    params),
+             keys);
+
+    // The same parameters drive a statement without result.
+    Database::Exec(m_db, "DELETE FROM fogyaszt WHERE datum BETWEEN :d1 AND :d2 AND jarmu=:pjarmu",
+                   params);
+    QCOMPARE(Count(m_db, "fogyaszt"), 6 - int(keys.size()));
+}
+
+void TestDatabase::execErrorCarriesEngineMessage()
+{
+    try {
+        Database::Exec(m_db, "SELECT * FROM nincs_ilyen");
+        QFAIL("no exception");
+    } catch (const DbError &e) {
+        QCOMPARE(e.kind(), DbError::Kind::Engine);
+        QVERIFY2(e.message().contains("no such table: nincs_ilyen"), qPrintable(e.message()));
+    }
+    // A bound text is data, never SQL.
+    Database::Exec(m_db, "INSERT INTO dolgozo (dolgozo_nev) VALUES (:n)",
+                   {{"n", "x'); DROP TABLE jarmu; --"}});
+    QVERIFY(Database::TableNames(m_db).contains("jarmu"));
+    QCOMPARE(Column(m_db, "SELECT dolgozo_nev FROM dolgozo"),
+             QVariantList{"x'); DROP TABLE jarmu; --"});
+}
+
+void TestDatabase::appendByPosition()
+{
+    addRefuellings();
+    Database::Exec(m_db, "INSERT INTO tmpossz VALUES (9, 9, 9, 'régi', 1)");
+    Database::Exec(m_db, "DELETE FROM tmpossz;");
+    Database::AppendByPosition(
+        m_db,
+        "SELECT 1, jarmu, 2, 'Tankolás', SUM(ar) FROM fogyaszt "
+        "WHERE datum BETWEEN :d1 AND :d2 GROUP BY jarmu;",
+        {{"d1", QDate(2024, 1, 1)}, {"d2", QDate(2024, 12, 31)}}, "TMPOSSZ");
+
+    QSqlQuery rows = Database::Query(m_db, "SELECT * FROM tmpossz ORDER BY jarmu");
+    QList<QVariantList> got;
+    while (rows.next()) {
+        QVariantList row;
+        for (int i = 0; i < 5; ++i)
+            row.append(rows.value(i));
+        got.append(row);
+    }
+    QCOMPARE(got.size(), 2);
+    QCOMPARE(got.at(0), (QVariantList{1, 1, 2, "Tankolás", 33000.0}));
+    QCOMPARE(got.at(1), (QVariantList{1, 2, 2, "Tankolás", 17000.0}));
+
+    QVERIFY_THROWS_EXCEPTION(DbError,
+                             Database::AppendByPosition(m_db, "SELECT 1", {}, "tmpossz; DROP TABLE jarmu"));
+    QVERIFY(Database::TableNames(m_db).contains("jarmu"));
+}
+
+void TestDatabase::transactionRollback()
+{
+    try {
+        Transaction transaction(m_db);
+        Database::Exec(m_db, "INSERT INTO jarmu (rendszam) VALUES ('ROLL-1')");
+        Database::Exec(m_db, "UPDATE benzin SET ear = 1");
+        Database::Exec(m_db, "INSERT INTO nincs VALUES (1)");
+        transaction.commit();
+        QFAIL("no exception");
+    } catch (const DbError &) {
+    }
+    QCOMPARE(Count(m_db, "jarmu"), 0);
+    QCOMPARE(Column(m_db, "SELECT COUNT(*) FROM benzin WHERE ear = 1").value(0).toInt(), 0);
+    // The connection is usable again.
+    Transaction next(m_db);
+    next.commit();
+}
+
+void TestDatabase::transactionCommit()
+{
+    {
+        Transaction transaction(m_db);
+        Database::Exec(m_db, "INSERT INTO jarmu (rendszam) VALUES ('KEEP-1')");
+        transaction.commit();
+    }
+    QCOMPARE(Count(m_db, "jarmu"), 1);
+    {
+        Transaction outer(m_db);
+        QVERIFY_THROWS_EXCEPTION(DbError, Transaction inner(m_db));
+    }
+}
+
+QTEST_GUILESS_MAIN(TestDatabase)
+#include "tst_database.moc"
