@@ -4,6 +4,7 @@
 #include "AppError.h"
 #include "Conversions.h"
 #include "Dates.h"
+#include "DialogButtons.h"
 #include "ErrorSink.h"
 #include "Download.h"
 #include "Folders.h"

@@ -1,16 +1,11 @@
 #include "OwnerData.h"
 
-#include "DbError.h"
-
-#include <QSqlError>
-#include <QSqlQuery>
+#include "Database.h"
 
 namespace {
 QVariant firstValue(QSqlDatabase db, const QString &sql)
 {
-    QSqlQuery query(db);
-    if (!query.exec(sql))
-        throw DbError(query.lastError().text());
+    QSqlQuery query = Database::Query(db, sql);
     return query.next() ? query.value(0) : QVariant();
 }
 }  // namespace

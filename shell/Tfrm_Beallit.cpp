@@ -2,6 +2,7 @@
 
 #include "AppError.h"
 #include "DbTable.h"
+#include "DialogButtons.h"
 #include "ErrorSink.h"
 #include "FormBehaviour.h"
 #include "Globals.h"
@@ -13,7 +14,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
-#include <QSvgWidget>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -75,21 +75,7 @@ Tfrm_Beallit::Tfrm_Beallit(QSqlDatabase db, QWidget *parent)
                                    QStringLiteral("MentesUtvonal"), QStringLiteral("Adatbázis mentés mappa választás"));
     pageLayout->addStretch();
 
-    auto *bottom = new QHBoxLayout;
-    auto *picture = new QSvgWidget(QStringLiteral(":/dialog.svg"), this);
-    picture->setFixedSize(48, 48);
-    bottom->addWidget(picture);
-    bottom->addStretch();
-    auto *ok = new QPushButton(QStringLiteral("OK"), this);
-    ok->setObjectName(QStringLiteral("btnOK"));
-    ok->setDefault(true);
-    auto *cancel = new QPushButton(QStringLiteral("Mégsem"), this);
-    cancel->setObjectName(QStringLiteral("btnMegsem"));
-    bottom->addWidget(ok);
-    bottom->addWidget(cancel);
-    layout->addLayout(bottom);
-    connect(ok, &QPushButton::clicked, this, &Tfrm_Beallit::accept);
-    connect(cancel, &QPushButton::clicked, this, &Tfrm_Beallit::reject);
+    AddOkCancelRow(this, layout, QStringLiteral(":/dialog.svg"));
     setFixedSize(sizeHint().expandedTo(QSize(520, 0)));
 
     // The first settings row goes into editing; an empty table gets a new row.

@@ -1,16 +1,14 @@
 #include "Tfrm_Reg.h"
 
 #include "DbTable.h"
+#include "DialogButtons.h"
 #include "FormBehaviour.h"
 #include "InputMasked.h"
 #include "Messages.h"
 #include "Schema.h"
 
 #include <QFormLayout>
-#include <QHBoxLayout>
 #include <QLineEdit>
-#include <QPushButton>
-#include <QSvgWidget>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -45,21 +43,7 @@ Tfrm_Reg::Tfrm_Reg(QSqlDatabase db, QWidget *parent)
         m_fields.append({field, edit});
     }
 
-    auto *bottom = new QHBoxLayout;
-    auto *picture = new QSvgWidget(QStringLiteral(":/dialog.svg"), this);
-    picture->setFixedSize(48, 48);
-    bottom->addWidget(picture);
-    bottom->addStretch();
-    auto *ok = new QPushButton(QStringLiteral("OK"), this);
-    ok->setObjectName(QStringLiteral("btnOK"));
-    ok->setDefault(true);
-    auto *cancel = new QPushButton(QStringLiteral("Mégsem"), this);
-    cancel->setObjectName(QStringLiteral("btnMegsem"));
-    bottom->addWidget(ok);
-    bottom->addWidget(cancel);
-    layout->addLayout(bottom);
-    connect(ok, &QPushButton::clicked, this, &Tfrm_Reg::accept);
-    connect(cancel, &QPushButton::clicked, this, &Tfrm_Reg::reject);
+    AddOkCancelRow(this, layout, QStringLiteral(":/dialog.svg"));
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
     // The first owner row goes into editing; an empty table gets a new row.
