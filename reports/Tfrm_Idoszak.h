@@ -1,0 +1,30 @@
+#pragma once
+
+#include "PeriodRanges.h"
+
+#include <QDate>
+#include <QDialog>
+
+class QDateEdit;
+
+// The period dialog: two date pickers and quick buttons for the usual periods.
+class Tfrm_Idoszak : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit Tfrm_Idoszak(const QDate &from, const QDate &to, QWidget *parent = nullptr);
+
+    QDate from() const;
+    QDate to() const;
+
+    // What a quick button does: sets both pickers from today's date.
+    void applyQuickPeriod(QuickPeriod period, const QDate &today = QDate::currentDate());
+
+private:
+    QDateEdit *m_from = nullptr;
+    QDateEdit *m_to = nullptr;
+};
+
+// Asks for a period; true on OK with from and to set to the chosen dates, false
+// with both unchanged when the user cancelled.
+bool AskPeriod(QDate &from, QDate &to, QWidget *parent = nullptr);
