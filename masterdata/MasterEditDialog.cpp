@@ -1,0 +1,207 @@
+#include "MasterEditDialog.h"
+
+#include "DbTable.h"
+#include "DialogButtons.h"
+#include "ErrorSink.h"
+#include "FormBehaviour.h"
+#include "Messages.h"
+#include "NumericEdit.h"
+#include "Schema.h"
+
+#include <QEvent>
+#include <QFocusEvent>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+bool IsNumeric(const FieldDef *def)
+{
+    return def && (def->type == FieldType::Int || def->type == FieldType::Float);
+}
+
+// Width of a text box: enough for its field, within sensible bounds.
+int BoxWidth(const FieldDef *def)
+{
+    if (IsNumeric(def))
+        return 100;
+    const int size = def && def->size > 0 ? def->size : 50;
+    return qBound(70, size * 7, 340);
+}
+
+}  // namespace
+
+MasterEditDialog::MasterEditDialog(const EditDialogSpec &spec, DbTable *table, int row, QWidget *parent)
+    : QDialog(parent), m_table(table), m_row(row), m_saveErrors(spec.saveErrors)
+{
+    setObjectName(spec.objectName);
+    setWindowTitle(spec.caption);
+    setWindowFlag(Qt::MSWindowsFixedSizeDialogHint);
+
+    auto *layout = new QVBoxLayout(this);
+    QWidget *page = this;
+    if (spec.pageTitle.isEmpty()) {
+        m_form = new QFormLayout;
+        layout->addLayout(m_form);
+    } else {
+        auto *tabs = new QTabWidget(this);
+        tabs->setObjectName(QStringLiteral("PageControl1"));
+        // One page only: the tab itself need not take the focus.
+        tabs->tabBar()->setFocusPolicy(Qt::NoFocus);
+        page = new QWidget(tabs);
+        page->setObjectName(QStringLiteral("TabSheet1"));
+        m_form = new QFormLayout(page);
+        tabs->addTab(page, spec.pageTitle);
+        layout->addWidget(tabs);
+    }
+
+    for (const EditDialogSpec::Field &field : spec.fields)
+        addField(field, page);
+
+    const OkCancelButtons buttons =
+        AddOkCancelRow(this, layout, spec.picture ? QStringLiteral(":/dialog.svg") : QString());
+    m_ok = buttons.ok;
+    m_cancel = buttons.cancel;
+    // No default button: Enter in a field moves on like Tab, and only Enter on a
+    // focused button presses it (see eventFilter).
+    for (QPushButton *button : {m_ok, m_cancel}) {
+        button->setDefault(false);
+        button->setAutoDefault(false);
+        button->installEventFilter(this);
+    }
+    for (const FieldBox &box : std::as_const(m_fields)) {
+        if (box.numeric)
+            box.numeric->setUncheckedTarget(m_cancel);
+    }
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+
+    FormBehaviour::Attach(this, FormBehaviour::Placement::Position);
+    InstallFocusColouring();
+}
+
+void MasterEditDialog::addField(const EditDialogSpec::Field &field, QWidget *page)
+{
+    const TableDef *tableDef = FindTable(m_table->tableName());
+    const FieldDef *def = tableDef ? tableDef->field(field.name) : nullptr;
+
+    FieldBox box;
+    box.name = field.name;
+    if (IsNumeric(def)) {
+        box.numeric = new NumericEdit(def->type, field.name, page);
+        box.edit = box.numeric;
+        box.edit->setText(NumericEdit::Display(m_table->value(m_row, field.name), def->type));
+    } else {
+        box.edit = new QLineEdit(page);
+        if (def && def->size > 0)
+            box.edit->setMaxLength(def->size);
+        box.edit->setText(m_table->value(m_row, field.name).toString());
+    }
+    box.edit->setObjectName(QStringLiteral("ed") + field.name);
+    box.edit->setFixedWidth(BoxWidth(def));
+    box.edit->setCursorPosition(0);
+    box.edit->installEventFilter(this);
+
+    if (!field.section.isEmpty()) {
+        auto *section = new QLabel(field.section, page);
+        QFont bold = section->font();
+        bold.setBold(true);
+        section->setFont(bold);
+        m_form->addRow(section);
+    }
+    auto *label = new QLabel(field.label, page);
+    label->setObjectName(QStringLiteral("lbl") + field.name);
+    label->setBuddy(box.edit);
+    box.row = new QHBoxLayout;
+    box.row->addWidget(box.edit);
+    box.row->addStretch();
+    m_form->addRow(label, box.row);
+    m_fields.append(box);
+}
+
+QLineEdit *MasterEditDialog::fieldEdit(const QString &field) const
+{
+    for (const FieldBox &box : m_fields) {
+        if (box.name.compare(field, Qt::CaseInsensitive) == 0)
+            return box.edit;
+    }
+    return nullptr;
+}
+
+QHBoxLayout *MasterEditDialog::fieldRow(const QString &field) const
+{
+    for (const FieldBox &box : m_fields) {
+        if (box.name.compare(field, Qt::CaseInsensitive) == 0)
+            return box.row;
+    }
+    return nullptr;
+}
+
+void MasterEditDialog::writeFields()
+{
+    for (const FieldBox &box : std::as_const(m_fields)) {
+        const QVariant value = box.numeric ? box.numeric->number() : QVariant(box.edit->text());
+        m_table->setValue(m_row, box.name, value);
+    }
+}
+
+void MasterEditDialog::accept()
+{
+    // A number that does not convert is refused before anything is written.
+    for (const FieldBox &box : std::as_const(m_fields)) {
+        if (box.numeric && !box.numeric->validate())
+            return;
+    }
+    try {
+        writeFields();
+        writeExtraFields();
+        m_table->post();
+    } catch (const DbError &error) {
+        if (m_saveErrors == EditDialogSpec::SaveErrors::Show)
+            ShowError(QStringLiteral("Hiányos, vagy hibás adatmegadás\r\n") + error.message(), this);
+        else
+            ReportAppError(error);
+        return;
+    } catch (const std::exception &error) {
+        ReportAppError(error);
+        return;
+    }
+    QDialog::accept();
+}
+
+void MasterEditDialog::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    if (!event->spontaneous() && !m_fields.isEmpty())
+        m_fields.first().edit->setFocus(Qt::OtherFocusReason);
+}
+
+bool MasterEditDialog::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::KeyPress && (watched == m_ok || watched == m_cancel)) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)
+            && (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+            static_cast<QPushButton *>(watched)->click();
+            return true;
+        }
+    } else if (event->type() == QEvent::FocusOut) {
+        const auto reason = static_cast<QFocusEvent *>(event)->reason();
+        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) {
+            for (const FieldBox &box : std::as_const(m_fields)) {
+                if (box.edit == watched) {
+                    const QString name = box.name;
+                    RunGuarded([this, &name] { fieldLeft(name); });
+                    break;
+                }
+            }
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
