@@ -1,0 +1,37 @@
+#pragma once
+
+#include "CardContext.h"
+
+#include <QDate>
+#include <QSqlDatabase>
+#include <QVariant>
+
+class DbTable;
+
+// What entering and saving a refuelling does besides the dialog itself.
+
+// The closing reading of the row entered last (the highest fogyaszt of the table,
+// which holds the vehicle's rows), null when there is none or it is blank.
+QVariant LastClosingReading(DbTable &refuellings);
+// The reading a new refuelling starts from: LastClosingReading, else the vehicle's
+// odometer, 0 when that is blank too.
+int OpeningReading(DbTable &refuellings, const QVariant &vehicleOdometer);
+// The fuel's current unit price (benzin.ear); null for a blank price or fuel.
+QVariant FuelPrice(QSqlDatabase db, const QVariant &fuel);
+
+// Appends the pre-filled new row of the card's vehicle to refuellings (not posted)
+// and returns its row: the opening and closing reading from OpeningReading, the
+// vehicle's recommended fuel and that fuel's current unit price, 0 litres and total,
+// the given day.
+int StartRefuelling(const CardContext &card, DbTable &refuellings, const QDate &today);
+
+// The total price of the button beside the unit price: litres × unit price, blanks
+// counting as 0, not rounded.
+double TotalPrice(const QVariant &litres, const QVariant &unitPrice);
+
+// Saves the pending row all at once: the row itself, the fuel's unit price
+// (benzin.ear := the row's ear, 0 when blank) and the vehicle's odometer
+// (jarmu.kmora := the row's kmora_zaro, in the database and in the card's vehicle
+// row). On failure nothing is stored, the row stays pending (row is updated to where
+// it stands) and the DbError is thrown. On success row is where the saved row stands.
+void SaveRefuelling(const CardContext &card, DbTable &refuellings, int &row);
