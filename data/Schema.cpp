@@ -72,7 +72,7 @@ QList<TableDef> BuildSchema()
                    {}});
 
     tables.append({"felhasznalo",
-                   {Char("felhasznalo", 20), Char("felhasznalo_nev", 20), Char("jelszo", 10),
+                   {Char("felhasznalo", 20), Char("felhasznalo_nev", 20), Char("jelszo", 128),
                     Char("rendszergazda", 1), Char("torzsszerkeszt", 1)},
                    {"felhasznalo"},
                    {}});

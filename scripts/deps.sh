@@ -7,6 +7,7 @@ packages=(
   build-essential cmake pkg-config
   qt6-base-dev qt6-base-dev-tools qt6-svg-dev libqt6svg6 libqt6sql6-sqlite qt6-qpa-plugins
   libsqlite3-dev libgl-dev qt6-charts-dev
+  libsodium-dev
   xdg-utils fonts-dejavu-core
   xvfb xauth imagemagick python3
 )

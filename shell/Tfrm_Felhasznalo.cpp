@@ -1,0 +1,239 @@
+#include "Tfrm_Felhasznalo.h"
+
+#include "DbTable.h"
+#include "ErrorSink.h"
+#include "FormBehaviour.h"
+#include "Globals.h"
+#include "GridUtils.h"
+#include "Messages.h"
+#include "RightsDelegate.h"
+#include "Tfrm_FelhasznaloSzerkeszt.h"
+
+#include <QAction>
+#include <QEvent>
+#include <QHeaderView>
+#include <QIcon>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QStatusBar>
+#include <QTableView>
+#include <QToolBar>
+#include <QVBoxLayout>
+#include <cmath>
+
+namespace {
+
+// Room the two picture columns and the grid's frame take from the grid width.
+constexpr int FixedColumnsWidth = 205;
+constexpr int RightColumnWidth = 100;
+
+const QString No = QStringLiteral("N");
+
+}  // namespace
+
+Tfrm_Felhasznalo::Tfrm_Felhasznalo(QSqlDatabase db, QWidget *parent)
+    : QDialog(parent), m_table(std::make_unique<DbTable>(QStringLiteral("felhasznalo"), nullptr, db))
+{
+    setObjectName(QStringLiteral("frm_Felhasznalo"));
+    setWindowTitle(QStringLiteral("Felhasználók adatai"));
+
+    auto *layout = new QVBoxLayout(this);
+    auto *tools = new QToolBar(this);
+    tools->setObjectName(QStringLiteral("ToolBar1"));
+    tools->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    layout->addWidget(tools);
+
+    auto *title = new QLabel(QStringLiteral("Felhasználók  "), this);
+    title->setObjectName(QStringLiteral("pnlFejlec"));
+    title->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    title->setFrameShape(QFrame::Panel);
+    title->setFrameShadow(QFrame::Raised);
+    QFont titleFont = title->font();
+    titleFont.setBold(true);
+    title->setFont(titleFont);
+    layout->addWidget(title);
+
+    m_grid = new QTableView(this);
+    m_grid->setObjectName(QStringLiteral("grdFelhasznalo"));
+    m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_grid->verticalHeader()->hide();
+    m_grid->setContextMenuPolicy(Qt::ActionsContextMenu);
+    layout->addWidget(m_grid, 1);
+
+    auto *status = new QStatusBar(this);
+    status->setObjectName(QStringLiteral("StatusBar1"));
+    status->setSizeGripEnabled(false);
+    m_position = new QLabel(status);
+    m_position->setObjectName(QStringLiteral("pnlPozicio"));
+    m_position->setAlignment(Qt::AlignCenter);
+    auto *second = new QLabel(status);
+    second->setObjectName(QStringLiteral("pnlInfo"));
+    status->addWidget(m_position, 1);
+    status->addWidget(second, 2);
+    layout->addWidget(status);
+
+    // The table in key order, opened before the dialog shows.
+    m_table->orderBy(QStringLiteral("felhasznalo"));
+    m_table->open();
+    const QList<std::pair<QString, QString>> titles = {{QStringLiteral("felhasznalo"), QStringLiteral("Kód")},
+                                                      {QStringLiteral("felhasznalo_nev"), QStringLiteral("Felhasználó")},
+                                                      {QStringLiteral("rendszergazda"), QStringLiteral("Rendszergazda")},
+                                                      {QStringLiteral("torzsszerkeszt"), QStringLiteral("Törzs.szerkeszt")}};
+    for (const auto &[field, caption] : titles)
+        m_table->setHeaderData(m_table->fieldPos(field), Qt::Horizontal, caption);
+    m_grid->setModel(m_table.get());
+    m_grid->setColumnHidden(m_table->fieldPos(QStringLiteral("jelszo")), true);
+    HighlightSortColumn(m_grid, 0);
+    auto *rights = new RightsDelegate(m_grid);
+    for (const QString &field : {QStringLiteral("rendszergazda"), QStringLiteral("torzsszerkeszt")}) {
+        m_grid->setItemDelegateForColumn(m_table->fieldPos(field), rights);
+        m_grid->setColumnWidth(m_table->fieldPos(field), RightColumnWidth);
+    }
+    m_grid->installEventFilter(this);
+    connect(m_grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] { showPosition(); });
+    connect(m_table.get(), &QAbstractItemModel::modelReset, this, [this] { showPosition(); });
+    connect(m_table.get(), &QAbstractItemModel::rowsInserted, this, [this] { showPosition(); });
+    connect(m_table.get(), &QAbstractItemModel::rowsRemoved, this, [this] { showPosition(); });
+
+    QAction *aUj = addCommand(QStringLiteral("aUj"), QStringLiteral("Új"), QStringLiteral("uj"),
+                              QKeySequence(Qt::Key_Insert), [this] { newUser(); });
+    m_edit = addCommand(QStringLiteral("aSzerkeszt"), QStringLiteral("Szerkeszt"), QStringLiteral("szerkeszt"),
+                        QKeySequence(Qt::Key_F2), [this] { editUser(); });
+    QAction *aTorol = addCommand(QStringLiteral("aTorol"), QStringLiteral("Töröl"), QStringLiteral("torol"),
+                                 QKeySequence(Qt::CTRL | Qt::Key_Delete), [this] { deleteUser(); });
+    QAction *aBezar = addCommand(QStringLiteral("aBezar"), QStringLiteral("Bezár"), QStringLiteral("bezar"),
+                                 QKeySequence(Qt::Key_Escape), [this] { close(); });
+    tools->addAction(aUj);
+    tools->addAction(m_edit);
+    tools->addAction(aTorol);
+    tools->addSeparator();
+    tools->addAction(aBezar);
+
+    // The grid's pop-up menu names the new row in full.
+    auto *popupNew = new QAction(QIcon(QStringLiteral(":/icons/uj.svg")), QStringLiteral("Új Felhasználó"), this);
+    popupNew->setObjectName(QStringLiteral("miUj"));
+    connect(popupNew, &QAction::triggered, aUj, &QAction::trigger);
+    m_grid->addAction(popupNew);
+    m_grid->addAction(m_edit);
+    m_grid->addAction(aTorol);
+    connect(m_grid, &QTableView::doubleClicked, m_edit, &QAction::trigger);
+
+    resize(560, 380);
+    FormBehaviour::Attach(this, FormBehaviour::Placement::Bounds, false);
+    selectRow(0);
+}
+
+Tfrm_Felhasznalo::~Tfrm_Felhasznalo() = default;
+
+int Tfrm_Felhasznalo::CodeColumnWidth(int gridWidth)
+{
+    return int(std::lround((gridWidth - FixedColumnsWidth) * 0.33));
+}
+
+int Tfrm_Felhasznalo::NameColumnWidth(int gridWidth)
+{
+    return int(std::lround((gridWidth - FixedColumnsWidth) * 0.67));
+}
+
+QAction *Tfrm_Felhasznalo::addCommand(const QString &name, const QString &caption, const QString &icon,
+                                      const QKeySequence &key, std::function<void()> handler)
+{
+    auto *action = new QAction(QIcon(QStringLiteral(":/icons/") + icon + QStringLiteral(".svg")), caption, this);
+    action->setObjectName(name);
+    action->setShortcut(key);
+    addAction(action);
+    connect(action, &QAction::triggered, this, [this, name, handler = std::move(handler)] {
+        RecordAction(objectName(), name);
+        RunGuarded(handler);
+    });
+    return action;
+}
+
+bool Tfrm_Felhasznalo::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_grid) {
+        if (event->type() == QEvent::Resize) {
+            fitColumns();
+        } else if (event->type() == QEvent::KeyPress) {
+            const auto *key = static_cast<QKeyEvent *>(event);
+            if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)
+                && (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+                m_edit->trigger();
+                return true;
+            }
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void Tfrm_Felhasznalo::fitColumns()
+{
+    const int width = m_grid->width();
+    m_grid->setColumnWidth(m_table->fieldPos(QStringLiteral("felhasznalo")), qMax(0, CodeColumnWidth(width)));
+    m_grid->setColumnWidth(m_table->fieldPos(QStringLiteral("felhasznalo_nev")), qMax(0, NameColumnWidth(width)));
+}
+
+void Tfrm_Felhasznalo::showPosition()
+{
+    m_position->setText(RecordPosText(m_grid));
+}
+
+int Tfrm_Felhasznalo::currentRow() const
+{
+    const QModelIndex current = m_grid->currentIndex();
+    return current.isValid() ? current.row() : -1;
+}
+
+void Tfrm_Felhasznalo::selectRow(int row)
+{
+    if (row >= 0 && row < m_table->rowCount())
+        m_grid->setCurrentIndex(m_table->index(row, 0));
+    showPosition();
+}
+
+void Tfrm_Felhasznalo::newUser()
+{
+    const int row = m_table->insertNew({{QStringLiteral("torzsszerkeszt"), No},
+                                        {QStringLiteral("rendszergazda"), No}});
+    selectRow(row);
+    runEditor(row);
+}
+
+void Tfrm_Felhasznalo::editUser()
+{
+    const int row = currentRow();
+    if (row >= 0)
+        runEditor(row);
+}
+
+void Tfrm_Felhasznalo::runEditor(int row)
+{
+    Tfrm_FelhasznaloSzerkeszt editor(m_table.get(), row, this);
+    if (editor.exec() != QDialog::Accepted) {
+        m_table->cancel();
+        selectRow(qMin(row, m_table->rowCount() - 1));
+        return;
+    }
+    // Posting reads the table again: find the stored row by its key.
+    selectRow(m_table->locate(QStringLiteral("felhasznalo"), editor.code(), DbTable::Match::Exact));
+}
+
+void Tfrm_Felhasznalo::deleteUser()
+{
+    const int row = currentRow();
+    if (row < 0)
+        return;
+    if (!AskYesNo(QStringLiteral("Valóban töröljem a sort?"), QStringLiteral("Megerősítés"),
+                  QMessageBox::Question, this))
+        return;
+    m_table->deleteRow(row);
+    selectRow(qMin(row, m_table->rowCount() - 1));
+}
+
+void ShowUsers(QSqlDatabase db, QWidget *parent)
+{
+    Tfrm_Felhasznalo dialog(db, parent);
+    dialog.exec();
+}

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QDialog>
+#include <QSqlDatabase>
+#include <functional>
+#include <memory>
+
+class DbTable;
+class QAction;
+class QLabel;
+class QTableView;
+
+// The users dialog: a list of the users table with new, edit and delete, for
+// administrators.
+class Tfrm_Felhasznalo : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit Tfrm_Felhasznalo(QSqlDatabase db, QWidget *parent = nullptr);
+    ~Tfrm_Felhasznalo() override;
+
+    DbTable *table() const { return m_table.get(); }
+
+    // Widths of the code and name columns for a grid width: what the two picture
+    // columns and the frame leave, shared 33:67.
+    static int CodeColumnWidth(int gridWidth);
+    static int NameColumnWidth(int gridWidth);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    QAction *addCommand(const QString &name, const QString &caption, const QString &icon,
+                        const QKeySequence &key, std::function<void()> handler);
+    void newUser();
+    void editUser();
+    void deleteUser();
+    void runEditor(int row);
+    int currentRow() const;
+    void selectRow(int row);
+    void fitColumns();
+    void showPosition();
+
+    std::unique_ptr<DbTable> m_table;
+    QTableView *m_grid = nullptr;
+    QLabel *m_position = nullptr;
+    QAction *m_edit = nullptr;
+};
+
+// Shows the users dialog modally.
+void ShowUsers(QSqlDatabase db, QWidget *parent = nullptr);
