@@ -105,7 +105,8 @@ bool FormBehaviour::eventFilter(QObject *watched, QEvent *event)
             ApplyFontSize(m_form, G().FontSize);
             if (m_placement == Placement::Position)
                 LoadFormPos(m_form);
-            else if (m_placement == Placement::Bounds)
+            else if (m_placement == Placement::Bounds
+                     || m_placement == Placement::BoundsLoadPositionSave)
                 LoadFormBounds(m_form, m_designedSize);
         }
         break;
@@ -113,7 +114,8 @@ bool FormBehaviour::eventFilter(QObject *watched, QEvent *event)
         // Closing a window or ending a dialog hides it; a minimised window gets a
         // spontaneous hide, which keeps the placement unsaved.
         if (m_placed && !event->spontaneous()) {
-            if (m_placement == Placement::Position)
+            if (m_placement == Placement::Position
+                || m_placement == Placement::BoundsLoadPositionSave)
                 SaveFormPos(m_form);
             else if (m_placement == Placement::Bounds)
                 SaveFormBounds(m_form);

@@ -8,7 +8,8 @@ class QWidget;
 // The behaviour every window shares, attached with one call in its constructor:
 //  - on show: font size G().FontSize and placement from the INI file
 //    (position only, or position and size for resizable windows);
-//  - on close/hide: placement written back;
+//  - on close/hide: placement written back (BoundsLoadPositionSave: a resizable
+//    window that restores its size but stores only its position);
 //  - Enter moves the focus to the next control (not in multi-line editors, not on
 //    buttons);
 //  - the focused edit field is painted in FocusColor.
@@ -16,7 +17,7 @@ class FormBehaviour : public QObject
 {
     Q_OBJECT
 public:
-    enum class Placement { None, Position, Bounds };
+    enum class Placement { None, Position, Bounds, BoundsLoadPositionSave };
 
     static FormBehaviour *Attach(QWidget *form, Placement placement, bool enterAsTab = true);
 
