@@ -1,0 +1,67 @@
+#include "BrowserLogic.h"
+
+#include "AppError.h"
+#include "DbTable.h"
+#include "Schema.h"
+
+#include <QLocale>
+
+namespace {
+
+const FieldDef *SchemaField(const DbTable &table, const QString &field)
+{
+    const TableDef *def = FindTable(table.tableName());
+    return def ? def->field(field) : nullptr;
+}
+
+// The search text as a value of a numeric field; throws AppError when it is none.
+QVariant NumberOf(const QString &text, FieldType type)
+{
+    const QString trimmed = text.trimmed();
+    bool ok = false;
+    QVariant number;
+    if (type == FieldType::Float) {
+        QString dotted = trimmed;
+        dotted.replace(QLatin1Char(','), QLatin1Char('.'));
+        number = QLocale::c().toDouble(dotted, &ok);
+    } else {
+        number = QLocale::c().toLongLong(trimmed, &ok);
+    }
+    if (!ok)
+        throw AppError(QStringLiteral("Invalid input value: '") + text
+                       + QStringLiteral("' is not a valid number"));
+    return number;
+}
+
+}  // namespace
+
+int FindSearchRow(DbTable &table, const QString &field, const QString &text)
+{
+    if (text.isEmpty())
+        return table.recordCount() > 0 ? 0 : -1;
+    const FieldDef *def = SchemaField(table, field);
+    if (def && def->type != FieldType::Char && def->type != FieldType::Memo
+        && def->type != FieldType::Date)
+        return table.locate(field, NumberOf(text, def->type), DbTable::Match::Exact);
+    return table.locate(field, text, DbTable::Match::PartialNoCase);
+}
+
+QChar SearchStartChar(const QString &typed)
+{
+    if (typed.size() != 1)
+        return QChar();
+    const QChar c = typed.at(0).toLower();
+    if ((c >= QLatin1Char('0') && c <= QLatin1Char('9'))
+        || (c >= QLatin1Char('a') && c <= QLatin1Char('z')))
+        return c;
+    static const QString hungarian = QStringLiteral("áéíóőöúűü");
+    return hungarian.contains(c) ? c : QChar();
+}
+
+QList<int> FractionWidths(int gridWidth, const QList<double> &fractions)
+{
+    QList<int> widths;
+    for (double fraction : fractions)
+        widths.append(qMax(0, static_cast<int>((gridWidth - 40) * fraction)));
+    return widths;
+}

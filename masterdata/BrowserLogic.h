@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QChar>
+#include <QList>
+#include <QString>
+
+class DbTable;
+
+// What a master-data browser computes, callable without a window.
+
+// The row the live search moves to: the first row whose field starts with text
+// (case-insensitive, Hungarian letters included); row 0 for an empty text; -1 when
+// nothing matches (the cursor stays). A numeric field takes the text as a number of
+// its type (a comma is accepted as decimal separator) and matches it exactly; a text
+// that is not such a number throws AppError "Invalid input value: '<text>' is not a
+// valid number".
+int FindSearchRow(DbTable &table, const QString &field, const QString &text);
+
+// The character that typed into the grid starts a search: the typed text in lower
+// case when it is a digit, a to z or one of áéíóőöúűü; a null QChar otherwise.
+QChar SearchStartChar(const QString &typed);
+
+// Column widths for a grid: (gridWidth - 40) x fraction, the fractional part dropped,
+// never below 0.
+QList<int> FractionWidths(int gridWidth, const QList<double> &fractions);

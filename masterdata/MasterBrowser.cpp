@@ -1,0 +1,443 @@
+#include "MasterBrowser.h"
+
+#include "BrowserGridDelegate.h"
+#include "BrowserLogic.h"
+#include "DbTable.h"
+#include "Schema.h"
+#include "Seged.h"
+
+#include <QAction>
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QIcon>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QSqlRecord>
+#include <QStatusBar>
+#include <QTableView>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString NoRight = QStringLiteral("Nincs jogosultság a művelethez.");
+
+bool IsNumericField(const QString &table, const QString &field)
+{
+    const TableDef *def = FindTable(table);
+    const FieldDef *f = def ? def->field(field) : nullptr;
+    return f
+        && (f->type == FieldType::AutoInc || f->type == FieldType::Int
+            || f->type == FieldType::Float);
+}
+
+}  // namespace
+
+MasterBrowser::MasterBrowser(BrowserSpec spec, QWidget *parent)
+    : QDialog(parent), m_spec(std::move(spec))
+{
+    setObjectName(m_spec.objectName);
+    setWindowTitle(m_spec.caption);
+    setSizeGripEnabled(true);
+    resize(640, 420);
+
+    m_table = new DbTable(m_spec.table, this);
+    buildWindow();
+    setUpColumns();
+
+    FormBehaviour::Attach(this,
+                          m_spec.savesBounds ? FormBehaviour::Placement::Bounds
+                                             : FormBehaviour::Placement::BoundsLoadPositionSave,
+                          false);
+}
+
+MasterBrowser::~MasterBrowser() = default;
+
+QAction *MasterBrowser::makeAction(const QString &name, const QString &caption,
+                                   const QString &icon, const QList<QKeySequence> &keys,
+                                   Handler handler)
+{
+    auto *action = new QAction(caption, this);
+    action->setObjectName(name);
+    if (!icon.isEmpty())
+        action->setIcon(QIcon(QStringLiteral(":/icons/") + icon + QStringLiteral(".svg")));
+    action->setShortcuts(keys);
+    connect(action, &QAction::triggered, this, [this, name, handler = std::move(handler)] {
+        RecordAction(objectName(), name);
+        RunGuarded(handler);
+    });
+    return action;
+}
+
+void MasterBrowser::buildWindow()
+{
+    m_aUj = makeAction(QStringLiteral("aUj"), m_spec.newCaption, QStringLiteral("uj"),
+                       {QKeySequence(Qt::Key_Insert)}, [this] { editRow(true); });
+    m_aSzerkeszt = makeAction(QStringLiteral("aSzerkeszt"), m_spec.editCaption,
+                              QStringLiteral("szerkeszt"), {QKeySequence(Qt::Key_F2)},
+                              [this] { editRow(false); });
+    m_aTorol = makeAction(QStringLiteral("aTorol"), m_spec.deleteCaption, QStringLiteral("torol"),
+                          {QKeySequence(Qt::CTRL | Qt::Key_Delete)},
+                          [this] { deleteCurrentRow(); });
+    m_aKeres = makeAction(QStringLiteral("aKeres"), QStringLiteral("Kereső"), QStringLiteral("keres"),
+                          {QKeySequence(Qt::CTRL | Qt::Key_F)},
+                          [this] { m_search->setFocus(Qt::ShortcutFocusReason); });
+    m_aElfogad = makeAction(QStringLiteral("aElfogad"), QStringLiteral("Elfogad"),
+                            QStringLiteral("elfogad"),
+                            {QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)},
+                            [this] { accept(); });
+    m_aBezar = makeAction(QStringLiteral("aBezar"), QStringLiteral("Bezár"), QStringLiteral("bezar"),
+                          {QKeySequence(Qt::Key_Escape)}, [this] { reject(); });
+    m_aElfogad->setEnabled(false);
+    m_aElfogad->setVisible(false);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(2);
+
+    auto *toolBar = new QToolBar(this);
+    toolBar->setObjectName(QStringLiteral("tbBrowser"));
+    toolBar->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    toolBar->addAction(m_aUj);
+    toolBar->addAction(m_aSzerkeszt);
+    toolBar->addAction(m_aTorol);
+    toolBar->addSeparator();
+    toolBar->addAction(m_aElfogad);
+    toolBar->addAction(m_aBezar);
+    layout->addWidget(toolBar);
+
+    auto *strip = new QHBoxLayout;
+    strip->setContentsMargins(4, 0, 4, 0);
+    m_search = new QLineEdit(this);
+    m_search->setObjectName(QStringLiteral("edKeres"));
+    m_search->installEventFilter(this);
+    connect(m_search, &QLineEdit::textChanged, this, &MasterBrowser::runSearch);
+    strip->addWidget(m_search);
+    strip->addStretch(1);
+    m_title = new QLabel(m_spec.title + QStringLiteral("  "), this);
+    m_title->setObjectName(QStringLiteral("lblCim"));
+    m_title->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    QFont bold;
+    bold.setBold(true);
+    m_title->setFont(bold);
+    strip->addWidget(m_title);
+    layout->addLayout(strip);
+
+    m_grid = new QTableView(this);
+    m_grid->setObjectName(QStringLiteral("grdAdat"));
+    m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_grid->setSortingEnabled(false);
+    m_grid->verticalHeader()->hide();
+    m_grid->horizontalHeader()->setSectionsClickable(true);
+    m_grid->horizontalHeader()->setHighlightSections(false);
+    m_delegate = new BrowserGridDelegate(m_grid);
+    m_grid->setItemDelegate(m_delegate);
+    m_grid->setModel(m_table);
+    m_grid->installEventFilter(this);
+    m_grid->viewport()->installEventFilter(this);
+    m_grid->setContextMenuPolicy(Qt::ActionsContextMenu);
+    auto separator = [this] {
+        auto *action = new QAction(this);
+        action->setSeparator(true);
+        return action;
+    };
+    m_grid->addActions({m_aUj, m_aSzerkeszt, m_aTorol, separator(), m_aKeres, separator(),
+                        m_aElfogad, m_aBezar});
+    connect(m_grid->horizontalHeader(), &QHeaderView::sectionClicked, this,
+            &MasterBrowser::titleClicked);
+    connect(m_grid->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            &MasterBrowser::updateStatus);
+    connect(m_table, &QAbstractItemModel::modelReset, this, &MasterBrowser::updateStatus);
+    connect(m_table, &QAbstractItemModel::rowsInserted, this, &MasterBrowser::updateStatus);
+    connect(m_table, &QAbstractItemModel::rowsRemoved, this, &MasterBrowser::updateStatus);
+    layout->addWidget(m_grid, 1);
+
+    auto *status = new QStatusBar(this);
+    status->setObjectName(QStringLiteral("sbAllapot"));
+    status->setSizeGripEnabled(false);
+    m_position = new QLabel(this);
+    m_position->setObjectName(QStringLiteral("lblPozicio"));
+    m_position->setAlignment(Qt::AlignCenter);
+    m_position->setMinimumWidth(100);
+    status->addWidget(m_position);
+    auto *second = new QLabel(this);
+    second->setObjectName(QStringLiteral("lblAllapot"));
+    status->addWidget(second, 1);
+    layout->addWidget(status);
+
+    setFocusProxy(m_grid);
+    m_grid->setFocus();
+}
+
+void MasterBrowser::setUpColumns()
+{
+    const QSqlRecord record = m_table->record();
+    m_columns.clear();
+    QSet<int> numeric;
+    for (const BrowserSpec::Column &column : m_spec.columns) {
+        const int pos = m_table->fieldPos(column.field);
+        if (pos < 0)
+            continue;
+        m_columns.append(pos);
+        m_table->setHeaderData(pos, Qt::Horizontal, column.title);
+        if (IsNumericField(m_spec.table, column.field))
+            numeric.insert(pos);
+    }
+    m_delegate->setNumericColumns(numeric);
+    QHeaderView *header = m_grid->horizontalHeader();
+    for (int pos = 0; pos < record.count(); ++pos)
+        m_grid->setColumnHidden(pos, !m_columns.contains(pos));
+    for (int i = 0; i < m_columns.size(); ++i)
+        header->moveSection(header->visualIndex(m_columns.at(i)), i);
+    applyColumnWidths();
+}
+
+void MasterBrowser::applyColumnWidths()
+{
+    const QList<int> widths = FractionWidths(m_grid->viewport()->width(), m_spec.widthFractions);
+    for (int i = 0; i < widths.size() && i < m_columns.size(); ++i)
+        m_grid->setColumnWidth(m_columns.at(i), widths.at(i));
+}
+
+void MasterBrowser::prepare(int key, bool picking)
+{
+    m_picking = picking;
+    m_aElfogad->setEnabled(picking);
+    m_aElfogad->setVisible(picking);
+
+    m_table->orderBy(m_spec.initialOrder);
+    m_table->open();
+    setUpColumns();
+    if (!m_columns.isEmpty())
+        HighlightSortColumn(m_grid, m_columns.first());
+    const int row = m_table->locate(m_spec.keyField, key, DbTable::Match::Exact);
+    setCurrentRow(row >= 0 ? row : 0);
+}
+
+int MasterBrowser::run(int key, bool picking)
+{
+    prepare(key, picking);
+    exec();
+    return resultKey();
+}
+
+int MasterBrowser::resultKey() const
+{
+    return result() == QDialog::Accepted ? currentKey() : -1;
+}
+
+int MasterBrowser::currentRow() const
+{
+    const QModelIndex current = m_grid->currentIndex();
+    return current.isValid() ? current.row() : -1;
+}
+
+QVariant MasterBrowser::currentKeyValue() const
+{
+    const int row = currentRow();
+    return row >= 0 ? m_table->value(row, m_spec.keyField) : QVariant();
+}
+
+int MasterBrowser::currentKey() const
+{
+    return currentKeyValue().toInt();
+}
+
+QString MasterBrowser::statusText() const
+{
+    return m_position->text();
+}
+
+QString MasterBrowser::searchField() const
+{
+    return m_spec.searchFieldFor(m_table->orderField());
+}
+
+void MasterBrowser::updateStatus()
+{
+    m_position->setText(RecordPosText(m_grid));
+}
+
+void MasterBrowser::setCurrentRow(int row)
+{
+    const int count = m_table->recordCount();
+    if (count == 0 || m_columns.isEmpty()) {
+        m_grid->setCurrentIndex(QModelIndex());
+    } else {
+        const QModelIndex index = m_table->index(qBound(0, row, count - 1), m_columns.first());
+        m_grid->setCurrentIndex(index);
+        m_grid->scrollTo(index);
+    }
+    updateStatus();
+}
+
+void MasterBrowser::moveToKey(const QVariant &key, int fallbackRow)
+{
+    const int row = key.isNull() ? -1 : m_table->locate(m_spec.keyField, key, DbTable::Match::Exact);
+    setCurrentRow(row >= 0 ? row : fallbackRow);
+}
+
+bool MasterBrowser::hasEditRight()
+{
+    if (!m_spec.needsEditRight || G().CanEditMasterData)
+        return true;
+    ShowError(NoRight, this);
+    return false;
+}
+
+void MasterBrowser::editRow(bool wantNew)
+{
+    if (!hasEditRight() || !m_spec.editDialog)
+        return;
+    const int startRow = currentRow();
+    const QVariant startKey = currentKeyValue();
+    const int count = m_table->recordCount();
+    // Editing an empty table starts a new row, without the values of "new".
+    const bool insert = wantNew || count == 0;
+    int row = insert ? count : qMax(0, startRow);
+    const QVariant editedKey = insert ? QVariant() : m_table->value(row, m_spec.keyField);
+
+    std::unique_ptr<QDialog> dialog;
+    bool accepted = false;
+    try {
+        if (m_spec.dialogFirst)
+            dialog = m_spec.editDialog(m_table, row, this);
+        if (insert)
+            row = m_table->insertNew(wantNew ? m_spec.newRowValues : QVariantMap());
+        if (!dialog)
+            dialog = m_spec.editDialog(m_table, row, this);
+        setCurrentRow(row);
+        accepted = dialog->exec() == QDialog::Accepted;
+    } catch (...) {
+        m_table->cancel();
+        moveToKey(startKey, startRow);
+        throw;
+    }
+    dialog.reset();
+
+    if (!accepted) {
+        m_table->cancel();
+        moveToKey(startKey, startRow);
+    } else if (insert && m_table->lastInsertRow() >= 0) {
+        setCurrentRow(m_table->lastInsertRow());
+    } else {
+        moveToKey(insert ? startKey : editedKey, row);
+    }
+}
+
+void MasterBrowser::deleteCurrentRow()
+{
+    if (!hasEditRight())
+        return;
+    if (!AskYesNo(QStringLiteral("Valóban töröljem a sort?"), QStringLiteral("Megerősítés"),
+                  QMessageBox::Question, this))
+        return;
+    const int row = currentRow();
+    if (row < 0 || row >= m_table->recordCount())
+        throw AppError(QStringLiteral("Üres táblában nincs törölhető sor."));
+    const QVariant key = currentKeyValue();
+    try {
+        m_table->deleteRow(row);
+    } catch (...) {
+        moveToKey(key, row);
+        throw;
+    }
+    setCurrentRow(row);
+}
+
+void MasterBrowser::runSearch(const QString &text)
+{
+    RunGuarded([this, &text] {
+        const int row = FindSearchRow(*m_table, searchField(), text);
+        if (row >= 0)
+            setCurrentRow(row);
+    });
+}
+
+void MasterBrowser::startSearchWith(QChar c)
+{
+    m_search->setFocus(Qt::OtherFocusReason);
+    const QString text(c);
+    if (m_search->text() == text)
+        runSearch(text);
+    else
+        m_search->setText(text);
+    m_search->deselect();
+    m_search->setCursorPosition(text.size());
+}
+
+void MasterBrowser::titleClicked(int column)
+{
+    if (m_spec.titleClickSorts && m_columns.contains(column)) {
+        RunGuarded([this, column] {
+            HighlightSortColumn(m_grid, column);
+            const QString field = m_table->record().fieldName(column);
+            if (field.compare(m_table->orderField(), Qt::CaseInsensitive) == 0)
+                return;
+            const QVariant key = currentKeyValue();
+            m_table->orderBy(field);
+            setUpColumns();
+            moveToKey(key, 0);
+        });
+    }
+    m_search->setFocus(Qt::OtherFocusReason);
+}
+
+bool MasterBrowser::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_search) {
+        if (event->type() == QEvent::FocusIn) {
+            m_search->selectAll();
+        } else if (event->type() == QEvent::KeyPress) {
+            const int key = static_cast<QKeyEvent *>(event)->key();
+            switch (key) {
+            case Qt::Key_Return:
+            case Qt::Key_Enter:
+                // While picking, Enter is the shortcut of "Elfogad" and never gets here.
+                if (m_picking)
+                    m_aElfogad->trigger();
+                else
+                    m_grid->setFocus(Qt::OtherFocusReason);
+                return true;
+            case Qt::Key_PageUp:
+            case Qt::Key_PageDown:
+            case Qt::Key_Up:
+            case Qt::Key_Down:
+                m_grid->setFocus(Qt::OtherFocusReason);
+                return true;
+            default:
+                break;
+            }
+        }
+    } else if (watched == m_grid && event->type() == QEvent::KeyPress) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        const QString text = key->text();
+        if ((key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) == 0
+            && !text.isEmpty() && text.at(0).isPrint()) {
+            const QChar c = SearchStartChar(text);
+            if (!c.isNull())
+                startSearchWith(c);
+            return true;  // other characters are ignored
+        }
+    } else if (watched == m_grid->viewport()) {
+        if (event->type() == QEvent::Resize) {
+            applyColumnWidths();
+        } else if (event->type() == QEvent::MouseButtonDblClick
+                   && static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
+            (m_picking ? m_aElfogad : m_aSzerkeszt)->trigger();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+int ShowBrowser(const BrowserSpec &spec, int key, bool picking, QWidget *parent)
+{
+    MasterBrowser browser(spec, parent);
+    return browser.run(key, picking);
+}

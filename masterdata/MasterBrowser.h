@@ -1,0 +1,104 @@
+#pragma once
+
+#include "BrowserSpec.h"
+
+#include <QDialog>
+#include <QKeySequence>
+#include <QList>
+#include <QVariant>
+
+#include <functional>
+
+class BrowserGridDelegate;
+class DbTable;
+class QAction;
+class QLabel;
+class QLineEdit;
+class QTableView;
+
+// The one master-data browser window: a read-only grid over one table with live
+// search, sorting by column title, new/edit through the table's edit dialog,
+// deletion and, when picking, "Elfogad" returning the current row's key. What
+// differs between the browsers comes from its BrowserSpec.
+//
+// ShowBrowser() runs it modally; a test creates it, calls prepare(), shows it and
+// drives it by objectName (aUj, aSzerkeszt, aTorol, aKeres, aElfogad, aBezar,
+// edKeres, grdAdat, lblPozicio).
+class MasterBrowser : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit MasterBrowser(BrowserSpec spec, QWidget *parent = nullptr);
+    ~MasterBrowser() override;
+
+    // Sets the picking flag ("Elfogad" enabled and visible exactly when picking),
+    // opens the table in the initial order and puts the cursor on the row whose key
+    // equals key, else on the first row. Throws DbError.
+    void prepare(int key, bool picking);
+    // prepare(), exec() and resultKey().
+    int run(int key, bool picking);
+    // After the window closed: the current row's key when it was accepted (0 for an
+    // empty table), else -1.
+    int resultKey() const;
+
+    const BrowserSpec &spec() const { return m_spec; }
+    bool isPicking() const { return m_picking; }
+    DbTable *table() const { return m_table; }
+    QTableView *grid() const { return m_grid; }
+    QLineEdit *searchBox() const { return m_search; }
+    int currentRow() const;   // -1 when there is none
+    int currentKey() const;   // key of the current row, 0 when there is none
+    QString statusText() const;
+    // The field the live search looks in now.
+    QString searchField() const;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    using Handler = std::function<void()>;
+    QAction *makeAction(const QString &name, const QString &caption, const QString &icon,
+                        const QList<QKeySequence> &keys, Handler handler);
+    void buildWindow();
+    void setUpColumns();
+    void applyColumnWidths();
+    void updateStatus();
+    void setCurrentRow(int row);
+    QVariant currentKeyValue() const;
+    void moveToKey(const QVariant &key, int fallbackRow);
+
+    bool hasEditRight();
+    void editRow(bool wantNew);
+    void deleteCurrentRow();
+    void runSearch(const QString &text);
+    void startSearchWith(QChar c);
+    void titleClicked(int column);
+
+    BrowserSpec m_spec;
+    bool m_picking = false;
+    DbTable *m_table = nullptr;
+    QTableView *m_grid = nullptr;
+    BrowserGridDelegate *m_delegate = nullptr;
+    QLineEdit *m_search = nullptr;
+    QLabel *m_title = nullptr;
+    QLabel *m_position = nullptr;
+    QAction *m_aUj = nullptr;
+    QAction *m_aSzerkeszt = nullptr;
+    QAction *m_aTorol = nullptr;
+    QAction *m_aKeres = nullptr;
+    QAction *m_aElfogad = nullptr;
+    QAction *m_aBezar = nullptr;
+    QList<int> m_columns;  // logical grid columns of spec.columns, in order
+};
+
+// Runs the browser of spec modally: -1 unless it was accepted, else the key of the
+// row the user accepted (0 for an empty table).
+int ShowBrowser(const BrowserSpec &spec, int key, bool picking, QWidget *parent = nullptr);
+
+// The ShowBrowser of a browser class whose constructor takes the parent only.
+template <class Browser>
+int ShowBrowserOf(int key, bool picking, QWidget *parent)
+{
+    Browser browser(parent);
+    return browser.run(key, picking);
+}

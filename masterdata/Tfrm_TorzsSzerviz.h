@@ -1,0 +1,15 @@
+#pragma once
+
+#include "MasterBrowser.h"
+
+// The browser of the service workshops (szerviz).
+class Tfrm_TorzsSzerviz : public MasterBrowser
+{
+    Q_OBJECT
+public:
+    explicit Tfrm_TorzsSzerviz(QWidget *parent = nullptr);
+
+    static BrowserSpec Spec();
+    // -1 unless accepted; else the accepted row's key (0 for an empty table).
+    static int ShowBrowser(int key, bool picking, QWidget *parent = nullptr);
+};
