@@ -1,0 +1,63 @@
+#include "CardTabs.h"
+
+#include "RecordActions.h"
+
+namespace {
+
+const char *const kRecordBar =
+    "aUj aSzerkeszt aTorol | aNyomtat aNyomtatkep | aExcelbe aHtml | aBezar";
+const char *const kDueBar =
+    "aUj aSzerkeszt aTorol | aKotTeljesul[aKotTeljesul,aKotTeljesulSzerkeszt,aKotTorol] | "
+    "aNyomtat[aNyomtat,aNyomtatL] aNyomtatkep[aNyomtatkep,aNyomtatKepL] | "
+    "aExcelbe[aExcelbe,aExcelbe2] aHtml[aHtml,aHtml2] | aBezar";
+
+const QStringList kRecordPopup = {"aUj", "aSzerkeszt", "aTorol", "aNyomtat", "aNyomtatkep"};
+const QStringList kDuePopup = {"aUj", "aSzerkeszt", "aTorol", "aKotTeljesul", "aNyomtat",
+                               "aNyomtatkep"};
+
+QList<CardTabDef> BuildTabs()
+{
+    QList<CardTabDef> tabs;
+    tabs.append({"Általános adatok", "tsAltalanos", {}, {}, nullptr, nullptr, nullptr, nullptr,
+                 nullptr, "aNyomtat aNyomtatkep | aTartozek | aBezar", {}});
+    tabs.append({"Tankolás", "tsTankol", "TblTankol", {}, NewRefuelling, EditRefuelling, nullptr,
+                 nullptr, nullptr,
+                 "aUj aSzerkeszt aTorol | aNyomtat aNyomtatkep | aExcelbe aHtml | aFogyasztas | "
+                 "aBezar",
+                 kRecordPopup});
+    tabs.append({"Javítások", "tsJavit", "TblJavit", {}, NewRepair, EditRepair, nullptr, nullptr,
+                 nullptr, kRecordBar, kRecordPopup});
+    tabs.append({"Kötelező...", "tsKotelezo", "TblKotelezo", "TblKotelezoLista", NewMandatoryItem,
+                 EditMandatoryItem, CompleteMandatoryItem, EditMandatoryHistory,
+                 DeleteMandatoryHistory, kDueBar, kDuePopup});
+    tabs.append({"Szerviz", "tsSzerviz", "TblMuvelet", "TblMuveletLista", NewServiceOperation,
+                 EditServiceOperation, CompleteServiceOperation, EditServiceHistory,
+                 DeleteServiceHistory, kDueBar, kDuePopup});
+    tabs.append({"Autópálya", "tsAutopalya", "TblAutopalya", {}, NewMotorwayFee, EditMotorwayFee,
+                 nullptr, nullptr, nullptr, kRecordBar, kRecordPopup});
+    tabs.append({"Egyéb", "tsEgyeb", "TblEgyeb", {}, NewOtherCost, EditOtherCost, nullptr, nullptr,
+                 nullptr, kRecordBar, kRecordPopup});
+    tabs.append({"Összesen", "tsOsszesen", {}, {}, nullptr, nullptr, nullptr, nullptr, nullptr,
+                 "aNyomtat aNyomtatkep | aExcelbe aHtml | aBezar", {}});
+    tabs.append({"Útnyilv.", "tsUtnyilv", "TblUtnyilv", {}, NewTrip, EditTrip, nullptr, nullptr,
+                 nullptr,
+                 "aUj aSzerkeszt aTorol | "
+                 "aNyomtat[aNyomtat,aNyomUtnyilv2,aUtnyilv3] "
+                 "aNyomtatkep[aNyomtatkep,aNyomKepUtnyilv2,aNyomkepUtnyilv3] | "
+                 "aExcelbe aHtml | aBezar",
+                 kRecordPopup});
+    return tabs;
+}
+
+}  // namespace
+
+const QList<CardTabDef> &CardTabs()
+{
+    static const QList<CardTabDef> tabs = BuildTabs();
+    return tabs;
+}
+
+QStringList HistoryPopup()
+{
+    return {"aKotTeljesul", "aKotTeljesulSzerkeszt", "aKotTorol"};
+}

@@ -1,0 +1,945 @@
+#include "Tfrm_Jarmu.h"
+
+#include "BrandLogos.h"
+#include "CardListModel.h"
+#include "CardLists.h"
+#include "CardTabs.h"
+#include "Database.h"
+#include "DbTable.h"
+#include "NumericEdit.h"
+#include "RecordActions.h"
+#include "Schema.h"
+#include "Seged.h"
+#include "Tfrm_UgyfelValaszt.h"
+#include "Tfrm_chLiter.h"
+#include "TotalsTab.h"
+#include "VehicleStore.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QSqlQuery>
+#include <QTabWidget>
+#include <QTableView>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+const char *const kWindowName = "frm_Jarmu";
+const char *const kVehicleTable = "jarmu";
+
+struct ActionDef
+{
+    const char *name;
+    const char *caption;
+    const char *shortcut;  // portable text, empty when none
+    const char *icon;      // picture of the resources, empty when none
+    bool later;            // reports and exports: not available yet
+};
+
+// The card's actions: name, caption, shortcut.
+const ActionDef kActions[] = {
+    {"aUj", "Új", "Ins", "uj", false},
+    {"aSzerkeszt", "Szerkeszt", "F2", "szerkeszt", false},
+    {"aTorol", "Töröl", "Ctrl+Del", "torol", false},
+    {"aKotTeljesul", "Teljesül", "", "elfogad", false},
+    {"aKotTeljesulSzerkeszt", "Szerkesztés", "Shift+F2", "szerkeszt", false},
+    {"aKotTorol", "Töröl", "Ctrl+Shift+Del", "torol", false},
+    {"aNyomtat", "Nyomtat", "Ctrl+P", "nyomtat", true},
+    {"aNyomtatkep", "Nyom.kép", "Ctrl+K", "lista", true},
+    {"aNyomtatL", "Nyomtatás (Lista)", "Ctrl+Shift+P", "nyomtat", true},
+    {"aNyomtatKepL", "Nyomtatási kép (Lista)", "Ctrl+Shift+K", "lista", true},
+    {"aNyomUtnyilv2", "Útnyilvántartás elszámolás", "", "nyomtat", true},
+    {"aNyomKepUtnyilv2", "Útnyilvántartás elszámolás", "", "lista", true},
+    {"aUtnyilv3", "Útnyilvántartás gk.vezetőnként", "", "nyomtat", true},
+    {"aNyomkepUtnyilv3", "Útnyilvántartás gk.vezetőnként", "", "lista", true},
+    {"aExcelbe", "Excelbe", "Ctrl+E", "", true},
+    {"aHtml", "Html", "Ctrl+H", "", true},
+    {"aExcelbe2", "Excelbe... (lista)", "Ctrl+Shift+E", "", true},
+    {"aHtml2", "Html export (lista)", "Ctrl+Shift+H", "", true},
+    {"aFogyasztas", "Fogyasztás", "", "uzemanyag", false},
+    {"aTartozek", "Tartozék", "", "", false},
+    {"aBezar", "Bezár", "", "bezar", false},
+    {"EditCut1", "Kivág", "Ctrl+X", "kivag", false},
+    {"EditCopy1", "Másol", "Ctrl+C", "masol", false},
+    {"EditPaste1", "Beilleszt", "Ctrl+V", "beilleszt", false},
+    {"aHuk", "HUK", "", "", false},
+};
+
+// The look-up drop-downs of the general tab: brands, fuels and employees by name,
+// operators and vehicle types in key order.
+const char *const kBrandSql = "SELECT marka, marka_nev FROM marka ORDER BY marka_nev COLLATE HU_NOCASE";
+const char *const kFuelSql = "SELECT benzin, benzin_nev FROM benzin ORDER BY benzin_nev COLLATE HU_NOCASE";
+const char *const kEmployeeSql =
+    "SELECT dolgozo, dolgozo_nev FROM dolgozo ORDER BY dolgozo_nev COLLATE HU_NOCASE";
+const char *const kOperatorSql = "SELECT ugyfel, ugyfel_nev FROM ugyfel ORDER BY ugyfel";
+const char *const kVehicleTypeSql = "SELECT jarmutip, jarmutip_nev FROM jarmutip ORDER BY jarmutip";
+
+const FieldDef *VehicleField(const QString &field)
+{
+    const TableDef *table = FindTable(QLatin1String(kVehicleTable));
+    return table ? table->field(field) : nullptr;
+}
+
+bool IsBlank(const QVariant &value)
+{
+    return value.isNull() || !value.isValid() || value.toString().isEmpty();
+}
+
+// Whether writing wanted into a field holding stored would change it.
+bool SameValue(const QVariant &stored, const QVariant &wanted, FieldType type)
+{
+    if (IsBlank(stored) || IsBlank(wanted))
+        return IsBlank(stored) && IsBlank(wanted);
+    switch (type) {
+    case FieldType::AutoInc:
+    case FieldType::Int:
+    case FieldType::Float:
+        return stored.toDouble() == wanted.toDouble();
+    case FieldType::Date:
+        return stored.toString().left(10) == wanted.toDate().toString(Qt::ISODate);
+    default:
+        return stored.toString() == wanted.toString();
+    }
+}
+
+QDate ParseDate(const QString &text)
+{
+    for (const char *format : {"yyyy.MM.dd", "yyyy.M.d", "yyyy-MM-dd", "yyyy.MM.dd."}) {
+        const QDate date = QDate::fromString(text, QLatin1String(format));
+        if (date.isValid())
+            return date;
+    }
+    return {};
+}
+
+// The value a general-tab control holds, in the field's type. Throws AppError for a
+// text that is no value of the field.
+QVariant ControlValue(QWidget *control, const FieldDef &field)
+{
+    if (auto *number = qobject_cast<NumericEdit *>(control)) {
+        const QVariant value = number->number();
+        if (!value.isValid())
+            throw AppError(number->refusal());
+        return value;
+    }
+    if (auto *edit = qobject_cast<QLineEdit *>(control)) {
+        const QString text = edit->text().trimmed();
+        if (field.type != FieldType::Date || text.isEmpty())
+            return edit->text();
+        const QDate date = ParseDate(text);
+        if (!date.isValid())
+            throw AppError(QStringLiteral("'%1' nem érvényes dátum").arg(text));
+        return date;
+    }
+    if (auto *combo = qobject_cast<QComboBox *>(control))
+        return combo->isEditable() ? QVariant(combo->currentText()) : combo->currentData();
+    if (auto *check = qobject_cast<QCheckBox *>(control))
+        return check->isChecked() ? QStringLiteral("I") : QStringLiteral("N");
+    if (auto *memo = qobject_cast<QPlainTextEdit *>(control))
+        return memo->toPlainText();
+    return {};
+}
+
+void ShowValue(QWidget *control, const FieldDef &field, const QVariant &value)
+{
+    if (auto *number = qobject_cast<NumericEdit *>(control)) {
+        number->setText(NumericEdit::Display(value, field.type));
+    } else if (auto *edit = qobject_cast<QLineEdit *>(control)) {
+        if (field.type == FieldType::Date) {
+            const QDate date = QDate::fromString(value.toString().left(10), Qt::ISODate);
+            edit->setText(date.isValid() ? FormatDate(date) : QString());
+        } else {
+            edit->setText(value.toString());
+        }
+    } else if (auto *combo = qobject_cast<QComboBox *>(control)) {
+        if (combo->isEditable()) {
+            combo->setCurrentText(value.toString());
+        } else {
+            const int item = IsBlank(value) ? 0 : combo->findData(value.toLongLong());
+            combo->setCurrentIndex(item < 0 ? 0 : item);
+        }
+    } else if (auto *check = qobject_cast<QCheckBox *>(control)) {
+        check->setChecked(value.toString() == QLatin1String("I"));
+    } else if (auto *memo = qobject_cast<QPlainTextEdit *>(control)) {
+        memo->setPlainText(value.toString());
+    }
+}
+
+// A tool bar item: "aX" or "aX[aX,aY]" (a button with a menu).
+struct BarItem
+{
+    QString action;
+    QStringList menu;
+};
+
+QList<QList<BarItem>> ParseToolBar(const QString &text)
+{
+    QList<QList<BarItem>> groups;
+    for (const QString &group : text.split(QLatin1Char('|'), Qt::SkipEmptyParts)) {
+        QList<BarItem> items;
+        for (const QString &word : group.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+            const int open = word.indexOf(QLatin1Char('['));
+            if (open < 0) {
+                items.append({word, {}});
+            } else {
+                const QString inner = word.mid(open + 1).chopped(1);
+                items.append({word.left(open), inner.split(QLatin1Char(','), Qt::SkipEmptyParts)});
+            }
+        }
+        groups.append(items);
+    }
+    return groups;
+}
+
+QString GridName(const QString &listName)
+{
+    // TblTankol -> grdTankol
+    return QStringLiteral("grd") + listName.mid(3);
+}
+
+}  // namespace
+
+Tfrm_Jarmu::Tfrm_Jarmu(QWidget *parent) : QWidget(parent)
+{
+    setObjectName(QLatin1String(kWindowName));
+    setWindowTitle(QStringLiteral("Jármű"));
+    setMinimumWidth(685);
+    resize(800, G().CardHeight > 0 ? G().CardHeight : 560);
+
+    m_tbl = new DbTable(QLatin1String(kVehicleTable), this);
+    for (const CardListDef &def : CardLists()) {
+        RecordList list;
+        list.table = new DbTable(def.table, this);
+        list.table->orderBy(def.order);
+        list.model = new CardListModel(def, list.table, this);
+        m_lists.insert(def.name, list);
+    }
+
+    createActions();
+
+    m_tabs = new QTabWidget(this);
+    m_tabs->setObjectName(QStringLiteral("pgLapok"));
+    for (int tab = 0; tab < CardTabs().size(); ++tab) {
+        QWidget *page = tab == GeneralTab ? createGeneralPage() : createListPage(tab);
+        page->setObjectName(CardTabs().at(tab).page);
+        m_tabs->addTab(page, CardTabs().at(tab).caption);
+    }
+    connect(m_tabs, &QTabWidget::currentChanged, this, &Tfrm_Jarmu::tabChanged);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(2, 2, 2, 2);
+    layout->addWidget(m_tabs);
+
+    FormBehaviour::Attach(this, FormBehaviour::Placement::None);
+}
+
+Tfrm_Jarmu::~Tfrm_Jarmu() = default;
+
+void Tfrm_Jarmu::createActions()
+{
+    m_handlers = {
+        {"aUj", [this] { newRecord(); }},
+        {"aSzerkeszt", [this] { editRecord(); }},
+        {"aTorol", [this] { deleteRecord(); }},
+        {"aKotTeljesul", [this] { completeItem(); }},
+        {"aKotTeljesulSzerkeszt", [this] { editHistory(); }},
+        {"aKotTorol", [this] { deleteHistory(); }},
+        {"aFogyasztas", [this] { showConsumption(); }},
+        {"aTartozek", [this] { editAccessories(); }},
+        {"aBezar", [this] { closeCard(); }},
+        {"EditCut1", [this] { clipboard(QStringLiteral("cut")); }},
+        {"EditCopy1", [this] { clipboard(QStringLiteral("copy")); }},
+        {"EditPaste1", [this] { clipboard(QStringLiteral("paste")); }},
+    };
+    for (const ActionDef &def : kActions) {
+        const QString name = QLatin1String(def.name);
+        auto *action = new QAction(QString::fromUtf8(def.caption), this);
+        action->setObjectName(name);
+        if (*def.shortcut)
+            action->setShortcut(QKeySequence(QLatin1String(def.shortcut)));
+        // Each card has its own actions: a shortcut works in the card that has the focus.
+        action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+        if (*def.icon)
+            action->setIcon(QIcon(QStringLiteral(":/icons/%1.svg").arg(QLatin1String(def.icon))));
+        action->setEnabled(!def.later);
+        connect(action, &QAction::triggered, this, [this, name] { runAction(name); });
+        addAction(action);
+        m_actions.insert(name, action);
+    }
+    // HUK is only there when the settings switch it on; it does nothing.
+    m_actions.value(QStringLiteral("aHuk"))->setEnabled(G().HukEnabled);
+    m_actions.value(QStringLiteral("aHuk"))->setVisible(G().HukEnabled);
+}
+
+void Tfrm_Jarmu::runAction(const QString &name)
+{
+    RecordAction(QLatin1String(kWindowName), name);
+    const auto handler = m_handlers.value(name);
+    if (handler)
+        RunGuarded(handler);
+}
+
+QAction *Tfrm_Jarmu::action(const QString &name) const
+{
+    return m_actions.value(name);
+}
+
+QToolBar *Tfrm_Jarmu::createToolBar(int tab)
+{
+    auto *bar = new QToolBar;
+    bar->setObjectName(QStringLiteral("tbLap%1").arg(tab));
+    bar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    const auto groups = ParseToolBar(CardTabs().at(tab).toolBar);
+    for (int g = 0; g < groups.size(); ++g) {
+        if (g > 0)
+            bar->addSeparator();
+        for (const BarItem &item : groups.at(g)) {
+            QAction *shown = m_actions.value(item.action);
+            if (item.menu.isEmpty()) {
+                bar->addAction(shown);
+                continue;
+            }
+            auto *menu = new QMenu(bar);
+            menu->setObjectName(QStringLiteral("pm%1_%2").arg(item.action).arg(tab));
+            for (const QString &entry : item.menu)
+                menu->addAction(m_actions.value(entry));
+            auto *button = new QToolButton(bar);
+            button->setObjectName(QStringLiteral("mb%1_%2").arg(item.action).arg(tab));
+            button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+            button->setDefaultAction(shown);
+            button->setMenu(menu);
+            // Pressing the button opens its menu.
+            button->setPopupMode(QToolButton::InstantPopup);
+            bar->addWidget(button);
+        }
+    }
+    return bar;
+}
+
+QLineEdit *Tfrm_Jarmu::addTextEdit(const QString &name, const QString &field)
+{
+    auto *edit = new QLineEdit;
+    edit->setObjectName(name);
+    if (const FieldDef *def = VehicleField(field); def && def->type == FieldType::Char && def->size > 0)
+        edit->setMaxLength(def->size);
+    m_general.append({field, edit});
+    return edit;
+}
+
+QLineEdit *Tfrm_Jarmu::addNumberEdit(const QString &name, const QString &field)
+{
+    const FieldDef *def = VehicleField(field);
+    auto *edit = new NumericEdit(def ? def->type : FieldType::Int, field);
+    edit->setObjectName(name);
+    m_general.append({field, edit});
+    return edit;
+}
+
+QComboBox *Tfrm_Jarmu::addLookup(const QString &name, const QString &field)
+{
+    auto *combo = new QComboBox;
+    combo->setObjectName(name);
+    m_general.append({field, combo});
+    return combo;
+}
+
+QWidget *Tfrm_Jarmu::createGeneralPage()
+{
+    auto *page = new QWidget;
+    auto *pageLayout = new QVBoxLayout(page);
+    pageLayout->setContentsMargins(0, 0, 0, 0);
+    pageLayout->addWidget(createToolBar(GeneralTab));
+
+    auto *grid = new QGridLayout;
+    pageLayout->addLayout(grid);
+    const auto put = [grid](int row, int column, const QString &label, QWidget *control) {
+        if (!label.isEmpty())
+            grid->addWidget(new QLabel(label), row, column);
+        grid->addWidget(control, row, column + 1);
+    };
+    const auto upperCase = [](QLineEdit *edit) {
+        QObject::connect(edit, &QLineEdit::textEdited, edit, [edit](const QString &text) {
+            const QString upper = text.toUpper();
+            if (upper == text)
+                return;
+            const int cursor = edit->cursorPosition();
+            edit->setText(upper);
+            edit->setCursorPosition(cursor);
+        });
+    };
+
+    // Left column.
+    m_cbMarka = addLookup(QStringLiteral("cbMarka"), QStringLiteral("marka"));
+    put(0, 0, QStringLiteral("Gépjármű márkája"), m_cbMarka);
+    QLineEdit *tipus = addTextEdit(QStringLiteral("edTipus"), QStringLiteral("tipus"));
+    put(1, 0, QStringLiteral("Típus"), tipus);
+    QLineEdit *rendszam = addTextEdit(QStringLiteral("edRendszam"), QStringLiteral("rendszam"));
+    upperCase(rendszam);
+    put(2, 0, QStringLiteral("Rendszám"), rendszam);
+    QLineEdit *alvaz = addTextEdit(QStringLiteral("edAlvazszam"), QStringLiteral("alvazszam"));
+    upperCase(alvaz);
+    put(3, 0, QStringLiteral("Alvázszám"), alvaz);
+    QLineEdit *motor = addTextEdit(QStringLiteral("edMotorszam"), QStringLiteral("motorszam"));
+    upperCase(motor);
+    put(4, 0, QStringLiteral("Motorszám"), motor);
+    QLineEdit *cm3 = addNumberEdit(QStringLiteral("edCm3"), QStringLiteral("cm3"));
+    put(5, 0, QStringLiteral("Motortérfogat"), cm3);
+    QLineEdit *szin = addTextEdit(QStringLiteral("edSzin"), QStringLiteral("szin"));
+    put(6, 0, QStringLiteral("Szín"), szin);
+    m_cbBenzin = addLookup(QStringLiteral("cbBenzin"), QStringLiteral("benzin"));
+    put(7, 0, QStringLiteral("Ajánlott üzemanyag"), m_cbBenzin);
+    QLineEdit *evjarat = addNumberEdit(QStringLiteral("edEvjarat"), QStringLiteral("evjarat"));
+    put(8, 0, QStringLiteral("Évjárat"), evjarat);
+    QLineEdit *datErt = addTextEdit(QStringLiteral("edDatErt"), QStringLiteral("dat_ert"));
+    datErt->setPlaceholderText(QStringLiteral("éééé.hh.nn"));
+    put(9, 0, QStringLiteral("Értékesítés dátuma"), datErt);
+    m_chRiaszto = new QCheckBox(QStringLiteral("Riasztó beszerelve?"));
+    m_chRiaszto->setObjectName(QStringLiteral("chRiaszto"));
+    m_general.append({QStringLiteral("riaszto"), m_chRiaszto});
+    put(10, 0, QString(), m_chRiaszto);
+
+    // Right column.
+    QLineEdit *kmAlap = addNumberEdit(QStringLiteral("edKmoraAlap"), QStringLiteral("kmora_alap"));
+    put(0, 2, QStringLiteral("Km óra induláskor"), kmAlap);
+    QLineEdit *kmora = addNumberEdit(QStringLiteral("edKmora"), QStringLiteral("kmora"));
+    put(1, 2, QStringLiteral("Km óra jelenleg"), kmora);
+    m_dtIndul = new QDateEdit;
+    m_dtIndul->setObjectName(QStringLiteral("dtIndul"));
+    m_dtIndul->setDisplayFormat(QStringLiteral("yyyy.MM.dd"));
+    m_dtIndul->setCalendarPopup(false);
+    m_dtIndul->setDate(QDate::currentDate());
+    put(2, 2, QStringLiteral("Használatba vétel"), m_dtIndul);
+    QLineEdit *ar = addNumberEdit(QStringLiteral("edAr"), QStringLiteral("ar"));
+    put(3, 2, QStringLiteral("Beszerzési ár"), ar);
+    QLineEdit *azon = addTextEdit(QStringLiteral("edAzon"), QStringLiteral("azon"));
+    put(4, 2, QStringLiteral("Saját azon."), azon);
+    m_cbDolgozo = addLookup(QStringLiteral("cbDolgozo"), QStringLiteral("dolgozo"));
+    put(5, 2, QStringLiteral("Használja"), m_cbDolgozo);
+    m_cbUgyfel = addLookup(QStringLiteral("cbUgyfel"), QStringLiteral("ugyfel"));
+    auto *pick = new QToolButton;
+    pick->setObjectName(QStringLiteral("btUgyfel"));
+    pick->setText(QStringLiteral("..."));
+    pick->setFocusPolicy(Qt::NoFocus);
+    connect(pick, &QToolButton::clicked, this, [this] { RunGuarded([this] { pickOperator(); }); });
+    auto *operatorRow = new QHBoxLayout;
+    operatorRow->setContentsMargins(0, 0, 0, 0);
+    operatorRow->addWidget(m_cbUgyfel, 1);
+    operatorRow->addWidget(pick);
+    grid->addWidget(new QLabel(QStringLiteral("Üzembentartó v. használja")), 6, 2);
+    grid->addLayout(operatorRow, 6, 3);
+    QLineEdit *gumi = addTextEdit(QStringLiteral("edGumimeret"), QStringLiteral("gumimeret"));
+    put(7, 2, QStringLiteral("Gumiméret"), gumi);
+    auto *nyariteli = addLookup(QStringLiteral("cbNyariteli"), QStringLiteral("nyariteli"));
+    nyariteli->setEditable(true);
+    nyariteli->setInsertPolicy(QComboBox::NoInsert);
+    nyariteli->addItems({QStringLiteral("nyári"), QStringLiteral("téli")});
+    if (const FieldDef *def = VehicleField(QStringLiteral("nyariteli")))
+        nyariteli->lineEdit()->setMaxLength(def->size);
+    nyariteli->setCurrentIndex(-1);
+    put(8, 2, QStringLiteral("Szerelve"), nyariteli);
+    QLineEdit *norma = addNumberEdit(QStringLiteral("edFogynormal"), QStringLiteral("fogynormal"));
+    put(9, 2, QStringLiteral("Fogyasztási norma (liter)"), norma);
+    m_cbJarmutip = addLookup(QStringLiteral("cbJarmutip"), QStringLiteral("jarmutip"));
+    put(10, 2, QStringLiteral("Gk.típus"), m_cbJarmutip);
+
+    auto *trips = new QGroupBox(QStringLiteral("Útnyilvántartás"));
+    trips->setObjectName(QStringLiteral("gbUtnyilv"));
+    auto *tripsLayout = new QGridLayout(trips);
+    QLineEdit *norma1 = addNumberEdit(QStringLiteral("edKtgnorma1ft"), QStringLiteral("ktgnorma1ft"));
+    tripsLayout->addWidget(new QLabel(QStringLiteral("Adómentes ktg. Ft/km")), 0, 0);
+    tripsLayout->addWidget(norma1, 0, 1);
+    QLineEdit *norma2 = addNumberEdit(QStringLiteral("edKtgnorma2ft"), QStringLiteral("ktgnorma2ft"));
+    tripsLayout->addWidget(new QLabel(QStringLiteral("Adóköteles ktg. Ft/km")), 1, 0);
+    tripsLayout->addWidget(norma2, 1, 1);
+    grid->addWidget(trips, 11, 2, 1, 2);
+
+    m_imgMarka = new QLabel;
+    m_imgMarka->setObjectName(QStringLiteral("imgMarka"));
+    m_imgMarka->setFixedSize(52, 52);
+    m_imgMarka->setAlignment(Qt::AlignCenter);
+    grid->addWidget(m_imgMarka, 0, 4, 3, 1, Qt::AlignTop);
+
+    pageLayout->addWidget(new QLabel(QStringLiteral("Megjegyzés, sérülés, stb.")));
+    m_meMegjegyzes = new QPlainTextEdit;
+    m_meMegjegyzes->setObjectName(QStringLiteral("meMegjegyzes"));
+    m_meMegjegyzes->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    m_meMegjegyzes->setTabChangesFocus(true);
+    m_general.append({QStringLiteral("megjegyzes"), m_meMegjegyzes});
+    pageLayout->addWidget(m_meMegjegyzes, 1);
+
+    // The Enter (tab) order of the general data.
+    const QList<QWidget *> order = {m_cbMarka, tipus,       rendszam,     alvaz,       motor,
+                                    cm3,       szin,        m_cbBenzin,   evjarat,     datErt,
+                                    m_chRiaszto, kmAlap,    kmora,        m_dtIndul,   ar,
+                                    azon,      m_cbDolgozo, m_cbUgyfel,   gumi,        nyariteli,
+                                    norma,     m_cbJarmutip, norma1,      norma2,      m_meMegjegyzes};
+    for (int i = 1; i < order.size(); ++i)
+        setTabOrder(order.at(i - 1), order.at(i));
+    return page;
+}
+
+QTableView *Tfrm_Jarmu::createList(const QString &name, const QStringList &popup, bool isMainList)
+{
+    RecordList &list = m_lists[name];
+    auto *grid = new QTableView;
+    grid->setObjectName(GridName(name));
+    grid->setModel(list.model);
+    grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    grid->setSelectionMode(QAbstractItemView::SingleSelection);
+    grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grid->setSortingEnabled(false);
+    grid->horizontalHeader()->setSectionsClickable(false);
+    grid->horizontalHeader()->setHighlightSections(false);
+    grid->verticalHeader()->setDefaultSectionSize(grid->fontMetrics().height() + 6);
+    grid->verticalHeader()->hide();
+    grid->setContextMenuPolicy(Qt::ActionsContextMenu);
+    for (const QString &entry : popup)
+        grid->addAction(m_actions.value(entry));
+    if (isMainList) {
+        connect(grid, &QTableView::doubleClicked, this,
+                [this] { m_actions.value(QStringLiteral("aSzerkeszt"))->trigger(); });
+    }
+    list.grid = grid;
+    return grid;
+}
+
+QWidget *Tfrm_Jarmu::createListPage(int tab)
+{
+    const CardTabDef &def = CardTabs().at(tab);
+    auto *page = new QWidget;
+    auto *layout = new QVBoxLayout(page);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(createToolBar(tab));
+    if (tab == SummaryTab) {
+        m_totals = new TotalsTab(page);
+        m_totals->setObjectName(QStringLiteral("Osszesen"));
+        layout->addWidget(m_totals, 1);
+        return page;
+    }
+    layout->addWidget(createList(def.mainList, def.mainPopup, true), 3);
+    if (!def.historyList.isEmpty()) {
+        auto *panel = new QLabel(QStringLiteral("Részletes lista"));
+        panel->setObjectName(QStringLiteral("pnlLista%1").arg(tab));
+        panel->setAlignment(Qt::AlignCenter);
+        panel->setFrameShape(QFrame::Panel);
+        panel->setFrameShadow(QFrame::Raised);
+        layout->addWidget(panel);
+        layout->addWidget(createList(def.historyList, HistoryPopup(), false), 2);
+    }
+    return page;
+}
+
+void Tfrm_Jarmu::fillLookup(QComboBox *combo, const QString &sql)
+{
+    const QVariant current = combo->currentData();
+    combo->clear();
+    combo->addItem(QString(), QVariant());  // no value
+    QSqlQuery query = Database::Query(m_tbl->database(), sql);
+    while (query.next())
+        combo->addItem(query.value(1).toString(), query.value(0).toLongLong());
+    const int item = current.isNull() ? 0 : combo->findData(current);
+    combo->setCurrentIndex(item < 0 ? 0 : item);
+}
+
+void Tfrm_Jarmu::fillLookups()
+{
+    fillLookup(m_cbMarka, QLatin1String(kBrandSql));
+    fillLookup(m_cbBenzin, QLatin1String(kFuelSql));
+    fillLookup(m_cbDolgozo, QLatin1String(kEmployeeSql));
+    fillLookup(m_cbUgyfel, QLatin1String(kOperatorSql));
+    fillLookup(m_cbJarmutip, QLatin1String(kVehicleTypeSql));
+}
+
+void Tfrm_Jarmu::bindToVehicle(int vehicle, bool isNew)
+{
+    m_tbl->orderBy(QStringLiteral("jarmu"));
+    m_tbl->open();
+    m_vehicle = vehicle;
+    relocate();
+    if (m_row < 0)
+        throw DbError(QStringLiteral("A jármű nem található: %1").arg(vehicle));
+
+    fillLookups();
+    loadGeneral();
+    const QDate started = m_tbl->dateValue(m_row, QStringLiteral("dat_indul"));
+    m_dtIndul->setDate(started.isValid() ? started : QDate::currentDate());
+
+    const QSqlDatabase db = m_tbl->database();
+    if (!isNew)
+        setWindowTitle(VehicleCaption(db, vehicle));
+    for (RecordList &list : m_lists) {
+        list.table->setVehicleFilter(vehicle);
+        list.table->open();
+        selectRow(list, 0);
+    }
+    const int logo = VehicleBrandLogo(db, vehicle);
+    if (logo >= 0)
+        m_imgMarka->setPixmap(BrandLogo(logo));
+    else
+        m_imgMarka->clear();
+    m_bound = true;
+}
+
+CardContext Tfrm_Jarmu::context() const
+{
+    CardContext card;
+    card.parent = const_cast<Tfrm_Jarmu *>(this);
+    card.vehicle = m_vehicle;
+    card.vehicleTable = m_tbl;
+    card.vehicleRow = m_row;
+    return card;
+}
+
+DbTable *Tfrm_Jarmu::listTable(const QString &name) const
+{
+    return m_lists.value(name).table;
+}
+
+QTableView *Tfrm_Jarmu::listGrid(const QString &name) const
+{
+    return m_lists.value(name).grid;
+}
+
+void Tfrm_Jarmu::relocate()
+{
+    m_row = m_tbl->locate(QStringLiteral("jarmu"), m_vehicle, DbTable::Match::Exact);
+}
+
+bool Tfrm_Jarmu::vehicleExists() const
+{
+    QSqlQuery query = Database::Query(m_tbl->database(),
+                                      QStringLiteral("SELECT COUNT(*) FROM jarmu WHERE jarmu = :key"),
+                                      {{QStringLiteral("key"), m_vehicle}});
+    return query.next() && query.value(0).toInt() > 0;
+}
+
+void Tfrm_Jarmu::loadGeneral()
+{
+    for (const GeneralField &g : std::as_const(m_general)) {
+        if (const FieldDef *def = VehicleField(g.field))
+            ShowValue(g.control, *def, m_tbl->value(m_row, g.field));
+    }
+}
+
+void Tfrm_Jarmu::storeGeneral()
+{
+    if (!m_bound || m_row < 0)
+        return;
+    for (const GeneralField &g : std::as_const(m_general)) {
+        const FieldDef *def = VehicleField(g.field);
+        if (!def)
+            continue;
+        const QVariant stored = m_tbl->value(m_row, g.field);
+        const QVariant wanted = ControlValue(g.control, *def);
+        // An unchecked box on a row without a value leaves the row alone.
+        if (g.control == m_chRiaszto && IsBlank(stored) && wanted.toString() == QLatin1String("N"))
+            continue;
+        if (!SameValue(stored, wanted, def->type))
+            m_tbl->setValue(m_row, g.field, wanted);
+    }
+}
+
+void Tfrm_Jarmu::saveGeneralData()
+{
+    if (!m_bound || m_discarded)
+        return;
+    storeGeneral();
+    if (m_tbl->isDirty()) {
+        m_tbl->post();
+        relocate();
+    }
+}
+
+void Tfrm_Jarmu::discardChanges()
+{
+    m_discarded = true;
+    m_tbl->cancel();
+}
+
+int Tfrm_Jarmu::currentTab() const
+{
+    return m_tabs->currentIndex();
+}
+
+void Tfrm_Jarmu::tabChanged(int index)
+{
+    if (!m_bound)
+        return;
+    // The general data is saved before a record tab is used.
+    RunGuarded([this] { saveGeneralData(); });
+    if (index == SummaryTab && m_totals)
+        RunGuarded([this] { m_totals->refresh(m_vehicle); });
+}
+
+Tfrm_Jarmu::RecordList Tfrm_Jarmu::mainList(int tab) const
+{
+    if (tab < 0 || tab >= CardTabs().size())
+        return {};
+    return m_lists.value(CardTabs().at(tab).mainList);
+}
+
+Tfrm_Jarmu::RecordList Tfrm_Jarmu::historyList(int tab) const
+{
+    if (tab < 0 || tab >= CardTabs().size())
+        return {};
+    return m_lists.value(CardTabs().at(tab).historyList);
+}
+
+int Tfrm_Jarmu::currentRow(const RecordList &list)
+{
+    if (!list.grid || !list.table)
+        return -1;
+    const QModelIndex current = list.grid->currentIndex();
+    return current.isValid() && current.row() < list.table->rowCount() ? current.row() : -1;
+}
+
+void Tfrm_Jarmu::selectRow(const RecordList &list, int row)
+{
+    if (!list.grid || !list.model)
+        return;
+    const int count = list.model->rowCount();
+    if (count == 0)
+        return;
+    list.grid->setCurrentIndex(list.model->index(qBound(0, row, count - 1), 0));
+}
+
+// After an editor or a deletion: the tab's tables and the vehicle row are read again
+// (the editors also write the fuel price, the odometer and the history), and the
+// lists stand on the preferred rows.
+void Tfrm_Jarmu::afterRecordChange(int tab, int preferredRow, int preferredHistoryRow)
+{
+    for (const RecordList &list : {mainList(tab), historyList(tab)}) {
+        if (list.table && !list.table->isDirty())
+            list.table->refresh();
+    }
+    selectRow(mainList(tab), preferredRow);
+    selectRow(historyList(tab), preferredHistoryRow);
+    reloadVehicle();
+}
+
+// The vehicle row as the database and the editors left it (the general tab's controls
+// were stored into the row before): read again unless it has pending changes, and
+// shown on the general tab.
+void Tfrm_Jarmu::reloadVehicle()
+{
+    if (!m_tbl->isDirty()) {
+        m_tbl->refresh();
+        relocate();
+    }
+    if (m_row >= 0)
+        loadGeneral();
+}
+
+void Tfrm_Jarmu::newRecord()
+{
+    const int tab = currentTab();
+    const CardTabDef &def = CardTabs().at(tab);
+    const RecordList list = mainList(tab);
+    if (!def.newRecord || !list.table)
+        return;
+    const int before = list.table->rowCount();
+    const int previous = currentRow(list);
+    def.newRecord(context(), list.table);
+    int preferred = previous;
+    if (list.table->rowCount() > before)
+        preferred = list.table->lastInsertRow() >= 0 ? list.table->lastInsertRow()
+                                                     : list.table->rowCount() - 1;
+    afterRecordChange(tab, preferred, currentRow(historyList(tab)));
+    // The refreshed table may have the new row elsewhere: the last one is the newest
+    // in order of entry.
+    if (list.table->rowCount() > before && list.table->lastInsertRow() < 0)
+        selectRow(list, list.table->rowCount() - 1);
+}
+
+void Tfrm_Jarmu::editRecord()
+{
+    const int tab = currentTab();
+    const CardTabDef &def = CardTabs().at(tab);
+    const RecordList list = mainList(tab);
+    const int row = currentRow(list);
+    if (!def.editRecord || row < 0)
+        return;
+    def.editRecord(context(), list.table, row);
+    afterRecordChange(tab, row, currentRow(historyList(tab)));
+}
+
+void Tfrm_Jarmu::deleteRecord()
+{
+    const int tab = currentTab();
+    const RecordList list = mainList(tab);
+    const int row = currentRow(list);
+    if (!list.table || row < 0)
+        return;
+    if (!AskYesNo(QStringLiteral("Valóban töröljem a sort?"), QStringLiteral("Megerősítés"),
+                  QMessageBox::Question, this))
+        return;
+    list.table->deleteRow(row);
+    selectRow(list, row);
+}
+
+void Tfrm_Jarmu::completeItem()
+{
+    const int tab = currentTab();
+    const CardTabDef &def = CardTabs().at(tab);
+    const RecordList current = mainList(tab);
+    const RecordList history = historyList(tab);
+    const int row = currentRow(current);
+    if (!def.complete || row < 0)
+        return;
+    def.complete(context(), current.table, row, history.table);
+    afterRecordChange(tab, row, history.table->rowCount());
+}
+
+void Tfrm_Jarmu::editHistory()
+{
+    const int tab = currentTab();
+    const CardTabDef &def = CardTabs().at(tab);
+    const RecordList history = historyList(tab);
+    const int row = currentRow(history);
+    if (!def.editHistory || row < 0)
+        return;
+    def.editHistory(context(), history.table, row, mainList(tab).table);
+    afterRecordChange(tab, currentRow(mainList(tab)), row);
+}
+
+void Tfrm_Jarmu::deleteHistory()
+{
+    const int tab = currentTab();
+    const CardTabDef &def = CardTabs().at(tab);
+    const RecordList history = historyList(tab);
+    const int row = currentRow(history);
+    if (!def.deleteHistory || row < 0)
+        return;
+    def.deleteHistory(context(), history.table, row);
+    afterRecordChange(tab, currentRow(mainList(tab)), row);
+}
+
+void Tfrm_Jarmu::editAccessories()
+{
+    if (!m_bound)
+        return;
+    storeGeneral();
+    EditAccessories(context());
+    reloadVehicle();
+}
+
+void Tfrm_Jarmu::showConsumption()
+{
+    if (m_bound && currentTab() == RefuellingTab)
+        ShowConsumptionChart(context());
+}
+
+void Tfrm_Jarmu::pickOperator()
+{
+    if (!m_bound)
+        return;
+    const QVariant current = m_tbl->value(m_row, QStringLiteral("ugyfel"));
+    const QVariant shown = m_cbUgyfel->currentData();
+    const int key = Tfrm_UgyfelValaszt::ShowBrowser(
+        shown.isNull() ? (current.isNull() ? 0 : current.toInt()) : shown.toInt(), true, this);
+    if (key == -1)
+        return;
+    // The browser may have added operators.
+    fillLookup(m_cbUgyfel, QLatin1String(kOperatorSql));
+    const int item = m_cbUgyfel->findData(qlonglong(key));
+    m_cbUgyfel->setCurrentIndex(item < 0 ? 0 : item);
+    m_tbl->setValue(m_row, QStringLiteral("ugyfel"), key);
+}
+
+void Tfrm_Jarmu::clipboard(const QString &operation)
+{
+    QWidget *focused = QApplication::focusWidget();
+    if (!focused || !isAncestorOf(focused))
+        return;
+    QLineEdit *edit = qobject_cast<QLineEdit *>(focused);
+    if (auto *combo = qobject_cast<QComboBox *>(focused))
+        edit = combo->lineEdit();
+    const auto run = [&operation](auto *target) {
+        if (operation == QLatin1String("cut"))
+            target->cut();
+        else if (operation == QLatin1String("copy"))
+            target->copy();
+        else
+            target->paste();
+    };
+    if (edit)
+        run(edit);
+    else if (auto *memo = qobject_cast<QPlainTextEdit *>(focused))
+        run(memo);
+}
+
+void Tfrm_Jarmu::closeCard()
+{
+    if (auto *sub = qobject_cast<QMdiSubWindow *>(parentWidget()))
+        sub->close();
+    else
+        close();
+}
+
+void Tfrm_Jarmu::closeEvent(QCloseEvent *event)
+{
+    if (!m_bound || m_discarded) {
+        event->accept();
+        return;
+    }
+    const bool saved = RunGuarded([this] {
+        // A vehicle deleted meanwhile has nothing left to save.
+        if (!vehicleExists()) {
+            m_tbl->cancel();
+            m_discarded = true;
+            return;
+        }
+        storeGeneral();
+        const QDate started = m_tbl->dateValue(m_row, QStringLiteral("dat_indul"));
+        if (started != m_dtIndul->date())
+            m_tbl->setValue(m_row, QStringLiteral("dat_indul"), m_dtIndul->date());
+        if (m_tbl->isDirty()) {
+            m_tbl->post();
+            relocate();
+        }
+    });
+    if (saved)
+        event->accept();
+    else
+        event->ignore();
+}
+
+void Tfrm_Jarmu::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    for (const RecordList &list : std::as_const(m_lists)) {
+        if (!list.grid)
+            continue;
+        const QList<int> widths = CardColumnWidths(list.model->list(), width());
+        for (int column = 0; column < widths.size(); ++column)
+            list.grid->setColumnWidth(column, widths.at(column));
+    }
+}
+
+void Tfrm_Jarmu::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (m_shownOnce)
+        return;
+    m_shownOnce = true;
+    for (const RecordList &list : std::as_const(m_lists)) {
+        const QList<int> &highlighted = list.model->list().highlighted;
+        if (!list.grid || highlighted.isEmpty())
+            continue;
+        HighlightSortColumn(list.grid, highlighted.first());
+        list.model->setHighlighting(true);
+    }
+}

@@ -1,0 +1,146 @@
+#pragma once
+
+#include "CardContext.h"
+
+#include <QHash>
+#include <QList>
+#include <QString>
+#include <QWidget>
+
+#include <functional>
+
+class CardListModel;
+class DbTable;
+class QAction;
+class QCheckBox;
+class QComboBox;
+class QDateEdit;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QTabWidget;
+class QTableView;
+class QToolBar;
+class TotalsTab;
+
+// The vehicle card: the general data of one vehicle and its eight kinds of records,
+// each on a tab. It lives in an MDI sub-window of the main window; closing it (its
+// own "Bezár" or the sub-window's close button) saves the general data first and
+// stays open when that fails.
+//
+// The creator binds it to its vehicle with bindToVehicle(). Tests drive it by
+// objectName: the tab widget "pgLapok", the general tab's controls (cbMarka,
+// edRendszam, …), the lists (grdTankol, grdJavit, grdKotelezo, grdKotelezoLista,
+// grdMuvelet, grdMuveletLista, grdAutopalya, grdEgyeb, grdUtnyilv) and the actions.
+class Tfrm_Jarmu : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit Tfrm_Jarmu(QWidget *parent = nullptr);
+    ~Tfrm_Jarmu() override;
+
+    // Opens the vehicle table on the vehicle, fills the general tab, the date picker
+    // and the brand's logo, and restricts the record lists to the vehicle. An
+    // existing vehicle also gives the caption; a new one keeps "Jármű". Throws
+    // DbError.
+    void bindToVehicle(int vehicle, bool isNew);
+    int vehicleKey() const { return m_vehicle; }
+
+    // What a record editor gets of this card.
+    CardContext context() const;
+    DbTable *vehicleTable() const { return m_tbl; }
+    int vehicleRow() const { return m_row; }
+    // A record list's table and grid by its list name (TblTankol, …); null if none.
+    DbTable *listTable(const QString &name) const;
+    QTableView *listGrid(const QString &name) const;
+    QAction *action(const QString &name) const;
+    QTabWidget *tabs() const { return m_tabs; }
+    TotalsTab *totals() const { return m_totals; }
+
+    // Writes the general tab's controls into the vehicle row and posts the row when
+    // it has pending changes. Throws (DbError, or AppError for a value that does not
+    // convert).
+    void saveGeneralData();
+    // Lets the card close without saving: its vehicle is about to be deleted.
+    void discardChanges();
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+
+private:
+    struct GeneralField
+    {
+        QString field;
+        QWidget *control;
+    };
+    struct RecordList
+    {
+        DbTable *table = nullptr;
+        CardListModel *model = nullptr;
+        QTableView *grid = nullptr;
+    };
+
+    void createActions();
+    QToolBar *createToolBar(int tab);
+    QWidget *createGeneralPage();
+    QWidget *createListPage(int tab);
+    QTableView *createList(const QString &name, const QStringList &popup, bool mainList);
+    QLineEdit *addTextEdit(const QString &name, const QString &field);
+    QLineEdit *addNumberEdit(const QString &name, const QString &field);
+    QComboBox *addLookup(const QString &name, const QString &field);
+
+    void fillLookups();
+    void fillLookup(QComboBox *combo, const QString &sql);
+    void loadGeneral();
+    void storeGeneral();
+    void relocate();
+    bool vehicleExists() const;
+
+    void runAction(const QString &name);
+    void tabChanged(int index);
+    int currentTab() const;
+    RecordList mainList(int tab) const;
+    RecordList historyList(int tab) const;
+    static int currentRow(const RecordList &list);
+    static void selectRow(const RecordList &list, int row);
+    void afterRecordChange(int tab, int preferredRow, int preferredHistoryRow);
+    void reloadVehicle();
+
+    void newRecord();
+    void editRecord();
+    void deleteRecord();
+    void completeItem();
+    void editHistory();
+    void deleteHistory();
+    void editAccessories();
+    void showConsumption();
+    void pickOperator();
+    void clipboard(const QString &operation);
+    void closeCard();
+
+    int m_vehicle = -1;
+    int m_row = -1;
+    bool m_bound = false;
+    bool m_discarded = false;
+    bool m_shownOnce = false;
+
+    DbTable *m_tbl = nullptr;
+    QTabWidget *m_tabs = nullptr;
+    TotalsTab *m_totals = nullptr;
+    QHash<QString, QAction *> m_actions;
+    QHash<QString, std::function<void()>> m_handlers;
+    QHash<QString, RecordList> m_lists;
+
+    QList<GeneralField> m_general;
+    QComboBox *m_cbMarka = nullptr;
+    QComboBox *m_cbBenzin = nullptr;
+    QComboBox *m_cbDolgozo = nullptr;
+    QComboBox *m_cbUgyfel = nullptr;
+    QComboBox *m_cbJarmutip = nullptr;
+    QCheckBox *m_chRiaszto = nullptr;
+    QDateEdit *m_dtIndul = nullptr;
+    QLabel *m_imgMarka = nullptr;
+    QPlainTextEdit *m_meMegjegyzes = nullptr;
+};

@@ -1,0 +1,905 @@
+#include "CardListModel.h"
+#include "CardLists.h"
+#include "CardTabs.h"
+#include "Database.h"
+#include "DbTable.h"
+#include "FlottixResources.h"
+#include "NumberFormat.h"
+#include "Seged.h"
+#include "Schema.h"
+#include "Tfrm_Jarmu.h"
+#include "TotalsTab.h"
+#include "VehicleStore.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPlainTextEdit>
+#include <QSqlQuery>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QHeaderView>
+#include <QMenu>
+#include <QToolBar>
+#include <QToolButton>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+
+QVariant Scalar(const QString &sql, const QVariantMap &params = {})
+{
+    QSqlQuery query = Database::Query(Database::Default(), sql, params);
+    return query.next() ? query.value(0) : QVariant();
+}
+
+int Count(const QString &table, int vehicle)
+{
+    // table names come from the tests' own constants
+    return Scalar("SELECT COUNT(*) FROM " + table + " WHERE jarmu = :v", {{"v", vehicle}}).toInt();
+}
+
+QString VehicleText(int vehicle, const QString &field)
+{
+    return Scalar("SELECT " + field + " FROM jarmu WHERE jarmu = :v", {{"v", vehicle}}).toString();
+}
+
+int Insert(const QString &sql, const QVariantMap &params = {})
+{
+    return Database::Query(Database::Default(), sql, params).lastInsertId().toInt();
+}
+
+// The widget that stands for the focused one (the line edit of an editable combo or
+// of a date edit stands for its owner).
+QString FocusName()
+{
+    QWidget *w = QApplication::focusWidget();
+    if (w && w->objectName().isEmpty() && w->parentWidget())
+        w = w->parentWidget();
+    return w ? w->objectName() : QString();
+}
+
+}  // namespace
+
+class TestCard : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void formatting_data();
+    void formatting();
+    void listDefinitions_data();
+    void listDefinitions();
+    void cellTexts();
+
+    void tabsInOrder();
+    void toolBars();
+    void generalEnterOrder();
+    void generalFieldLimits();
+    void switchingTabStoresGeneralData();
+    void loadsGeneralData();
+    void recordTabsIgnoreOnGeneralAndTotals_data();
+    void recordTabsIgnoreOnGeneralAndTotals();
+    void listsShowVehicleRows();
+    void listHighlighting();
+    void widthsFollowResize_data();
+    void widthsFollowResize();
+    void minimumWidth();
+    void deleteMandatoryKeepsHistory_data();
+    void deleteMandatoryKeepsHistory();
+    void captionRule();
+    void operatorPick_data();
+    void operatorPick();
+    void reportActionsDisabled_data();
+    void reportActionsDisabled();
+    void actionsRecordLastAction();
+    void hukFollowsSetting();
+    void historyDoubleClickIgnored();
+    void closeWritesStartDate();
+    void closeRefusedWhenSaveFails();
+    void deletedVehicleClosesWithoutSaving();
+
+private:
+    std::unique_ptr<Tfrm_Jarmu> openCard(int vehicle, bool isNew = false);
+    int newVehicle(const QString &plate = QString());
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+    QList<MessageRecord> m_messages;
+    bool m_answer = true;
+    QStringList m_errors;
+};
+
+void TestCard::initTestCase()
+{
+    InitFlottixResources();
+}
+
+void TestCard::init()
+{
+    m_dir = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_dir->isValid());
+    Database::CreateNew(m_dir->path());
+    Database::Open(m_dir->path());
+    m_messages.clear();
+    m_errors.clear();
+    m_answer = true;
+    SetMessageResponder([this](const MessageRecord &record) {
+        m_messages.append(record);
+        return m_answer;
+    });
+    SetAppErrorHandler([this](const QString &message) { m_errors.append(message); });
+    G().LastAction.clear();
+    G().HukEnabled = false;
+}
+
+void TestCard::cleanup()
+{
+    SetMessageResponder({});
+    SetAppErrorHandler({});
+    Database::Close();
+    m_dir.reset();
+}
+
+int TestCard::newVehicle(const QString &plate)
+{
+    const int vehicle = CreateVehicle(Database::Default(), 1);
+    if (!plate.isEmpty())
+        Database::Exec(Database::Default(), "UPDATE jarmu SET rendszam = :p WHERE jarmu = :v",
+                       {{"p", plate}, {"v", vehicle}});
+    return vehicle;
+}
+
+std::unique_ptr<Tfrm_Jarmu> TestCard::openCard(int vehicle, bool isNew)
+{
+    auto card = std::make_unique<Tfrm_Jarmu>();
+    card->bindToVehicle(vehicle, isNew);
+    return card;
+}
+
+void TestCard::formatting_data()
+{
+    QTest::addColumn<QVariant>("value");
+    QTest::addColumn<QString>("mask");
+    QTest::addColumn<QString>("text");
+
+    QTest::newRow("millions") << QVariant(1234567) << IntegerMask << "1 234 567";
+    QTest::newRow("zero") << QVariant(0) << IntegerMask << "0";
+    QTest::newRow("below thousand") << QVariant(999) << IntegerMask << "999";
+    QTest::newRow("thousand") << QVariant(1000) << IntegerMask << "1 000";
+    QTest::newRow("negative") << QVariant(-1234) << IntegerMask << "-1 234";
+    QTest::newRow("rounded to whole") << QVariant(1499.5) << IntegerMask << "1 500";
+    QTest::newRow("beyond mask") << QVariant(1234567890LL) << IntegerMask << "1234 567 890";
+    QTest::newRow("null") << QVariant() << IntegerMask << "";
+    QTest::newRow("text stored number") << QVariant("2500") << IntegerMask << "2 500";
+    QTest::newRow("not a number") << QVariant("abc") << IntegerMask << "";
+    QTest::newRow("two decimals") << QVariant(1234.5) << DecimalMask << "1 234,50";
+    QTest::newRow("zero decimals") << QVariant(0.0) << DecimalMask << "0,00";
+    QTest::newRow("small fraction") << QVariant(7.5) << DecimalMask << "7,50";
+    QTest::newRow("rounded decimals") << QVariant(123456789.126) << DecimalMask << "123 456 789,13";
+    QTest::newRow("negative zero") << QVariant(-0.001) << DecimalMask << "0,00";
+    QTest::newRow("negative decimals") << QVariant(-2000.25) << DecimalMask << "-2 000,25";
+}
+
+void TestCard::formatting()
+{
+    QFETCH(QVariant, value);
+    QFETCH(QString, mask);
+    QFETCH(QString, text);
+    QCOMPARE(FormatMasked(value, mask), text);
+}
+
+void TestCard::listDefinitions_data()
+{
+    QTest::addColumn<QString>("list");
+    QTest::addColumn<QString>("table");
+    QTest::addColumn<QString>("order");
+    QTest::addColumn<QStringList>("titles");
+    QTest::addColumn<QStringList>("masks");  // "d" date, "i" whole, "2" decimals, "-" text
+    QTest::addColumn<QList<int>>("shares");
+
+    QTest::newRow("Tankolás") << "TblTankol" << "fogyaszt" << "fogyaszt"
+        << QStringList{"Dátum", "Km.óra kezd", "Km. óra most", "Benzin", "Liter", "E.ár", "Ár"}
+        << QStringList{"d", "i", "i", "-", "2", "2", "2"} << QList<int>{15, 15, 15, 15, 10, 15, 15};
+    QTest::newRow("Javítások") << "TblJavit" << "javit" << "javit"
+        << QStringList{"Dátum", "Rövid leírás", "Szerviz", "Ár"} << QStringList{"d", "-", "-", "i"}
+        << QList<int>{15, 50, 20, 15};
+    QTest::newRow("Kötelező") << "TblKotelezo" << "jarmu_kotelezo" << "kotelezo"
+        << QStringList{"Tétel", "Dátum", "Lejárat", "Ár"} << QStringList{"-", "d", "d", "i"}
+        << QList<int>{55, 15, 15, 15};
+    QTest::newRow("Kötelező lista") << "TblKotelezoLista" << "jarmu_kotelezo_datum" << "az"
+        << QStringList{"Tétel", "Dátum", "Lejárat", "Ár"} << QStringList{"-", "d", "d", "i"}
+        << QList<int>{55, 15, 15, 15};
+    QTest::newRow("Szerviz") << "TblMuvelet" << "jarmu_muvelet" << "muvelet"
+        << QStringList{"Művelet", "Dátum", "Lejárat", "Km", "Km.lejárat", "Ár"}
+        << QStringList{"-", "d", "d", "i", "i", "i"} << QList<int>{40, 12, 12, 12, 12, 12};
+    QTest::newRow("Szerviz lista") << "TblMuveletLista" << "jarmu_muvelet_datum" << "az"
+        << QStringList{"Művelet", "Dátum", "Lejárat", "Km", "Km.lejárat", "Ár"}
+        << QStringList{"-", "d", "d", "i", "i", "i"} << QList<int>{40, 12, 12, 12, 12, 12};
+    QTest::newRow("Autópálya") << "TblAutopalya" << "autopalya" << "autopalya"
+        << QStringList{"Tól", "Ig", "Megjegyzés", "Ár"} << QStringList{"d", "d", "-", "i"}
+        << QList<int>{15, 15, 55, 15};
+    QTest::newRow("Egyéb") << "TblEgyeb" << "egyeb" << "egyeb"
+        << QStringList{"Dátum", "Rövid leírás", "Ár"} << QStringList{"d", "-", "i"}
+        << QList<int>{15, 70, 15};
+    QTest::newRow("Útnyilv.") << "TblUtnyilv" << "utnyilv" << "utnyilv"
+        << QStringList{"Dátum", "Kihez", "Honnan", "Honnan cím", "Hová", "Hová cím", "km", "Gk.vezető"}
+        << QStringList{"d", "-", "-", "-", "-", "-", "i", "-"}
+        << QList<int>{12, 12, 12, 12, 14, 14, 9, 15};
+}
+
+void TestCard::listDefinitions()
+{
+    QFETCH(QString, list);
+    QFETCH(QString, table);
+    QFETCH(QString, order);
+    QFETCH(QStringList, titles);
+    QFETCH(QStringList, masks);
+    QFETCH(QList<int>, shares);
+
+    const CardListDef *def = FindCardList(list);
+    QVERIFY(def);
+    QCOMPARE(def->table, table);
+    QCOMPARE(def->order, order);
+    QStringList gotTitles;
+    QStringList gotMasks;
+    QList<int> gotShares;
+    int total = 0;
+    for (const CardColumn &column : def->columns) {
+        gotTitles << column.title;
+        gotShares << column.share;
+        total += column.share;
+        gotMasks << (column.mask == DateMask      ? "d"
+                     : column.mask == IntegerMask ? "i"
+                     : column.mask == DecimalMask ? "2"
+                                                  : "-");
+        // Amounts and kilometres (every number) stand right, titles included.
+        QCOMPARE(IsRightAligned(column), gotMasks.last() == "i" || gotMasks.last() == "2");
+        // Every field shown is a field of the table or a name looked up by a key of it.
+        const TableDef *tableDef = FindTable(table);
+        if (column.lookup.keyField.isEmpty()) {
+            QVERIFY2(tableDef->field(column.field), qPrintable(column.field));
+        } else {
+            QVERIFY(tableDef->field(column.lookup.keyField));
+            QVERIFY(FindTable(column.lookup.masterTable)->field(column.lookup.resultField));
+        }
+    }
+    QCOMPARE(gotTitles, titles);
+    QCOMPARE(gotMasks, masks);
+    QCOMPARE(gotShares, shares);
+    QCOMPARE(total, 100);
+}
+
+void TestCard::cellTexts()
+{
+    CardColumn date{"datum", "Dátum", 15, DateMask, {}};
+    QCOMPARE(CardCellText(date, QVariant("2024-03-05")), QString("2024.03.05"));
+    QCOMPARE(CardCellText(date, QVariant()), QString());
+    CardColumn text{"rovid", "Rövid leírás", 50, {}, {}};
+    QCOMPARE(CardCellText(text, QVariant("Fékjavítás")), QString("Fékjavítás"));
+    QCOMPARE(ShareWidths({15, 50, 20, 15}, 745), (QList<int>{103, 343, 137, 103}));
+    QCOMPARE(ShareWidths({100}, 40), (QList<int>{0}));
+}
+
+void TestCard::tabsInOrder()
+{
+    auto card = openCard(newVehicle());
+    const QStringList expected = {"Általános adatok", "Tankolás", "Javítások", "Kötelező...",
+                                  "Szerviz", "Autópálya", "Egyéb", "Összesen", "Útnyilv."};
+    QStringList captions;
+    for (int i = 0; i < card->tabs()->count(); ++i)
+        captions << card->tabs()->tabText(i);
+    QCOMPARE(captions, expected);
+    QCOMPARE(card->objectName(), QString("frm_Jarmu"));
+    QVERIFY(card->findChild<QLabel *>("pnlLista3"));
+    QCOMPARE(card->findChild<QLabel *>("pnlLista3")->text(), QString("Részletes lista"));
+    QVERIFY(card->findChild<QLabel *>("pnlLista4"));
+    QCOMPARE(card->totals()->parentWidget(), card->tabs()->widget(SummaryTab));
+}
+
+void TestCard::toolBars()
+{
+    auto card = openCard(newVehicle());
+    const auto names = [&](int tab) -> QString {
+        QStringList result;
+        auto *bar = card->findChild<QToolBar *>(QString("tbLap%1").arg(tab));
+        for (QAction *a : bar->actions()) {
+            if (a->isSeparator()) {
+                result << "|";
+            } else if (auto *w = qobject_cast<QToolButton *>(bar->widgetForAction(a));
+                       w && w->menu()) {
+                QStringList items;
+                for (QAction *m : w->menu()->actions())
+                    items << m->objectName();
+                if (w->popupMode() != QToolButton::InstantPopup)
+                    items << "not-instant";
+                result << w->defaultAction()->objectName() + "[" + items.join(",") + "]";
+            } else {
+                result << a->objectName();
+            }
+        }
+        return result.join(" ");
+    };
+    QCOMPARE(names(0), QString("aNyomtat aNyomtatkep | aTartozek | aBezar"));
+    QCOMPARE(names(1), QString("aUj aSzerkeszt aTorol | aNyomtat aNyomtatkep | aExcelbe aHtml | "
+                               "aFogyasztas | aBezar"));
+    QCOMPARE(names(3), QString("aUj aSzerkeszt aTorol | "
+                               "aKotTeljesul[aKotTeljesul,aKotTeljesulSzerkeszt,aKotTorol] | "
+                               "aNyomtat[aNyomtat,aNyomtatL] aNyomtatkep[aNyomtatkep,aNyomtatKepL] | "
+                               "aExcelbe[aExcelbe,aExcelbe2] aHtml[aHtml,aHtml2] | aBezar"));
+    QCOMPARE(names(7), QString("aNyomtat aNyomtatkep | aExcelbe aHtml | aBezar"));
+    QCOMPARE(names(8), QString("aUj aSzerkeszt aTorol | "
+                               "aNyomtat[aNyomtat,aNyomUtnyilv2,aUtnyilv3] "
+                               "aNyomtatkep[aNyomtatkep,aNyomKepUtnyilv2,aNyomkepUtnyilv3] | "
+                               "aExcelbe aHtml | aBezar"));
+    // Pop-up menus of the lists.
+    const auto popup = [&](const QString &list) {
+        QStringList result;
+        for (QAction *a : card->listGrid(list)->actions())
+            result << a->objectName();
+        return result;
+    };
+    QCOMPARE(popup("TblTankol"), (QStringList{"aUj", "aSzerkeszt", "aTorol", "aNyomtat", "aNyomtatkep"}));
+    QCOMPARE(popup("TblKotelezo"),
+             (QStringList{"aUj", "aSzerkeszt", "aTorol", "aKotTeljesul", "aNyomtat", "aNyomtatkep"}));
+    QCOMPARE(popup("TblMuveletLista"), (QStringList{"aKotTeljesul", "aKotTeljesulSzerkeszt", "aKotTorol"}));
+}
+
+void TestCard::generalEnterOrder()
+{
+    auto card = openCard(newVehicle());
+    card->show();
+    QApplication::setActiveWindow(card.get());
+    QVERIFY(QTest::qWaitForWindowActive(card.get()));
+    card->findChild<QComboBox *>("cbMarka")->setFocus();
+    QTRY_COMPARE(FocusName(), QString("cbMarka"));
+
+    const QStringList expected = {
+        "cbMarka",     "edTipus",   "edRendszam", "edAlvazszam", "edMotorszam",   "edCm3",
+        "edSzin",      "cbBenzin",  "edEvjarat",  "edDatErt",    "chRiaszto",     "edKmoraAlap",
+        "edKmora",     "dtIndul",   "edAr",       "edAzon",      "cbDolgozo",     "cbUgyfel",
+        "edGumimeret", "cbNyariteli", "edFogynormal", "cbJarmutip", "edKtgnorma1ft",
+        "edKtgnorma2ft", "meMegjegyzes"};
+    QStringList order{FocusName()};
+    for (int i = 1; i < expected.size(); ++i) {
+        // Enter moves on everywhere but on the check box, which keeps Enter to itself.
+        QWidget *focused = QApplication::focusWidget();
+        QTest::keyClick(focused, qobject_cast<QCheckBox *>(focused) ? Qt::Key_Tab : Qt::Key_Return);
+        order << FocusName();
+    }
+    QCOMPARE(order, expected);
+
+    // Enter moves on like Tab, except in the memo.
+    card->findChild<QLineEdit *>("edTipus")->setFocus();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QCOMPARE(FocusName(), QString("edRendszam"));
+    auto *memo = card->findChild<QPlainTextEdit *>("meMegjegyzes");
+    memo->setFocus();
+    QTest::keyClicks(memo, "a");
+    QTest::keyClick(memo, Qt::Key_Return);
+    QTest::keyClicks(memo, "b");
+    QCOMPARE(memo->toPlainText(), QString("a\nb"));
+    QCOMPARE(FocusName(), QString("meMegjegyzes"));
+}
+
+void TestCard::generalFieldLimits()
+{
+    auto card = openCard(newVehicle());
+    auto *plate = card->findChild<QLineEdit *>("edRendszam");
+    QCOMPARE(plate->maxLength(), 10);
+    QCOMPARE(card->findChild<QLineEdit *>("edAzon")->maxLength(), 5);
+    QCOMPARE(card->findChild<QLineEdit *>("edAlvazszam")->maxLength(), 100);
+    QTest::keyClicks(plate, "abc-123");
+    QCOMPARE(plate->text(), QString("ABC-123"));
+    QTest::keyClicks(card->findChild<QLineEdit *>("edMotorszam"), "m12x");
+    QCOMPARE(card->findChild<QLineEdit *>("edMotorszam")->text(), QString("M12X"));
+    // Whole numbers take digits only, norms a decimal separator too.
+    auto *cm3 = card->findChild<QLineEdit *>("edCm3");
+    cm3->clear();
+    QTest::keyClicks(cm3, "1a6,0");
+    QCOMPARE(cm3->text(), QString("160"));
+    auto *norma = card->findChild<QLineEdit *>("edFogynormal");
+    norma->clear();
+    QTest::keyClicks(norma, "7x,5");
+    QCOMPARE(norma->text(), QString("7,5"));
+    auto *season = card->findChild<QComboBox *>("cbNyariteli");
+    QCOMPARE(season->count(), 2);
+    QCOMPARE(season->itemText(0), QString("nyári"));
+    QCOMPARE(season->itemText(1), QString("téli"));
+    QCOMPARE(card->findChild<QCheckBox *>("chRiaszto")->text(), QString("Riasztó beszerelve?"));
+}
+
+void TestCard::switchingTabStoresGeneralData()
+{
+    const int vehicle = newVehicle();
+    Insert("INSERT INTO dolgozo (dolgozo_nev) VALUES ('Zoltán Kiss')");
+    const int anna = Insert("INSERT INTO dolgozo (dolgozo_nev) VALUES ('Anna Nagy')");
+    auto card = openCard(vehicle);
+    QTest::keyClicks(card->findChild<QLineEdit *>("edTipus"), "Octavia");
+    QTest::keyClicks(card->findChild<QLineEdit *>("edRendszam"), "abc123");
+    auto *kmora = card->findChild<QLineEdit *>("edKmora");
+    kmora->clear();
+    QTest::keyClicks(kmora, "12345");
+    QTest::keyClicks(card->findChild<QLineEdit *>("edFogynormal"), "6,5");
+    QTest::keyClicks(card->findChild<QLineEdit *>("edDatErt"), "2023.04.05");
+    card->findChild<QCheckBox *>("chRiaszto")->setChecked(true);
+    auto *employees = card->findChild<QComboBox *>("cbDolgozo");
+    QCOMPARE(employees->itemText(1), QString("Anna Nagy"));  // sorted by name
+    employees->setCurrentIndex(1);
+    auto *fuel = card->findChild<QComboBox *>("cbBenzin");
+    fuel->setCurrentIndex(fuel->findText("Gázolaj"));
+    card->findChild<QComboBox *>("cbNyariteli")->setCurrentText("téli");
+    QTest::keyClicks(card->findChild<QPlainTextEdit *>("meMegjegyzes"), "Horpadt sarok");
+
+    QVERIFY(VehicleText(vehicle, "tipus").isEmpty());
+    card->tabs()->setCurrentIndex(RefuellingTab);
+    QVERIFY(m_errors.isEmpty());
+    QCOMPARE(VehicleText(vehicle, "tipus"), QString("Octavia"));
+    QCOMPARE(VehicleText(vehicle, "rendszam"), QString("ABC123"));
+    QCOMPARE(VehicleText(vehicle, "kmora").toInt(), 12345);
+    QCOMPARE(VehicleText(vehicle, "fogynormal").toDouble(), 6.5);
+    QCOMPARE(VehicleText(vehicle, "dat_ert"), QString("2023-04-05"));
+    QCOMPARE(VehicleText(vehicle, "riaszto"), QString("I"));
+    QCOMPARE(VehicleText(vehicle, "dolgozo").toInt(), anna);
+    QCOMPARE(VehicleText(vehicle, "benzin"),
+             Scalar("SELECT benzin FROM benzin WHERE benzin_nev = 'Gázolaj'").toString());
+    QCOMPARE(VehicleText(vehicle, "nyariteli"), QString("téli"));
+    QCOMPARE(VehicleText(vehicle, "megjegyzes"), QString("Horpadt sarok"));
+    QVERIFY(!card->vehicleTable()->isDirty());
+
+    // A value that does not convert is reported and nothing is saved.
+    card->tabs()->setCurrentIndex(GeneralTab);
+    card->findChild<QLineEdit *>("edDatErt")->setText("2023.13.45");
+    card->findChild<QLineEdit *>("edTipus")->setText("Fabia");
+    card->tabs()->setCurrentIndex(RepairsTab);
+    QCOMPARE(m_errors.size(), 1);
+    QCOMPARE(VehicleText(vehicle, "tipus"), QString("Octavia"));
+}
+
+void TestCard::loadsGeneralData()
+{
+    const int vehicle = newVehicle("XYZ-987");
+    const int op = Insert("INSERT INTO ugyfel (ugyfel_nev) VALUES ('Fuvar Kft.')");
+    Database::Exec(Database::Default(),
+                   "UPDATE jarmu SET ugyfel = :u, kmora = 54321, riaszto = 'I', dat_indul = '2020-02-29', "
+                   "ktgnorma1ft = 15.5, nyariteli = 'nyári' WHERE jarmu = :v",
+                   {{"u", op}, {"v", vehicle}});
+    auto card = openCard(vehicle);
+    QCOMPARE(card->findChild<QLineEdit *>("edRendszam")->text(), QString("XYZ-987"));
+    QCOMPARE(card->findChild<QLineEdit *>("edKmora")->text(), QString("54321"));
+    QCOMPARE(card->findChild<QLineEdit *>("edKtgnorma1ft")->text(), QString("15.5"));
+    QVERIFY(card->findChild<QCheckBox *>("chRiaszto")->isChecked());
+    QCOMPARE(card->findChild<QComboBox *>("cbUgyfel")->currentText(), QString("Fuvar Kft."));
+    QCOMPARE(card->findChild<QComboBox *>("cbMarka")->currentData().toInt(), 1);
+    QCOMPARE(card->findChild<QComboBox *>("cbNyariteli")->currentText(), QString("nyári"));
+    QCOMPARE(card->findChild<QDateEdit *>("dtIndul")->date(), QDate(2020, 2, 29));
+    QCOMPARE(card->vehicleKey(), vehicle);
+    // Loading alone changes nothing.
+    card->saveGeneralData();
+    QVERIFY(!card->vehicleTable()->isDirty());
+}
+
+void TestCard::recordTabsIgnoreOnGeneralAndTotals_data()
+{
+    QTest::addColumn<int>("tab");
+    QTest::addColumn<QString>("actionName");
+    for (int tab : {int(GeneralTab), int(SummaryTab)}) {
+        for (const char *name : {"aUj", "aSzerkeszt", "aTorol", "aKotTeljesul",
+                                 "aKotTeljesulSzerkeszt", "aKotTorol"})
+            QTest::addRow("%d %s", tab, name) << tab << QString(name);
+    }
+}
+
+void TestCard::recordTabsIgnoreOnGeneralAndTotals()
+{
+    QFETCH(int, tab);
+    QFETCH(QString, actionName);
+    const int vehicle = newVehicle();
+    Insert("INSERT INTO fogyaszt (jarmu, datum, kmora_nyito, kmora_zaro) VALUES (:v, '2024-01-01', 1, 2)",
+           {{"v", vehicle}});
+    Insert("INSERT INTO jarmu_kotelezo (jarmu, kotelezo, datum) VALUES (:v, 1, '2024-01-01')",
+           {{"v", vehicle}});
+    auto card = openCard(vehicle);
+    card->tabs()->setCurrentIndex(tab);
+    // Only what the action itself reports counts here (entering a tab does more).
+    m_errors.clear();
+    QVERIFY(!CardTabs().at(tab).newRecord);
+    QVERIFY(!CardTabs().at(tab).editRecord);
+
+    // Anything modal that opened would be closed here and counted.
+    int dialogs = 0;
+    QTimer watcher;
+    connect(&watcher, &QTimer::timeout, [&] {
+        if (QWidget *modal = QApplication::activeModalWidget()) {
+            ++dialogs;
+            modal->close();
+        }
+    });
+    watcher.start(20);
+    card->action(actionName)->trigger();
+    watcher.stop();
+    QCOMPARE(dialogs, 0);
+    QVERIFY(m_messages.isEmpty());
+    QCOMPARE(G().LastAction, "frm_Jarmu." + actionName);
+    QCOMPARE(Count("fogyaszt", vehicle), 1);
+    QCOMPARE(Count("jarmu_kotelezo", vehicle), 1);
+    QCOMPARE(Scalar("SELECT COUNT(*) FROM jarmu").toInt(), 1);
+    QVERIFY2(m_errors.isEmpty(), qPrintable(m_errors.join("; ")));
+}
+
+void TestCard::listsShowVehicleRows()
+{
+    const int vehicle = newVehicle();
+    const int other = newVehicle();
+    Insert("INSERT INTO fogyaszt (jarmu, datum, kmora_nyito, kmora_zaro, benzin, liter, ear, ar) "
+           "VALUES (:v, '2024-03-05', 10000, 11000, 1, 37.5, 620, 23250)",
+           {{"v", vehicle}});
+    Insert("INSERT INTO fogyaszt (jarmu, datum, kmora_nyito, kmora_zaro, benzin, liter) "
+           "VALUES (:v, '2024-02-01', 1, 2, 2, 1)",
+           {{"v", other}});
+    Insert("INSERT INTO fogyaszt (jarmu, datum, kmora_nyito, kmora_zaro, benzin, liter) "
+           "VALUES (:v, '2024-01-01', 11000, 11500, NULL, NULL)",
+           {{"v", vehicle}});
+    const int driver = Insert("INSERT INTO dolgozo (dolgozo_nev) VALUES ('Kovács Béla')");
+    Insert("INSERT INTO utnyilv (jarmu, datum, kihez, km, dolgozo) VALUES (:v, '2024-05-06', 'Ügyfél', 1234, :d)",
+           {{"v", vehicle}, {"d", driver}});
+
+    auto card = openCard(vehicle);
+    QAbstractItemModel *model = card->listGrid("TblTankol")->model();
+    QCOMPARE(model->rowCount(), 2);  // only this vehicle's, in order of entry
+    const auto cell = [&](int row, int column) { return model->index(row, column).data().toString(); };
+    QCOMPARE(cell(0, 0), QString("2024.03.05"));
+    QCOMPARE(cell(0, 1), QString("10 000"));
+    QCOMPARE(cell(0, 2), QString("11 000"));
+    QCOMPARE(cell(0, 3), QString("Benzin 95"));
+    QCOMPARE(cell(0, 4), QString("37,50"));
+    QCOMPARE(cell(0, 5), QString("620,00"));
+    QCOMPARE(cell(0, 6), QString("23 250,00"));
+    QCOMPARE(cell(1, 0), QString("2024.01.01"));
+    QCOMPARE(cell(1, 3), QString());
+    QCOMPARE(cell(1, 4), QString());
+    QCOMPARE(model->headerData(1, Qt::Horizontal).toString(), QString("Km.óra kezd"));
+    QCOMPARE(model->headerData(6, Qt::Horizontal, Qt::TextAlignmentRole).toInt() & Qt::AlignRight,
+             int(Qt::AlignRight));
+    QCOMPARE(model->headerData(0, Qt::Horizontal, Qt::TextAlignmentRole).toInt() & Qt::AlignRight, 0);
+    QCOMPARE(model->index(0, 1).data(Qt::TextAlignmentRole).toInt() & Qt::AlignRight, int(Qt::AlignRight));
+
+    QAbstractItemModel *trips = card->listGrid("TblUtnyilv")->model();
+    QCOMPARE(trips->index(0, 6).data().toString(), QString("1 234"));
+    QCOMPARE(trips->index(0, 7).data().toString(), QString("Kovács Béla"));
+
+    // Read-only, whole rows, titles ignore clicks.
+    QTableView *grid = card->listGrid("TblTankol");
+    QCOMPARE(grid->editTriggers(), QAbstractItemView::NoEditTriggers);
+    QCOMPARE(grid->selectionBehavior(), QAbstractItemView::SelectRows);
+    QVERIFY(!grid->horizontalHeader()->sectionsClickable());
+    QVERIFY(!(model->flags(model->index(0, 0)) & Qt::ItemIsEditable));
+}
+
+void TestCard::listHighlighting()
+{
+    const int vehicle = newVehicle();
+    Insert("INSERT INTO autopalya (jarmu, datum_tol, datum_ig, ar) VALUES (:v, '2024-01-01', '2024-01-04', 5000)",
+           {{"v", vehicle}});
+    Insert("INSERT INTO jarmu_kotelezo_datum (jarmu, kotelezo, datum) VALUES (:v, 1, '2024-01-01')",
+           {{"v", vehicle}});
+    auto card = openCard(vehicle);
+    card->show();
+    QVERIFY(QTest::qWaitForWindowExposed(card.get()));
+    const auto background = [&](const QString &list, int column) {
+        return card->listGrid(list)->model()->index(0, column).data(Qt::BackgroundRole).value<QColor>();
+    };
+    QCOMPARE(background("TblAutopalya", 0), SortHighlightColor);
+    QCOMPARE(background("TblAutopalya", 1), SortHighlightColor);
+    QVERIFY(!background("TblAutopalya", 2).isValid());
+    QVERIFY(!background("TblKotelezoLista", 0).isValid());
+    QCOMPARE(HighlightedColumn(card->listGrid("TblTankol")), 0);
+    QCOMPARE(HighlightedColumn(card->listGrid("TblKotelezo")), 0);
+    QCOMPARE(HighlightedColumn(card->listGrid("TblKotelezoLista")), -1);
+}
+
+void TestCard::widthsFollowResize_data()
+{
+    QTest::addColumn<int>("width");
+    QTest::addColumn<QString>("list");
+    QTest::addColumn<QList<int>>("widths");
+    QTest::newRow("wide refuelling") << 1060 << "TblTankol" << QList<int>{150, 150, 150, 150, 100, 150, 150};
+    QTest::newRow("narrow repairs") << 745 << "TblJavit" << QList<int>{103, 343, 137, 103};
+    QTest::newRow("trip log") << 860 << "TblUtnyilv" << QList<int>{96, 96, 96, 96, 112, 112, 72, 120};
+    QTest::newRow("service history") << 960 << "TblMuveletLista" << QList<int>{360, 108, 108, 108, 108, 108};
+}
+
+void TestCard::widthsFollowResize()
+{
+    QFETCH(int, width);
+    QFETCH(QString, list);
+    QFETCH(QList<int>, widths);
+    auto card = openCard(newVehicle());
+    card->show();
+    QVERIFY(QTest::qWaitForWindowExposed(card.get()));
+    card->resize(width, 500);
+    QTRY_COMPARE(card->width(), width);
+    QList<int> got;
+    for (int column = 0; column < widths.size(); ++column)
+        got << card->listGrid(list)->columnWidth(column);
+    QCOMPARE(got, widths);
+}
+
+void TestCard::minimumWidth()
+{
+    auto card = openCard(newVehicle());
+    card->show();
+    QVERIFY(QTest::qWaitForWindowExposed(card.get()));
+    card->resize(600, 400);
+    QCOMPARE(card->width(), 685);
+    card->resize(684, 400);
+    QCOMPARE(card->width(), 685);
+    card->resize(686, 400);
+    QCOMPARE(card->width(), 686);
+    card->resize(1200, 400);
+    QCOMPARE(card->width(), 1200);
+}
+
+void TestCard::deleteMandatoryKeepsHistory_data()
+{
+    QTest::addColumn<bool>("answer");
+    QTest::addColumn<int>("current");
+    QTest::newRow("yes") << true << 0;
+    QTest::newRow("no") << false << 1;
+}
+
+void TestCard::deleteMandatoryKeepsHistory()
+{
+    QFETCH(bool, answer);
+    QFETCH(int, current);
+    const int vehicle = newVehicle();
+    Insert("INSERT INTO jarmu_kotelezo (jarmu, kotelezo, datum, dat_lejar) VALUES (:v, 2, '2024-01-01', '2025-01-01')",
+           {{"v", vehicle}});
+    Insert("INSERT INTO jarmu_kotelezo_datum (jarmu, kotelezo, datum, dat_lejar) VALUES (:v, 2, '2023-01-01', '2024-01-01')",
+           {{"v", vehicle}});
+    auto card = openCard(vehicle);
+    card->tabs()->setCurrentIndex(MandatoryTab);
+    m_answer = answer;
+    card->action("aTorol")->trigger();
+    QCOMPARE(m_messages.size(), 1);
+    QCOMPARE(m_messages.first().text, QString("Valóban töröljem a sort?"));
+    QCOMPARE(m_messages.first().caption, QString("Megerősítés"));
+    QCOMPARE(m_messages.first().icon, QMessageBox::Question);
+    QCOMPARE(Count("jarmu_kotelezo", vehicle), current);
+    QCOMPARE(Count("jarmu_kotelezo_datum", vehicle), 1);
+    QCOMPARE(card->listGrid("TblKotelezo")->model()->rowCount(), current);
+    QCOMPARE(card->listGrid("TblKotelezoLista")->model()->rowCount(), 1);
+}
+
+void TestCard::captionRule()
+{
+    const int vehicle = newVehicle("ABC-123");
+    const QString brand = Scalar("SELECT marka_nev FROM marka WHERE marka = 1").toString();
+    auto card = openCard(vehicle);
+    QCOMPARE(card->windowTitle(), "Gépjármű: " + brand + " - ABC-123");
+    auto *logo = card->findChild<QLabel *>("imgMarka");
+    QVERIFY(!logo->pixmap().isNull());
+    const QImage before = logo->pixmap().toImage();
+
+    // Changing brand and plate later changes neither the caption nor the picture.
+    auto *brands = card->findChild<QComboBox *>("cbMarka");
+    brands->setCurrentIndex(brands->findData(5));
+    card->findChild<QLineEdit *>("edRendszam")->setText("NEW-999");
+    card->tabs()->setCurrentIndex(RepairsTab);
+    QCOMPARE(VehicleText(vehicle, "rendszam"), QString("NEW-999"));
+    QCOMPARE(VehicleText(vehicle, "marka").toInt(), 5);
+    QCOMPARE(card->windowTitle(), "Gépjármű: " + brand + " - ABC-123");
+    QCOMPARE(logo->pixmap().toImage(), before);
+
+    // A new vehicle keeps the design caption.
+    auto fresh = openCard(newVehicle("QQQ-111"), true);
+    QCOMPARE(fresh->windowTitle(), QString("Jármű"));
+    QVERIFY(!fresh->findChild<QLabel *>("imgMarka")->pixmap().isNull());
+
+    // Inside an MDI area the sub-window shows the card's caption.
+    QMdiArea area;
+    QMdiSubWindow *sub = area.addSubWindow(card.release());
+    QCOMPARE(sub->windowTitle(), "Gépjármű: " + brand + " - ABC-123");
+    delete sub;
+}
+
+void TestCard::operatorPick_data()
+{
+    QTest::addColumn<bool>("accept");
+    QTest::newRow("accepted") << true;
+    QTest::newRow("cancelled") << false;
+}
+
+void TestCard::operatorPick()
+{
+    QFETCH(bool, accept);
+    const int vehicle = newVehicle();
+    Insert("INSERT INTO ugyfel (ugyfel_nev) VALUES ('Első Kft.')");
+    const int second = Insert("INSERT INTO ugyfel (ugyfel_nev) VALUES ('Második Bt.')");
+    auto card = openCard(vehicle);
+    auto *combo = card->findChild<QComboBox *>("cbUgyfel");
+    QCOMPARE(combo->count(), 3);  // nothing, then key order
+    QCOMPARE(combo->itemText(1), QString("Első Kft."));
+
+    bool answered = false;
+    QTimer::singleShot(0, this, [&] {
+        QTRY_VERIFY(QApplication::activeModalWidget());
+        QWidget *browser = QApplication::activeModalWidget();
+        if (accept) {
+            auto *grid = browser->findChild<QTableView *>("grdAdat");
+            const int row = grid->model()->rowCount() - 1;
+            grid->setCurrentIndex(grid->model()->index(row, 0));
+            browser->findChild<QAction *>("aElfogad")->trigger();
+        } else {
+            browser->findChild<QAction *>("aBezar")->trigger();
+        }
+        answered = true;
+    });
+    card->findChild<QToolButton *>("btUgyfel")->click();
+    QVERIFY(answered);
+    QVERIFY(m_errors.isEmpty());
+    QCOMPARE(combo->currentText(), accept ? QString("Második Bt.") : QString());
+    card->saveGeneralData();
+    const QVariant stored = Scalar("SELECT ugyfel FROM jarmu WHERE jarmu = :v", {{"v", vehicle}});
+    if (accept)
+        QCOMPARE(stored.toInt(), second);
+    else
+        QVERIFY(stored.isNull());
+}
+
+void TestCard::reportActionsDisabled_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QKeySequence>("shortcut");
+    QTest::newRow("aNyomtat") << "aNyomtat" << "Nyomtat" << QKeySequence("Ctrl+P");
+    QTest::newRow("aNyomtatkep") << "aNyomtatkep" << "Nyom.kép" << QKeySequence("Ctrl+K");
+    QTest::newRow("aNyomtatL") << "aNyomtatL" << "Nyomtatás (Lista)" << QKeySequence("Ctrl+Shift+P");
+    QTest::newRow("aNyomtatKepL") << "aNyomtatKepL" << "Nyomtatási kép (Lista)" << QKeySequence("Ctrl+Shift+K");
+    QTest::newRow("aNyomUtnyilv2") << "aNyomUtnyilv2" << "Útnyilvántartás elszámolás" << QKeySequence();
+    QTest::newRow("aNyomkepUtnyilv3") << "aNyomkepUtnyilv3" << "Útnyilvántartás gk.vezetőnként" << QKeySequence();
+    QTest::newRow("aExcelbe") << "aExcelbe" << "Excelbe" << QKeySequence("Ctrl+E");
+    QTest::newRow("aHtml") << "aHtml" << "Html" << QKeySequence("Ctrl+H");
+    QTest::newRow("aExcelbe2") << "aExcelbe2" << "Excelbe... (lista)" << QKeySequence("Ctrl+Shift+E");
+    QTest::newRow("aHtml2") << "aHtml2" << "Html export (lista)" << QKeySequence("Ctrl+Shift+H");
+}
+
+void TestCard::reportActionsDisabled()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, caption);
+    QFETCH(QKeySequence, shortcut);
+    auto card = openCard(newVehicle());
+    QAction *action = card->action(name);
+    QVERIFY(action);
+    QCOMPARE(action->text(), caption);
+    QCOMPARE(action->shortcut(), shortcut);
+    QVERIFY(!action->isEnabled());
+    action->trigger();
+    QVERIFY(G().LastAction.isEmpty());
+}
+
+void TestCard::actionsRecordLastAction()
+{
+    auto card = openCard(newVehicle());
+    const QList<QPair<QString, QKeySequence>> keys = {
+        {"aUj", QKeySequence(Qt::Key_Insert)},
+        {"aSzerkeszt", QKeySequence(Qt::Key_F2)},
+        {"aTorol", QKeySequence("Ctrl+Del")},
+        {"aKotTeljesulSzerkeszt", QKeySequence("Shift+F2")},
+        {"aKotTorol", QKeySequence("Ctrl+Shift+Del")},
+        {"EditCopy1", QKeySequence("Ctrl+C")},
+    };
+    for (const auto &[name, key] : keys) {
+        QCOMPARE(card->action(name)->shortcut(), key);
+        QCOMPARE(card->action(name)->shortcutContext(), Qt::WidgetWithChildrenShortcut);
+    }
+    QCOMPARE(card->action("aKotTeljesul")->text(), QString("Teljesül"));
+    QCOMPARE(card->action("aTartozek")->text(), QString("Tartozék"));
+    card->action("aUj")->trigger();
+    QCOMPARE(G().LastAction, QString("frm_Jarmu.aUj"));
+}
+
+void TestCard::hukFollowsSetting()
+{
+    auto card = openCard(newVehicle());
+    QVERIFY(!card->action("aHuk")->isEnabled());
+    QVERIFY(!card->action("aHuk")->isVisible());
+    G().HukEnabled = true;
+    auto second = openCard(newVehicle());
+    QVERIFY(second->action("aHuk")->isEnabled());
+    QVERIFY(second->action("aHuk")->isVisible());
+    QCOMPARE(second->action("aHuk")->text(), QString("HUK"));
+    G().HukEnabled = false;
+}
+
+void TestCard::historyDoubleClickIgnored()
+{
+    const int vehicle = newVehicle();
+    Insert("INSERT INTO jarmu_muvelet_datum (jarmu, muvelet, datum) VALUES (:v, 1, '2024-01-01')",
+           {{"v", vehicle}});
+    auto card = openCard(vehicle);
+    card->show();
+    QVERIFY(QTest::qWaitForWindowExposed(card.get()));
+    card->tabs()->setCurrentIndex(ServiceTab);
+    QTableView *history = card->listGrid("TblMuveletLista");
+    const QRect cell = history->visualRect(history->model()->index(0, 0));
+    QTest::mouseDClick(history->viewport(), Qt::LeftButton, {}, cell.center());
+    QVERIFY(G().LastAction.isEmpty());
+    QVERIFY(!QApplication::activeModalWidget());
+}
+
+void TestCard::closeWritesStartDate()
+{
+    const int vehicle = newVehicle();
+    auto card = openCard(vehicle);
+    card->findChild<QDateEdit *>("dtIndul")->setDate(QDate(2021, 6, 30));
+    card->findChild<QLineEdit *>("edSzin")->setText("piros");
+    QVERIFY(card->close());
+    QCOMPARE(VehicleText(vehicle, "dat_indul"), QString("2021-06-30"));
+    QCOMPARE(VehicleText(vehicle, "szin"), QString("piros"));
+
+    // An empty date shows today.
+    Database::Exec(Database::Default(), "UPDATE jarmu SET dat_indul = NULL WHERE jarmu = :v",
+                   {{"v", vehicle}});
+    auto again = openCard(vehicle);
+    QCOMPARE(again->findChild<QDateEdit *>("dtIndul")->date(), QDate::currentDate());
+}
+
+void TestCard::closeRefusedWhenSaveFails()
+{
+    const int vehicle = newVehicle();
+    QMdiArea area;
+    auto *card = new Tfrm_Jarmu;
+    card->bindToVehicle(vehicle, false);
+    QPointer<QMdiSubWindow> sub = area.addSubWindow(card);
+    area.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&area));
+    Database::Exec(Database::Default(),
+                   "CREATE TRIGGER no_update BEFORE UPDATE ON jarmu "
+                   "BEGIN SELECT RAISE(ABORT, 'a rekord zárolva'); END;");
+    card->findChild<QLineEdit *>("edSzin")->setText("kék");
+    card->action("aBezar")->trigger();
+    QCOMPARE(m_errors.size(), 1);
+    QVERIFY(m_errors.first().startsWith("frm_Jarmu.aBezar-"));
+    QVERIFY(m_errors.first().contains("a rekord zárolva"));
+    QVERIFY(sub);
+    QVERIFY(sub->isVisible());
+
+    Database::Exec(Database::Default(), "DROP TRIGGER no_update");
+    card->action("aBezar")->trigger();
+    QTRY_VERIFY(!sub);
+    QCOMPARE(VehicleText(vehicle, "szin"), QString("kék"));
+}
+
+void TestCard::deletedVehicleClosesWithoutSaving()
+{
+    const int vehicle = newVehicle();
+    auto card = openCard(vehicle);
+    card->findChild<QLineEdit *>("edSzin")->setText("zöld");
+    DeleteVehicle(Database::Default(), vehicle);
+    QVERIFY(card->close());
+    QVERIFY(m_errors.isEmpty());
+    QCOMPARE(Scalar("SELECT COUNT(*) FROM jarmu").toInt(), 0);
+
+    const int other = newVehicle();
+    auto second = openCard(other);
+    second->findChild<QLineEdit *>("edSzin")->setText("zöld");
+    second->discardChanges();
+    QVERIFY(second->close());
+    QVERIFY(VehicleText(other, "szin").isEmpty());
+}
+
+QTEST_MAIN(TestCard)
+#include "tst_card.moc"
