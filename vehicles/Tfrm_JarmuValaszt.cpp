@@ -1,0 +1,368 @@
+#include "Tfrm_JarmuValaszt.h"
+
+#include "BrowserLogic.h"
+#include "Seged.h"
+#include "VehicleStore.h"
+
+#include <QAction>
+#include <QEvent>
+#include <QFocusEvent>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QIcon>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QSqlError>
+#include <QSqlQueryModel>
+#include <QStatusBar>
+#include <QTableView>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+#include <exception>
+
+Tfrm_JarmuValaszt::Tfrm_JarmuValaszt(QWidget *parent, QSqlDatabase db)
+    : QDialog(parent), m_db(db), m_sql(VehicleListSql())
+{
+    setObjectName(QStringLiteral("frm_JarmuValaszt"));
+    setWindowTitle(QStringLiteral("Járművek"));
+    setSizeGripEnabled(true);
+    resize(640, 420);
+
+    m_model = new QSqlQueryModel(this);
+    buildWindow();
+    HighlightSortColumn(m_grid, 0);
+
+    // Enter is the shortcut of "Elfogad" everywhere in this window, so it never moves
+    // the focus to the next control here.
+    FormBehaviour::Attach(this, FormBehaviour::Placement::Bounds, false);
+}
+
+Tfrm_JarmuValaszt::~Tfrm_JarmuValaszt() = default;
+
+void Tfrm_JarmuValaszt::setBeforeDelete(std::function<void(int)> beforeDelete)
+{
+    m_beforeDelete = std::move(beforeDelete);
+}
+
+QAction *Tfrm_JarmuValaszt::makeAction(const QString &name, const QString &caption,
+                                       const QString &icon, const QList<QKeySequence> &keys,
+                                       std::function<void()> handler)
+{
+    auto *action = new QAction(QIcon(QStringLiteral(":/icons/") + icon + QStringLiteral(".svg")),
+                               caption, this);
+    action->setObjectName(name);
+    action->setShortcuts(keys);
+    connect(action, &QAction::triggered, this, [this, name, handler = std::move(handler)] {
+        RecordAction(objectName(), name);
+        RunGuarded(handler);
+    });
+    addAction(action);
+    return action;
+}
+
+void Tfrm_JarmuValaszt::buildWindow()
+{
+    m_aTorol = makeAction(QStringLiteral("aTorol"), QStringLiteral("Jármű törlése"),
+                          QStringLiteral("torol"), {QKeySequence(Qt::CTRL | Qt::Key_Delete)},
+                          [this] { deleteVehicle(); });
+    m_aElfogad = makeAction(QStringLiteral("aElfogad"), QStringLiteral("Elfogad"),
+                            QStringLiteral("elfogad"),
+                            {QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)},
+                            [this] { acceptVehicle(); });
+    m_aBezar = makeAction(QStringLiteral("aBezar"), QStringLiteral("Bezár"), QStringLiteral("bezar"),
+                          {QKeySequence(Qt::Key_Escape)}, [this] { reject(); });
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(2);
+
+    auto *toolBar = new QToolBar(this);
+    toolBar->setObjectName(QStringLiteral("tbJarmu"));
+    toolBar->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    toolBar->addAction(m_aTorol);
+    toolBar->addSeparator();
+    toolBar->addAction(m_aElfogad);
+    toolBar->addAction(m_aBezar);
+    layout->addWidget(toolBar);
+
+    // The panel above the grid: the search box and the list's caption.
+    auto *panel = new QFrame(this);
+    panel->setObjectName(QStringLiteral("pnlKeres"));
+    panel->setFrameShape(QFrame::StyledPanel);
+    auto *strip = new QHBoxLayout(panel);
+    strip->setContentsMargins(4, 2, 4, 2);
+    m_search = new QLineEdit(panel);
+    m_search->setObjectName(QStringLiteral("edKeres"));
+    m_search->installEventFilter(this);
+    connect(m_search, &QLineEdit::textChanged, this, &Tfrm_JarmuValaszt::runSearch);
+    strip->addWidget(m_search);
+    strip->addStretch(1);
+    auto *caption = new QLabel(QStringLiteral("Járművek"), panel);
+    caption->setObjectName(QStringLiteral("lblCim"));
+    QFont bold = caption->font();
+    bold.setBold(true);
+    caption->setFont(bold);
+    strip->addWidget(caption);
+    layout->addWidget(panel);
+
+    m_grid = new QTableView(this);
+    m_grid->setObjectName(QStringLiteral("grdJarmu"));
+    m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_grid->setSortingEnabled(false);
+    m_grid->verticalHeader()->hide();
+    m_grid->horizontalHeader()->setSectionsClickable(true);
+    m_grid->horizontalHeader()->setHighlightSections(false);
+    m_grid->setModel(m_model);
+    m_grid->installEventFilter(this);
+    connect(m_grid->horizontalHeader(), &QHeaderView::sectionClicked, this,
+            &Tfrm_JarmuValaszt::titleClicked);
+    connect(m_grid->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            &Tfrm_JarmuValaszt::updateStatus);
+    connect(m_grid, &QAbstractItemView::doubleClicked, m_aElfogad, &QAction::trigger);
+
+    m_menu = new QMenu(this);
+    m_menu->setObjectName(QStringLiteral("mnuJarmu"));
+    m_menu->addAction(m_aTorol);
+    m_menu->addSeparator();
+    m_menu->addAction(m_aElfogad);
+    m_menu->addAction(m_aBezar);
+    m_grid->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(m_grid, &QWidget::customContextMenuRequested, this, [this](const QPoint &pos) {
+        m_menu->popup(m_grid->viewport()->mapToGlobal(pos));
+    });
+    layout->addWidget(m_grid, 1);
+
+    auto *status = new QStatusBar(this);
+    status->setObjectName(QStringLiteral("sbAllapot"));
+    status->setSizeGripEnabled(false);
+    m_position = new QLabel(status);
+    m_position->setObjectName(QStringLiteral("lblPozicio"));
+    m_position->setAlignment(Qt::AlignCenter);
+    m_position->setMinimumWidth(100);
+    status->addWidget(m_position);
+    auto *second = new QLabel(status);
+    second->setObjectName(QStringLiteral("lblAllapot"));
+    status->addWidget(second, 1);
+    layout->addWidget(status);
+
+    setFocusProxy(m_grid);
+    m_grid->setFocus();
+}
+
+void Tfrm_JarmuValaszt::openList()
+{
+    // First ordered by the first column, as "ORDER BY 1" would, in Hungarian order.
+    ReplaceOrderBy(m_sql, VehicleListSortTerm(0), false);
+    runQuery();
+    setCurrentRow(0);
+}
+
+void Tfrm_JarmuValaszt::runQuery()
+{
+    m_model->setQuery(listSql(), m_db);
+    if (m_model->lastError().isValid())
+        throw DbError::fromSql(m_model->lastError());
+    while (m_model->canFetchMore())
+        m_model->fetchMore();
+    setUpColumns();
+}
+
+void Tfrm_JarmuValaszt::setUpColumns()
+{
+    const QList<VehicleListColumn> &columns = VehicleListColumns();
+    for (int i = 0; i < columns.size(); ++i)
+        m_model->setHeaderData(i, Qt::Horizontal, columns.at(i).title);
+    for (int column = 0; column < m_model->columnCount(); ++column)
+        m_grid->setColumnHidden(column, column >= columns.size());
+    applyColumnWidths();
+}
+
+void Tfrm_JarmuValaszt::applyColumnWidths()
+{
+    const QList<int> widths = VehicleListColumnWidths(m_grid->width());
+    for (int i = 0; i < widths.size(); ++i)
+        m_grid->setColumnWidth(i, widths.at(i));
+}
+
+QString Tfrm_JarmuValaszt::listSql() const
+{
+    return m_sql.join(QLatin1Char('\n'));
+}
+
+QString Tfrm_JarmuValaszt::searchField() const
+{
+    return VehicleListColumns().at(m_searchColumn).field;
+}
+
+int Tfrm_JarmuValaszt::currentRow() const
+{
+    const QModelIndex current = m_grid->currentIndex();
+    return current.isValid() ? current.row() : -1;
+}
+
+QVariant Tfrm_JarmuValaszt::currentVehicle() const
+{
+    const int row = currentRow();
+    return row >= 0 ? m_model->index(row, VehicleKeyColumn).data() : QVariant();
+}
+
+QString Tfrm_JarmuValaszt::statusText() const
+{
+    return m_position->text();
+}
+
+int Tfrm_JarmuValaszt::resultVehicle() const
+{
+    return result() == QDialog::Accepted ? m_resultVehicle : -1;
+}
+
+void Tfrm_JarmuValaszt::updateStatus()
+{
+    m_position->setText(RecordPosText(m_grid));
+}
+
+void Tfrm_JarmuValaszt::setCurrentRow(int row)
+{
+    const int count = m_model->rowCount();
+    if (count == 0) {
+        m_grid->setCurrentIndex(QModelIndex());
+    } else {
+        const QModelIndex index = m_model->index(qBound(0, row, count - 1), 0);
+        m_grid->setCurrentIndex(index);
+        m_grid->scrollTo(index);
+    }
+    updateStatus();
+}
+
+void Tfrm_JarmuValaszt::moveToVehicle(const QVariant &vehicle)
+{
+    const int row =
+        vehicle.isNull() ? -1 : FindRowWithKey(m_model, VehicleKeyColumn, vehicle.toLongLong());
+    setCurrentRow(qMax(row, 0));
+}
+
+void Tfrm_JarmuValaszt::acceptVehicle()
+{
+    // An empty list has no vehicle to accept: the result is "nothing chosen".
+    const int row = currentRow();
+    m_resultVehicle = row >= 0 ? currentVehicle().toInt() : -1;
+    accept();
+}
+
+void Tfrm_JarmuValaszt::deleteVehicle()
+{
+    if (currentRow() < 0)
+        return;
+    if (!AskYesNo(QStringLiteral("Valóban töröljem a járművet a nyilvántartásból?"),
+                  QStringLiteral("Megerősítés"), QMessageBox::Question, this))
+        return;
+    const QVariant vehicle = currentVehicle();
+    if (m_beforeDelete)
+        m_beforeDelete(vehicle.toInt());
+
+    // The list's query is closed while the rows go, and read again afterwards
+    // whether the deletion succeeded or not.
+    m_model->clear();
+    std::exception_ptr failure;
+    try {
+        DeleteVehicle(m_db, vehicle.toInt());
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    runQuery();
+    if (failure) {
+        moveToVehicle(vehicle);
+        std::rethrow_exception(failure);
+    }
+    setCurrentRow(0);
+}
+
+void Tfrm_JarmuValaszt::runSearch(const QString &text)
+{
+    const int row = FindRowStartingWith(m_model, m_searchColumn, text);
+    if (row >= 0)
+        setCurrentRow(row);
+}
+
+void Tfrm_JarmuValaszt::startSearchWith(QChar c)
+{
+    m_search->setFocus(Qt::OtherFocusReason);
+    const QString text(c);
+    if (m_search->text() == text)
+        runSearch(text);
+    else
+        m_search->setText(text);
+    m_search->deselect();
+    m_search->setCursorPosition(text.size());
+}
+
+void Tfrm_JarmuValaszt::titleClicked(int column)
+{
+    if (column < 0 || column >= VehicleListColumns().size())
+        return;
+    RunGuarded([this, column] {
+        const QVariant vehicle = currentVehicle();
+        m_model->clear();
+        // The sort field comes from the fixed column list, never from user text.
+        ReplaceOrderBy(m_sql, VehicleListSortTerm(column), false);
+        runQuery();
+        moveToVehicle(vehicle);
+        m_searchColumn = column;
+        m_search->setFocus(Qt::OtherFocusReason);
+        HighlightSortColumn(m_grid, column);
+    });
+}
+
+bool Tfrm_JarmuValaszt::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_search) {
+        if (event->type() == QEvent::FocusIn) {
+            // A mouse click places the caret after the focus arrived: select afterwards.
+            if (static_cast<QFocusEvent *>(event)->reason() == Qt::MouseFocusReason)
+                QMetaObject::invokeMethod(m_search, &QLineEdit::selectAll, Qt::QueuedConnection);
+            else
+                m_search->selectAll();
+        } else if (event->type() == QEvent::KeyPress) {
+            switch (static_cast<QKeyEvent *>(event)->key()) {
+            case Qt::Key_PageUp:
+            case Qt::Key_PageDown:
+            case Qt::Key_Up:
+            case Qt::Key_Down:
+                m_grid->setFocus(Qt::OtherFocusReason);
+                return true;
+            default:
+                break;
+            }
+        }
+    } else if (watched == m_grid) {
+        if (event->type() == QEvent::Resize) {
+            applyColumnWidths();
+        } else if (event->type() == QEvent::KeyPress) {
+            const auto *key = static_cast<QKeyEvent *>(event);
+            const QString text = key->text();
+            if ((key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) == 0
+                && !text.isEmpty() && text.at(0).isPrint()) {
+                const QChar c = SearchStartChar(text);
+                if (!c.isNull())
+                    startSearchWith(c);
+                return true;  // other characters do nothing
+            }
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+int PickVehicle(QWidget *parent, std::function<void(int)> beforeDelete)
+{
+    Tfrm_JarmuValaszt form(parent);
+    form.setBeforeDelete(std::move(beforeDelete));
+    form.openList();
+    form.exec();
+    return form.resultVehicle();
+}
