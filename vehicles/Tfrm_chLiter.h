@@ -1,0 +1,40 @@
+#pragma once
+
+#include "CardContext.h"
+
+#include <QDate>
+#include <QDialog>
+#include <QList>
+#include <QSqlDatabase>
+
+class QChart;
+class QChartView;
+
+// "Átlagos fogyasztás": the consumption of each refuelling of a period as red bars,
+// in order of entry, with the value above each bar.
+class Tfrm_chLiter : public QDialog
+{
+    Q_OBJECT
+public:
+    Tfrm_chLiter(int vehicle, const QDate &from, const QDate &to, QWidget *parent = nullptr,
+                 QSqlDatabase db = QSqlDatabase::database("Flottix"));
+
+    const QList<double> &values() const { return m_values; }
+    QChartView *chartView() const { return m_view; }
+
+    // Writes the chart as a picture (the format follows the file's extension; BMP when
+    // it has none). Returns false when the file cannot be written.
+    bool saveImage(const QString &fileName);
+
+private:
+    void print();
+    void askAndSave();
+
+    QList<double> m_values;
+    QChart *m_chart = nullptr;
+    QChartView *m_view = nullptr;
+};
+
+// "Fogyasztás" of the card's refuelling tab: asks a period (the last month) and
+// shows the chart of the card's vehicle for it.
+void ShowConsumptionChart(const CardContext &card);

@@ -1,0 +1,87 @@
+#include "TotalsLogic.h"
+
+#include "Database.h"
+#include "Globals.h"
+#include "Transaction.h"
+
+#include <QDate>
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+
+namespace {
+
+enum class Period { None, Year, AllTime };
+
+struct TotalsStep
+{
+    const char *file;
+    Period period;
+};
+
+// The order in which the statements run; later ones may read the rows of earlier
+// ones (the section totals sum the blocks).
+constexpr TotalsStep Steps[] = {
+    {"ossz01.sql", Period::None},
+    {"ossz02.sql", Period::Year},    {"ossz03.sql", Period::Year},
+    {"ossz04.sql", Period::Year},    {"ossz05.sql", Period::Year},
+    {"ossz13.sql", Period::Year},    {"ossz15.sql", Period::Year},
+    {"ossz06.sql", Period::None},    {"ossz07.sql", Period::None},
+    {"ossz08.sql", Period::AllTime}, {"ossz09.sql", Period::AllTime},
+    {"ossz10.sql", Period::AllTime}, {"ossz11.sql", Period::AllTime},
+    {"ossz14.sql", Period::AllTime}, {"ossz16.sql", Period::AllTime},
+    {"ossz12.sql", Period::None},
+};
+
+// The statement of a file without its comment lines ("--" first on the line): Qt's
+// placeholder scan does not know comments, and an apostrophe in one would hide the
+// parameters after it.
+QString ReadStatement(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+        throw DbError(QStringLiteral("Az SQL fájl nem olvasható: ") + QDir::toNativeSeparators(path));
+    QStringList lines = QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'));
+    lines.removeIf([](const QString &line) { return line.trimmed().startsWith(QLatin1String("--")); });
+    return lines.join(QLatin1Char('\n'));
+}
+
+bool DeclaresParameter(const QString &statement, const QString &name)
+{
+    return statement.contains(QRegularExpression(QLatin1Char(':') + name + QStringLiteral("\\b")));
+}
+
+}  // namespace
+
+QString TotalsSqlFolder()
+{
+    const QString installed = G().ProgramFolder + QStringLiteral("/SQL");
+    if (!G().ProgramFolder.isEmpty() && QFileInfo::exists(installed + QStringLiteral("/ossz01.sql")))
+        return installed;
+    return QStringLiteral(FLOTTIX_SQL_FOLDER);
+}
+
+void RebuildTotals(QSqlDatabase db, int year, const QString &folder)
+{
+    const QVariantMap currentYear = {{QStringLiteral("d1"), QDate(year, 1, 1)},
+                                     {QStringLiteral("d2"), QDate(year, 12, 31)}};
+    const QVariantMap allTime = {{QStringLiteral("d1"), QDate(1977, 1, 1)},
+                                 {QStringLiteral("d2"), QDate(2100, 12, 31)}};
+
+    Transaction transaction(db);
+    Database::Exec(db, QStringLiteral("DELETE FROM tmpossz;"));
+    for (const TotalsStep &step : Steps) {
+        const QString name = QLatin1String(step.file);
+        const QString statement = ReadStatement(QDir(folder).filePath(name));
+        QVariantMap params;
+        if (step.period != Period::None) {
+            for (const QString &parameter : {QStringLiteral("d1"), QStringLiteral("d2")}) {
+                if (!DeclaresParameter(statement, parameter))
+                    throw DbError(name + QStringLiteral(": hiányzó paraméter: ") + parameter);
+            }
+            params = step.period == Period::Year ? currentYear : allTime;
+        }
+        Database::AppendByPosition(db, statement, params, QStringLiteral("tmpossz"));
+    }
+    transaction.commit();
+}

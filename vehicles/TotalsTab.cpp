@@ -1,0 +1,134 @@
+#include "TotalsTab.h"
+
+#include "ErrorSink.h"
+#include "NumberFormat.h"
+#include "TotalsGridDelegate.h"
+#include "TotalsLogic.h"
+#include "TotalsTable.h"
+
+#include <QDate>
+#include <QGridLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QTableView>
+#include <QVBoxLayout>
+
+namespace {
+
+QLabel *AddPanel(QWidget *parent, QVBoxLayout *layout, const QString &name, const QString &caption)
+{
+    auto *panel = new QLabel(caption, parent);
+    panel->setObjectName(name);
+    panel->setFrameShape(QFrame::Panel);
+    panel->setFrameShadow(QFrame::Raised);
+    QFont bold = panel->font();
+    bold.setBold(true);
+    panel->setFont(bold);
+    layout->addWidget(panel);
+    return panel;
+}
+
+// Column shares of the cost grid (blokk, cim, ar) in per cent.
+constexpr int ColumnShares[] = {15, 70, 15};
+
+}  // namespace
+
+TotalsTab::TotalsTab(QWidget *parent, QSqlDatabase db)
+    : QWidget(parent), m_db(db), m_table(new TotalsTable(this, db))
+{
+    setObjectName(QStringLiteral("tabOsszesen"));
+    auto *layout = new QVBoxLayout(this);
+
+    AddPanel(this, layout, QStringLiteral("pnlMibeKerult"), QStringLiteral("Mibe került..."));
+
+    m_grid = new QTableView(this);
+    m_grid->setObjectName(QStringLiteral("gridOsszesen"));
+    m_grid->setModel(m_table);
+    m_grid->horizontalHeader()->hide();
+    m_grid->verticalHeader()->hide();
+    m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
+    const int kind = m_table->fieldPos(QStringLiteral("tipus"));
+    const int block = m_table->fieldPos(QStringLiteral("blokk"));
+    const int amount = m_table->fieldPos(QStringLiteral("ar"));
+    m_grid->setItemDelegate(new TotalsGridDelegate(kind, block, amount, m_grid));
+    m_grid->setColumnHidden(kind, true);
+    m_grid->setColumnHidden(m_table->fieldPos(QStringLiteral("jarmu")), true);
+    layout->addWidget(m_grid, 1);
+
+    AddPanel(this, layout, QStringLiteral("pnlFogyasztas"), QStringLiteral("Fogyasztás"));
+
+    auto *figures = new QGridLayout;
+    layout->addLayout(figures);
+    auto addFigure = [this, figures](const QString &name, const QString &caption, bool big) {
+        const int row = figures->rowCount();
+        auto *label = new QLabel(caption, this);
+        label->setEnabled(false);  // greyed caption
+        auto *value = new QLabel(this);
+        value->setObjectName(name);
+        value->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        if (big) {
+            QFont font = value->font();
+            font.setBold(true);
+            font.setPointSize(font.pointSize() + 3);
+            value->setFont(font);
+        }
+        figures->addWidget(label, row, 0);
+        figures->addWidget(value, row, 1);
+        return value;
+    };
+    m_opening = addFigure(QStringLiteral("lblKmoraNyito"), QStringLiteral("Kilométeróra nyitó:"), false);
+    m_closing = addFigure(QStringLiteral("lblKmoraZaro"), QStringLiteral("Kilométeróra most:"), false);
+    m_litres = addFigure(QStringLiteral("lblLiter"), QStringLiteral("Teljes fogyasztás (liter):"), false);
+    m_litresPer100 = addFigure(QStringLiteral("lblLiter100"), QStringLiteral("Fogyasztás / 100km:"), false);
+    m_price = addFigure(QStringLiteral("lblAr"), QStringLiteral("Teljes ár:"), true);
+    m_pricePer100 = addFigure(QStringLiteral("lblAr100"), QStringLiteral("Ár / 100km:"), true);
+    figures->setColumnStretch(2, 1);
+}
+
+DbTable *TotalsTab::table() const
+{
+    return m_table;
+}
+
+void TotalsTab::refresh(int vehicle)
+{
+    RunGuarded([&] { RebuildTotals(m_db, QDate::currentDate().year()); });
+    RunGuarded([&] {
+        m_table->setVehicleFilter(vehicle);
+        m_table->open();
+        fitColumns();
+        m_figures = VehicleConsumption(m_db, vehicle);
+        showConsumption();
+    });
+}
+
+void TotalsTab::showConsumption()
+{
+    auto show = [this](QLabel *label, double value, const char *mask) {
+        label->setText(m_figures.present ? FormatMasked(value, mask) : QString());
+    };
+    show(m_opening, m_figures.openingReading, IntegerMask);
+    show(m_closing, m_figures.closingReading, IntegerMask);
+    show(m_litres, m_figures.litres, IntegerMask);
+    show(m_litresPer100, m_figures.litresPer100, DecimalMask);
+    show(m_price, m_figures.price, IntegerMask);
+    show(m_pricePer100, m_figures.pricePer100, IntegerMask);
+}
+
+void TotalsTab::fitColumns()
+{
+    const int room = width() - 60;
+    const int columns[] = {m_table->fieldPos(QStringLiteral("blokk")),
+                           m_table->fieldPos(QStringLiteral("cim")),
+                           m_table->fieldPos(QStringLiteral("ar"))};
+    for (size_t i = 0; i < std::size(columns); ++i)
+        m_grid->setColumnWidth(columns[i], qRound(room * ColumnShares[i] / 100.0));
+}
+
+void TotalsTab::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    fitColumns();
+}

@@ -1,0 +1,49 @@
+#pragma once
+
+#include "TotalsConsumption.h"
+
+#include <QSqlDatabase>
+#include <QWidget>
+
+class DbTable;
+class QLabel;
+class QTableView;
+class TotalsTable;
+
+// The card's "Összesen" tab: what the vehicle has cost ("Mibe került...", the
+// vehicle's rows of tmpossz) and what it consumes ("Fogyasztás").
+class TotalsTab : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit TotalsTab(QWidget *parent = nullptr,
+                       QSqlDatabase db = QSqlDatabase::database("Flottix"));
+
+    // Rebuilds tmpossz for every vehicle and shows the rows and consumption of one.
+    // Errors go to the program-wide handler.
+    void refresh(int vehicle);
+
+    // The shown cost table (the vehicle's rows), for the exports.
+    DbTable *table() const;
+    QTableView *grid() const { return m_grid; }
+    const ConsumptionFigures &consumption() const { return m_figures; }
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    void showConsumption();
+    void fitColumns();
+
+    QSqlDatabase m_db;
+    TotalsTable *m_table = nullptr;
+    QTableView *m_grid = nullptr;
+    ConsumptionFigures m_figures;
+
+    QLabel *m_opening = nullptr;
+    QLabel *m_closing = nullptr;
+    QLabel *m_litres = nullptr;
+    QLabel *m_litresPer100 = nullptr;
+    QLabel *m_price = nullptr;
+    QLabel *m_pricePer100 = nullptr;
+};

@@ -1,0 +1,446 @@
+#include "Database.h"
+#include "DbTable.h"
+#include "ErrorSink.h"
+#include "FlottixResources.h"
+#include "Globals.h"
+#include "Tfrm_chLiter.h"
+#include "TotalsConsumption.h"
+#include "TotalsGridDelegate.h"
+#include "TotalsLogic.h"
+#include "TotalsTab.h"
+
+#include <QChartView>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QLabel>
+#include <QPushButton>
+#include <QSqlQuery>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+
+QVariant Scalar(const QString &sql, const QVariantMap &params = {})
+{
+    QSqlQuery query = Database::Query(Database::Default(), sql, params);
+    return query.next() ? query.value(0) : QVariant();
+}
+
+int AddVehicle()
+{
+    Database::Exec(Database::Default(), QStringLiteral("INSERT INTO jarmu (rendszam, benzin) VALUES ('T-1', 1)"));
+    return Scalar(QStringLiteral("SELECT MAX(jarmu) FROM jarmu")).toInt();
+}
+
+// A cost row; the statement text comes from the tests' own constants.
+void AddCost(const QString &table, const QString &dateField, int vehicle, const QDate &date, double price)
+{
+    Database::Exec(Database::Default(),
+                   QStringLiteral("INSERT INTO %1 (jarmu, %2, ar) VALUES (:j, :d, :ar)").arg(table, dateField),
+                   {{QStringLiteral("j"), vehicle}, {QStringLiteral("d"), date}, {QStringLiteral("ar"), price}});
+}
+
+void AddRefuelling(int vehicle, const QDate &date, int opening, int closing, double litres, double price)
+{
+    Database::Exec(Database::Default(),
+                   QStringLiteral("INSERT INTO fogyaszt (jarmu, datum, kmora_nyito, kmora_zaro, liter, ar) "
+                                  "VALUES (:j, :d, :o, :c, :l, :ar)"),
+                   {{QStringLiteral("j"), vehicle}, {QStringLiteral("d"), date}, {QStringLiteral("o"), opening},
+                    {QStringLiteral("c"), closing}, {QStringLiteral("l"), litres}, {QStringLiteral("ar"), price}});
+}
+
+QVariant TotalsAmount(int vehicle, int kind, int block)
+{
+    return Scalar(QStringLiteral("SELECT ar FROM tmpossz WHERE jarmu=:j AND tipus=:t AND blokk=:b"),
+                  {{QStringLiteral("j"), vehicle}, {QStringLiteral("t"), kind}, {QStringLiteral("b"), block}});
+}
+
+int TotalsRows()
+{
+    return Scalar(QStringLiteral("SELECT COUNT(*) FROM tmpossz")).toInt();
+}
+
+// Copies the statement files to folder, for tests that spoil one of them.
+void CopyStatements(const QString &folder)
+{
+    const QDir source(TotalsSqlFolder());
+    for (const QString &name : source.entryList({QStringLiteral("*.sql")}))
+        QFile::copy(source.filePath(name), QDir(folder).filePath(name));
+}
+
+}  // namespace
+
+class TestTotals : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void statementFolderHasAllFiles();
+    void everyVehicleGetsBothSections();
+    void figuresMatchHandComputed_data();
+    void figuresMatchHandComputed();
+    void rebuildReplacesEarlierRows();
+    void brokenStatementsLeaveTableAsItWas_data();
+    void brokenStatementsLeaveTableAsItWas();
+    void consumption_data();
+    void consumption();
+    void vehicleConsumptionFromRefuellings();
+    void roundHalfEven_data();
+    void roundHalfEven();
+    void chartBars();
+    void chartWindow();
+    void gridCellTexts_data();
+    void gridCellTexts();
+    void totalsTab();
+
+private:
+    std::unique_ptr<QTemporaryDir> m_dir;
+    int m_a = 0;
+    int m_b = 0;
+    int m_c = 0;
+    int m_d = 0;
+};
+
+void TestTotals::initTestCase()
+{
+    InitFlottixResources();
+}
+
+void TestTotals::init()
+{
+    m_dir = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_dir->isValid());
+    G().IniFileName = m_dir->filePath(QStringLiteral("Flottix.ini"));
+    Database::CreateNew(m_dir->path());
+    Database::Open(m_dir->path());
+
+    // A: costs of every kind in 2024 and in other years; B: one refuelling;
+    // C: nothing; D: the consumption example.
+    m_a = AddVehicle();
+    AddRefuelling(m_a, QDate(2024, 3, 1), 1000, 1400, 30, 16000);
+    AddRefuelling(m_a, QDate(2024, 6, 1), 1400, 1800, 28, 14000);
+    AddRefuelling(m_a, QDate(2023, 12, 31), 600, 1000, 10, 5000);
+    AddCost(QStringLiteral("javit"), QStringLiteral("datum"), m_a, QDate(2024, 2, 2), 20000);
+    AddCost(QStringLiteral("javit"), QStringLiteral("datum"), m_a, QDate(2022, 7, 1), 10000);
+    AddCost(QStringLiteral("autopalya"), QStringLiteral("datum_tol"), m_a, QDate(2024, 12, 31), 5000);
+    AddCost(QStringLiteral("autopalya"), QStringLiteral("datum_tol"), m_a, QDate(2025, 1, 1), 7000);
+    AddCost(QStringLiteral("egyeb"), QStringLiteral("datum"), m_a, QDate(2024, 1, 1), 3000);
+    AddCost(QStringLiteral("jarmu_kotelezo_datum"), QStringLiteral("datum"), m_a, QDate(2024, 5, 5), 40000);
+    AddCost(QStringLiteral("jarmu_muvelet_datum"), QStringLiteral("datum"), m_a, QDate(2023, 5, 5), 25000);
+    m_b = AddVehicle();
+    AddRefuelling(m_b, QDate(2024, 1, 1), 0, 100, 5, 1000);
+    m_c = AddVehicle();
+    m_d = AddVehicle();
+    AddRefuelling(m_d, QDate(2023, 4, 1), 10000, 10500, 40, 16000);
+    AddRefuelling(m_d, QDate(2023, 5, 1), 10500, 11000, 35, 14000);
+}
+
+void TestTotals::cleanup()
+{
+    SetAppErrorHandler({});
+    Database::Close();
+    m_dir.reset();
+}
+
+void TestTotals::statementFolderHasAllFiles()
+{
+    for (int i = 1; i <= 16; ++i) {
+        const QString name = QStringLiteral("ossz%1.sql").arg(i, 2, 10, QLatin1Char('0'));
+        QVERIFY2(QFileInfo::exists(QDir(TotalsSqlFolder()).filePath(name)), qPrintable(name));
+    }
+}
+
+void TestTotals::everyVehicleGetsBothSections()
+{
+    RebuildTotals(Database::Default(), 2024);
+    const QList<int> expected = {1, 6, 1, 1, 6, 1};  // rows per tipus 0..5
+    for (int vehicle : {m_a, m_b, m_c, m_d}) {
+        for (int kind = 0; kind < 6; ++kind) {
+            const int rows = Scalar(QStringLiteral("SELECT COUNT(*) FROM tmpossz WHERE jarmu=:j AND tipus=:t"),
+                                    {{QStringLiteral("j"), vehicle}, {QStringLiteral("t"), kind}}).toInt();
+            QCOMPARE(rows, expected.at(kind));
+        }
+        const int headingsAndTotals = Scalar(QStringLiteral(
+            "SELECT COUNT(*) FROM tmpossz WHERE jarmu=:j AND tipus IN (0, 2, 3, 5) AND blokk=0"),
+            {{QStringLiteral("j"), vehicle}}).toInt();
+        QCOMPARE(headingsAndTotals, 4);
+    }
+    QCOMPARE(Scalar(QStringLiteral(
+        "SELECT COUNT(*) FROM (SELECT tipus, jarmu, blokk FROM tmpossz GROUP BY tipus, jarmu, blokk "
+        "HAVING COUNT(*) > 1)")).toInt(), 0);
+    QCOMPARE(TotalsRows(), 4 * 16);
+}
+
+void TestTotals::figuresMatchHandComputed_data()
+{
+    QTest::addColumn<QString>("vehicle");
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<int>("block");
+    QTest::addColumn<double>("amount");
+
+    // Blocks: 1 mandatory items, 2 service, 3 refuelling, 4 repairs, 5 motorway, 6 other.
+    QTest::newRow("A year mandatory") << "a" << 1 << 1 << 40000.0;
+    QTest::newRow("A year service") << "a" << 1 << 2 << 0.0;
+    QTest::newRow("A year refuelling") << "a" << 1 << 3 << 30000.0;
+    QTest::newRow("A year repairs") << "a" << 1 << 4 << 20000.0;
+    QTest::newRow("A year motorway, 31 Dec counts") << "a" << 1 << 5 << 5000.0;
+    QTest::newRow("A year other, 1 Jan counts") << "a" << 1 << 6 << 3000.0;
+    QTest::newRow("A year total") << "a" << 2 << 0 << 98000.0;
+    QTest::newRow("A all mandatory") << "a" << 4 << 1 << 40000.0;
+    QTest::newRow("A all service") << "a" << 4 << 2 << 25000.0;
+    QTest::newRow("A all refuelling") << "a" << 4 << 3 << 35000.0;
+    QTest::newRow("A all repairs") << "a" << 4 << 4 << 30000.0;
+    QTest::newRow("A all motorway") << "a" << 4 << 5 << 12000.0;
+    QTest::newRow("A all other") << "a" << 4 << 6 << 3000.0;
+    QTest::newRow("A all total") << "a" << 5 << 0 << 145000.0;
+    QTest::newRow("B year total") << "b" << 2 << 0 << 1000.0;
+    QTest::newRow("B all total") << "b" << 5 << 0 << 1000.0;
+    QTest::newRow("C year refuelling") << "c" << 1 << 3 << 0.0;
+    QTest::newRow("C all total") << "c" << 5 << 0 << 0.0;
+    QTest::newRow("D year total") << "d" << 2 << 0 << 0.0;
+    QTest::newRow("D all total") << "d" << 5 << 0 << 30000.0;
+}
+
+void TestTotals::figuresMatchHandComputed()
+{
+    QFETCH(QString, vehicle);
+    QFETCH(int, kind);
+    QFETCH(int, block);
+    QFETCH(double, amount);
+    const QMap<QString, int> keys = {{"a", m_a}, {"b", m_b}, {"c", m_c}, {"d", m_d}};
+    RebuildTotals(Database::Default(), 2024);
+    const QVariant stored = TotalsAmount(keys.value(vehicle), kind, block);
+    QVERIFY(!stored.isNull());
+    QCOMPARE(stored.toDouble(), amount);
+}
+
+void TestTotals::rebuildReplacesEarlierRows()
+{
+    Database::Exec(Database::Default(),
+                   QStringLiteral("INSERT INTO tmpossz (tipus, jarmu, blokk, cim, ar) VALUES (1, 999, 1, 'régi', 5)"));
+    RebuildTotals(Database::Default(), 2024);
+    QCOMPARE(Scalar(QStringLiteral("SELECT COUNT(*) FROM tmpossz WHERE jarmu=999")).toInt(), 0);
+    RebuildTotals(Database::Default(), 2023);  // run again: no duplicate keys
+    QCOMPARE(TotalsAmount(m_a, 1, 3).toDouble(), 5000.0);
+    QCOMPARE(TotalsAmount(m_d, 2, 0).toDouble(), 30000.0);
+}
+
+void TestTotals::brokenStatementsLeaveTableAsItWas_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("text");  // empty: the file is removed
+
+    QTest::newRow("missing file") << "ossz10.sql" << QString();
+    QTest::newRow("period file without d2") << "ossz04.sql"
+        << "SELECT 1, jarmu, 3, 'x', 0 FROM jarmu WHERE :d1 IS NOT NULL;";
+    QTest::newRow("statement error") << "ossz14.sql" << "SELECT nothing FROM nowhere WHERE :d1 < :d2;";
+    QTest::newRow("duplicate key") << "ossz12.sql" << "SELECT 1, jarmu, 1, 'x', 0 FROM jarmu;";
+}
+
+void TestTotals::brokenStatementsLeaveTableAsItWas()
+{
+    QFETCH(QString, file);
+    QFETCH(QString, text);
+
+    RebuildTotals(Database::Default(), 2024);
+    const int before = TotalsRows();
+    QTemporaryDir sql;
+    CopyStatements(sql.path());
+    const QString path = QDir(sql.path()).filePath(file);
+    QFile::remove(path);
+    if (!text.isEmpty()) {
+        QFile out(path);
+        QVERIFY(out.open(QIODevice::WriteOnly));
+        out.write(text.toUtf8());
+    }
+    QVERIFY_THROWS_EXCEPTION(DbError, RebuildTotals(Database::Default(), 2024, sql.path()));
+    QCOMPARE(TotalsRows(), before);
+    QCOMPARE(TotalsAmount(m_a, 5, 0).toDouble(), 145000.0);
+}
+
+void TestTotals::consumption_data()
+{
+    QTest::addColumn<QVariant>("opening");
+    QTest::addColumn<QVariant>("closing");
+    QTest::addColumn<QVariant>("litres");
+    QTest::addColumn<QVariant>("price");
+    QTest::addColumn<double>("distance");
+    QTest::addColumn<double>("litresPer100");
+    QTest::addColumn<double>("pricePer100");
+
+    QTest::newRow("example") << QVariant(10000) << QVariant(11000) << QVariant(75.0) << QVariant(30000.0)
+                             << 1000.0 << 7.5 << 3000.0;
+    QTest::newRow("zero distance") << QVariant(12000) << QVariant(12000) << QVariant(40.0) << QVariant(16000.0)
+                                   << 0.0 << 0.0 << 0.0;
+    QTest::newRow("blanks count as 0") << QVariant() << QVariant(500) << QVariant() << QVariant(1000.0)
+                                       << 500.0 << 0.0 << 200.0;
+    QTest::newRow("not rounded") << QVariant(0) << QVariant(300) << QVariant(20.0) << QVariant(1000.0)
+                                 << 300.0 << 20.0 / 3.0 << 1000.0 / 3.0;
+}
+
+void TestTotals::consumption()
+{
+    QFETCH(QVariant, opening);
+    QFETCH(QVariant, closing);
+    QFETCH(QVariant, litres);
+    QFETCH(QVariant, price);
+    QFETCH(double, distance);
+    QFETCH(double, litresPer100);
+    QFETCH(double, pricePer100);
+    const ConsumptionFigures figures = ComputeConsumption(opening, closing, litres, price);
+    QVERIFY(figures.present);
+    QCOMPARE(figures.distance, distance);
+    QCOMPARE(figures.litresPer100, litresPer100);
+    QCOMPARE(figures.pricePer100, pricePer100);
+}
+
+void TestTotals::vehicleConsumptionFromRefuellings()
+{
+    const ConsumptionFigures d = VehicleConsumption(Database::Default(), m_d);
+    QVERIFY(d.present);
+    QCOMPARE(d.openingReading, 10000.0);
+    QCOMPARE(d.closingReading, 11000.0);
+    QCOMPARE(d.litres, 75.0);
+    QCOMPARE(d.litresPer100, 7.5);
+    QCOMPARE(d.price, 30000.0);
+    QCOMPARE(d.pricePer100, 3000.0);
+    QVERIFY(!VehicleConsumption(Database::Default(), m_c).present);
+}
+
+void TestTotals::roundHalfEven_data()
+{
+    QTest::addColumn<double>("value");
+    QTest::addColumn<double>("rounded");
+    QTest::newRow("37.5 l over 512 km") << 37.5 / 512 * 100 << 7.3;
+    QTest::newRow("half down to even") << 0.25 << 0.2;
+    QTest::newRow("half up to even") << 0.75 << 0.8;
+    QTest::newRow("1.25") << 1.25 << 1.2;
+    QTest::newRow("2.25") << 2.25 << 2.2;
+    QTest::newRow("above half") << 7.36 << 7.4;
+    QTest::newRow("whole") << 8.0 << 8.0;
+}
+
+void TestTotals::roundHalfEven()
+{
+    QFETCH(double, value);
+    QFETCH(double, rounded);
+    QCOMPARE(RoundOneDecimalHalfEven(value), rounded);
+}
+
+void TestTotals::chartBars()
+{
+    const int vehicle = AddVehicle();
+    AddRefuelling(vehicle, QDate(2024, 5, 20), 1000, 1512, 37.5, 0);  // entered first, later date
+    AddRefuelling(vehicle, QDate(2024, 5, 10), 1512, 1512, 30, 0);     // equal readings
+    AddRefuelling(vehicle, QDate(2024, 5, 1), 1512, 1912, 30, 0);
+    AddRefuelling(vehicle, QDate(2024, 4, 30), 0, 100, 8, 0);          // before the period
+    const QList<double> bars = ConsumptionBars(Database::Default(), vehicle, QDate(2024, 5, 1), QDate(2024, 5, 31));
+    QCOMPARE(bars, (QList<double>{7.3, 0.0, 7.5}));
+    QVERIFY(ConsumptionBars(Database::Default(), m_c, QDate(2024, 1, 1), QDate(2024, 12, 31)).isEmpty());
+}
+
+void TestTotals::chartWindow()
+{
+    const int vehicle = AddVehicle();
+    AddRefuelling(vehicle, QDate(2024, 5, 20), 1000, 1512, 37.5, 0);
+    AddRefuelling(vehicle, QDate(2024, 5, 21), 1512, 2012, 36.5, 0);  // 7.3 again: its own bar
+    Tfrm_chLiter chart(vehicle, QDate(2024, 5, 1), QDate(2024, 5, 31));
+    QCOMPARE(chart.objectName(), QStringLiteral("frm_chLiter"));
+    QCOMPARE(chart.windowTitle(), QStringLiteral("Átlagos fogyasztás"));
+    QCOMPARE(chart.values(), (QList<double>{7.3, 7.3}));
+    QVERIFY(!chart.findChild<QPushButton *>(QStringLiteral("btnAdatexport"))->isEnabled());
+    chart.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&chart));
+
+    for (const QString &name : {QStringLiteral("chart.png"), QStringLiteral("chart.bmp")}) {
+        const QString path = m_dir->filePath(name);
+        QVERIFY(chart.saveImage(path));
+        const QImage image(path);
+        QVERIFY(!image.isNull());
+        QCOMPARE(image.size(), chart.chartView()->size() * chart.chartView()->devicePixelRatio());
+    }
+    QTest::keyClick(&chart, Qt::Key_Escape);
+    QTRY_VERIFY(!chart.isVisible());
+}
+
+void TestTotals::gridCellTexts_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("block");
+    QTest::addColumn<QString>("amount");
+
+    QTest::newRow("heading") << 0 << "" << "";
+    QTest::newRow("cost block") << 1 << "3" << "30 000";
+    QTest::newRow("total") << 2 << "" << "30 000";
+    QTest::newRow("all-time heading") << 3 << "" << "";
+    QTest::newRow("all-time block") << 4 << "3" << "30 000";
+    QTest::newRow("all-time total") << 5 << "" << "30 000";
+}
+
+void TestTotals::gridCellTexts()
+{
+    QFETCH(int, kind);
+    QFETCH(QString, block);
+    QFETCH(QString, amount);
+    QCOMPARE(TotalsGridDelegate::CellText(kind, 2, 2, 4, 3), block);
+    QCOMPARE(TotalsGridDelegate::CellText(kind, 3, 2, 4, QStringLiteral("Tankolás")), QStringLiteral("Tankolás"));
+    QCOMPARE(TotalsGridDelegate::CellText(kind, 4, 2, 4, 30000.0), amount);
+}
+
+void TestTotals::totalsTab()
+{
+    QStringList errors;
+    SetAppErrorHandler([&errors](const QString &message) { errors.append(message); });
+    TotalsTab tab(nullptr, Database::Default());
+    QCOMPARE(tab.objectName(), QStringLiteral("tabOsszesen"));
+    tab.resize(760, 500);
+    tab.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&tab));
+    tab.refresh(m_d);
+    QVERIFY2(errors.isEmpty(), qPrintable(errors.join('\n')));
+
+    DbTable *table = tab.table();
+    QCOMPARE(table->recordCount(), 16);
+    QCOMPARE(table->value(0, "tipus").toInt(), 0);
+    QCOMPARE(table->value(1, "blokk").toInt(), 1);
+    QCOMPARE(table->value(15, "tipus").toInt(), 5);
+    QCOMPARE(table->value(15, "ar").toDouble(), 30000.0);
+    for (int row = 0; row < table->recordCount(); ++row)
+        QCOMPARE(table->value(row, "jarmu").toInt(), m_d);
+
+    auto text = [&tab](const char *name) {
+        return tab.findChild<QLabel *>(QLatin1String(name))->text();
+    };
+    QCOMPARE(text("lblKmoraNyito"), QStringLiteral("10 000"));
+    QCOMPARE(text("lblKmoraZaro"), QStringLiteral("11 000"));
+    QCOMPARE(text("lblLiter"), QStringLiteral("75"));
+    QCOMPARE(text("lblLiter100"), QStringLiteral("7,50"));
+    QCOMPARE(text("lblAr"), QStringLiteral("30 000"));
+    QCOMPARE(text("lblAr100"), QStringLiteral("3 000"));
+
+    QTableView *grid = tab.grid();
+    const int room = tab.width() - 60;
+    QCOMPARE(grid->columnWidth(table->fieldPos("blokk")), qRound(room * 0.15));
+    QCOMPARE(grid->columnWidth(table->fieldPos("cim")), qRound(room * 0.70));
+    QCOMPARE(grid->columnWidth(table->fieldPos("ar")), qRound(room * 0.15));
+    QVERIFY(grid->isColumnHidden(table->fieldPos("tipus")));
+
+    // A new refuelling shows on the next visit; a vehicle without any shows blanks.
+    AddRefuelling(m_d, QDate(2023, 6, 1), 11000, 11500, 40, 20000);
+    tab.refresh(m_d);
+    QCOMPARE(text("lblKmoraZaro"), QStringLiteral("11 500"));
+    tab.refresh(m_c);
+    QCOMPARE(text("lblLiter100"), QString());
+    QCOMPARE(table->recordCount(), 16);
+}
+
+QTEST_MAIN(TestTotals)
+#include "tst_totals.moc"
