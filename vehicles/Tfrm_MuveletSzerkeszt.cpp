@@ -1,0 +1,18 @@
+#include "Tfrm_MuveletSzerkeszt.h"
+
+#include "DueItems.h"
+
+Tfrm_MuveletSzerkeszt::Tfrm_MuveletSzerkeszt(DbTable *table, int row, QWidget *parent)
+    : DueItemDialog(QStringLiteral("frm_MuveletSzerkeszt"), QStringLiteral("Szervíz művelet"),
+                    table, row, parent)
+{
+    addItemChoice(QStringLiteral("cmbMuvelet"), QStringLiteral("Művelet"), ServiceKind());
+    addDate(QStringLiteral("dtpDatum"), QStringLiteral("Dátum"), QStringLiteral("datum"));
+    addDate(QStringLiteral("dtpLejar"), QStringLiteral("Legközelebb esedékes"),
+            QStringLiteral("dat_lejar"));
+    addNumber(QStringLiteral("edtKm"), QStringLiteral("Km. óra most"), QStringLiteral("km"), true);
+    addNumber(QStringLiteral("edtKmLejar"), QStringLiteral("Km.óránál esedékes"),
+              QStringLiteral("km_lejar"), true);
+    addNumber(QStringLiteral("edtAr"), QStringLiteral("Ár"), QStringLiteral("ar"), false);
+    finish();
+}
