@@ -1,0 +1,245 @@
+#include "Tfrm_TorzsUtvonal.h"
+
+#include "Database.h"
+#include "ErrorSink.h"
+#include "FormBehaviour.h"
+#include "Globals.h"
+#include "GridUtils.h"
+#include "TripLog.h"
+
+#include <QAction>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QSqlError>
+#include <QSqlQueryModel>
+#include <QSqlRecord>
+#include <QStatusBar>
+#include <QTableView>
+#include <QTimer>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+#include <iterator>
+
+namespace {
+
+const QString WindowName = QStringLiteral("frm_TorzsUtvonal");
+
+// Shares of (grid width - 40) per column, in percent.
+const int ColumnShares[] = {25, 15, 15, 15, 15, 15};
+
+}  // namespace
+
+Tfrm_TorzsUtvonal::Tfrm_TorzsUtvonal(QSqlDatabase db, QWidget *parent) : QDialog(parent)
+{
+    setObjectName(WindowName);
+    setWindowTitle(QStringLiteral("Útvonalak"));
+    setWindowFlag(Qt::WindowContextHelpButtonHint, false);
+    setSizeGripEnabled(true);
+    resize(640, 400);
+
+    QAction *acceptAction = makeAction(QStringLiteral("aElfogad"), QStringLiteral("Elfogad"), QStringLiteral("elfogad"),
+                                 QKeySequence(Qt::Key_Return), &Tfrm_TorzsUtvonal::accepted);
+    acceptAction->setShortcuts({QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)});
+    QAction *closeAction = makeAction(QStringLiteral("aBezar"), QStringLiteral("Bezár"), QStringLiteral("bezar"),
+                                QKeySequence(Qt::Key_Escape), &Tfrm_TorzsUtvonal::closed);
+    QAction *findAction = makeAction(QStringLiteral("aKeres"), QStringLiteral("Kereső"), QStringLiteral("keres"),
+                               QKeySequence(Qt::CTRL | Qt::Key_F), &Tfrm_TorzsUtvonal::focusSearch);
+
+    auto *toolBar = new QToolBar(this);
+    toolBar->setObjectName(QStringLiteral("ToolBar1"));
+    toolBar->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    toolBar->addAction(acceptAction);
+    toolBar->addAction(closeAction);
+
+    auto *panel = new QFrame(this);
+    panel->setObjectName(QStringLiteral("Panel1"));
+    panel->setFrameShape(QFrame::StyledPanel);
+    m_search = new QLineEdit(panel);
+    m_search->setObjectName(QStringLiteral("edKereses"));
+    auto *title = new QLabel(QStringLiteral("Útvonalak"), panel);
+    QFont bold = title->font();
+    bold.setBold(true);
+    title->setFont(bold);
+    auto *panelLayout = new QHBoxLayout(panel);
+    panelLayout->addWidget(m_search);
+    panelLayout->addStretch();
+    panelLayout->addWidget(title);
+
+    m_model = new QSqlQueryModel(this);
+    m_model->setQuery(Database::Query(db, RouteListSql()));
+    if (m_model->lastError().isValid())
+        throw DbError::fromSql(m_model->lastError());
+    while (m_model->canFetchMore())
+        m_model->fetchMore();
+    const QStringList titles{QStringLiteral("kihez"), QStringLiteral("Honnan"), QStringLiteral("Cím"),
+                             QStringLiteral("Hová"),  QStringLiteral("Cím"),    QStringLiteral("km")};
+    for (int column = 0; column < titles.size(); ++column)
+        m_model->setHeaderData(column, Qt::Horizontal, titles[column]);
+
+    m_grid = new QTableView(this);
+    m_grid->setObjectName(QStringLiteral("DBGrid1"));
+    m_grid->setModel(m_model);
+    m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_grid->verticalHeader()->hide();
+    m_grid->setContextMenuPolicy(Qt::CustomContextMenu);
+    if (m_model->rowCount() > 0)
+        m_grid->setCurrentIndex(m_model->index(0, 0));
+
+    auto *menu = new QMenu(this);
+    menu->setObjectName(QStringLiteral("PopupMenu1"));
+    menu->addAction(findAction);
+    menu->addSeparator();
+    menu->addAction(acceptAction);
+    menu->addAction(closeAction);
+    connect(m_grid, &QWidget::customContextMenuRequested, this,
+            [this, menu](const QPoint &pos) { menu->popup(m_grid->viewport()->mapToGlobal(pos)); });
+
+    auto *statusBar = new QStatusBar(this);
+    statusBar->setObjectName(QStringLiteral("StatusBar1"));
+    statusBar->setSizeGripEnabled(false);
+    m_position = new QLabel(statusBar);
+    m_position->setObjectName(QStringLiteral("lblPosition"));
+    m_position->setAlignment(Qt::AlignCenter);
+    m_position->setMinimumWidth(100);
+    statusBar->addWidget(m_position);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(toolBar);
+    layout->addWidget(panel);
+    layout->addWidget(m_grid, 1);
+    layout->addWidget(statusBar);
+
+    connect(m_search, &QLineEdit::textChanged, this, &Tfrm_TorzsUtvonal::search);
+    connect(m_grid, &QAbstractItemView::doubleClicked, acceptAction, &QAction::trigger);
+    connect(m_grid->horizontalHeader(), &QHeaderView::sectionClicked, this, [this] { m_search->setFocus(); });
+    connect(m_grid->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            &Tfrm_TorzsUtvonal::showPosition);
+    m_search->installEventFilter(this);
+    m_grid->installEventFilter(this);
+
+    showPosition();
+    m_grid->setFocus();
+    FormBehaviour::Attach(this, FormBehaviour::Placement::Bounds, false);
+}
+
+QAction *Tfrm_TorzsUtvonal::makeAction(const QString &name, const QString &caption, const QString &icon,
+                                       const QKeySequence &shortcut, void (Tfrm_TorzsUtvonal::*handler)())
+{
+    auto *action = new QAction(QIcon(QStringLiteral(":/icons/%1.svg").arg(icon)), caption, this);
+    action->setObjectName(name);
+    action->setShortcut(shortcut);
+    QWidget::addAction(action);
+    connect(action, &QAction::triggered, this, [this, name, handler] {
+        RecordAction(WindowName, name);
+        RunGuarded([this, handler] { (this->*handler)(); });
+    });
+    return action;
+}
+
+TripRoute Tfrm_TorzsUtvonal::currentRoute() const
+{
+    const QModelIndex current = m_grid->currentIndex();
+    return current.isValid() ? RouteFromRecord(m_model->record(current.row())) : TripRoute();
+}
+
+void Tfrm_TorzsUtvonal::accepted()
+{
+    QDialog::accept();
+}
+
+void Tfrm_TorzsUtvonal::closed()
+{
+    QDialog::reject();
+}
+
+void Tfrm_TorzsUtvonal::focusSearch()
+{
+    m_search->setFocus(Qt::ShortcutFocusReason);
+}
+
+void Tfrm_TorzsUtvonal::search(const QString &text)
+{
+    const int row = FindRouteRow(m_model, 0, text);
+    if (row >= 0)
+        m_grid->setCurrentIndex(m_model->index(row, 0));
+}
+
+void Tfrm_TorzsUtvonal::showPosition()
+{
+    m_position->setText(RecordPosText(m_grid));
+}
+
+void Tfrm_TorzsUtvonal::fitColumns()
+{
+    const int width = m_grid->width() - 40;
+    for (int column = 0; column < int(std::size(ColumnShares)); ++column)
+        m_grid->setColumnWidth(column, qMax(0, width * ColumnShares[column] / 100));
+}
+
+bool Tfrm_TorzsUtvonal::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_search && event->type() == QEvent::FocusIn) {
+        // Select the text once the focus change is over (a mouse click would clear it),
+        // unless typing in the grid has replaced it meanwhile.
+        const QString text = m_search->text();
+        QTimer::singleShot(0, m_search, [this, text] {
+            if (m_search->hasFocus() && m_search->text() == text)
+                m_search->selectAll();
+        });
+    } else if (watched == m_search && event->type() == QEvent::KeyPress) {
+        switch (static_cast<QKeyEvent *>(event)->key()) {
+        case Qt::Key_PageUp:
+        case Qt::Key_PageDown:
+        case Qt::Key_Up:
+        case Qt::Key_Down:
+            m_grid->setFocus();
+            return true;
+        default:
+            break;
+        }
+    } else if (watched == m_grid && event->type() == QEvent::KeyPress) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        const QChar c = (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) ? QChar()
+                                                                                    : RouteSearchChar(key->text());
+        if (!c.isNull()) {
+            m_search->setFocus(Qt::OtherFocusReason);
+            m_search->setText(QString(c));
+            m_search->setCursorPosition(1);
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void Tfrm_TorzsUtvonal::resizeEvent(QResizeEvent *event)
+{
+    QDialog::resizeEvent(event);
+    fitColumns();
+}
+
+void Tfrm_TorzsUtvonal::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    HighlightSortColumn(m_grid, 0);
+    ApplyFontSize(m_search, G().FontSize);
+    fitColumns();
+}
+
+bool PickRoute(QSqlDatabase db, TripRoute &route, QWidget *parent)
+{
+    Tfrm_TorzsUtvonal form(db, parent);
+    if (form.exec() != QDialog::Accepted)
+        return false;
+    route = form.currentRoute();
+    return true;
+}

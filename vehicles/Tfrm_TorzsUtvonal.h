@@ -1,0 +1,50 @@
+#pragma once
+
+#include "TripRoute.h"
+
+#include <QDialog>
+#include <QSqlDatabase>
+
+class QAction;
+class QLabel;
+class QLineEdit;
+class QSqlQueryModel;
+class QTableView;
+
+// The route list: the distinct routes of the whole trip log, ordered by kihez, with
+// an incremental search. Closed by "Elfogad" it has a route to return.
+class Tfrm_TorzsUtvonal : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit Tfrm_TorzsUtvonal(QSqlDatabase db, QWidget *parent = nullptr);
+
+    // The current row's route (empty texts and 0 km when the list is empty).
+    TripRoute currentRoute() const;
+
+    QTableView *grid() const { return m_grid; }
+    QLineEdit *searchBox() const { return m_search; }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+
+private:
+    QAction *makeAction(const QString &name, const QString &caption, const QString &icon,
+                       const QKeySequence &shortcut, void (Tfrm_TorzsUtvonal::*handler)());
+    void accepted();
+    void closed();
+    void focusSearch();
+    void search(const QString &text);
+    void showPosition();
+    void fitColumns();
+
+    QSqlQueryModel *m_model = nullptr;
+    QTableView *m_grid = nullptr;
+    QLineEdit *m_search = nullptr;
+    QLabel *m_position = nullptr;
+};
+
+// Opens the route list modally; true and route set when a route was accepted.
+bool PickRoute(QSqlDatabase db, TripRoute &route, QWidget *parent = nullptr);

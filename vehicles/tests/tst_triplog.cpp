@@ -1,0 +1,560 @@
+#include "CardContext.h"
+#include "Database.h"
+#include "DbTable.h"
+#include "ErrorSink.h"
+#include "FlottixResources.h"
+#include "Globals.h"
+#include "RecordActions.h"
+#include "Tfrm_TorzsUtvonal.h"
+#include "Tfrm_Utnyilv_Szerkeszt.h"
+#include "TripLog.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSqlQuery>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QtTest>
+
+#include <functional>
+#include <memory>
+
+namespace {
+
+// Runs action on the modal window of the given name once it is on the screen.
+void whenModalShown(const QString &name, std::function<void(QWidget *)> action)
+{
+    auto *timer = new QTimer(qApp);
+    timer->setInterval(10);
+    QObject::connect(timer, &QTimer::timeout, timer, [timer, name, action] {
+        QWidget *modal = QApplication::activeModalWidget();
+        if (!modal || !modal->isVisible() || modal->objectName() != name)
+            return;
+        timer->stop();
+        timer->deleteLater();
+        action(modal);
+    });
+    timer->start();
+}
+
+void click(QWidget *form, const QString &button)
+{
+    auto *b = form->findChild<QPushButton *>(button);
+    QVERIFY2(b, qPrintable(button));
+    b->click();
+}
+
+void addTrip(int vehicle, const QString &kihez, const QVariant &fromTown, const QString &fromAddress,
+             const QString &toTown, const QString &toAddress, int km)
+{
+    Database::Exec(Database::Default(),
+                   "INSERT INTO utnyilv (jarmu, datum, kihez, honnan_varos, honnan_cim, hova_varos, hova_cim, km) "
+                   "VALUES (:jarmu, '2024-01-10', :kihez, :hv, :hc, :tv, :tc, :km);",
+                   {{"jarmu", vehicle}, {"kihez", kihez}, {"hv", fromTown}, {"hc", fromAddress},
+                    {"tv", toTown}, {"tc", toAddress}, {"km", km}});
+}
+
+// Every trip as "jarmu|datum|kihez|honnan_varos|honnan_cim|hova_varos|hova_cim|km|dolgozo".
+QStringList trips()
+{
+    QSqlQuery query = Database::Query(Database::Default(),
+                                      "SELECT jarmu, datum, kihez, honnan_varos, honnan_cim, hova_varos, "
+                                      "hova_cim, km, dolgozo FROM utnyilv ORDER BY utnyilv;");
+    QStringList rows;
+    while (query.next()) {
+        QStringList values;
+        for (int i = 0; i < 9; ++i)
+            values.append(query.value(i).toString());
+        rows.append(values.join('|'));
+    }
+    return rows;
+}
+
+QStringList items(const QComboBox *box)
+{
+    QStringList texts;
+    for (int i = 0; i < box->count(); ++i)
+        texts.append(box->itemText(i));
+    return texts;
+}
+
+// Fills the trip dialog's fields as a user would.
+void fillTrip(QWidget *form, const QDate &date, const QStringList &places, const QString &km,
+              const QString &driver)
+{
+    form->findChild<QDateEdit *>("dtpDatum")->setDate(date);
+    const QStringList names{"cbKihez", "cbHonnanVaros", "cbHonnanCim", "cbHovaVaros", "cbHovaCim"};
+    for (int i = 0; i < names.size(); ++i)
+        form->findChild<QComboBox *>(names[i])->setEditText(places.value(i));
+    auto *kmEdit = form->findChild<QLineEdit *>("edKm");
+    kmEdit->clear();
+    QTest::keyClicks(kmEdit, km);
+    auto *drivers = form->findChild<QComboBox *>("cbDolgozo");
+    drivers->setCurrentIndex(drivers->findText(driver));
+}
+
+}  // namespace
+
+class TestTripLog : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { InitFlottixResources(); }
+    void init();
+    void cleanup();
+
+    void pickListsOfWholeLog_data();
+    void pickListsOfWholeLog();
+    void caseCorrected_data();
+    void caseCorrected();
+    void caseCorrectedOnLeavingBox();
+    void newTripDefaults();
+    void okStoresTrip_data();
+    void okStoresTrip();
+    void returnTripBothOrNone_data();
+    void returnTripBothOrNone();
+    void cancelLeavesNothing_data();
+    void cancelLeavesNothing();
+    void routeFromList();
+
+    void routeListRows();
+    void routeListEmpty();
+    void routeSearch_data();
+    void routeSearch();
+    void typeToSearch();
+    void routeListActions_data();
+    void routeListActions();
+
+private:
+    CardContext card(int vehicle) const { return {nullptr, vehicle, nullptr, 0}; }
+    void seedRoutes();
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+    QStringList m_errors;
+};
+
+void TestTripLog::init()
+{
+    m_dir = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_dir->isValid());
+    Database::CreateNew(m_dir->path());
+    Database::Open(m_dir->path());
+    G().IniFileName = m_dir->filePath("Flottix.ini");
+    Database::Exec(Database::Default(), "INSERT INTO jarmu (tipus) VALUES ('Astra');");
+    Database::Exec(Database::Default(), "INSERT INTO jarmu (tipus) VALUES ('Focus');");
+    Database::Exec(Database::Default(), "INSERT INTO dolgozo (dolgozo_nev) VALUES ('Nagy Bela');");
+    Database::Exec(Database::Default(), "INSERT INTO dolgozo (dolgozo_nev) VALUES ('Kiss Anna');");
+    m_errors.clear();
+    SetAppErrorHandler([this](const QString &message) { m_errors.append(message); });
+}
+
+void TestTripLog::cleanup()
+{
+    SetAppErrorHandler({});
+    Database::Close();
+    m_dir.reset();
+}
+
+void TestTripLog::seedRoutes()
+{
+    addTrip(1, "Cukor Kft", "Győr", "Ipar utca 2", "Budapest", "Fő utca 1", 120);
+    addTrip(1, "Alfa Bt", "Budapest", "Fő utca 1", "Érd", "Rét utca 3", 25);
+    addTrip(1, "Alfa Bt", "Budapest", "Fő utca 1", "Érd", "Rét utca 3", 25);  // the same route again
+    addTrip(1, "alma utca", "Budapest", "Fő utca 1", "Eger", "Vár 1", 140);
+    addTrip(2, "Béta Zrt", QVariant(), "", "Eger", "Vár 1", 0);
+    addTrip(2, "Ügyfél Kft", "Budapest", "Fő utca 1", "Győr", "Ipar utca 2", 121);
+}
+
+void TestTripLog::pickListsOfWholeLog_data()
+{
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QStringList>("expected");
+
+    QTest::newRow("kihez") << "kihez" << "cbKihez"
+                           << QStringList{"Alfa Bt", "alma utca", "Béta Zrt", "Cukor Kft", "Ügyfél Kft"};
+    QTest::newRow("honnan_varos, null first") << "honnan_varos" << "cbHonnanVaros"
+                                              << QStringList{"", "Budapest", "Győr"};
+    QTest::newRow("honnan_cim") << "honnan_cim" << "cbHonnanCim" << QStringList{"", "Fő utca 1", "Ipar utca 2"};
+    QTest::newRow("hova_varos, Hungarian order") << "hova_varos" << "cbHovaVaros"
+                                                 << QStringList{"Budapest", "Eger", "Érd", "Győr"};
+    QTest::newRow("hova_cim") << "hova_cim" << "cbHovaCim"
+                              << QStringList{"Fő utca 1", "Ipar utca 2", "Rét utca 3", "Vár 1"};
+}
+
+void TestTripLog::pickListsOfWholeLog()
+{
+    QFETCH(QString, field);
+    QFETCH(QString, box);
+    QFETCH(QStringList, expected);
+
+    seedRoutes();
+    QCOMPARE(TripPickList(Database::Default(), field), expected);
+
+    // A trip of vehicle 2 is offered the values of vehicle 1 too.
+    DbTable table("utnyilv");
+    table.setVehicleFilter(2);
+    table.open();
+    const int row = table.insertNew(NewTripValues(2, QDate::currentDate()));
+    Tfrm_Utnyilv_Szerkeszt form(&table, row);
+    auto *combo = form.findChild<QComboBox *>(box);
+    QVERIFY(combo);
+    QVERIFY(combo->isEditable());
+    QCOMPARE(items(combo), expected);
+    QCOMPARE(combo->currentText(), QString());
+    form.reject();
+}
+
+void TestTripLog::caseCorrected_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("expected");
+
+    QTest::newRow("upper and lower mixed") << "bUDAPEST" << "Budapest";
+    QTest::newRow("Hungarian capitals") << "ÉRD" << "Érd";
+    QTest::newRow("double acute") << "GYŐR" << "Győr";
+    QTest::newRow("exact") << "Eger" << "Eger";
+    QTest::newRow("not in the list") << "pécs" << "pécs";
+    QTest::newRow("prefix only") << "buda" << "buda";
+}
+
+void TestTripLog::caseCorrected()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, expected);
+    QCOMPARE(CaseCorrected(text, {"Budapest", "Eger", "Érd", "Győr"}), expected);
+}
+
+void TestTripLog::caseCorrectedOnLeavingBox()
+{
+    seedRoutes();
+    DbTable table("utnyilv");
+    table.setVehicleFilter(1);
+    table.open();
+    const int row = table.insertNew(NewTripValues(1, QDate::currentDate()));
+    Tfrm_Utnyilv_Szerkeszt form(&table, row);
+    form.show();
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+    QComboBox *from = form.pickBox("honnan_varos");
+    from->setFocus();
+    QTRY_VERIFY(from->hasFocus());
+    from->lineEdit()->selectAll();
+    QTest::keyClicks(from->lineEdit(), "bUDAPEST");
+    form.findChild<QLineEdit *>("edKm")->setFocus();
+    QTRY_VERIFY(!from->hasFocus());
+    QCOMPARE(from->currentText(), QString("Budapest"));
+    QVERIFY(form.save());
+    QCOMPARE(table.value(table.lastInsertRow(), "honnan_varos").toString(), QString("Budapest"));
+}
+
+void TestTripLog::newTripDefaults()
+{
+    DbTable table("utnyilv");
+    table.setVehicleFilter(2);
+    table.open();
+    bool shown = false;
+    whenModalShown("frm_Utnyilv_Szerkeszt", [&](QWidget *form) {
+        shown = true;
+        QCOMPARE(form->windowTitle(), QString("Frm_Utnyilv_Szerkeszt"));
+        QCOMPARE(form->findChild<QDateEdit *>("dtpDatum")->date(), QDate::currentDate());
+        QCOMPARE(form->findChild<QLineEdit *>("edKm")->text(), QString("0"));
+        QVERIFY(form->findChild<QLineEdit *>("edKm")->font().bold());
+        QVERIFY(!form->findChild<QCheckBox *>("chkRetur")->isChecked());
+        QCOMPARE(items(form->findChild<QComboBox *>("cbDolgozo")),
+                 (QStringList{"", "Nagy Bela", "Kiss Anna"}));  // in key order
+        click(form, "btnOK");
+    });
+    NewTrip(card(2), &table);
+    QVERIFY(shown);
+    QCOMPARE(trips(), QStringList{"2|" + QDate::currentDate().toString(Qt::ISODate) + "||||||0|"});
+}
+
+void TestTripLog::okStoresTrip_data()
+{
+    QTest::addColumn<bool>("withReturn");
+    QTest::addColumn<QStringList>("expected");
+
+    const QString there = "1|2024-05-06|Cukor Kft|Budapest|Fő utca 1|Győr|Ipar utca 2|120|2";
+    const QString back = "1|2024-05-06|Cukor Kft|Győr|Ipar utca 2|Budapest|Fő utca 1|120|2";
+    QTest::newRow("one way") << false << QStringList{there};
+    QTest::newRow("with return trip") << true << QStringList{there, back};
+}
+
+void TestTripLog::okStoresTrip()
+{
+    QFETCH(bool, withReturn);
+    QFETCH(QStringList, expected);
+
+    DbTable table("utnyilv");
+    table.setVehicleFilter(1);
+    table.open();
+    whenModalShown("frm_Utnyilv_Szerkeszt", [&](QWidget *form) {
+        fillTrip(form, QDate(2024, 5, 6), {"Cukor Kft", "Budapest", "Fő utca 1", "Győr", "Ipar utca 2"}, "120",
+                 "Kiss Anna");
+        form->findChild<QCheckBox *>("chkRetur")->setChecked(withReturn);
+        click(form, "btnOK");
+    });
+    NewTrip(card(1), &table);
+    QVERIFY(m_errors.isEmpty());
+    QCOMPARE(trips(), expected);
+    QCOMPARE(table.rowCount(), expected.size());
+}
+
+void TestTripLog::returnTripBothOrNone_data()
+{
+    QTest::addColumn<QString>("trigger");  // refuses rows that start in one town
+
+    QTest::newRow("return row refused")
+        << "CREATE TRIGGER refuse BEFORE INSERT ON utnyilv WHEN NEW.honnan_varos = 'Győr' "
+           "BEGIN SELECT RAISE(ABORT, 'refused'); END;";
+    QTest::newRow("first row refused")
+        << "CREATE TRIGGER refuse BEFORE INSERT ON utnyilv WHEN NEW.honnan_varos = 'Budapest' "
+           "BEGIN SELECT RAISE(ABORT, 'refused'); END;";
+}
+
+void TestTripLog::returnTripBothOrNone()
+{
+    QFETCH(QString, trigger);
+
+    Database::Exec(Database::Default(), trigger);
+    DbTable table("utnyilv");
+    table.setVehicleFilter(1);
+    table.open();
+    whenModalShown("frm_Utnyilv_Szerkeszt", [&](QWidget *form) {
+        fillTrip(form, QDate(2024, 5, 6), {"Cukor Kft", "Budapest", "Fő utca 1", "Győr", "Ipar utca 2"}, "120",
+                 "Nagy Bela");
+        form->findChild<QCheckBox *>("chkRetur")->setChecked(true);
+        click(form, "btnOK");
+        QVERIFY(form->isVisible());
+        QCOMPARE(m_errors.size(), 1);
+        QCOMPARE(trips(), QStringList());
+        QCOMPARE(table.rowCount(), 1);  // the new row, still being edited
+
+        Database::Exec(Database::Default(), "DROP TRIGGER refuse;");
+        click(form, "btnOK");
+        QVERIFY(!form->isVisible());
+    });
+    NewTrip(card(1), &table);
+    QCOMPARE(trips(), (QStringList{"1|2024-05-06|Cukor Kft|Budapest|Fő utca 1|Győr|Ipar utca 2|120|1",
+                                   "1|2024-05-06|Cukor Kft|Győr|Ipar utca 2|Budapest|Fő utca 1|120|1"}));
+    QCOMPARE(table.rowCount(), 2);
+}
+
+void TestTripLog::cancelLeavesNothing_data()
+{
+    QTest::addColumn<bool>("withReturn");
+    QTest::addColumn<bool>("escape");
+
+    QTest::newRow("Mégsem") << false << false;
+    QTest::newRow("Mégsem with return trip") << true << false;
+    QTest::newRow("Esc with return trip") << true << true;
+}
+
+void TestTripLog::cancelLeavesNothing()
+{
+    QFETCH(bool, withReturn);
+    QFETCH(bool, escape);
+
+    DbTable table("utnyilv");
+    table.setVehicleFilter(1);
+    table.open();
+    whenModalShown("frm_Utnyilv_Szerkeszt", [&](QWidget *form) {
+        fillTrip(form, QDate(2024, 5, 6), {"Cukor Kft", "Budapest", "", "Győr", ""}, "50", "");
+        form->findChild<QCheckBox *>("chkRetur")->setChecked(withReturn);
+        if (escape)
+            QTest::keyClick(form, Qt::Key_Escape);
+        else
+            click(form, "btnMegsem");
+    });
+    NewTrip(card(1), &table);
+    QCOMPARE(trips(), QStringList());
+    QCOMPARE(table.rowCount(), 0);
+    QVERIFY(!table.isDirty());
+}
+
+void TestTripLog::routeFromList()
+{
+    seedRoutes();
+    DbTable table("utnyilv");
+    table.setVehicleFilter(2);
+    table.open();
+    bool listShown = false;
+    whenModalShown("frm_Utnyilv_Szerkeszt", [&](QWidget *form) {
+        whenModalShown("frm_TorzsUtvonal", [&](QWidget *list) {
+            listShown = true;
+            QTest::keyClicks(list->findChild<QLineEdit *>("edKereses"), "cuk");
+            list->findChild<QAction *>("aElfogad")->trigger();
+        });
+        click(form, "btnListabol");
+        QVERIFY(listShown);
+        QCOMPARE(form->findChild<QComboBox *>("cbKihez")->currentText(), QString("Cukor Kft"));
+        QCOMPARE(form->findChild<QComboBox *>("cbHonnanVaros")->currentText(), QString("Győr"));
+        QCOMPARE(form->findChild<QComboBox *>("cbHonnanCim")->currentText(), QString("Ipar utca 2"));
+        QCOMPARE(form->findChild<QComboBox *>("cbHovaVaros")->currentText(), QString("Budapest"));
+        QCOMPARE(form->findChild<QComboBox *>("cbHovaCim")->currentText(), QString("Fő utca 1"));
+        QCOMPARE(form->findChild<QLineEdit *>("edKm")->text(), QString("120"));
+        form->findChild<QDateEdit *>("dtpDatum")->setDate(QDate(2024, 2, 3));
+        click(form, "btnOK");
+    });
+    NewTrip(card(2), &table);
+    QVERIFY(trips().contains("2|2024-02-03|Cukor Kft|Győr|Ipar utca 2|Budapest|Fő utca 1|120|"));
+    QCOMPARE(table.rowCount(), 3);
+}
+
+void TestTripLog::routeListRows()
+{
+    seedRoutes();
+    Tfrm_TorzsUtvonal list(Database::Default());
+    QCOMPARE(list.windowTitle(), QString("Útvonalak"));
+    QAbstractItemModel *model = list.grid()->model();
+    QCOMPARE(model->rowCount(), 5);  // the repeated route once
+    QCOMPARE(model->columnCount(), 6);
+    QStringList titles;
+    for (int column = 0; column < 6; ++column)
+        titles.append(model->headerData(column, Qt::Horizontal).toString());
+    QCOMPARE(titles, (QStringList{"kihez", "Honnan", "Cím", "Hová", "Cím", "km"}));
+    QStringList names;
+    for (int row = 0; row < model->rowCount(); ++row)
+        names.append(model->index(row, 0).data().toString());
+    QCOMPARE(names, (QStringList{"Alfa Bt", "alma utca", "Béta Zrt", "Cukor Kft", "Ügyfél Kft"}));
+    QCOMPARE(list.findChild<QLabel *>("lblPosition")->text(), QString("5: 1"));
+
+    // A null town comes back empty; the route of "Béta Zrt" has no start town.
+    list.grid()->setCurrentIndex(model->index(2, 0));
+    const TripRoute route = list.currentRoute();
+    QCOMPARE(route.kihez, QString("Béta Zrt"));
+    QCOMPARE(route.honnanVaros, QString());
+    QCOMPARE(route.hovaVaros, QString("Eger"));
+    QCOMPARE(route.km, 0);
+    QCOMPARE(list.findChild<QLabel *>("lblPosition")->text(), QString("5: 3"));
+
+    // A title click only moves the focus to the search box.
+    list.show();
+    QVERIFY(QTest::qWaitForWindowActive(&list));
+    emit list.grid()->horizontalHeader()->sectionClicked(3);
+    QTRY_VERIFY(list.searchBox()->hasFocus());
+    QCOMPARE(model->index(0, 0).data().toString(), QString("Alfa Bt"));
+}
+
+void TestTripLog::routeListEmpty()
+{
+    TripRoute route;
+    route.kihez = "left over";
+    route.km = 9;
+    whenModalShown("frm_TorzsUtvonal", [](QWidget *list) {
+        QCOMPARE(qobject_cast<Tfrm_TorzsUtvonal *>(list)->grid()->model()->rowCount(), 0);
+        QCOMPARE(list->findChild<QLabel *>("lblPosition")->text(), QString("0: 0"));
+        list->findChild<QAction *>("aElfogad")->trigger();
+    });
+    QVERIFY(PickRoute(Database::Default(), route));
+    QCOMPARE(route.kihez, QString());
+    QCOMPARE(route.hovaCim, QString());
+    QCOMPARE(route.km, 0);
+}
+
+void TestTripLog::routeSearch_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("found");
+    QTest::addColumn<QString>("position");
+
+    QTest::newRow("first of two") << "al" << "Alfa Bt" << "5: 1";
+    QTest::newRow("second of two") << "alm" << "alma utca" << "5: 2";
+    QTest::newRow("ignoring case") << "ALM" << "alma utca" << "5: 2";
+    QTest::newRow("one letter") << "c" << "Cukor Kft" << "5: 4";
+    QTest::newRow("no match stays") << "cx" << "Cukor Kft" << "5: 4";
+}
+
+void TestTripLog::routeSearch()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, found);
+    QFETCH(QString, position);
+
+    seedRoutes();
+    Tfrm_TorzsUtvonal list(Database::Default());
+    list.show();
+    QVERIFY(QTest::qWaitForWindowActive(&list));
+    QTest::keyClicks(list.searchBox(), typed);
+    QCOMPARE(list.currentRoute().kihez, found);
+    QCOMPARE(list.findChild<QLabel *>("lblPosition")->text(), position);
+    // Hungarian letters too.
+    list.searchBox()->setText("üGY");
+    QCOMPARE(list.currentRoute().kihez, QString("Ügyfél Kft"));
+    QCOMPARE(FindRouteRow(list.grid()->model(), 0, "bé"), 2);
+    QCOMPARE(FindRouteRow(list.grid()->model(), 0, "x"), -1);
+}
+
+void TestTripLog::typeToSearch()
+{
+    seedRoutes();
+    Tfrm_TorzsUtvonal list(Database::Default());
+    list.show();
+    QVERIFY(QTest::qWaitForWindowActive(&list));
+    list.grid()->setFocus();
+    QTRY_VERIFY(list.grid()->hasFocus());
+
+    QTest::keyClicks(list.grid(), "-");  // not a search character
+    QVERIFY(list.grid()->hasFocus());
+    QCOMPARE(list.searchBox()->text(), QString());
+
+    QTest::keyClicks(list.grid(), "A");
+    QTRY_VERIFY(list.searchBox()->hasFocus());
+    QCOMPARE(list.searchBox()->text(), QString("a"));
+    QCOMPARE(list.searchBox()->cursorPosition(), 1);
+    QTest::keyClicks(list.searchBox(), "lm");
+    QCOMPARE(list.searchBox()->text(), QString("alm"));
+    QCOMPARE(list.currentRoute().kihez, QString("alma utca"));
+
+    // Down moves to the grid without moving the row.
+    QTest::keyClick(list.searchBox(), Qt::Key_Down);
+    QTRY_VERIFY(list.grid()->hasFocus());
+    QCOMPARE(list.currentRoute().kihez, QString("alma utca"));
+
+    QCOMPARE(RouteSearchChar("Ő"), QChar(u'ő'));
+    QCOMPARE(RouteSearchChar("7"), QChar('7'));
+    QVERIFY(RouteSearchChar("ä").isNull());
+    QVERIFY(RouteSearchChar(" ").isNull());
+}
+
+void TestTripLog::routeListActions_data()
+{
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<bool>("accepted");
+
+    QTest::newRow("Elfogad") << "aElfogad" << true;
+    QTest::newRow("Bezár") << "aBezar" << false;
+}
+
+void TestTripLog::routeListActions()
+{
+    QFETCH(QString, action);
+    QFETCH(bool, accepted);
+
+    seedRoutes();
+    TripRoute route;
+    whenModalShown("frm_TorzsUtvonal", [&](QWidget *list) {
+        QAction *find = list->findChild<QAction *>("aKeres");
+        QCOMPARE(find->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_F));
+        find->trigger();
+        QCOMPARE(G().LastAction, QString("frm_TorzsUtvonal.aKeres"));
+        QTRY_VERIFY(list->findChild<QLineEdit *>("edKereses")->hasFocus());
+        QTest::keyClicks(list->findChild<QLineEdit *>("edKereses"), "b");
+        list->findChild<QAction *>(action)->trigger();
+    });
+    QCOMPARE(PickRoute(Database::Default(), route), accepted);
+    QCOMPARE(G().LastAction, "frm_TorzsUtvonal." + action);
+    QCOMPARE(route.kihez, accepted ? QString("Béta Zrt") : QString());
+}
+
+QTEST_MAIN(TestTripLog)
+#include "tst_triplog.moc"
