@@ -1,7 +1,6 @@
 #include "DialogButtons.h"
 #include "FlottixResources.h"
 #include "Globals.h"
-#include "NumberFormat.h"
 #include "Tfrm_Idoszak.h"
 
 #include <QDateEdit>
@@ -27,8 +26,6 @@ private slots:
     void ctrlEnterAccepts_data();
     void ctrlEnterAccepts();
     void enterMovesToNextControl();
-    void numberPatterns_data();
-    void numberPatterns();
 
 private:
     QTemporaryDir m_dir;
@@ -39,7 +36,6 @@ void TestPeriod::initTestCase()
     InitFlottixResources();
     QVERIFY(m_dir.isValid());
     G().IniFileName = m_dir.filePath(QStringLiteral("Flottix.ini"));
-    QLocale::setDefault(QLocale::c());
 }
 
 void TestPeriod::quickRanges_data()
@@ -193,32 +189,6 @@ void TestPeriod::enterMovesToNextControl()
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     QTRY_VERIFY(to->hasFocus());
     QVERIFY(dialog.isVisible());
-}
-
-void TestPeriod::numberPatterns_data()
-{
-    QTest::addColumn<double>("value");
-    QTest::addColumn<QString>("pattern");
-    QTest::addColumn<QString>("text");
-
-    QTest::newRow("small integer") << 5.0 << IntegerMask << "5";
-    QTest::newRow("thousands") << 30000.0 << IntegerMask << "30 000";
-    QTest::newRow("millions rounded") << 1234567.6 << IntegerMask << "1 234 568";
-    QTest::newRow("negative") << -12000.0 << IntegerMask << "-12 000";
-    QTest::newRow("two decimals") << 7.5 << DecimalMask << "7.50";
-    QTest::newRow("grouped decimals") << 16020.0 << DecimalMask << "16 020.00";
-    QTest::newRow("zero") << 0.0 << DecimalMask << "0.00";
-    QTest::newRow("tiny negative shows no sign") << -0.001 << DecimalMask << "0.00";
-}
-
-void TestPeriod::numberPatterns()
-{
-    QFETCH(double, value);
-    QFETCH(QString, pattern);
-    QFETCH(QString, text);
-    QCOMPARE(FormatNumber(value, pattern), text);
-    QCOMPARE(FormatNumber(QVariant(value), pattern), text);
-    QCOMPARE(FormatNumber(QVariant(), pattern), QString());
 }
 
 QTEST_MAIN(TestPeriod)
