@@ -44,9 +44,6 @@ Tfrm_Beallit::Tfrm_Beallit(QSqlDatabase db, QWidget *parent)
     m_teljesKep->setObjectName(QStringLiteral("cbTeljesKep"));
     m_jelszo = new QCheckBox(QStringLiteral("Belépésnél jelszót kér"), page);
     m_jelszo->setObjectName(QStringLiteral("cbVanbelep"));
-    // Asking for a login needs the users and the login dialog, which are not part of
-    // this version yet; the setting is shown but cannot be switched on.
-    m_jelszo->setEnabled(false);
     m_figyelmeztet = new QCheckBox(QStringLiteral("Automatikus figyelmeztetés lejáró kötelező tételekre"), page);
     m_figyelmeztet->setObjectName(QStringLiteral("cbFigyelmeztet"));
     pageLayout->addWidget(m_teljesKep);

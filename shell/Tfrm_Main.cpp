@@ -11,9 +11,22 @@
 #include "OwnerData.h"
 #include "ShellOpen.h"
 #include "Tfrm_Beallit.h"
+#include "Tfrm_Jarmu.h"
+#include "Tfrm_JarmuValaszt.h"
+#include "VehicleStore.h"
+#include "Tfrm_Felhasznalo.h"
+#include "Tfrm_Login.h"
 #include "Tfrm_Nevjegy.h"
 #include "Tfrm_Reg.h"
 #include "Tfrm_Splash.h"
+#include "Tfrm_TorzsDolgozo.h"
+#include "Tfrm_TorzsGkTipus.h"
+#include "Tfrm_TorzsKotelezo.h"
+#include "Tfrm_TorzsMarka.h"
+#include "Tfrm_TorzsMuvelet.h"
+#include "Tfrm_TorzsSzerviz.h"
+#include "Tfrm_TorzsUzemanyag.h"
+#include "Tfrm_UgyfelValaszt.h"
 #include "Version.h"
 
 #include <QApplication>
@@ -103,14 +116,15 @@ void Tfrm_Main::openDatabase()
     try {
         G().LoginRequired = ReadLoginRequired(Database::Default());
         if (G().LoginRequired) {
-            // The users and the login dialog are not part of this version yet: a
-            // database that asks for a login is not opened without one.
-            fail(QStringLiteral("Az adatbázis belépést kér, de ez a programváltozat még nem kezeli a "
-                                "felhasználókat."));
-            return;
+            // A refused or cancelled login ends the program without writing the INI.
+            if (!RunLogin(Database::Default(), this)) {
+                m_startFailed = true;
+                return;
+            }
+        } else {
+            G().IsAdmin = true;
+            G().CanEditMasterData = true;
         }
-        G().IsAdmin = true;
-        G().CanEditMasterData = true;
         LoadOwnerTitle();
     } catch (const DbError &error) {
         fail("Adatbázis megnyitása sikertelen\r\n" + error.message());
@@ -163,8 +177,10 @@ void Tfrm_Main::createCommands()
 
     QMenu *jarmu = bar->addMenu(QStringLiteral("Jármű"));
     jarmu->setObjectName(QStringLiteral("mnuJarmu"));
-    addCommand(jarmu, "aJarmuUj", "Új jármű", "jarmu_uj", nullptr);
-    addCommand(jarmu, "aJarmuSzerkeszt", "Megnyit", "megnyit", nullptr, "Jármű megnyitása");
+    addCommand(jarmu, "aJarmuUj", "Új jármű", "jarmu_uj", [this] { newVehicle(); });
+    addCommand(jarmu, "aJarmuSzerkeszt", "Megnyit", "megnyit",
+               [this] { OpenVehicleCard(PickVehicle(this, [this](int key) { closeVehicleCard(key); })); },
+               "Jármű megnyitása");
     jarmu->addSeparator();
     addCommand(jarmu, "aLejaro", "Lejáró...", "lejaro", nullptr, "Lejáró tételek");
     jarmu->addSeparator();
@@ -183,19 +199,23 @@ void Tfrm_Main::createCommands()
     addCommand(edit, "EditUndo1", "Visszavon", "visszavon", [this] { editFocused("undo"); }, {},
                QKeySequence("Ctrl+Z"));
 
+    // A master-data browser opened for browsing; its result is not needed.
+    const auto browse = [this](int (*showBrowser)(int, bool, QWidget *)) -> Handler {
+        return [this, showBrowser] { showBrowser(-1, false, this); };
+    };
     QMenu *torzs = bar->addMenu(QStringLiteral("Törzsadatok"));
     torzs->setObjectName(QStringLiteral("mnuTorzsadatok"));
-    addCommand(torzs, "aTorzsMarka", "Márkák", "marka", nullptr);
-    addCommand(torzs, "aTorzsUzemanyag", "Üzemanyag", "uzemanyag", nullptr);
-    addCommand(torzs, "aTorzsKotelezo", "Kötelező tételek", "kotelezo", nullptr);
-    addCommand(torzs, "aJarmuTipus", "Jármű típusok", "jarmutipus", nullptr);
+    addCommand(torzs, "aTorzsMarka", "Márkák", "marka", browse(&Tfrm_TorzsMarka::ShowBrowser));
+    addCommand(torzs, "aTorzsUzemanyag", "Üzemanyag", "uzemanyag", browse(&Tfrm_TorzsUzemanyag::ShowBrowser));
+    addCommand(torzs, "aTorzsKotelezo", "Kötelező tételek", "kotelezo", browse(&Tfrm_TorzsKotelezo::ShowBrowser));
+    addCommand(torzs, "aJarmuTipus", "Jármű típusok", "jarmutipus", browse(&Tfrm_TorzsGkTipus::ShowBrowser));
     torzs->addSeparator();
-    addCommand(torzs, "aTorzsSzerviz", "Szervizek", "szerviz", nullptr);
+    addCommand(torzs, "aTorzsSzerviz", "Szervizek", "szerviz", browse(&Tfrm_TorzsSzerviz::ShowBrowser));
     torzs->addSeparator();
-    addCommand(torzs, "aTorzsMuvelet", "Műveletek", "muvelet", nullptr);
+    addCommand(torzs, "aTorzsMuvelet", "Műveletek", "muvelet", browse(&Tfrm_TorzsMuvelet::ShowBrowser));
     torzs->addSeparator();
-    addCommand(torzs, "aTorzsDolgozo", "Dolgozók", "dolgozo", nullptr);
-    addCommand(torzs, "aTorzsUgyfel", "Üzembentartók", "ugyfel", nullptr);
+    addCommand(torzs, "aTorzsDolgozo", "Dolgozók", "dolgozo", browse(&Tfrm_TorzsDolgozo::ShowBrowser));
+    addCommand(torzs, "aTorzsUgyfel", "Üzembentartók", "ugyfel", browse(&Tfrm_UgyfelValaszt::ShowBrowser));
 
     QMenu *nyom = bar->addMenu(QStringLiteral("Nyomtatás"));
     nyom->setObjectName(QStringLiteral("mnuNyomtatas"));
@@ -223,9 +243,10 @@ void Tfrm_Main::createCommands()
     addCommand(rendszer, "aRendszerReg", "Felhasználói adatok", "felhasznaloi_adatok",
                adminOnly([this] { showOwnerData(); }));
     rendszer->addSeparator();
-    // Users, the SQL console, the archive and the maintenance tool come with their
-    // windows; until then their commands stay disabled.
-    addCommand(rendszer, "aRendszerFelhasznalo", "Felhasználók", "felhasznalok", nullptr);
+    addCommand(rendszer, "aRendszerFelhasznalo", "Felhasználók", "felhasznalok",
+               adminOnly([this] { ShowUsers(Database::Default(), this); }));
+    // The SQL console, the archive and the maintenance tool come with their windows;
+    // until then their commands stay disabled.
     addCommand(rendszer, "aRendszerSQL", "Szabad lekérdezés", "sql", nullptr);
     rendszer->addSeparator();
     addCommand(rendszer, "aRendszerArchival", "Adatbázis archiválása", "archival", nullptr);
@@ -446,6 +467,62 @@ void Tfrm_Main::updateWindowMenu()
         entry->setChecked(card == m_mdiArea->activeSubWindow());
         connect(entry, &QAction::triggered, this, [this, card] { m_mdiArea->setActiveSubWindow(card); });
     }
+}
+
+Tfrm_Jarmu *Tfrm_Main::findVehicleCard(int vehicle, QMdiSubWindow **window) const
+{
+    for (QMdiSubWindow *sub : m_mdiArea->subWindowList()) {
+        auto *card = qobject_cast<Tfrm_Jarmu *>(sub->widget());
+        if (card && card->vehicleKey() == vehicle) {
+            if (window)
+                *window = sub;
+            return card;
+        }
+    }
+    return nullptr;
+}
+
+Tfrm_Jarmu *Tfrm_Main::addVehicleCard(int vehicle, bool isNew)
+{
+    auto card = std::make_unique<Tfrm_Jarmu>();
+    card->bindToVehicle(vehicle, isNew);
+    Tfrm_Jarmu *shown = card.get();
+    QMdiSubWindow *sub = m_mdiArea->addSubWindow(card.release());
+    sub->setAttribute(Qt::WA_DeleteOnClose);
+    sub->resize(qMax(sub->width(), 685), G().CardHeight > 0 ? G().CardHeight : sub->height());
+    sub->show();
+    m_mdiArea->setActiveSubWindow(sub);
+    return shown;
+}
+
+void Tfrm_Main::OpenVehicleCard(int vehicle)
+{
+    if (vehicle == -1)
+        return;
+    QMdiSubWindow *open = nullptr;
+    if (findVehicleCard(vehicle, &open)) {
+        open->showNormal();
+        m_mdiArea->setActiveSubWindow(open);
+        return;
+    }
+    addVehicleCard(vehicle, false);
+}
+
+void Tfrm_Main::closeVehicleCard(int vehicle)
+{
+    QMdiSubWindow *open = nullptr;
+    if (Tfrm_Jarmu *card = findVehicleCard(vehicle, &open)) {
+        card->discardChanges();
+        open->close();
+    }
+}
+
+void Tfrm_Main::newVehicle()
+{
+    const int brand = Tfrm_TorzsMarka::ShowBrowser(-1, true, this);
+    if (brand == -1)
+        return;
+    addVehicleCard(CreateVehicle(Database::Default(), brand), true);
 }
 
 void Tfrm_Main::showAbout()

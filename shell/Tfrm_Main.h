@@ -5,6 +5,8 @@
 #include <functional>
 
 class QLabel;
+class QMdiSubWindow;
+class Tfrm_Jarmu;
 class QMdiArea;
 class QMenu;
 class QToolBar;
@@ -22,6 +24,10 @@ public:
     bool startFailed() const { return m_startFailed; }
     // The show steps: geometry, CardHeight, timers, splash.
     void showMain();
+
+    // Brings the open card of the vehicle to the front, or opens a new card; -1
+    // does nothing.
+    void OpenVehicleCard(int vehicle);
 
     void SetTitleOwner(const QString &owner);
     void LoadOwnerTitle();
@@ -54,6 +60,10 @@ private:
     void editFocused(const char *slot);
     void updateWindowMenu();
     void showAbout();
+    void newVehicle();
+    Tfrm_Jarmu *findVehicleCard(int vehicle, QMdiSubWindow **window = nullptr) const;
+    Tfrm_Jarmu *addVehicleCard(int vehicle, bool isNew);
+    void closeVehicleCard(int vehicle);
     void showSettings();
     void showOwnerData();
 

@@ -140,7 +140,7 @@ void TestSchema::fields_data()
     row("tulajdonos", "tulajdonos", 0, FieldType::Char, 100);
     row("tulajdonos", "adoszam", 7, FieldType::Char, 11);
     row("tulajdonos", "bankszamlaszam", 8, FieldType::Char, 24);
-    row("felhasznalo", "jelszo", 2, FieldType::Char, 10);
+    row("felhasznalo", "jelszo", 2, FieldType::Char, 128);  // wide enough for an Argon2id hash
     row("beallit", "archivnap", 2, FieldType::Int, 0);
     row("irsz", "id", 0, FieldType::AutoInc, 0);
     row("irsz", "varos", 2, FieldType::Char, 75);

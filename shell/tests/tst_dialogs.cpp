@@ -91,6 +91,7 @@ void TestDialogs::settingsShowsCurrentValues()
     QVERIFY(!dialog.findChild<QCheckBox *>("cbTeljesKep")->isChecked());
     QVERIFY(dialog.findChild<QCheckBox *>("cbFigyelmeztet")->isChecked());
     QVERIFY(!dialog.findChild<QCheckBox *>("cbVanbelep")->isChecked());
+    QVERIFY(dialog.findChild<QCheckBox *>("cbVanbelep")->isEnabled());
     QCOMPARE(dialog.findChild<QLineEdit *>("edUtvonal")->text(), G().DatabaseFolder);
     QCOMPARE(dialog.findChild<QLineEdit *>("edMentesUtvonal")->text(), G().BackupFolder);
     QCOMPARE(dialog.findChild<QLineEdit *>("edArchivnap")->text(), QStringLiteral("5"));
@@ -102,6 +103,7 @@ void TestDialogs::settingsOkStoresEverything()
     Tfrm_Beallit dialog(m_db);
     dialog.findChild<QCheckBox *>("cbTeljesKep")->setChecked(false);
     dialog.findChild<QCheckBox *>("cbFigyelmeztet")->setChecked(true);
+    dialog.findChild<QCheckBox *>("cbVanbelep")->setChecked(true);
     dialog.findChild<QLineEdit *>("edUtvonal")->setText("/nowhere/yet");
     dialog.findChild<QLineEdit *>("edMentesUtvonal")->setText("/backup/here");
     auto *napok = dialog.findChild<QLineEdit *>("edArchivnap");
@@ -115,7 +117,7 @@ void TestDialogs::settingsOkStoresEverything()
     QVERIFY(G().StartupWarning);
     QCOMPARE(G().DatabaseFolder, QStringLiteral("/nowhere/yet"));  // taken as typed
     QCOMPARE(G().BackupFolder, QStringLiteral("/backup/here"));
-    QCOMPARE(row("SELECT vanbelep, archivnap FROM beallit;"), (QVariantList{"N", 14}));
+    QCOMPARE(row("SELECT vanbelep, archivnap FROM beallit;"), (QVariantList{"I", 14}));
     // The running program keeps its connection; the INI file is written at exit only.
     QVERIFY(m_db.isOpen());
     QVERIFY(!QFile::exists(G().IniFileName));

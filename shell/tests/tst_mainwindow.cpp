@@ -13,6 +13,7 @@
 #include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QPointer>
+#include <QTimer>
 #include <QStatusTipEvent>
 #include <QToolBar>
 #include <QWheelEvent>
@@ -45,7 +46,7 @@ private slots:
     void iniDefaultsWhenMissing();
     void emptyDatabaseFolderIsResetAtOnce();
     void failedStartWritesNothing();
-    void loginRequiredRefusesTheStart();
+    void cancelledLoginEndsWithoutWriting();
     void fullScreenGeometryWrittenAtExit();
     void storedGeometryUsedWithoutFullScreen();
 
@@ -180,11 +181,12 @@ void TestMainWindow::toolBarOrder()
 void TestMainWindow::laterCommandsAreDisabled()
 {
     auto main = startMain();
-    for (const char *name : {"aJarmuUj", "aJarmuSzerkeszt", "aLejaro", "aTorzsMarka", "aTorzsUgyfel",
-                             "aNyomFlottix", "aNyomOsszes", "aRendszerFelhasznalo", "aRendszerSQL",
-                             "aRendszerArchival", "aKarbantart", "aSugoUjdonsag"})
+    for (const char *name : {"aLejaro", "aNyomFlottix", "aNyomOsszes", "aRendszerSQL", "aRendszerArchival",
+                             "aKarbantart", "aSugoUjdonsag"})
         QVERIFY2(!main->command(name)->isEnabled(), name);
-    for (const char *name : {"aJarmuBezar", "EditCopy1", "aRendszerReg", "aRendszerBeallit", "aSugoSugo",
+    for (const char *name : {"aJarmuBezar", "EditCopy1", "aTorzsMarka", "aTorzsUzemanyag", "aTorzsKotelezo",
+                             "aJarmuTipus", "aTorzsSzerviz", "aTorzsMuvelet", "aTorzsDolgozo", "aTorzsUgyfel",
+                             "aRendszerReg", "aRendszerFelhasznalo", "aRendszerBeallit", "aSugoSugo",
                              "aSugoNevjegy", "aBetuNovel", "aBetuCsokkent"})
         QVERIFY2(main->command(name)->isEnabled(), name);
 }
@@ -241,6 +243,7 @@ void TestMainWindow::administratorCommandsNeedTheRight_data()
     QTest::addColumn<QString>("command");
     QTest::newRow("settings") << "aRendszerBeallit";
     QTest::newRow("owner data") << "aRendszerReg";
+    QTest::newRow("users") << "aRendszerFelhasznalo";
 }
 
 void TestMainWindow::administratorCommandsNeedTheRight()
@@ -398,7 +401,7 @@ void TestMainWindow::failedStartWritesNothing()
     QCOMPARE(ini.readAll(), before);
 }
 
-void TestMainWindow::loginRequiredRefusesTheStart()
+void TestMainWindow::cancelledLoginEndsWithoutWriting()
 {
     Database::CreateNew(G().BaseFolder + "/Data");
     {
@@ -406,7 +409,17 @@ void TestMainWindow::loginRequiredRefusesTheStart()
         Database::Exec(db, "UPDATE beallit SET vanbelep = 'I';");
     }
     Database::Close("setup");
+    // The login dialog comes up during the start; Mégsem closes it.
+    bool asked = false;
+    QTimer::singleShot(0, [&asked] {
+        QWidget *login = QApplication::activeModalWidget();
+        if (login && login->objectName() == QLatin1String("frm_Login")) {
+            asked = true;
+            QTest::keyClick(login, Qt::Key_Escape);
+        }
+    });
     auto main = startMain();
+    QVERIFY(asked);
     QVERIFY(main->startFailed());
     QVERIFY(G().LoginRequired);
     QVERIFY(!G().IsAdmin);
