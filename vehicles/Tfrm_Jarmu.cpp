@@ -464,6 +464,8 @@ QWidget *Tfrm_Jarmu::createGeneralPage()
     QLineEdit *norma2 = addNumberEdit(QStringLiteral("edKtgnorma2ft"), QStringLiteral("ktgnorma2ft"));
     tripsLayout->addWidget(new QLabel(QStringLiteral("Adóköteles ktg. Ft/km")), 1, 0);
     tripsLayout->addWidget(norma2, 1, 1);
+    // The group keeps room for both of its fields when the card is short.
+    trips->setMinimumHeight(trips->sizeHint().height());
     grid->addWidget(trips, 11, 2, 1, 2);
 
     m_imgMarka = new QLabel;
