@@ -46,18 +46,6 @@ int FindSearchRow(DbTable &table, const QString &field, const QString &text)
     return table.locate(field, text, DbTable::Match::PartialNoCase);
 }
 
-QChar SearchStartChar(const QString &typed)
-{
-    if (typed.size() != 1)
-        return QChar();
-    const QChar c = typed.at(0).toLower();
-    if ((c >= QLatin1Char('0') && c <= QLatin1Char('9'))
-        || (c >= QLatin1Char('a') && c <= QLatin1Char('z')))
-        return c;
-    static const QString hungarian = QStringLiteral("áéíóőöúűü");
-    return hungarian.contains(c) ? c : QChar();
-}
-
 QList<int> FractionWidths(int gridWidth, const QList<double> &fractions)
 {
     QList<int> widths;

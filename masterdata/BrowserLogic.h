@@ -1,5 +1,7 @@
 #pragma once
 
+#include "GridSearchKeys.h"  // SearchStartChar
+
 #include <QChar>
 #include <QList>
 #include <QString>
@@ -15,10 +17,6 @@ class DbTable;
 // that is not such a number throws AppError "Invalid input value: '<text>' is not a
 // valid number".
 int FindSearchRow(DbTable &table, const QString &field, const QString &text);
-
-// The character that typed into the grid starts a search: the typed text in lower
-// case when it is a digit, a to z or one of áéíóőöúűü; a null QChar otherwise.
-QChar SearchStartChar(const QString &typed);
 
 // Column widths for a grid: (gridWidth - 40) x fraction, the fractional part dropped,
 // never below 0.

@@ -1,5 +1,7 @@
 #include "MasterBrowser.h"
 
+#include "GridSearchKeys.h"
+
 #include "BrowserGridDelegate.h"
 #include "BrowserLogic.h"
 #include "DbTable.h"
@@ -113,7 +115,6 @@ void MasterBrowser::buildWindow()
     strip->setContentsMargins(4, 0, 4, 0);
     m_search = new QLineEdit(this);
     m_search->setObjectName(QStringLiteral("edKeres"));
-    m_search->installEventFilter(this);
     connect(m_search, &QLineEdit::textChanged, this, &MasterBrowser::runSearch);
     strip->addWidget(m_search);
     strip->addStretch(1);
@@ -138,8 +139,15 @@ void MasterBrowser::buildWindow()
     m_delegate = new BrowserGridDelegate(m_grid);
     m_grid->setItemDelegate(m_delegate);
     m_grid->setModel(m_table);
-    m_grid->installEventFilter(this);
     m_grid->viewport()->installEventFilter(this);
+    auto *keys = new GridSearchKeys(m_search, m_grid, [this](const QString &text) { runSearch(text); }, this);
+    // While picking, Enter is the shortcut of "Elfogad".
+    keys->setEnterHandler([this] {
+        if (!m_picking)
+            return false;
+        m_aElfogad->trigger();
+        return true;
+    });
     m_grid->setContextMenuPolicy(Qt::ActionsContextMenu);
     auto separator = [this] {
         auto *action = new QAction(this);
@@ -359,18 +367,6 @@ void MasterBrowser::runSearch(const QString &text)
     });
 }
 
-void MasterBrowser::startSearchWith(QChar c)
-{
-    m_search->setFocus(Qt::OtherFocusReason);
-    const QString text(c);
-    if (m_search->text() == text)
-        runSearch(text);
-    else
-        m_search->setText(text);
-    m_search->deselect();
-    m_search->setCursorPosition(text.size());
-}
-
 void MasterBrowser::titleClicked(int column)
 {
     if (m_spec.titleClickSorts && m_columns.contains(column)) {
@@ -390,41 +386,7 @@ void MasterBrowser::titleClicked(int column)
 
 bool MasterBrowser::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_search) {
-        if (event->type() == QEvent::FocusIn) {
-            m_search->selectAll();
-        } else if (event->type() == QEvent::KeyPress) {
-            const int key = static_cast<QKeyEvent *>(event)->key();
-            switch (key) {
-            case Qt::Key_Return:
-            case Qt::Key_Enter:
-                // While picking, Enter is the shortcut of "Elfogad" and never gets here.
-                if (m_picking)
-                    m_aElfogad->trigger();
-                else
-                    m_grid->setFocus(Qt::OtherFocusReason);
-                return true;
-            case Qt::Key_PageUp:
-            case Qt::Key_PageDown:
-            case Qt::Key_Up:
-            case Qt::Key_Down:
-                m_grid->setFocus(Qt::OtherFocusReason);
-                return true;
-            default:
-                break;
-            }
-        }
-    } else if (watched == m_grid && event->type() == QEvent::KeyPress) {
-        const auto *key = static_cast<QKeyEvent *>(event);
-        const QString text = key->text();
-        if ((key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) == 0
-            && !text.isEmpty() && text.at(0).isPrint()) {
-            const QChar c = SearchStartChar(text);
-            if (!c.isNull())
-                startSearchWith(c);
-            return true;  // other characters are ignored
-        }
-    } else if (watched == m_grid->viewport()) {
+    if (watched == m_grid->viewport()) {
         if (event->type() == QEvent::Resize) {
             applyColumnWidths();
         } else if (event->type() == QEvent::MouseButtonDblClick

@@ -71,7 +71,6 @@ private:
     void editRow(bool wantNew);
     void deleteCurrentRow();
     void runSearch(const QString &text);
-    void startSearchWith(QChar c);
     void titleClicked(int column);
 
     BrowserSpec m_spec;

@@ -1,5 +1,7 @@
 #include "Tfrm_JarmuValaszt.h"
 
+#include "GridSearchKeys.h"
+
 #include "BrowserLogic.h"
 #include "Seged.h"
 #include "VehicleStore.h"
@@ -97,7 +99,6 @@ void Tfrm_JarmuValaszt::buildWindow()
     strip->setContentsMargins(4, 2, 4, 2);
     m_search = new QLineEdit(panel);
     m_search->setObjectName(QStringLiteral("edKeres"));
-    m_search->installEventFilter(this);
     connect(m_search, &QLineEdit::textChanged, this, &Tfrm_JarmuValaszt::runSearch);
     strip->addWidget(m_search);
     strip->addStretch(1);
@@ -120,6 +121,9 @@ void Tfrm_JarmuValaszt::buildWindow()
     m_grid->horizontalHeader()->setHighlightSections(false);
     m_grid->setModel(m_model);
     m_grid->installEventFilter(this);
+    // Enter anywhere in the window is the shortcut of "Elfogad".
+    auto *keys = new GridSearchKeys(m_search, m_grid, [this](const QString &text) { runSearch(text); }, this);
+    keys->setEnterMovesToGrid(false);
     connect(m_grid->horizontalHeader(), &QHeaderView::sectionClicked, this,
             &Tfrm_JarmuValaszt::titleClicked);
     connect(m_grid->selectionModel(), &QItemSelectionModel::currentChanged, this,
@@ -290,18 +294,6 @@ void Tfrm_JarmuValaszt::runSearch(const QString &text)
         setCurrentRow(row);
 }
 
-void Tfrm_JarmuValaszt::startSearchWith(QChar c)
-{
-    m_search->setFocus(Qt::OtherFocusReason);
-    const QString text(c);
-    if (m_search->text() == text)
-        runSearch(text);
-    else
-        m_search->setText(text);
-    m_search->deselect();
-    m_search->setCursorPosition(text.size());
-}
-
 void Tfrm_JarmuValaszt::titleClicked(int column)
 {
     if (column < 0 || column >= VehicleListColumns().size())
@@ -321,40 +313,8 @@ void Tfrm_JarmuValaszt::titleClicked(int column)
 
 bool Tfrm_JarmuValaszt::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_search) {
-        if (event->type() == QEvent::FocusIn) {
-            // A mouse click places the caret after the focus arrived: select afterwards.
-            if (static_cast<QFocusEvent *>(event)->reason() == Qt::MouseFocusReason)
-                QMetaObject::invokeMethod(m_search, &QLineEdit::selectAll, Qt::QueuedConnection);
-            else
-                m_search->selectAll();
-        } else if (event->type() == QEvent::KeyPress) {
-            switch (static_cast<QKeyEvent *>(event)->key()) {
-            case Qt::Key_PageUp:
-            case Qt::Key_PageDown:
-            case Qt::Key_Up:
-            case Qt::Key_Down:
-                m_grid->setFocus(Qt::OtherFocusReason);
-                return true;
-            default:
-                break;
-            }
-        }
-    } else if (watched == m_grid) {
-        if (event->type() == QEvent::Resize) {
-            applyColumnWidths();
-        } else if (event->type() == QEvent::KeyPress) {
-            const auto *key = static_cast<QKeyEvent *>(event);
-            const QString text = key->text();
-            if ((key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) == 0
-                && !text.isEmpty() && text.at(0).isPrint()) {
-                const QChar c = SearchStartChar(text);
-                if (!c.isNull())
-                    startSearchWith(c);
-                return true;  // other characters do nothing
-            }
-        }
-    }
+    if (watched == m_grid && event->type() == QEvent::Resize)
+        applyColumnWidths();
     return QDialog::eventFilter(watched, event);
 }
 

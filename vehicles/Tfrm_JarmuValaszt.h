@@ -70,7 +70,6 @@ private:
     void acceptVehicle();
     void deleteVehicle();
     void runSearch(const QString &text);
-    void startSearchWith(QChar c);
     void titleClicked(int column);
 
     QSqlDatabase m_db;

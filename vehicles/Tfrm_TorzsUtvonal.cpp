@@ -1,5 +1,7 @@
 #include "Tfrm_TorzsUtvonal.h"
 
+#include "GridSearchKeys.h"
+
 #include "Database.h"
 #include "ErrorSink.h"
 #include "FormBehaviour.h"
@@ -124,8 +126,8 @@ Tfrm_TorzsUtvonal::Tfrm_TorzsUtvonal(QSqlDatabase db, QWidget *parent) : QDialog
     connect(m_grid->horizontalHeader(), &QHeaderView::sectionClicked, this, [this] { m_search->setFocus(); });
     connect(m_grid->selectionModel(), &QItemSelectionModel::currentChanged, this,
             &Tfrm_TorzsUtvonal::showPosition);
-    m_search->installEventFilter(this);
-    m_grid->installEventFilter(this);
+    auto *keys = new GridSearchKeys(m_search, m_grid, [this](const QString &text) { search(text); }, this);
+    keys->setEnterMovesToGrid(false);  // Enter is the window's "Elfogad"
 
     showPosition();
     m_grid->setFocus();
@@ -184,41 +186,6 @@ void Tfrm_TorzsUtvonal::fitColumns()
     const int width = m_grid->width() - 40;
     for (int column = 0; column < int(std::size(ColumnShares)); ++column)
         m_grid->setColumnWidth(column, qMax(0, width * ColumnShares[column] / 100));
-}
-
-bool Tfrm_TorzsUtvonal::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched == m_search && event->type() == QEvent::FocusIn) {
-        // Select the text once the focus change is over (a mouse click would clear it),
-        // unless typing in the grid has replaced it meanwhile.
-        const QString text = m_search->text();
-        QTimer::singleShot(0, m_search, [this, text] {
-            if (m_search->hasFocus() && m_search->text() == text)
-                m_search->selectAll();
-        });
-    } else if (watched == m_search && event->type() == QEvent::KeyPress) {
-        switch (static_cast<QKeyEvent *>(event)->key()) {
-        case Qt::Key_PageUp:
-        case Qt::Key_PageDown:
-        case Qt::Key_Up:
-        case Qt::Key_Down:
-            m_grid->setFocus();
-            return true;
-        default:
-            break;
-        }
-    } else if (watched == m_grid && event->type() == QEvent::KeyPress) {
-        const auto *key = static_cast<QKeyEvent *>(event);
-        const QChar c = (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) ? QChar()
-                                                                                    : RouteSearchChar(key->text());
-        if (!c.isNull()) {
-            m_search->setFocus(Qt::OtherFocusReason);
-            m_search->setText(QString(c));
-            m_search->setCursorPosition(1);
-            return true;
-        }
-    }
-    return QDialog::eventFilter(watched, event);
 }
 
 void Tfrm_TorzsUtvonal::resizeEvent(QResizeEvent *event)

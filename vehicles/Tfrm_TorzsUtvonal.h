@@ -26,7 +26,6 @@ public:
     QLineEdit *searchBox() const { return m_search; }
 
 protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void showEvent(QShowEvent *event) override;
 

@@ -140,11 +140,3 @@ int FindRouteRow(const QAbstractItemModel *model, int column, const QString &tex
     return -1;
 }
 
-QChar RouteSearchChar(const QString &typed)
-{
-    static const QString starters = QStringLiteral("0123456789abcdefghijklmnopqrstuvwxyzáéíóöőúüű");
-    const QString lower = typed.toLower();
-    if (lower.size() != 1 || !starters.contains(lower.at(0)))
-        return QChar();
-    return lower.at(0);
-}

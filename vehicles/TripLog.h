@@ -48,6 +48,4 @@ TripRoute RouteFromRecord(const QSqlRecord &record);
 // The first row whose column (kihez) begins with text ignoring case; 0 for an empty
 // text in a list that has rows; -1 when nothing matches.
 int FindRouteRow(const QAbstractItemModel *model, int column, const QString &text);
-// The character that typed into the route grid starts a search: the typed text in
-// lower case when it is a digit, a to z or one of áéíóöőúüű; a null QChar otherwise.
-QChar RouteSearchChar(const QString &typed);
+

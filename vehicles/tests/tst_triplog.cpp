@@ -7,6 +7,7 @@
 #include "RecordActions.h"
 #include "Tfrm_TorzsUtvonal.h"
 #include "Tfrm_Utnyilv_Szerkeszt.h"
+#include "GridSearchKeys.h"
 #include "TripLog.h"
 
 #include <QAction>
@@ -520,10 +521,10 @@ void TestTripLog::typeToSearch()
     QTRY_VERIFY(list.grid()->hasFocus());
     QCOMPARE(list.currentRoute().kihez, QString("alma utca"));
 
-    QCOMPARE(RouteSearchChar("Ő"), QChar(u'ő'));
-    QCOMPARE(RouteSearchChar("7"), QChar('7'));
-    QVERIFY(RouteSearchChar("ä").isNull());
-    QVERIFY(RouteSearchChar(" ").isNull());
+    QCOMPARE(SearchStartChar("Ő"), QChar(u'ő'));
+    QCOMPARE(SearchStartChar("7"), QChar('7'));
+    QVERIFY(SearchStartChar("ä").isNull());
+    QVERIFY(SearchStartChar(" ").isNull());
 }
 
 void TestTripLog::routeListActions_data()
