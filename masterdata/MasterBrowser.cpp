@@ -38,20 +38,20 @@ bool IsNumericField(const QString &table, const QString &field)
 
 }  // namespace
 
-MasterBrowser::MasterBrowser(BrowserSpec spec, QWidget *parent)
-    : QDialog(parent), m_spec(std::move(spec))
+MasterBrowser::MasterBrowser(BrowserDef def, QWidget *parent)
+    : QDialog(parent), m_def(std::move(def))
 {
-    setObjectName(m_spec.objectName);
-    setWindowTitle(m_spec.caption);
+    setObjectName(m_def.objectName);
+    setWindowTitle(m_def.caption);
     setSizeGripEnabled(true);
     resize(640, 420);
 
-    m_table = new DbTable(m_spec.table, this);
+    m_table = new DbTable(m_def.table, this);
     buildWindow();
     setUpColumns();
 
     FormBehaviour::Attach(this,
-                          m_spec.savesBounds ? FormBehaviour::Placement::Bounds
+                          m_def.savesBounds ? FormBehaviour::Placement::Bounds
                                              : FormBehaviour::Placement::BoundsLoadPositionSave,
                           false);
 }
@@ -76,12 +76,12 @@ QAction *MasterBrowser::makeAction(const QString &name, const QString &caption,
 
 void MasterBrowser::buildWindow()
 {
-    m_aUj = makeAction(QStringLiteral("aUj"), m_spec.newCaption, QStringLiteral("uj"),
+    m_aUj = makeAction(QStringLiteral("aUj"), m_def.newCaption, QStringLiteral("uj"),
                        {QKeySequence(Qt::Key_Insert)}, [this] { editRow(true); });
-    m_aSzerkeszt = makeAction(QStringLiteral("aSzerkeszt"), m_spec.editCaption,
+    m_aSzerkeszt = makeAction(QStringLiteral("aSzerkeszt"), m_def.editCaption,
                               QStringLiteral("szerkeszt"), {QKeySequence(Qt::Key_F2)},
                               [this] { editRow(false); });
-    m_aTorol = makeAction(QStringLiteral("aTorol"), m_spec.deleteCaption, QStringLiteral("torol"),
+    m_aTorol = makeAction(QStringLiteral("aTorol"), m_def.deleteCaption, QStringLiteral("torol"),
                           {QKeySequence(Qt::CTRL | Qt::Key_Delete)},
                           [this] { deleteCurrentRow(); });
     m_aKeres = makeAction(QStringLiteral("aKeres"), QStringLiteral("Kereső"), QStringLiteral("keres"),
@@ -118,7 +118,7 @@ void MasterBrowser::buildWindow()
     connect(m_search, &QLineEdit::textChanged, this, &MasterBrowser::runSearch);
     strip->addWidget(m_search);
     strip->addStretch(1);
-    m_title = new QLabel(m_spec.title + QStringLiteral("  "), this);
+    m_title = new QLabel(m_def.title + QStringLiteral("  "), this);
     m_title->setObjectName(QStringLiteral("lblCim"));
     m_title->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     QFont bold;
@@ -187,13 +187,13 @@ void MasterBrowser::setUpColumns()
     const QSqlRecord record = m_table->record();
     m_columns.clear();
     QSet<int> numeric;
-    for (const BrowserSpec::Column &column : m_spec.columns) {
+    for (const BrowserDef::Column &column : m_def.columns) {
         const int pos = m_table->fieldPos(column.field);
         if (pos < 0)
             continue;
         m_columns.append(pos);
         m_table->setHeaderData(pos, Qt::Horizontal, column.title);
-        if (IsNumericField(m_spec.table, column.field))
+        if (IsNumericField(m_def.table, column.field))
             numeric.insert(pos);
     }
     m_delegate->setNumericColumns(numeric);
@@ -207,7 +207,7 @@ void MasterBrowser::setUpColumns()
 
 void MasterBrowser::applyColumnWidths()
 {
-    const QList<int> widths = FractionWidths(m_grid->viewport()->width(), m_spec.widthFractions);
+    const QList<int> widths = FractionWidths(m_grid->viewport()->width(), m_def.widthFractions);
     for (int i = 0; i < widths.size() && i < m_columns.size(); ++i)
         m_grid->setColumnWidth(m_columns.at(i), widths.at(i));
 }
@@ -218,12 +218,12 @@ void MasterBrowser::prepare(int key, bool picking)
     m_aElfogad->setEnabled(picking);
     m_aElfogad->setVisible(picking);
 
-    m_table->orderBy(m_spec.initialOrder);
+    m_table->orderBy(m_def.initialOrder);
     m_table->open();
     setUpColumns();
     if (!m_columns.isEmpty())
         HighlightSortColumn(m_grid, m_columns.first());
-    const int row = m_table->locate(m_spec.keyField, key, DbTable::Match::Exact);
+    const int row = m_table->locate(m_def.keyField, key, DbTable::Match::Exact);
     setCurrentRow(row >= 0 ? row : 0);
 }
 
@@ -248,7 +248,7 @@ int MasterBrowser::currentRow() const
 QVariant MasterBrowser::currentKeyValue() const
 {
     const int row = currentRow();
-    return row >= 0 ? m_table->value(row, m_spec.keyField) : QVariant();
+    return row >= 0 ? m_table->value(row, m_def.keyField) : QVariant();
 }
 
 int MasterBrowser::currentKey() const
@@ -263,7 +263,7 @@ QString MasterBrowser::statusText() const
 
 QString MasterBrowser::searchField() const
 {
-    return m_spec.searchFieldFor(m_table->orderField());
+    return m_def.searchFieldFor(m_table->orderField());
 }
 
 void MasterBrowser::updateStatus()
@@ -286,13 +286,13 @@ void MasterBrowser::setCurrentRow(int row)
 
 void MasterBrowser::moveToKey(const QVariant &key, int fallbackRow)
 {
-    const int row = key.isNull() ? -1 : m_table->locate(m_spec.keyField, key, DbTable::Match::Exact);
+    const int row = key.isNull() ? -1 : m_table->locate(m_def.keyField, key, DbTable::Match::Exact);
     setCurrentRow(row >= 0 ? row : fallbackRow);
 }
 
 bool MasterBrowser::hasEditRight()
 {
-    if (!m_spec.needsEditRight || G().CanEditMasterData)
+    if (!m_def.needsEditRight || G().CanEditMasterData)
         return true;
     ShowError(NoRight, this);
     return false;
@@ -300,7 +300,7 @@ bool MasterBrowser::hasEditRight()
 
 void MasterBrowser::editRow(bool wantNew)
 {
-    if (!hasEditRight() || !m_spec.editDialog)
+    if (!hasEditRight() || !m_def.editDialog)
         return;
     const int startRow = currentRow();
     const QVariant startKey = currentKeyValue();
@@ -308,17 +308,17 @@ void MasterBrowser::editRow(bool wantNew)
     // Editing an empty table starts a new row, without the values of "new".
     const bool insert = wantNew || count == 0;
     int row = insert ? count : qMax(0, startRow);
-    const QVariant editedKey = insert ? QVariant() : m_table->value(row, m_spec.keyField);
+    const QVariant editedKey = insert ? QVariant() : m_table->value(row, m_def.keyField);
 
     std::unique_ptr<QDialog> dialog;
     bool accepted = false;
     try {
-        if (m_spec.dialogFirst)
-            dialog = m_spec.editDialog(m_table, row, this);
+        if (m_def.dialogFirst)
+            dialog = m_def.editDialog(m_table, row, this);
         if (insert)
-            row = m_table->insertNew(wantNew ? m_spec.newRowValues : QVariantMap());
+            row = m_table->insertNew(wantNew ? m_def.newRowValues : QVariantMap());
         if (!dialog)
-            dialog = m_spec.editDialog(m_table, row, this);
+            dialog = m_def.editDialog(m_table, row, this);
         setCurrentRow(row);
         accepted = dialog->exec() == QDialog::Accepted;
     } catch (...) {
@@ -369,7 +369,7 @@ void MasterBrowser::runSearch(const QString &text)
 
 void MasterBrowser::titleClicked(int column)
 {
-    if (m_spec.titleClickSorts && m_columns.contains(column)) {
+    if (m_def.titleClickSorts && m_columns.contains(column)) {
         RunGuarded([this, column] {
             HighlightSortColumn(m_grid, column);
             const QString field = m_table->record().fieldName(column);
@@ -398,8 +398,8 @@ bool MasterBrowser::eventFilter(QObject *watched, QEvent *event)
     return QDialog::eventFilter(watched, event);
 }
 
-int ShowBrowser(const BrowserSpec &spec, int key, bool picking, QWidget *parent)
+int ShowBrowser(const BrowserDef &def, int key, bool picking, QWidget *parent)
 {
-    MasterBrowser browser(spec, parent);
+    MasterBrowser browser(def, parent);
     return browser.run(key, picking);
 }

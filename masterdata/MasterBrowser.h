@@ -1,6 +1,6 @@
 #pragma once
 
-#include "BrowserSpec.h"
+#include "BrowserDef.h"
 
 #include <QDialog>
 #include <QKeySequence>
@@ -19,7 +19,7 @@ class QTableView;
 // The one master-data browser window: a read-only grid over one table with live
 // search, sorting by column title, new/edit through the table's edit dialog,
 // deletion and, when picking, "Elfogad" returning the current row's key. What
-// differs between the browsers comes from its BrowserSpec.
+// differs between the browsers comes from its BrowserDef.
 //
 // ShowBrowser() runs it modally; a test creates it, calls prepare(), shows it and
 // drives it by objectName (aUj, aSzerkeszt, aTorol, aKeres, aElfogad, aBezar,
@@ -28,7 +28,7 @@ class MasterBrowser : public QDialog
 {
     Q_OBJECT
 public:
-    explicit MasterBrowser(BrowserSpec spec, QWidget *parent = nullptr);
+    explicit MasterBrowser(BrowserDef def, QWidget *parent = nullptr);
     ~MasterBrowser() override;
 
     // Sets the picking flag ("Elfogad" enabled and visible exactly when picking),
@@ -41,7 +41,7 @@ public:
     // empty table), else -1.
     int resultKey() const;
 
-    const BrowserSpec &spec() const { return m_spec; }
+    const BrowserDef &def() const { return m_def; }
     bool isPicking() const { return m_picking; }
     DbTable *table() const { return m_table; }
     QTableView *grid() const { return m_grid; }
@@ -73,7 +73,7 @@ private:
     void runSearch(const QString &text);
     void titleClicked(int column);
 
-    BrowserSpec m_spec;
+    BrowserDef m_def;
     bool m_picking = false;
     DbTable *m_table = nullptr;
     QTableView *m_grid = nullptr;
@@ -87,12 +87,12 @@ private:
     QAction *m_aKeres = nullptr;
     QAction *m_aElfogad = nullptr;
     QAction *m_aBezar = nullptr;
-    QList<int> m_columns;  // logical grid columns of spec.columns, in order
+    QList<int> m_columns;  // logical grid columns of def.columns, in order
 };
 
-// Runs the browser of spec modally: -1 unless it was accepted, else the key of the
+// Runs the browser of def modally: -1 unless it was accepted, else the key of the
 // row the user accepted (0 for an empty table).
-int ShowBrowser(const BrowserSpec &spec, int key, bool picking, QWidget *parent = nullptr);
+int ShowBrowser(const BrowserDef &def, int key, bool picking, QWidget *parent = nullptr);
 
 // The ShowBrowser of a browser class whose constructor takes the parent only.
 template <class Browser>

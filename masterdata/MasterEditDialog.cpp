@@ -38,16 +38,16 @@ int BoxWidth(const FieldDef *def)
 
 }  // namespace
 
-MasterEditDialog::MasterEditDialog(const EditDialogSpec &spec, DbTable *table, int row, QWidget *parent)
-    : QDialog(parent), m_table(table), m_row(row), m_saveErrors(spec.saveErrors)
+MasterEditDialog::MasterEditDialog(const EditDialogDef &def, DbTable *table, int row, QWidget *parent)
+    : QDialog(parent), m_table(table), m_row(row), m_saveErrors(def.saveErrors)
 {
-    setObjectName(spec.objectName);
-    setWindowTitle(spec.caption);
+    setObjectName(def.objectName);
+    setWindowTitle(def.caption);
     setWindowFlag(Qt::MSWindowsFixedSizeDialogHint);
 
     auto *layout = new QVBoxLayout(this);
     QWidget *page = this;
-    if (spec.pageTitle.isEmpty()) {
+    if (def.pageTitle.isEmpty()) {
         m_form = new QFormLayout;
         layout->addLayout(m_form);
     } else {
@@ -58,15 +58,15 @@ MasterEditDialog::MasterEditDialog(const EditDialogSpec &spec, DbTable *table, i
         page = new QWidget(tabs);
         page->setObjectName(QStringLiteral("TabSheet1"));
         m_form = new QFormLayout(page);
-        tabs->addTab(page, spec.pageTitle);
+        tabs->addTab(page, def.pageTitle);
         layout->addWidget(tabs);
     }
 
-    for (const EditDialogSpec::Field &field : spec.fields)
+    for (const EditDialogDef::Field &field : def.fields)
         addField(field, page);
 
     const OkCancelButtons buttons =
-        AddOkCancelRow(this, layout, spec.picture ? QStringLiteral(":/dialog.svg") : QString());
+        AddOkCancelRow(this, layout, def.picture ? QStringLiteral(":/dialog.svg") : QString());
     m_ok = buttons.ok;
     m_cancel = buttons.cancel;
     // No default button: Enter in a field moves on like Tab, and only Enter on a
@@ -86,7 +86,7 @@ MasterEditDialog::MasterEditDialog(const EditDialogSpec &spec, DbTable *table, i
     InstallFocusColouring();
 }
 
-void MasterEditDialog::addField(const EditDialogSpec::Field &field, QWidget *page)
+void MasterEditDialog::addField(const EditDialogDef::Field &field, QWidget *page)
 {
     const TableDef *tableDef = FindTable(m_table->tableName());
     const FieldDef *def = tableDef ? tableDef->field(field.name) : nullptr;
@@ -163,7 +163,7 @@ void MasterEditDialog::accept()
         writeExtraFields();
         m_table->post();
     } catch (const DbError &error) {
-        if (m_saveErrors == EditDialogSpec::SaveErrors::Show)
+        if (m_saveErrors == EditDialogDef::SaveErrors::Show)
             ShowError(QStringLiteral("Hiányos, vagy hibás adatmegadás\r\n") + error.message(), this);
         else
             ReportAppError(error);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "EditDialogSpec.h"
+#include "EditDialogDef.h"
 
 #include <QDialog>
 #include <QList>
@@ -22,7 +22,7 @@ class MasterEditDialog : public QDialog
 {
     Q_OBJECT
 public:
-    MasterEditDialog(const EditDialogSpec &spec, DbTable *table, int row, QWidget *parent = nullptr);
+    MasterEditDialog(const EditDialogDef &def, DbTable *table, int row, QWidget *parent = nullptr);
 
     void accept() override;
 
@@ -58,12 +58,12 @@ private:
         QHBoxLayout *row = nullptr;
     };
 
-    void addField(const EditDialogSpec::Field &field, QWidget *page);
+    void addField(const EditDialogDef::Field &field, QWidget *page);
     void writeFields();
 
     DbTable *m_table;
     int m_row;
-    EditDialogSpec::SaveErrors m_saveErrors;
+    EditDialogDef::SaveErrors m_saveErrors;
     QFormLayout *m_form = nullptr;
     QPushButton *m_ok = nullptr;
     QPushButton *m_cancel = nullptr;

@@ -2,26 +2,26 @@
 
 #include "Tfrm_TorzsGkTipus_Szerkeszt.h"
 
-Tfrm_TorzsGkTipus::Tfrm_TorzsGkTipus(QWidget *parent) : MasterBrowser(Spec(), parent)
+Tfrm_TorzsGkTipus::Tfrm_TorzsGkTipus(QWidget *parent) : MasterBrowser(Def(), parent)
 {
 }
 
-BrowserSpec Tfrm_TorzsGkTipus::Spec()
+BrowserDef Tfrm_TorzsGkTipus::Def()
 {
-    BrowserSpec spec;
-    spec.objectName = QStringLiteral("frm_TorzsGkTipus");
-    spec.caption = QStringLiteral("Jármű típusok");
-    spec.title = spec.caption;
-    spec.table = QStringLiteral("jarmutip");
-    spec.keyField = QStringLiteral("jarmutip");
+    BrowserDef def;
+    def.objectName = QStringLiteral("frm_TorzsGkTipus");
+    def.caption = QStringLiteral("Jármű típusok");
+    def.title = def.caption;
+    def.table = QStringLiteral("jarmutip");
+    def.keyField = QStringLiteral("jarmutip");
     // By key: the types stand in the order they were created.
-    spec.initialOrder = QStringLiteral("jarmutip");
-    spec.columns = {{QStringLiteral("jarmutip_nev"), QStringLiteral("Típus")}};
-    spec.searchField = QStringLiteral("jarmutip_nev");
-    spec.titleClickSorts = false;
-    spec.widthFractions = {1.0};
-    spec.editDialog = MakeEditDialogFactory<Tfrm_TorzsGkTipus_Szerkeszt>();
-    return spec;
+    def.initialOrder = QStringLiteral("jarmutip");
+    def.columns = {{QStringLiteral("jarmutip_nev"), QStringLiteral("Típus")}};
+    def.searchField = QStringLiteral("jarmutip_nev");
+    def.titleClickSorts = false;
+    def.widthFractions = {1.0};
+    def.editDialog = MakeEditDialogFactory<Tfrm_TorzsGkTipus_Szerkeszt>();
+    return def;
 }
 
 int Tfrm_TorzsGkTipus::ShowBrowser(int key, bool picking, QWidget *parent)

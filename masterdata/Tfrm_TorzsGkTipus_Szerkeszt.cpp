@@ -2,20 +2,20 @@
 
 namespace {
 
-EditDialogSpec Spec()
+EditDialogDef Def()
 {
-    EditDialogSpec spec;
-    spec.objectName = QStringLiteral("frm_TorzsGkTipus_Szerkeszt");
-    spec.caption = QStringLiteral("Jármű típus");
-    spec.fields = {{QStringLiteral("jarmutip_nev"), QStringLiteral("Jármű típus")}};
+    EditDialogDef def;
+    def.objectName = QStringLiteral("frm_TorzsGkTipus_Szerkeszt");
+    def.caption = QStringLiteral("Jármű típus");
+    def.fields = {{QStringLiteral("jarmutip_nev"), QStringLiteral("Jármű típus")}};
     // Saving errors are not this dialog's to explain: they go to the error handler.
-    spec.saveErrors = EditDialogSpec::SaveErrors::Report;
-    return spec;
+    def.saveErrors = EditDialogDef::SaveErrors::Report;
+    return def;
 }
 
 }  // namespace
 
 Tfrm_TorzsGkTipus_Szerkeszt::Tfrm_TorzsGkTipus_Szerkeszt(DbTable *table, int row, QWidget *parent)
-    : MasterEditDialog(Spec(), table, row, parent)
+    : MasterEditDialog(Def(), table, row, parent)
 {
 }

@@ -2,24 +2,24 @@
 
 #include "Tfrm_TorzsKotelezo_Szerkeszt.h"
 
-Tfrm_TorzsKotelezo::Tfrm_TorzsKotelezo(QWidget *parent) : MasterBrowser(Spec(), parent)
+Tfrm_TorzsKotelezo::Tfrm_TorzsKotelezo(QWidget *parent) : MasterBrowser(Def(), parent)
 {
 }
 
-BrowserSpec Tfrm_TorzsKotelezo::Spec()
+BrowserDef Tfrm_TorzsKotelezo::Def()
 {
-    BrowserSpec spec;
-    spec.objectName = QStringLiteral("frm_TorzsKotelezo");
-    spec.caption = QStringLiteral("Kötelező tételek");
-    spec.title = spec.caption;
-    spec.table = QStringLiteral("kotelezo");
-    spec.keyField = QStringLiteral("kotelezo");
-    spec.initialOrder = QStringLiteral("kotelezo_nev");
-    spec.columns = {{QStringLiteral("kotelezo_nev"), QStringLiteral("Tétel")},
+    BrowserDef def;
+    def.objectName = QStringLiteral("frm_TorzsKotelezo");
+    def.caption = QStringLiteral("Kötelező tételek");
+    def.title = def.caption;
+    def.table = QStringLiteral("kotelezo");
+    def.keyField = QStringLiteral("kotelezo");
+    def.initialOrder = QStringLiteral("kotelezo_nev");
+    def.columns = {{QStringLiteral("kotelezo_nev"), QStringLiteral("Tétel")},
                     {QStringLiteral("honap"), QStringLiteral("Hónap")}};
-    spec.widthFractions = {0.67, 0.33};
-    spec.editDialog = MakeEditDialogFactory<Tfrm_TorzsKotelezo_Szerkeszt>();
-    return spec;
+    def.widthFractions = {0.67, 0.33};
+    def.editDialog = MakeEditDialogFactory<Tfrm_TorzsKotelezo_Szerkeszt>();
+    return def;
 }
 
 int Tfrm_TorzsKotelezo::ShowBrowser(int key, bool picking, QWidget *parent)

@@ -2,20 +2,20 @@
 
 namespace {
 
-EditDialogSpec Spec()
+EditDialogDef Def()
 {
-    EditDialogSpec spec;
-    spec.objectName = QStringLiteral("frm_TorzsKotelezo_Szerkeszt");
-    spec.caption = QStringLiteral("Kötelező tétel");
-    spec.fields = {{QStringLiteral("kotelezo_nev"), QStringLiteral("Kötelező tétel")},
+    EditDialogDef def;
+    def.objectName = QStringLiteral("frm_TorzsKotelezo_Szerkeszt");
+    def.caption = QStringLiteral("Kötelező tétel");
+    def.fields = {{QStringLiteral("kotelezo_nev"), QStringLiteral("Kötelező tétel")},
                    {QStringLiteral("honap"), QStringLiteral("Hónap")}};
-    spec.picture = true;
-    return spec;
+    def.picture = true;
+    return def;
 }
 
 }  // namespace
 
 Tfrm_TorzsKotelezo_Szerkeszt::Tfrm_TorzsKotelezo_Szerkeszt(DbTable *table, int row, QWidget *parent)
-    : MasterEditDialog(Spec(), table, row, parent)
+    : MasterEditDialog(Def(), table, row, parent)
 {
 }

@@ -2,27 +2,27 @@
 
 #include "Tfrm_TorzsMarka_Szerkeszt.h"
 
-Tfrm_TorzsMarka::Tfrm_TorzsMarka(QWidget *parent) : MasterBrowser(Spec(), parent)
+Tfrm_TorzsMarka::Tfrm_TorzsMarka(QWidget *parent) : MasterBrowser(Def(), parent)
 {
 }
 
-BrowserSpec Tfrm_TorzsMarka::Spec()
+BrowserDef Tfrm_TorzsMarka::Def()
 {
-    BrowserSpec spec;
-    spec.objectName = QStringLiteral("frm_TorzsMarka");
-    spec.caption = QStringLiteral("Márkák");
-    spec.title = spec.caption;
-    spec.table = QStringLiteral("marka");
-    spec.keyField = QStringLiteral("marka");
-    spec.initialOrder = QStringLiteral("marka_nev");
-    spec.columns = {{QStringLiteral("marka_nev"), QStringLiteral("Márka")}};
-    spec.searchField = QStringLiteral("marka_nev");
-    spec.titleClickSorts = false;
-    spec.widthFractions = {1.0};
+    BrowserDef def;
+    def.objectName = QStringLiteral("frm_TorzsMarka");
+    def.caption = QStringLiteral("Márkák");
+    def.title = def.caption;
+    def.table = QStringLiteral("marka");
+    def.keyField = QStringLiteral("marka");
+    def.initialOrder = QStringLiteral("marka_nev");
+    def.columns = {{QStringLiteral("marka_nev"), QStringLiteral("Márka")}};
+    def.searchField = QStringLiteral("marka_nev");
+    def.titleClickSorts = false;
+    def.widthFractions = {1.0};
     // A new brand starts with the first logo of the set.
-    spec.newRowValues = {{QStringLiteral("kep"), 0}};
-    spec.editDialog = MakeEditDialogFactory<Tfrm_TorzsMarka_Szerkeszt>();
-    return spec;
+    def.newRowValues = {{QStringLiteral("kep"), 0}};
+    def.editDialog = MakeEditDialogFactory<Tfrm_TorzsMarka_Szerkeszt>();
+    return def;
 }
 
 int Tfrm_TorzsMarka::ShowBrowser(int key, bool picking, QWidget *parent)

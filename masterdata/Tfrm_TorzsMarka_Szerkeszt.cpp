@@ -7,19 +7,19 @@
 
 namespace {
 
-EditDialogSpec Spec()
+EditDialogDef Def()
 {
-    EditDialogSpec spec;
-    spec.objectName = QStringLiteral("frm_TorzsMarka_Szerkeszt");
-    spec.caption = QStringLiteral("Márka szerkesztés");
-    spec.fields = {{QStringLiteral("marka_nev"), QStringLiteral("Márka")}};
-    return spec;
+    EditDialogDef def;
+    def.objectName = QStringLiteral("frm_TorzsMarka_Szerkeszt");
+    def.caption = QStringLiteral("Márka szerkesztés");
+    def.fields = {{QStringLiteral("marka_nev"), QStringLiteral("Márka")}};
+    return def;
 }
 
 }  // namespace
 
 Tfrm_TorzsMarka_Szerkeszt::Tfrm_TorzsMarka_Szerkeszt(DbTable *table, int row, QWidget *parent)
-    : MasterEditDialog(Spec(), table, row, parent)
+    : MasterEditDialog(Def(), table, row, parent)
 {
     // Made after the buttons, so it follows "Mégsem" in the tab order.
     m_picker = new LogoPicker(this);

@@ -2,25 +2,25 @@
 
 #include "Tfrm_TorzsMuvelet_Szerkeszt.h"
 
-Tfrm_TorzsMuvelet::Tfrm_TorzsMuvelet(QWidget *parent) : MasterBrowser(Spec(), parent)
+Tfrm_TorzsMuvelet::Tfrm_TorzsMuvelet(QWidget *parent) : MasterBrowser(Def(), parent)
 {
 }
 
-BrowserSpec Tfrm_TorzsMuvelet::Spec()
+BrowserDef Tfrm_TorzsMuvelet::Def()
 {
-    BrowserSpec spec;
-    spec.objectName = QStringLiteral("frm_TorzsMuvelet");
-    spec.caption = QStringLiteral("Műveletek");
-    spec.title = spec.caption;
-    spec.table = QStringLiteral("muvelet");
-    spec.keyField = QStringLiteral("muvelet");
-    spec.initialOrder = QStringLiteral("muvelet_nev");
-    spec.columns = {{QStringLiteral("muvelet_nev"), QStringLiteral("Művelet")},
+    BrowserDef def;
+    def.objectName = QStringLiteral("frm_TorzsMuvelet");
+    def.caption = QStringLiteral("Műveletek");
+    def.title = def.caption;
+    def.table = QStringLiteral("muvelet");
+    def.keyField = QStringLiteral("muvelet");
+    def.initialOrder = QStringLiteral("muvelet_nev");
+    def.columns = {{QStringLiteral("muvelet_nev"), QStringLiteral("Művelet")},
                     {QStringLiteral("km"), QStringLiteral("Km")},
                     {QStringLiteral("ido"), QStringLiteral("Idő")}};
-    spec.widthFractions = {0.5, 0.25, 0.25};
-    spec.editDialog = MakeEditDialogFactory<Tfrm_TorzsMuvelet_Szerkeszt>();
-    return spec;
+    def.widthFractions = {0.5, 0.25, 0.25};
+    def.editDialog = MakeEditDialogFactory<Tfrm_TorzsMuvelet_Szerkeszt>();
+    return def;
 }
 
 int Tfrm_TorzsMuvelet::ShowBrowser(int key, bool picking, QWidget *parent)

@@ -2,21 +2,21 @@
 
 namespace {
 
-EditDialogSpec Spec()
+EditDialogDef Def()
 {
-    EditDialogSpec spec;
-    spec.objectName = QStringLiteral("frm_TorzsMuvelet_Szerkeszt");
-    spec.caption = QStringLiteral("Művelet szerkesztés");
-    spec.fields = {{QStringLiteral("muvelet_nev"), QStringLiteral("Művelet")},
+    EditDialogDef def;
+    def.objectName = QStringLiteral("frm_TorzsMuvelet_Szerkeszt");
+    def.caption = QStringLiteral("Művelet szerkesztés");
+    def.fields = {{QStringLiteral("muvelet_nev"), QStringLiteral("Művelet")},
                    {QStringLiteral("km"), QStringLiteral("Km után")},
                    {QStringLiteral("ido"), QStringLiteral("Idő múlva (hónap)")}};
-    spec.picture = true;
-    return spec;
+    def.picture = true;
+    return def;
 }
 
 }  // namespace
 
 Tfrm_TorzsMuvelet_Szerkeszt::Tfrm_TorzsMuvelet_Szerkeszt(DbTable *table, int row, QWidget *parent)
-    : MasterEditDialog(Spec(), table, row, parent)
+    : MasterEditDialog(Def(), table, row, parent)
 {
 }

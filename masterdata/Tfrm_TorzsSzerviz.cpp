@@ -2,25 +2,25 @@
 
 #include "Tfrm_TorzsSzerviz_Szerkeszt.h"
 
-Tfrm_TorzsSzerviz::Tfrm_TorzsSzerviz(QWidget *parent) : MasterBrowser(Spec(), parent)
+Tfrm_TorzsSzerviz::Tfrm_TorzsSzerviz(QWidget *parent) : MasterBrowser(Def(), parent)
 {
 }
 
-BrowserSpec Tfrm_TorzsSzerviz::Spec()
+BrowserDef Tfrm_TorzsSzerviz::Def()
 {
-    BrowserSpec spec;
-    spec.objectName = QStringLiteral("frm_TorzsSzerviz");
-    spec.caption = QStringLiteral("Szervízek");
-    spec.title = QStringLiteral("Szervizek");
-    spec.table = QStringLiteral("szerviz");
-    spec.keyField = QStringLiteral("szerviz");
-    spec.initialOrder = QStringLiteral("szerviz_nev");
-    spec.columns = {{QStringLiteral("szerviz_nev"), QStringLiteral("Szerviz")},
+    BrowserDef def;
+    def.objectName = QStringLiteral("frm_TorzsSzerviz");
+    def.caption = QStringLiteral("Szervízek");
+    def.title = QStringLiteral("Szervizek");
+    def.table = QStringLiteral("szerviz");
+    def.keyField = QStringLiteral("szerviz");
+    def.initialOrder = QStringLiteral("szerviz_nev");
+    def.columns = {{QStringLiteral("szerviz_nev"), QStringLiteral("Szerviz")},
                     {QStringLiteral("telefon"), QStringLiteral("Telefon")},
                     {QStringLiteral("mobil"), QStringLiteral("Mobil")}};
-    spec.widthFractions = {0.5, 0.25, 0.25};
-    spec.editDialog = MakeEditDialogFactory<Tfrm_TorzsSzerviz_Szerkeszt>();
-    return spec;
+    def.widthFractions = {0.5, 0.25, 0.25};
+    def.editDialog = MakeEditDialogFactory<Tfrm_TorzsSzerviz_Szerkeszt>();
+    return def;
 }
 
 int Tfrm_TorzsSzerviz::ShowBrowser(int key, bool picking, QWidget *parent)

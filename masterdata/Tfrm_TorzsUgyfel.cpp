@@ -11,13 +11,13 @@
 
 namespace {
 
-EditDialogSpec Spec()
+EditDialogDef Def()
 {
-    EditDialogSpec spec;
-    spec.objectName = QStringLiteral("frm_TorzsUgyfel");
-    spec.caption = QStringLiteral("Üzembentartó adatok szerkesztése");
-    spec.pageTitle = QStringLiteral("Üzembentartó adatok");
-    spec.fields = {{QStringLiteral("ugyfel_nev"), QStringLiteral("Üzembentartó")},
+    EditDialogDef def;
+    def.objectName = QStringLiteral("frm_TorzsUgyfel");
+    def.caption = QStringLiteral("Üzembentartó adatok szerkesztése");
+    def.pageTitle = QStringLiteral("Üzembentartó adatok");
+    def.fields = {{QStringLiteral("ugyfel_nev"), QStringLiteral("Üzembentartó")},
                    {QStringLiteral("kapcsolat"), QStringLiteral("Kapcsolattartó")},
                    {QStringLiteral("telefon"), QStringLiteral("Telefon")},
                    {QStringLiteral("fax"), QStringLiteral("Fax")},
@@ -26,13 +26,13 @@ EditDialogSpec Spec()
                    {QStringLiteral("cim_varos"), QStringLiteral("Város")},
                    {QStringLiteral("cim_cim"), QStringLiteral("Cím")},
                    {QStringLiteral("emil"), QStringLiteral("Emil")}};
-    return spec;
+    return def;
 }
 
 }  // namespace
 
 Tfrm_TorzsUgyfel::Tfrm_TorzsUgyfel(DbTable *table, int row, QWidget *parent)
-    : MasterEditDialog(Spec(), table, row, parent)
+    : MasterEditDialog(Def(), table, row, parent)
 {
     QLineEdit *emil = fieldEdit(QStringLiteral("emil"));
     m_mail = new QToolButton(emil->parentWidget());

@@ -2,24 +2,24 @@
 
 #include "Tfrm_TorzsUzemanyag_Szerkeszt.h"
 
-Tfrm_TorzsUzemanyag::Tfrm_TorzsUzemanyag(QWidget *parent) : MasterBrowser(Spec(), parent)
+Tfrm_TorzsUzemanyag::Tfrm_TorzsUzemanyag(QWidget *parent) : MasterBrowser(Def(), parent)
 {
 }
 
-BrowserSpec Tfrm_TorzsUzemanyag::Spec()
+BrowserDef Tfrm_TorzsUzemanyag::Def()
 {
-    BrowserSpec spec;
-    spec.objectName = QStringLiteral("frm_TorzsUzemanyag");
-    spec.caption = QStringLiteral("Üzemanyagok");
-    spec.title = spec.caption;
-    spec.table = QStringLiteral("benzin");
-    spec.keyField = QStringLiteral("benzin");
-    spec.initialOrder = QStringLiteral("benzin_nev");
-    spec.columns = {{QStringLiteral("benzin_nev"), QStringLiteral("Üzemanyag")},
+    BrowserDef def;
+    def.objectName = QStringLiteral("frm_TorzsUzemanyag");
+    def.caption = QStringLiteral("Üzemanyagok");
+    def.title = def.caption;
+    def.table = QStringLiteral("benzin");
+    def.keyField = QStringLiteral("benzin");
+    def.initialOrder = QStringLiteral("benzin_nev");
+    def.columns = {{QStringLiteral("benzin_nev"), QStringLiteral("Üzemanyag")},
                     {QStringLiteral("ear"), QStringLiteral("Egységár")}};
-    spec.widthFractions = {0.7, 0.3};
-    spec.editDialog = MakeEditDialogFactory<Tfrm_TorzsUzemanyag_Szerkeszt>();
-    return spec;
+    def.widthFractions = {0.7, 0.3};
+    def.editDialog = MakeEditDialogFactory<Tfrm_TorzsUzemanyag_Szerkeszt>();
+    return def;
 }
 
 int Tfrm_TorzsUzemanyag::ShowBrowser(int key, bool picking, QWidget *parent)

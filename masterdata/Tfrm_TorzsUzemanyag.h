@@ -9,7 +9,7 @@ class Tfrm_TorzsUzemanyag : public MasterBrowser
 public:
     explicit Tfrm_TorzsUzemanyag(QWidget *parent = nullptr);
 
-    static BrowserSpec Spec();
+    static BrowserDef Def();
     // -1 unless accepted; else the accepted row's key (0 for an empty table).
     static int ShowBrowser(int key, bool picking, QWidget *parent = nullptr);
 };

@@ -2,19 +2,19 @@
 
 namespace {
 
-EditDialogSpec Spec()
+EditDialogDef Def()
 {
-    EditDialogSpec spec;
-    spec.objectName = QStringLiteral("frm_TorzsUzemanyag_Szerkeszt");
-    spec.caption = QStringLiteral("Üzemanyag szerkesztés");
-    spec.fields = {{QStringLiteral("benzin_nev"), QStringLiteral("üzemanyag")},
+    EditDialogDef def;
+    def.objectName = QStringLiteral("frm_TorzsUzemanyag_Szerkeszt");
+    def.caption = QStringLiteral("Üzemanyag szerkesztés");
+    def.fields = {{QStringLiteral("benzin_nev"), QStringLiteral("üzemanyag")},
                    {QStringLiteral("ear"), QStringLiteral("ár")}};
-    return spec;
+    return def;
 }
 
 }  // namespace
 
 Tfrm_TorzsUzemanyag_Szerkeszt::Tfrm_TorzsUzemanyag_Szerkeszt(DbTable *table, int row, QWidget *parent)
-    : MasterEditDialog(Spec(), table, row, parent)
+    : MasterEditDialog(Def(), table, row, parent)
 {
 }

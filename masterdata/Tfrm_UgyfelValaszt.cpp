@@ -2,32 +2,32 @@
 
 #include "Tfrm_TorzsUgyfel.h"
 
-Tfrm_UgyfelValaszt::Tfrm_UgyfelValaszt(QWidget *parent) : MasterBrowser(Spec(), parent)
+Tfrm_UgyfelValaszt::Tfrm_UgyfelValaszt(QWidget *parent) : MasterBrowser(Def(), parent)
 {
 }
 
-BrowserSpec Tfrm_UgyfelValaszt::Spec()
+BrowserDef Tfrm_UgyfelValaszt::Def()
 {
-    BrowserSpec spec;
-    spec.objectName = QStringLiteral("frm_UgyfelValaszt");
-    spec.caption = QStringLiteral("Üzembentartó választása");
-    spec.title = QStringLiteral("Üzembentartók");
-    spec.table = QStringLiteral("ugyfel");
-    spec.keyField = QStringLiteral("ugyfel");
-    spec.initialOrder = QStringLiteral("ugyfel_nev");
-    spec.columns = {{QStringLiteral("ugyfel_nev"), QStringLiteral("Üzembentartó")},
+    BrowserDef def;
+    def.objectName = QStringLiteral("frm_UgyfelValaszt");
+    def.caption = QStringLiteral("Üzembentartó választása");
+    def.title = QStringLiteral("Üzembentartók");
+    def.table = QStringLiteral("ugyfel");
+    def.keyField = QStringLiteral("ugyfel");
+    def.initialOrder = QStringLiteral("ugyfel_nev");
+    def.columns = {{QStringLiteral("ugyfel_nev"), QStringLiteral("Üzembentartó")},
                     {QStringLiteral("telefon"), QStringLiteral("Telefon")},
                     {QStringLiteral("cim_varos"), QStringLiteral("Város")},
                     {QStringLiteral("cim_cim"), QStringLiteral("Cím")}};
-    spec.widthFractions = {0.3, 0.2, 0.2, 0.3};
-    spec.newCaption = QStringLiteral("Új ügyfél");
-    spec.deleteCaption = QStringLiteral("Töröl");
+    def.widthFractions = {0.3, 0.2, 0.2, 0.3};
+    def.newCaption = QStringLiteral("Új ügyfél");
+    def.deleteCaption = QStringLiteral("Töröl");
     // Every user may keep the operators.
-    spec.needsEditRight = false;
-    spec.dialogFirst = true;
-    spec.savesBounds = true;
-    spec.editDialog = MakeEditDialogFactory<Tfrm_TorzsUgyfel>();
-    return spec;
+    def.needsEditRight = false;
+    def.dialogFirst = true;
+    def.savesBounds = true;
+    def.editDialog = MakeEditDialogFactory<Tfrm_TorzsUgyfel>();
+    return def;
 }
 
 int Tfrm_UgyfelValaszt::ShowBrowser(int key, bool picking, QWidget *parent)

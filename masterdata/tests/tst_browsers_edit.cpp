@@ -16,23 +16,23 @@
 
 namespace {
 
-BrowserSpec SpecOf(const QString &className)
+BrowserDef SpecOf(const QString &className)
 {
     if (className == "Tfrm_TorzsDolgozo")
-        return Tfrm_TorzsDolgozo::Spec();
+        return Tfrm_TorzsDolgozo::Def();
     if (className == "Tfrm_TorzsMarka")
-        return Tfrm_TorzsMarka::Spec();
+        return Tfrm_TorzsMarka::Def();
     if (className == "Tfrm_TorzsMuvelet")
-        return Tfrm_TorzsMuvelet::Spec();
+        return Tfrm_TorzsMuvelet::Def();
     if (className == "Tfrm_TorzsSzerviz")
-        return Tfrm_TorzsSzerviz::Spec();
+        return Tfrm_TorzsSzerviz::Def();
     if (className == "Tfrm_TorzsUzemanyag")
-        return Tfrm_TorzsUzemanyag::Spec();
+        return Tfrm_TorzsUzemanyag::Def();
     if (className == "Tfrm_TorzsKotelezo")
-        return Tfrm_TorzsKotelezo::Spec();
+        return Tfrm_TorzsKotelezo::Def();
     if (className == "Tfrm_TorzsGkTipus")
-        return Tfrm_TorzsGkTipus::Spec();
-    return Tfrm_UgyfelValaszt::Spec();
+        return Tfrm_TorzsGkTipus::Def();
+    return Tfrm_UgyfelValaszt::Def();
 }
 
 // An edit dialog that stands in for the real ones: once shown it runs its script,
@@ -83,11 +83,11 @@ struct DialogLog
     QVariantMap valuesAtShow;
 };
 
-// A browser of spec whose edit dialog runs script.
-std::unique_ptr<MasterBrowser> ScriptedBrowser(BrowserSpec spec, DialogLog &log,
+// A browser of def whose edit dialog runs script.
+std::unique_ptr<MasterBrowser> ScriptedBrowser(BrowserDef def, DialogLog &log,
                                                ScriptedDialog::Script script)
 {
-    spec.editDialog = [&log, script](DbTable *table, int row, QWidget *parent) {
+    def.editDialog = [&log, script](DbTable *table, int row, QWidget *parent) {
         ++log.created;
         log.row = row;
         log.rowsAtCreation = table->rowCount();
@@ -100,7 +100,7 @@ std::unique_ptr<MasterBrowser> ScriptedBrowser(BrowserSpec spec, DialogLog &log,
             script(d);
         });
     };
-    return std::make_unique<MasterBrowser>(std::move(spec));
+    return std::make_unique<MasterBrowser>(std::move(def));
 }
 
 const QStringList Employees = {"Zoltán Kiss", "Béla Szabó", "anna Nagy", "Éva Kovács"};
@@ -170,14 +170,14 @@ void TestBrowsersEdit::newRowSaved()
 
     BrowserTestBed bed;
     const QString name = QStringLiteral("Kovács és Társa");
-    const BrowserSpec spec = SpecOf(className);
-    const QString nameField = spec.columns.first().field;
+    const BrowserDef def = SpecOf(className);
+    const QString nameField = def.columns.first().field;
     bed.insert(table, {{nameField, "Aaa"}});
     bed.insert(table, {{nameField, "Zzz"}});
     const int before = bed.count(table);
 
     DialogLog log;
-    auto browser = ScriptedBrowser(spec, log, [&](ScriptedDialog &d) { d.save(nameField, name); });
+    auto browser = ScriptedBrowser(def, log, [&](ScriptedDialog &d) { d.save(nameField, name); });
     browser->prepare(-1, false);
     QVERIFY(ShowActive(*browser));
     QTest::keyClick(browser->grid(), Qt::Key_Insert);
@@ -187,7 +187,7 @@ void TestBrowsersEdit::newRowSaved()
     // The operator browser makes its dialog before the new row; the others after.
     QCOMPARE(log.rowsAtCreation, dialogFirst ? before : before + 1);
     QCOMPARE(log.rowsAtShow, before + 1);
-    QCOMPARE(G().LastAction, spec.objectName + ".aUj");
+    QCOMPARE(G().LastAction, def.objectName + ".aUj");
     QCOMPARE(bed.count(table), before + 1);
     QCOMPARE(CurrentName(*browser), name);
     QCOMPARE(browser->currentKey(), bed.keyOf(table, nameField, name));
@@ -201,7 +201,7 @@ void TestBrowsersEdit::newRowCancelledLeavesNoRow()
     BrowserTestBed bed;
     SeedEmployees(bed);
     DialogLog log;
-    auto browser = ScriptedBrowser(Tfrm_TorzsDolgozo::Spec(), log, [](ScriptedDialog &d) {
+    auto browser = ScriptedBrowser(Tfrm_TorzsDolgozo::Def(), log, [](ScriptedDialog &d) {
         d.table()->setValue(d.row(), "dolgozo_nev", "Senki");
         d.reject();
     });
@@ -223,7 +223,7 @@ void TestBrowsersEdit::editCancelledRestoresValues()
     BrowserTestBed bed;
     SeedEmployees(bed);
     DialogLog log;
-    auto browser = ScriptedBrowser(Tfrm_TorzsDolgozo::Spec(), log, [](ScriptedDialog &d) {
+    auto browser = ScriptedBrowser(Tfrm_TorzsDolgozo::Def(), log, [](ScriptedDialog &d) {
         d.table()->setValue(d.row(), "dolgozo_nev", "Más Név");
         d.table()->setValue(d.row(), "telefon", "999");
         d.reject();
@@ -247,7 +247,7 @@ void TestBrowsersEdit::editSavedKeepsCursorOnRow()
     BrowserTestBed bed;
     SeedEmployees(bed);
     DialogLog log;
-    auto browser = ScriptedBrowser(Tfrm_TorzsDolgozo::Spec(), log,
+    auto browser = ScriptedBrowser(Tfrm_TorzsDolgozo::Def(), log,
                                    [](ScriptedDialog &d) { d.save("dolgozo_nev", "Zsuzsa Kiss"); });
     const int key = bed.keyOf("dolgozo", "dolgozo_nev", "anna Nagy");
     browser->prepare(key, false);
@@ -285,7 +285,7 @@ void TestBrowsersEdit::editingEmptyTableInserts()
     BrowserTestBed bed;
     bed.clear("marka");
     DialogLog log;
-    auto browser = ScriptedBrowser(Tfrm_TorzsMarka::Spec(), log,
+    auto browser = ScriptedBrowser(Tfrm_TorzsMarka::Def(), log,
                                    [](ScriptedDialog &d) { d.save("marka_nev", "Trabant"); });
     browser->prepare(-1, false);
     QVERIFY(ShowActive(*browser));
@@ -328,7 +328,7 @@ void TestBrowsersEdit::withoutRightNothingChanges()
     G().CanEditMasterData = false;
     bed.answer = true;  // a question would be answered yes
     DialogLog log;
-    auto browser = ScriptedBrowser(Tfrm_TorzsDolgozo::Spec(), log,
+    auto browser = ScriptedBrowser(Tfrm_TorzsDolgozo::Def(), log,
                                    [](ScriptedDialog &d) { d.save("dolgozo_nev", "Nem lehet"); });
     const int current = bed.keyOf("dolgozo", "dolgozo_nev", "Éva Kovács");
     browser->prepare(current, true);
@@ -355,7 +355,7 @@ void TestBrowsersEdit::operatorsNeedNoRight()
     G().CanEditMasterData = false;
     bed.answer = true;
     DialogLog log;
-    auto browser = ScriptedBrowser(Tfrm_UgyfelValaszt::Spec(), log,
+    auto browser = ScriptedBrowser(Tfrm_UgyfelValaszt::Def(), log,
                                    [](ScriptedDialog &d) { d.save("ugyfel_nev", "Flotta Kft."); });
     browser->prepare(-1, false);
     QVERIFY(ShowActive(*browser));

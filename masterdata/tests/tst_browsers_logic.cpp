@@ -1,6 +1,6 @@
 #include "AppError.h"
 #include "BrowserLogic.h"
-#include "BrowserSpec.h"
+#include "BrowserDef.h"
 #include "tst_browsers_support.h"
 
 #include <QtTest>
@@ -76,10 +76,10 @@ void TestBrowsersLogic::searchStartChar()
 
 void TestBrowsersLogic::searchFieldFollowsOrder()
 {
-    BrowserSpec spec;
-    QCOMPARE(spec.searchFieldFor("telefon"), QString("telefon"));
-    spec.searchField = "marka_nev";
-    QCOMPARE(spec.searchFieldFor("marka"), QString("marka_nev"));
+    BrowserDef def;
+    QCOMPARE(def.searchFieldFor("telefon"), QString("telefon"));
+    def.searchField = "marka_nev";
+    QCOMPARE(def.searchFieldFor("marka"), QString("marka_nev"));
 }
 
 void TestBrowsersLogic::findSearchRow_data()

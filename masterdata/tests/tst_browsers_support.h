@@ -136,7 +136,7 @@ inline QStringList GridNames(MasterBrowser &browser)
 {
     QStringList names;
     DbTable *table = browser.table();
-    const QString field = browser.spec().columns.first().field;
+    const QString field = browser.def().columns.first().field;
     for (int row = 0; row < table->recordCount(); ++row)
         names << table->value(row, field).toString();
     return names;
@@ -146,7 +146,7 @@ inline QString CurrentName(MasterBrowser &browser)
 {
     const int row = browser.currentRow();
     return row < 0 ? QString()
-                   : browser.table()->value(row, browser.spec().columns.first().field).toString();
+                   : browser.table()->value(row, browser.def().columns.first().field).toString();
 }
 
 // Shows the window and waits until it is active, so shortcuts reach it. Also after

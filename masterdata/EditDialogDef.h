@@ -5,7 +5,7 @@
 
 // What tells one master-data edit dialog from another: names, fields and the few
 // points where the dialogs differ. MasterEditDialog builds the window from it.
-struct EditDialogSpec
+struct EditDialogDef
 {
     // One field of the edited row, in tab order. Its kind (text, integer, floating
     // point) and a text field's width come from the table's description.

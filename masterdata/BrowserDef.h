@@ -27,7 +27,7 @@ EditDialogFactory MakeEditDialogFactory()
 
 // Everything in which one master-data browser differs from the others. The shared
 // window (MasterBrowser) does the rest.
-struct BrowserSpec
+struct BrowserDef
 {
     struct Column
     {
