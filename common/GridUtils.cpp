@@ -1,5 +1,11 @@
 #include "GridUtils.h"
 
+#include <QStatusBar>
+
+#include <QLabel>
+
+#include <QBoxLayout>
+
 #include "SortColumnDelegate.h"
 
 #include <QAbstractItemModel>
@@ -39,4 +45,21 @@ QString RecordPosText(QAbstractItemView *view)
         model->fetchMore(root);
     const QModelIndex current = view->currentIndex();
     return RecordPosText(model->rowCount(root), current.isValid() ? current.row() + 1 : 0);
+}
+
+QLabel *AddRecordStatusBar(QWidget *window, QBoxLayout *layout)
+{
+    auto *status = new QStatusBar(window);
+    status->setObjectName(QStringLiteral("sbAllapot"));
+    status->setSizeGripEnabled(false);
+    auto *position = new QLabel(status);
+    position->setObjectName(QStringLiteral("lblPozicio"));
+    position->setAlignment(Qt::AlignCenter);
+    position->setMinimumWidth(100);
+    status->addWidget(position);
+    auto *second = new QLabel(status);
+    second->setObjectName(QStringLiteral("lblAllapot"));
+    status->addWidget(second, 1);
+    layout->addWidget(status);
+    return position;
 }

@@ -4,6 +4,9 @@
 #include <QString>
 
 class QAbstractItemView;
+class QBoxLayout;
+class QLabel;
+class QWidget;
 class QTableView;
 
 inline const QColor SortHighlightColor(255, 255, 185);
@@ -21,3 +24,7 @@ int HighlightedColumn(const QTableView *grid);
 QString RecordPosText(int recordCount, int currentRecord);
 // The same for a view over a model: total rows (fetching all) and the current row.
 QString RecordPosText(QAbstractItemView *view);
+
+// The two-panel status bar of a list window ("sbAllapot"), added at the end of
+// layout; returns its first panel ("lblPozicio", centred) for RecordPosText.
+QLabel *AddRecordStatusBar(QWidget *window, QBoxLayout *layout);

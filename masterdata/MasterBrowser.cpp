@@ -165,18 +165,7 @@ void MasterBrowser::buildWindow()
     connect(m_table, &QAbstractItemModel::rowsRemoved, this, &MasterBrowser::updateStatus);
     layout->addWidget(m_grid, 1);
 
-    auto *status = new QStatusBar(this);
-    status->setObjectName(QStringLiteral("sbAllapot"));
-    status->setSizeGripEnabled(false);
-    m_position = new QLabel(this);
-    m_position->setObjectName(QStringLiteral("lblPozicio"));
-    m_position->setAlignment(Qt::AlignCenter);
-    m_position->setMinimumWidth(100);
-    status->addWidget(m_position);
-    auto *second = new QLabel(this);
-    second->setObjectName(QStringLiteral("lblAllapot"));
-    status->addWidget(second, 1);
-    layout->addWidget(status);
+    m_position = AddRecordStatusBar(this, layout);
 
     setFocusProxy(m_grid);
     m_grid->setFocus();

@@ -62,17 +62,7 @@ Tfrm_Felhasznalo::Tfrm_Felhasznalo(QSqlDatabase db, QWidget *parent)
     m_grid->setContextMenuPolicy(Qt::ActionsContextMenu);
     layout->addWidget(m_grid, 1);
 
-    auto *status = new QStatusBar(this);
-    status->setObjectName(QStringLiteral("StatusBar1"));
-    status->setSizeGripEnabled(false);
-    m_position = new QLabel(status);
-    m_position->setObjectName(QStringLiteral("pnlPozicio"));
-    m_position->setAlignment(Qt::AlignCenter);
-    auto *second = new QLabel(status);
-    second->setObjectName(QStringLiteral("pnlInfo"));
-    status->addWidget(m_position, 1);
-    status->addWidget(second, 2);
-    layout->addWidget(status);
+    m_position = AddRecordStatusBar(this, layout);
 
     // The table in key order, opened before the dialog shows.
     m_table->orderBy(QStringLiteral("felhasznalo"));

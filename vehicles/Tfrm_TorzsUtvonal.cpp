@@ -104,14 +104,6 @@ Tfrm_TorzsUtvonal::Tfrm_TorzsUtvonal(QSqlDatabase db, QWidget *parent) : QDialog
     connect(m_grid, &QWidget::customContextMenuRequested, this,
             [this, menu](const QPoint &pos) { menu->popup(m_grid->viewport()->mapToGlobal(pos)); });
 
-    auto *statusBar = new QStatusBar(this);
-    statusBar->setObjectName(QStringLiteral("StatusBar1"));
-    statusBar->setSizeGripEnabled(false);
-    m_position = new QLabel(statusBar);
-    m_position->setObjectName(QStringLiteral("lblPosition"));
-    m_position->setAlignment(Qt::AlignCenter);
-    m_position->setMinimumWidth(100);
-    statusBar->addWidget(m_position);
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -119,7 +111,7 @@ Tfrm_TorzsUtvonal::Tfrm_TorzsUtvonal(QSqlDatabase db, QWidget *parent) : QDialog
     layout->addWidget(toolBar);
     layout->addWidget(panel);
     layout->addWidget(m_grid, 1);
-    layout->addWidget(statusBar);
+    m_position = AddRecordStatusBar(this, layout);
 
     connect(m_search, &QLineEdit::textChanged, this, &Tfrm_TorzsUtvonal::search);
     connect(m_grid, &QAbstractItemView::doubleClicked, acceptAction, &QAction::trigger);

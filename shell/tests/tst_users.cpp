@@ -658,7 +658,7 @@ void TestUsers::positionShownAfterMoves()
     dialog.show();
     QVERIFY(QTest::qWaitForWindowExposed(&dialog));
     auto *grid = Child<QTableView>(&dialog, "grdFelhasznalo");
-    auto *position = Child<QLabel>(&dialog, "pnlPozicio");
+    auto *position = Child<QLabel>(&dialog, "lblPozicio");
     QVERIFY(position->alignment() & Qt::AlignHCenter);
     QCOMPARE(position->text(), RecordPosText(3, 1));
     grid->setFocus();
@@ -733,7 +733,7 @@ void TestUsers::newUserStored()
     // The grid stands on the new row.
     auto *grid = Child<QTableView>(&dialog, "grdFelhasznalo");
     QCOMPARE(grid->currentIndex().data().toString(), QStringLiteral("anna"));
-    QCOMPARE(Child<QLabel>(&dialog, "pnlPozicio")->text(), RecordPosText(2, 1));
+    QCOMPARE(Child<QLabel>(&dialog, "lblPozicio")->text(), RecordPosText(2, 1));
 }
 
 void TestUsers::newUserCancelledLeavesNothing()
@@ -746,7 +746,7 @@ void TestUsers::newUserCancelledLeavesNothing()
     Child<QAction>(&dialog, "aUj")->trigger();
     QCOMPARE(dialog.table()->rowCount(), 0);
     QCOMPARE(userCount(), 0);
-    QCOMPARE(Child<QLabel>(&dialog, "pnlPozicio")->text(), RecordPosText(0, 0));
+    QCOMPARE(Child<QLabel>(&dialog, "lblPozicio")->text(), RecordPosText(0, 0));
 }
 
 void TestUsers::editorRefusals_data()
@@ -903,7 +903,7 @@ void TestUsers::deleteAsksFirst()
     QVERIFY(asked.question);
     QCOMPARE(userCount(), remaining);
     QCOMPARE(CheckCredentials(m_db, "admin", "Jelszo1"), !answer);
-    QCOMPARE(Child<QLabel>(&dialog, "pnlPozicio")->text(), RecordPosText(remaining, 1));
+    QCOMPARE(Child<QLabel>(&dialog, "lblPozicio")->text(), RecordPosText(remaining, 1));
 }
 
 void TestUsers::actionsRecordLastAction_data()

@@ -427,7 +427,7 @@ void TestTripLog::routeListRows()
     for (int row = 0; row < model->rowCount(); ++row)
         names.append(model->index(row, 0).data().toString());
     QCOMPARE(names, (QStringList{"Alfa Bt", "alma utca", "Béta Zrt", "Cukor Kft", "Ügyfél Kft"}));
-    QCOMPARE(list.findChild<QLabel *>("lblPosition")->text(), QString("5: 1"));
+    QCOMPARE(list.findChild<QLabel *>("lblPozicio")->text(), QString("5: 1"));
 
     // A null town comes back empty; the route of "Béta Zrt" has no start town.
     list.grid()->setCurrentIndex(model->index(2, 0));
@@ -436,7 +436,7 @@ void TestTripLog::routeListRows()
     QCOMPARE(route.honnanVaros, QString());
     QCOMPARE(route.hovaVaros, QString("Eger"));
     QCOMPARE(route.km, 0);
-    QCOMPARE(list.findChild<QLabel *>("lblPosition")->text(), QString("5: 3"));
+    QCOMPARE(list.findChild<QLabel *>("lblPozicio")->text(), QString("5: 3"));
 
     // A title click only moves the focus to the search box.
     list.show();
@@ -453,7 +453,7 @@ void TestTripLog::routeListEmpty()
     route.km = 9;
     whenModalShown("frm_TorzsUtvonal", [](QWidget *list) {
         QCOMPARE(qobject_cast<Tfrm_TorzsUtvonal *>(list)->grid()->model()->rowCount(), 0);
-        QCOMPARE(list->findChild<QLabel *>("lblPosition")->text(), QString("0: 0"));
+        QCOMPARE(list->findChild<QLabel *>("lblPozicio")->text(), QString("0: 0"));
         list->findChild<QAction *>("aElfogad")->trigger();
     });
     QVERIFY(PickRoute(Database::Default(), route));
@@ -487,7 +487,7 @@ void TestTripLog::routeSearch()
     QVERIFY(QTest::qWaitForWindowActive(&list));
     QTest::keyClicks(list.searchBox(), typed);
     QCOMPARE(list.currentRoute().kihez, found);
-    QCOMPARE(list.findChild<QLabel *>("lblPosition")->text(), position);
+    QCOMPARE(list.findChild<QLabel *>("lblPozicio")->text(), position);
     // Hungarian letters too.
     list.searchBox()->setText("üGY");
     QCOMPARE(list.currentRoute().kihez, QString("Ügyfél Kft"));
