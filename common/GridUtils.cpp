@@ -1,5 +1,7 @@
 #include "GridUtils.h"
 
+#include <QHeaderView>
+
 #include <QStatusBar>
 
 #include <QLabel>
@@ -62,4 +64,17 @@ QLabel *AddRecordStatusBar(QWidget *window, QBoxLayout *layout)
     status->addWidget(second, 1);
     layout->addWidget(status);
     return position;
+}
+
+QTableView *NewRecordGrid(QWidget *parent, const QString &objectName)
+{
+    auto *grid = new QTableView(parent);
+    grid->setObjectName(objectName);
+    grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    grid->setSelectionMode(QAbstractItemView::SingleSelection);
+    grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grid->setSortingEnabled(false);
+    grid->verticalHeader()->hide();
+    grid->horizontalHeader()->setHighlightSections(false);
+    return grid;
 }

@@ -28,3 +28,6 @@ QString RecordPosText(QAbstractItemView *view);
 // The two-panel status bar of a list window ("sbAllapot"), added at the end of
 // layout; returns its first panel ("lblPozicio", centred) for RecordPosText.
 QLabel *AddRecordStatusBar(QWidget *window, QBoxLayout *layout);
+
+// A list window's grid: read-only, whole rows, one row at a time, no row numbers.
+QTableView *NewRecordGrid(QWidget *parent, const QString &objectName);

@@ -1,5 +1,7 @@
 #include "MasterBrowser.h"
 
+#include "GridUtils.h"
+
 #include "GridSearchKeys.h"
 
 #include "BrowserGridDelegate.h"
@@ -127,15 +129,8 @@ void MasterBrowser::buildWindow()
     strip->addWidget(m_title);
     layout->addLayout(strip);
 
-    m_grid = new QTableView(this);
-    m_grid->setObjectName(QStringLiteral("grdAdat"));
-    m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_grid->setSortingEnabled(false);
-    m_grid->verticalHeader()->hide();
+    m_grid = NewRecordGrid(this, QStringLiteral("grdAdat"));
     m_grid->horizontalHeader()->setSectionsClickable(true);
-    m_grid->horizontalHeader()->setHighlightSections(false);
     m_delegate = new BrowserGridDelegate(m_grid);
     m_grid->setItemDelegate(m_delegate);
     m_grid->setModel(m_table);

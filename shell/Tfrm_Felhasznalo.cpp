@@ -53,12 +53,7 @@ Tfrm_Felhasznalo::Tfrm_Felhasznalo(QSqlDatabase db, QWidget *parent)
     title->setFont(titleFont);
     layout->addWidget(title);
 
-    m_grid = new QTableView(this);
-    m_grid->setObjectName(QStringLiteral("grdFelhasznalo"));
-    m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_grid->verticalHeader()->hide();
+    m_grid = NewRecordGrid(this, QStringLiteral("grdFelhasznalo"));
     m_grid->setContextMenuPolicy(Qt::ActionsContextMenu);
     layout->addWidget(m_grid, 1);
 

@@ -1,5 +1,7 @@
 #include "Tfrm_Jarmu.h"
 
+#include "GridUtils.h"
+
 #include "BrandLogos.h"
 #include "CardListModel.h"
 #include "CardLists.h"
@@ -496,17 +498,10 @@ QWidget *Tfrm_Jarmu::createGeneralPage()
 QTableView *Tfrm_Jarmu::createList(const QString &name, const QStringList &popup, bool isMainList)
 {
     RecordList &list = m_lists[name];
-    auto *grid = new QTableView;
-    grid->setObjectName(GridName(name));
+    auto *grid = NewRecordGrid(nullptr, GridName(name));
     grid->setModel(list.model);
-    grid->setSelectionBehavior(QAbstractItemView::SelectRows);
-    grid->setSelectionMode(QAbstractItemView::SingleSelection);
-    grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    grid->setSortingEnabled(false);
     grid->horizontalHeader()->setSectionsClickable(false);
-    grid->horizontalHeader()->setHighlightSections(false);
     grid->verticalHeader()->setDefaultSectionSize(grid->fontMetrics().height() + 6);
-    grid->verticalHeader()->hide();
     grid->setContextMenuPolicy(Qt::ActionsContextMenu);
     for (const QString &entry : popup)
         grid->addAction(m_actions.value(entry));

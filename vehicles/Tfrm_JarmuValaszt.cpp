@@ -1,5 +1,7 @@
 #include "Tfrm_JarmuValaszt.h"
 
+#include "GridUtils.h"
+
 #include "GridSearchKeys.h"
 
 #include "BrowserLogic.h"
@@ -110,15 +112,8 @@ void Tfrm_JarmuValaszt::buildWindow()
     strip->addWidget(caption);
     layout->addWidget(panel);
 
-    m_grid = new QTableView(this);
-    m_grid->setObjectName(QStringLiteral("grdJarmu"));
-    m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_grid->setSortingEnabled(false);
-    m_grid->verticalHeader()->hide();
+    m_grid = NewRecordGrid(this, QStringLiteral("grdJarmu"));
     m_grid->horizontalHeader()->setSectionsClickable(true);
-    m_grid->horizontalHeader()->setHighlightSections(false);
     m_grid->setModel(m_model);
     m_grid->installEventFilter(this);
     // Enter anywhere in the window is the shortcut of "Elfogad".

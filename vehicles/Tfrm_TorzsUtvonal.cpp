@@ -84,13 +84,8 @@ Tfrm_TorzsUtvonal::Tfrm_TorzsUtvonal(QSqlDatabase db, QWidget *parent) : QDialog
     for (int column = 0; column < titles.size(); ++column)
         m_model->setHeaderData(column, Qt::Horizontal, titles[column]);
 
-    m_grid = new QTableView(this);
-    m_grid->setObjectName(QStringLiteral("DBGrid1"));
+    m_grid = NewRecordGrid(this, QStringLiteral("DBGrid1"));
     m_grid->setModel(m_model);
-    m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_grid->verticalHeader()->hide();
     m_grid->setContextMenuPolicy(Qt::CustomContextMenu);
     if (m_model->rowCount() > 0)
         m_grid->setCurrentIndex(m_model->index(0, 0));
