@@ -4,4 +4,6 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/deps.sh
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+# A CMake package that deps.sh would not install on a fresh machine stops the build here.
+scripts/depcheck.sh build
 cmake --build build -j"$(nproc)"
