@@ -2,11 +2,14 @@
 
 #include "Globals.h"
 #include "GridUtils.h"
+#include "MemoEditor.h"
 #include "Placement.h"
 
 #include <QAbstractButton>
 #include <QAbstractSpinBox>
+#include <QAbstractScrollArea>
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
 #include <QKeyEvent>
@@ -14,11 +17,19 @@
 #include <QPalette>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QRadioButton>
 #include <QTextEdit>
 #include <QVariant>
 #include <QWidget>
 
 namespace {
+
+// Buttons that Enter presses; check boxes and radio buttons are fields like any other.
+bool isPressedByEnter(QWidget *w)
+{
+    return qobject_cast<QAbstractButton *>(w) && !qobject_cast<QCheckBox *>(w)
+           && !qobject_cast<QRadioButton *>(w);
+}
 
 // Gives access to QWidget's protected focus-chain step without subclassing the form.
 struct FocusChain : QWidget
@@ -26,10 +37,21 @@ struct FocusChain : QWidget
     using QWidget::focusNextPrevChild;
 };
 
+bool isMemo(const QWidget *w)
+{
+    return qobject_cast<const QPlainTextEdit *>(w) || qobject_cast<const QTextEdit *>(w);
+}
+
+// A memo field of a form; the text editor window marks its cursor line instead.
+bool isMemoField(const QWidget *w)
+{
+    return isMemo(w) && !qobject_cast<const MemoEditor *>(w);
+}
+
 bool isInsideMultiLineEditor(QWidget *w)
 {
     for (; w; w = w->parentWidget()) {
-        if (qobject_cast<QPlainTextEdit *>(w) || qobject_cast<QTextEdit *>(w))
+        if (isMemo(w))
             return true;
         if (w->isWindow())
             break;
@@ -38,19 +60,23 @@ bool isInsideMultiLineEditor(QWidget *w)
 }
 
 // The edit field that a focused widget stands for (the line edit inside a spin box or
-// combo box stands for its owner), or nullptr when it is no edit field.
+// combo box and the viewport of a memo stand for their owner), or nullptr when it is
+// no edit field. Edit fields are line edits, spin boxes and date pickers, drop-downs
+// (editable or not) and memo fields.
 QWidget *editFieldOf(QWidget *w)
 {
     if (!w)
         return nullptr;
-    if (qobject_cast<QLineEdit *>(w) && w->parentWidget()
-        && (qobject_cast<QAbstractSpinBox *>(w->parentWidget())
-            || qobject_cast<QComboBox *>(w->parentWidget())))
-        w = w->parentWidget();
-    if (qobject_cast<QLineEdit *>(w) || qobject_cast<QAbstractSpinBox *>(w))
+    if (QWidget *owner = w->parentWidget()) {
+        if (qobject_cast<QLineEdit *>(w)
+            && (qobject_cast<QAbstractSpinBox *>(owner) || qobject_cast<QComboBox *>(owner)))
+            w = owner;
+        else if (isMemoField(owner) && static_cast<QAbstractScrollArea *>(owner)->viewport() == w)
+            w = owner;
+    }
+    if (qobject_cast<QLineEdit *>(w) || qobject_cast<QAbstractSpinBox *>(w)
+        || qobject_cast<QComboBox *>(w) || isMemoField(w))
         return w;
-    if (auto *combo = qobject_cast<QComboBox *>(w); combo && combo->isEditable())
-        return combo;
     return nullptr;
 }
 
@@ -66,6 +92,9 @@ void paintFocused(QWidget *field)
     field->setProperty(kSavedPalette, QVariant::fromValue(before));
     QPalette painted = field->palette();
     painted.setColor(QPalette::Base, FocusColor);
+    // A drop-down that takes no typing is drawn like a button.
+    if (auto *combo = qobject_cast<QComboBox *>(field); combo && !combo->isEditable())
+        painted.setColor(QPalette::Button, FocusColor);
     field->setPalette(painted);
 }
 
@@ -130,7 +159,7 @@ bool FormBehaviour::eventFilter(QObject *watched, QEvent *event)
         if ((key->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
             break;
         QWidget *focused = QApplication::focusWidget();
-        if (!focused || qobject_cast<QAbstractButton *>(focused) || isInsideMultiLineEditor(focused))
+        if (!focused || isPressedByEnter(focused) || isInsideMultiLineEditor(focused))
             break;
         if (!m_form->isAncestorOf(focused))
             break;

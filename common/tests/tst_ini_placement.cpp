@@ -2,9 +2,11 @@
 #include "Globals.h"
 #include "GridUtils.h"
 #include "Ini.h"
+#include "MemoEditor.h"
 #include "Placement.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDialog>
@@ -12,8 +14,10 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextEdit>
 #include <QVBoxLayout>
 
 #include <memory>
@@ -362,10 +366,13 @@ void TestIniPlacement::enterMovesFocus()
     auto *second = new QLineEdit;
     auto *memo = new QPlainTextEdit;
     auto *last = new QLineEdit;
+    auto *check = new QCheckBox("Riasztó");
+    auto *radio = new QRadioButton("Nyári");
     auto *ok = new QPushButton("OK");
     ok->setDefault(true);
     for (QWidget *w : {static_cast<QWidget *>(first), static_cast<QWidget *>(second),
                        static_cast<QWidget *>(memo), static_cast<QWidget *>(last),
+                       static_cast<QWidget *>(check), static_cast<QWidget *>(radio),
                        static_cast<QWidget *>(ok)})
         layout->addWidget(w);
     connect(ok, &QPushButton::clicked, &dialog, &QDialog::accept);
@@ -390,7 +397,14 @@ void TestIniPlacement::enterMovesFocus()
     last->setFocus();
     QTRY_VERIFY(last->hasFocus());
     QTest::keyClick(last, Qt::Key_Return);
+    QTRY_VERIFY(check->hasFocus());
+    // Check boxes and radio buttons are fields: Enter moves on and changes nothing.
+    QTest::keyClick(check, Qt::Key_Return);
+    QTRY_VERIFY(radio->hasFocus());
+    QVERIFY(!check->isChecked());
+    QTest::keyClick(radio, Qt::Key_Return);
     QTRY_VERIFY(ok->hasFocus());
+    QVERIFY(!radio->isChecked());
     QVERIFY(dialog.isVisible());
     // On a button Enter is the button's own.
     QTest::keyClick(ok, Qt::Key_Return);
@@ -415,9 +429,13 @@ void TestIniPlacement::focusColouring()
     fixedCombo->addItems({"a", "b"});
     auto *editableCombo = new QComboBox;
     editableCombo->setEditable(true);
+    auto *memo = new QPlainTextEdit;
+    auto *richMemo = new QTextEdit;
+    auto *textEditor = new MemoEditor;
     for (QWidget *w : {static_cast<QWidget *>(plain), static_cast<QWidget *>(red),
                        static_cast<QWidget *>(date), static_cast<QWidget *>(fixedCombo),
-                       static_cast<QWidget *>(editableCombo)})
+                       static_cast<QWidget *>(editableCombo), static_cast<QWidget *>(memo),
+                       static_cast<QWidget *>(richMemo), static_cast<QWidget *>(textEditor)})
         layout->addWidget(w);
     const QColor normal = plain->palette().color(QPalette::Base);
     QVERIFY(normal != FocusColor);
@@ -436,14 +454,33 @@ void TestIniPlacement::focusColouring()
     QTRY_COMPARE(date->palette().color(QPalette::Base), FocusColor);
     QCOMPARE(red->palette().color(QPalette::Base), QColor(Qt::red));
 
+    // A drop-down without typing is painted too; the style draws it as a button.
+    const QColor normalButton = fixedCombo->palette().color(QPalette::Button);
+    QVERIFY(normalButton != FocusColor);
     fixedCombo->setFocus();
-    QTRY_VERIFY(fixedCombo->hasFocus());
-    QCOMPARE(fixedCombo->palette().color(QPalette::Base), normal);
+    QTRY_COMPARE(fixedCombo->palette().color(QPalette::Button), FocusColor);
+    QCOMPARE(fixedCombo->palette().color(QPalette::Base), FocusColor);
     QCOMPARE(date->palette().color(QPalette::Base), normal);
 
     editableCombo->setFocus();
     QTRY_COMPARE(editableCombo->palette().color(QPalette::Base), FocusColor);
     QCOMPARE(editableCombo->lineEdit()->palette().color(QPalette::Base), FocusColor);
+    QCOMPARE(fixedCombo->palette().color(QPalette::Button), normalButton);
+    QCOMPARE(fixedCombo->palette().color(QPalette::Base), normal);
+
+    for (QAbstractScrollArea *field : {static_cast<QAbstractScrollArea *>(memo),
+                                       static_cast<QAbstractScrollArea *>(richMemo)}) {
+        field->setFocus();
+        QTRY_COMPARE(field->palette().color(QPalette::Base), FocusColor);
+        QCOMPARE(field->viewport()->palette().color(QPalette::Base), FocusColor);
+    }
+    QCOMPARE(memo->palette().color(QPalette::Base), normal);
+    // The text editor window marks its cursor line instead.
+    textEditor->setFocus();
+    QTRY_VERIFY(textEditor->hasFocus());
+    QCOMPARE(textEditor->palette().color(QPalette::Base), normal);
+    QCOMPARE(richMemo->palette().color(QPalette::Base), normal);
+
     plain->setFocus();
     QTRY_COMPARE(editableCombo->palette().color(QPalette::Base), normal);
 }
