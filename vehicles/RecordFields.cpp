@@ -76,19 +76,32 @@ QDateEdit *NewDatePicker(const QDate &date, QWidget *parent)
 
 void FillLookup(QComboBox *combo, QSqlDatabase db, const QString &sql, const QVariant &current)
 {
+    QList<std::pair<QString, QVariant>> rows;
+    QSqlQuery query = Database::Query(db, sql);
+    while (query.next())
+        rows.append({query.value(1).toString(), query.value(0)});
     combo->clear();
     combo->addItem(QString(), QVariant());
-    int currentIndex = 0;
-    QSqlQuery query = Database::Query(db, sql);
-    while (query.next()) {
-        const QVariant key = query.value(0);
-        combo->addItem(query.value(1).toString(), key);
-        if (!current.isNull() && key.toLongLong() == current.toLongLong())
-            currentIndex = combo->count() - 1;
+    for (const auto &[name, key] : std::as_const(rows))
+        combo->addItem(name, key);
+    ShowLookupKey(combo, current);
+}
+
+void ShowLookupKey(QComboBox *combo, const QVariant &key)
+{
+    if (combo->count() == 0)
+        return;
+    const bool blank = key.isNull() || !key.isValid() || key.toString().isEmpty();
+    int index = 0;
+    for (int i = 1; !blank && i < combo->count(); ++i) {
+        if (combo->itemData(i).toLongLong() == key.toLongLong()) {
+            index = i;
+            break;
+        }
     }
-    if (currentIndex == 0 && !current.isNull())
-        combo->setItemData(0, current);
-    combo->setCurrentIndex(currentIndex);
+    // A key whose master row is gone rides on the blank item.
+    combo->setItemData(0, index == 0 && !blank ? key : QVariant());
+    combo->setCurrentIndex(index);
 }
 
 QVariant LookupKey(const QComboBox *combo)

@@ -35,7 +35,10 @@ QDateEdit *NewDatePicker(const QDate &date, QWidget *parent);
 
 // Fills a drop-down with a blank item and the rows of sql (key, name); the item data
 // is the key. The blank item is current unless a row's key equals current; a key that
-// is not in the list stays with the blank item so that saving keeps it.
+// is not in the list stays with the blank item so that saving keeps it. The rows are
+// read before the drop-down changes: when reading fails (DbError) it stays as it was.
 void FillLookup(QComboBox *combo, QSqlDatabase db, const QString &sql, const QVariant &current);
+// Makes the item of key current in a drop-down filled by FillLookup, by the same rule.
+void ShowLookupKey(QComboBox *combo, const QVariant &key);
 // The key of the chosen item (null for the blank item, unless it keeps a key).
 QVariant LookupKey(const QComboBox *combo);

@@ -8,8 +8,10 @@
 #include "CardTabs.h"
 #include "Database.h"
 #include "DbTable.h"
+#include "LookupCombo.h"
 #include "NumericEdit.h"
 #include "RecordActions.h"
+#include "RecordFields.h"
 #include "Schema.h"
 #include "Seged.h"
 #include "Tfrm_UgyfelValaszt.h"
@@ -167,12 +169,10 @@ void ShowValue(QWidget *control, const FieldDef &field, const QVariant &value)
             edit->setText(value.toString());
         }
     } else if (auto *combo = qobject_cast<QComboBox *>(control)) {
-        if (combo->isEditable()) {
+        if (combo->isEditable())
             combo->setCurrentText(value.toString());
-        } else {
-            const int item = IsBlank(value) ? 0 : combo->findData(value.toLongLong());
-            combo->setCurrentIndex(item < 0 ? 0 : item);
-        }
+        else
+            ShowLookupKey(combo, value);
     } else if (auto *check = qobject_cast<QCheckBox *>(control)) {
         check->setChecked(value.toString() == QLatin1String("I"));
     } else if (auto *memo = qobject_cast<QPlainTextEdit *>(control)) {
@@ -358,6 +358,14 @@ QComboBox *Tfrm_Jarmu::addLookup(const QString &name, const QString &field)
     return combo;
 }
 
+LookupCombo *Tfrm_Jarmu::addMasterLookup(const QString &name, const QString &field, const char *sql)
+{
+    auto *combo = new LookupCombo(m_tbl->database().connectionName(), QLatin1String(sql));
+    combo->setObjectName(name);
+    m_general.append({field, combo});
+    return combo;
+}
+
 QWidget *Tfrm_Jarmu::createGeneralPage()
 {
     auto *page = new QWidget;
@@ -384,7 +392,7 @@ QWidget *Tfrm_Jarmu::createGeneralPage()
     };
 
     // Left column.
-    m_cbMarka = addLookup(QStringLiteral("cbMarka"), QStringLiteral("marka"));
+    m_cbMarka = addMasterLookup(QStringLiteral("cbMarka"), QStringLiteral("marka"), kBrandSql);
     put(0, 0, QStringLiteral("Gépjármű márkája"), m_cbMarka);
     QLineEdit *tipus = addTextEdit(QStringLiteral("edTipus"), QStringLiteral("tipus"));
     put(1, 0, QStringLiteral("Típus"), tipus);
@@ -401,7 +409,7 @@ QWidget *Tfrm_Jarmu::createGeneralPage()
     put(5, 0, QStringLiteral("Motortérfogat"), cm3);
     QLineEdit *szin = addTextEdit(QStringLiteral("edSzin"), QStringLiteral("szin"));
     put(6, 0, QStringLiteral("Szín"), szin);
-    m_cbBenzin = addLookup(QStringLiteral("cbBenzin"), QStringLiteral("benzin"));
+    m_cbBenzin = addMasterLookup(QStringLiteral("cbBenzin"), QStringLiteral("benzin"), kFuelSql);
     put(7, 0, QStringLiteral("Ajánlott üzemanyag"), m_cbBenzin);
     QLineEdit *evjarat = addNumberEdit(QStringLiteral("edEvjarat"), QStringLiteral("evjarat"));
     put(8, 0, QStringLiteral("Évjárat"), evjarat);
@@ -428,9 +436,9 @@ QWidget *Tfrm_Jarmu::createGeneralPage()
     put(3, 2, QStringLiteral("Beszerzési ár"), ar);
     QLineEdit *azon = addTextEdit(QStringLiteral("edAzon"), QStringLiteral("azon"));
     put(4, 2, QStringLiteral("Saját azon."), azon);
-    m_cbDolgozo = addLookup(QStringLiteral("cbDolgozo"), QStringLiteral("dolgozo"));
+    m_cbDolgozo = addMasterLookup(QStringLiteral("cbDolgozo"), QStringLiteral("dolgozo"), kEmployeeSql);
     put(5, 2, QStringLiteral("Használja"), m_cbDolgozo);
-    m_cbUgyfel = addLookup(QStringLiteral("cbUgyfel"), QStringLiteral("ugyfel"));
+    m_cbUgyfel = addMasterLookup(QStringLiteral("cbUgyfel"), QStringLiteral("ugyfel"), kOperatorSql);
     auto *pick = new QToolButton;
     pick->setObjectName(QStringLiteral("btUgyfel"));
     pick->setText(QStringLiteral("..."));
@@ -454,7 +462,7 @@ QWidget *Tfrm_Jarmu::createGeneralPage()
     put(8, 2, QStringLiteral("Szerelve"), nyariteli);
     QLineEdit *norma = addNumberEdit(QStringLiteral("edFogynormal"), QStringLiteral("fogynormal"));
     put(9, 2, QStringLiteral("Fogyasztási norma (liter)"), norma);
-    m_cbJarmutip = addLookup(QStringLiteral("cbJarmutip"), QStringLiteral("jarmutip"));
+    m_cbJarmutip = addMasterLookup(QStringLiteral("cbJarmutip"), QStringLiteral("jarmutip"), kVehicleTypeSql);
     put(10, 2, QStringLiteral("Gk.típus"), m_cbJarmutip);
 
     auto *trips = new QGroupBox(QStringLiteral("Útnyilvántartás"));
@@ -539,25 +547,10 @@ QWidget *Tfrm_Jarmu::createListPage(int tab)
     return page;
 }
 
-void Tfrm_Jarmu::fillLookup(QComboBox *combo, const QString &sql)
-{
-    const QVariant current = combo->currentData();
-    combo->clear();
-    combo->addItem(QString(), QVariant());  // no value
-    QSqlQuery query = Database::Query(m_tbl->database(), sql);
-    while (query.next())
-        combo->addItem(query.value(1).toString(), query.value(0).toLongLong());
-    const int item = current.isNull() ? 0 : combo->findData(current);
-    combo->setCurrentIndex(item < 0 ? 0 : item);
-}
-
 void Tfrm_Jarmu::fillLookups()
 {
-    fillLookup(m_cbMarka, QLatin1String(kBrandSql));
-    fillLookup(m_cbBenzin, QLatin1String(kFuelSql));
-    fillLookup(m_cbDolgozo, QLatin1String(kEmployeeSql));
-    fillLookup(m_cbUgyfel, QLatin1String(kOperatorSql));
-    fillLookup(m_cbJarmutip, QLatin1String(kVehicleTypeSql));
+    for (LookupCombo *combo : {m_cbMarka, m_cbBenzin, m_cbDolgozo, m_cbUgyfel, m_cbJarmutip})
+        combo->refill();
 }
 
 void Tfrm_Jarmu::bindToVehicle(int vehicle, bool isNew)
@@ -588,6 +581,12 @@ void Tfrm_Jarmu::bindToVehicle(int vehicle, bool isNew)
     else
         m_imgMarka->clear();
     m_bound = true;
+    // A new vehicle's data is typed in from the first field on; the card's window
+    // gives it the focus when it becomes active.
+    if (isNew) {
+        m_tabs->setCurrentIndex(GeneralTab);
+        m_cbMarka->setFocus();
+    }
 }
 
 CardContext Tfrm_Jarmu::context() const
@@ -850,9 +849,8 @@ void Tfrm_Jarmu::pickOperator()
     if (key == -1)
         return;
     // The browser may have added operators.
-    fillLookup(m_cbUgyfel, QLatin1String(kOperatorSql));
-    const int item = m_cbUgyfel->findData(qlonglong(key));
-    m_cbUgyfel->setCurrentIndex(item < 0 ? 0 : item);
+    m_cbUgyfel->refill();
+    ShowLookupKey(m_cbUgyfel, key);
     m_tbl->setValue(m_row, QStringLiteral("ugyfel"), key);
 }
 

@@ -11,6 +11,7 @@
 
 class CardListModel;
 class DbTable;
+class LookupCombo;
 class QAction;
 class QCheckBox;
 class QComboBox;
@@ -90,9 +91,9 @@ private:
     QLineEdit *addTextEdit(const QString &name, const QString &field);
     QLineEdit *addNumberEdit(const QString &name, const QString &field);
     QComboBox *addLookup(const QString &name, const QString &field);
+    LookupCombo *addMasterLookup(const QString &name, const QString &field, const char *sql);
 
     void fillLookups();
-    void fillLookup(QComboBox *combo, const QString &sql);
     void loadGeneral();
     void storeGeneral();
     void relocate();
@@ -134,11 +135,11 @@ private:
     QHash<QString, RecordList> m_lists;
 
     QList<GeneralField> m_general;
-    QComboBox *m_cbMarka = nullptr;
-    QComboBox *m_cbBenzin = nullptr;
-    QComboBox *m_cbDolgozo = nullptr;
-    QComboBox *m_cbUgyfel = nullptr;
-    QComboBox *m_cbJarmutip = nullptr;
+    LookupCombo *m_cbMarka = nullptr;
+    LookupCombo *m_cbBenzin = nullptr;
+    LookupCombo *m_cbDolgozo = nullptr;
+    LookupCombo *m_cbUgyfel = nullptr;
+    LookupCombo *m_cbJarmutip = nullptr;
     QCheckBox *m_chRiaszto = nullptr;
     QDateEdit *m_dtIndul = nullptr;
     QLabel *m_imgMarka = nullptr;

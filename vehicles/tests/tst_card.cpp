@@ -87,6 +87,14 @@ private slots:
     void tabsInOrder();
     void toolBars();
     void generalEnterOrder();
+    void focusColour_data();
+    void focusColour();
+    void newCardFocusesFirstField_data();
+    void newCardFocusesFirstField();
+    void missingMasterRowKeepsKey_data();
+    void missingMasterRowKeepsKey();
+    void masterRowsAddedWhileOpen_data();
+    void masterRowsAddedWhileOpen();
     void generalFieldLimits();
     void switchingTabStoresGeneralData();
     void loadsGeneralData();
@@ -113,6 +121,7 @@ private slots:
 
 private:
     std::unique_ptr<Tfrm_Jarmu> openCard(int vehicle, bool isNew = false);
+    static void showActive(QWidget *window);
     int newVehicle(const QString &plate = QString());
 
     std::unique_ptr<QTemporaryDir> m_dir;
@@ -371,14 +380,16 @@ void TestCard::generalEnterOrder()
         "edKmora",     "dtIndul",   "edAr",       "edAzon",      "cbDolgozo",     "cbUgyfel",
         "edGumimeret", "cbNyariteli", "edFogynormal", "cbJarmutip", "edKtgnorma1ft",
         "edKtgnorma2ft", "meMegjegyzes"};
+    auto *alarm = card->findChild<QCheckBox *>("chRiaszto");
+    const bool alarmBefore = alarm->isChecked();
     QStringList order{FocusName()};
     for (int i = 1; i < expected.size(); ++i) {
-        // Enter moves on everywhere but on the check box, which keeps Enter to itself.
-        QWidget *focused = QApplication::focusWidget();
-        QTest::keyClick(focused, qobject_cast<QCheckBox *>(focused) ? Qt::Key_Tab : Qt::Key_Return);
+        // Enter moves on everywhere, the check box included.
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
         order << FocusName();
     }
     QCOMPARE(order, expected);
+    QCOMPARE(alarm->isChecked(), alarmBefore);  // Enter did not tick it
 
     // Enter moves on like Tab, except in the memo.
     card->findChild<QLineEdit *>("edTipus")->setFocus();
@@ -391,6 +402,201 @@ void TestCard::generalEnterOrder()
     QTest::keyClicks(memo, "b");
     QCOMPARE(memo->toPlainText(), QString("a\nb"));
     QCOMPARE(FocusName(), QString("meMegjegyzes"));
+}
+
+void TestCard::showActive(QWidget *window)
+{
+    window->show();
+    QApplication::setActiveWindow(window);
+    QVERIFY(QTest::qWaitForWindowActive(window));
+}
+
+void TestCard::focusColour_data()
+{
+    QTest::addColumn<QString>("control");
+    // The palette role the style paints the field's background with.
+    QTest::addColumn<int>("role");
+
+    QTest::newRow("edit") << "edTipus" << int(QPalette::Base);
+    QTest::newRow("brand drop-down") << "cbMarka" << int(QPalette::Button);
+    QTest::newRow("employee drop-down") << "cbDolgozo" << int(QPalette::Button);
+    QTest::newRow("season drop-down") << "cbNyariteli" << int(QPalette::Base);
+    QTest::newRow("date picker") << "dtIndul" << int(QPalette::Base);
+    QTest::newRow("memo") << "meMegjegyzes" << int(QPalette::Base);
+}
+
+void TestCard::focusColour()
+{
+    QFETCH(QString, control);
+    QFETCH(int, role);
+    InstallFocusColouring();
+    auto card = openCard(newVehicle());
+    showActive(card.get());
+    auto *field = card->findChild<QWidget *>(control);
+    QVERIFY(field);
+    auto *other = card->findChild<QLineEdit *>("edAzon");
+    other->setFocus();
+    QTRY_COMPARE(FocusName(), QString("edAzon"));
+    const QColor normal = field->palette().color(QPalette::ColorRole(role));
+    QVERIFY(normal != FocusColor);
+
+    field->setFocus(Qt::TabFocusReason);
+    QTRY_COMPARE(FocusName(), control);
+    QTRY_COMPARE(field->palette().color(QPalette::ColorRole(role)), FocusColor);
+
+    other->setFocus();
+    QTRY_COMPARE(FocusName(), QString("edAzon"));
+    QCOMPARE(field->palette().color(QPalette::ColorRole(role)), normal);
+}
+
+void TestCard::newCardFocusesFirstField_data()
+{
+    QTest::addColumn<bool>("isNew");
+    QTest::newRow("new vehicle") << true;
+    QTest::newRow("existing vehicle") << false;
+}
+
+void TestCard::newCardFocusesFirstField()
+{
+    QFETCH(bool, isNew);
+    // As the main window opens a card: in a sub-window of the MDI area.
+    QMdiArea area;
+    area.resize(900, 700);
+    showActive(&area);
+    auto card = std::make_unique<Tfrm_Jarmu>();
+    card->bindToVehicle(newVehicle(), isNew);
+    Tfrm_Jarmu *shown = card.get();
+    QMdiSubWindow *sub = area.addSubWindow(card.release());
+    sub->show();
+    area.setActiveSubWindow(sub);
+    if (isNew) {
+        QTRY_COMPARE(FocusName(), QString("cbMarka"));
+        // The user types on at once: Enter goes on to the type.
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QTest::keyClicks(QApplication::focusWidget(), "Octavia");
+        QCOMPARE(shown->findChild<QLineEdit *>("edTipus")->text(), QString("Octavia"));
+    } else {
+        // An existing card keeps the tab widget's own start.
+        QTRY_VERIFY(shown->isAncestorOf(QApplication::focusWidget()));
+        QCOMPARE(shown->tabs()->currentIndex(), int(GeneralTab));
+    }
+}
+
+void TestCard::missingMasterRowKeepsKey_data()
+{
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("combo");
+    QTest::addColumn<QString>("insert");
+
+    // field = master table = key column; the insert names the name column
+    QTest::newRow("brand") << "marka" << "cbMarka" << "INSERT INTO marka (marka_nev) VALUES (:n)";
+    QTest::newRow("fuel") << "benzin" << "cbBenzin" << "INSERT INTO benzin (benzin_nev) VALUES (:n)";
+    QTest::newRow("driver") << "dolgozo" << "cbDolgozo" << "INSERT INTO dolgozo (dolgozo_nev) VALUES (:n)";
+    QTest::newRow("operator") << "ugyfel" << "cbUgyfel" << "INSERT INTO ugyfel (ugyfel_nev) VALUES (:n)";
+    QTest::newRow("vehicle type") << "jarmutip" << "cbJarmutip"
+                                  << "INSERT INTO jarmutip (jarmutip_nev) VALUES (:n)";
+}
+
+void TestCard::missingMasterRowKeepsKey()
+{
+    QFETCH(QString, field);
+    QFETCH(QString, combo);
+    QFETCH(QString, insert);
+    const int vehicle = newVehicle("ABC-123");
+    const int gone = Insert(insert, {{"n", "Törölt"}});
+    const int other = Insert(insert, {{"n", "Megmaradt"}});
+    // field names come from the test table
+    Database::Exec(Database::Default(), "UPDATE jarmu SET " + field + " = :k WHERE jarmu = :v",
+                   {{"k", gone}, {"v", vehicle}});
+    Database::Exec(Database::Default(), "DELETE FROM " + field + " WHERE " + field + " = :k", {{"k", gone}});
+    const auto storedKey = [&] { return Scalar("SELECT " + field + " FROM jarmu WHERE jarmu = :v", {{"v", vehicle}}); };
+
+    {
+        auto card = openCard(vehicle);
+        showActive(card.get());
+        auto *box = card->findChild<QComboBox *>(combo);
+        QCOMPARE(box->currentText(), QString());
+        // Other general data is saved on the tab change; the key stays.
+        card->findChild<QLineEdit *>("edTipus")->setText("Octavia");
+        card->tabs()->setCurrentIndex(RefuellingTab);
+        QCOMPARE(VehicleText(vehicle, "tipus"), QString("Octavia"));
+        QCOMPARE(storedKey().toInt(), gone);
+        card->tabs()->setCurrentIndex(GeneralTab);
+        QCOMPARE(box->currentText(), QString());
+        // Entering the drop-down (which reads its list again) keeps it too.
+        box->setFocus();
+        QTRY_COMPARE(FocusName(), combo);
+        card->findChild<QLineEdit *>("edTipus")->setFocus();
+        QTRY_COMPARE(FocusName(), QString("edTipus"));
+        QCOMPARE(box->currentText(), QString());
+        QVERIFY(card->close());
+        QVERIFY(m_errors.isEmpty());
+        QCOMPARE(storedKey().toInt(), gone);
+    }
+
+    // Choosing another row stores it.
+    auto card = openCard(vehicle);
+    auto *box = card->findChild<QComboBox *>(combo);
+    QCOMPARE(box->currentText(), QString());
+    box->setCurrentIndex(box->findText("Megmaradt"));
+    card->tabs()->setCurrentIndex(RepairsTab);
+    QVERIFY(m_errors.isEmpty());
+    QCOMPARE(storedKey().toInt(), other);
+    card->tabs()->setCurrentIndex(GeneralTab);
+    QCOMPARE(box->currentText(), QString("Megmaradt"));
+}
+
+void TestCard::masterRowsAddedWhileOpen_data()
+{
+    QTest::addColumn<QString>("table");
+    QTest::addColumn<QString>("combo");
+    QTest::addColumn<QString>("chosen");
+    QTest::addColumn<QString>("added");
+    QTest::addColumn<int>("addedAt");  // the new row's item (0 is the blank one)
+
+    // Drivers and fuels are listed by name (Hungarian, case-insensitive), operators in
+    // key order.
+    QTest::newRow("driver") << "dolgozo" << "cbDolgozo" << "Bíró Béla" << "ábrahám Ágnes" << 1;
+    QTest::newRow("fuel") << "benzin" << "cbBenzin" << "Gázolaj" << "Autógáz" << 1;
+    QTest::newRow("operator") << "ugyfel" << "cbUgyfel" << "Első Kft." << "Ágas Bt." << 2;
+}
+
+void TestCard::masterRowsAddedWhileOpen()
+{
+    QFETCH(QString, table);
+    QFETCH(QString, combo);
+    QFETCH(QString, chosen);
+    QFETCH(QString, added);
+    QFETCH(int, addedAt);
+    const QString nameField = table + "_nev";
+    // table names come from the test table
+    Database::Exec(Database::Default(), "DELETE FROM " + table);
+    Insert("INSERT INTO " + table + " (" + nameField + ") VALUES (:n)", {{"n", chosen}});
+    auto card = openCard(newVehicle());
+    showActive(card.get());
+    auto *box = card->findChild<QComboBox *>(combo);
+    QCOMPARE(box->count(), 2);
+    box->setCurrentIndex(1);
+    card->findChild<QLineEdit *>("edTipus")->setFocus();
+    QTRY_COMPARE(FocusName(), QString("edTipus"));
+
+    // Added through the data layer, as the master-data browsers do, while the card is open.
+    DbTable master(table);
+    master.open();
+    const int row = master.insertNew({{nameField, added}});
+    Q_UNUSED(row);
+    master.post();
+    const int addedKey = master.lastInsertKey().toInt();
+
+    box->setFocus();
+    QTRY_COMPARE(FocusName(), combo);
+    QCOMPARE(box->count(), 3);
+    QCOMPARE(box->itemText(addedAt), added);
+    QCOMPARE(box->currentText(), chosen);  // the choice stays
+    box->setCurrentIndex(addedAt);
+    card->tabs()->setCurrentIndex(RefuellingTab);
+    QVERIFY(m_errors.isEmpty());
+    QCOMPARE(VehicleText(card->vehicleKey(), table).toInt(), addedKey);
 }
 
 void TestCard::generalFieldLimits()
