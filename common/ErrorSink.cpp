@@ -2,6 +2,7 @@
 
 #include "AppError.h"
 #include "Globals.h"
+#include "Messages.h"
 
 #include <cstdio>
 
@@ -40,6 +41,8 @@ bool RunGuarded(const std::function<void()> &fn)
     try {
         fn();
         return true;
+    } catch (const EntryError &error) {
+        ShowError(error.message());
     } catch (const std::exception &error) {
         ReportAppError(error);
     } catch (...) {

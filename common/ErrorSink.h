@@ -15,5 +15,5 @@ void ReportAppError(const std::exception &error);
 void ReportAppErrorText(const QString &errorMessage);
 
 // Runs fn and reports any exception it throws, so that no exception crosses the
-// event loop. Returns false when fn threw.
+// event loop; an EntryError only shows its message. Returns false when fn threw.
 bool RunGuarded(const std::function<void()> &fn);

@@ -4,20 +4,62 @@
 
 #include <QFile>
 #include <QSaveFile>
+#include <QStringDecoder>
+#include <QStringEncoder>
 #include <QStringList>
 
-// A deliberately small INI reader and writer. Lines are kept exactly as they are in
-// the file; only the one line of a written key is replaced or added. Section and key
-// names are matched without regard to case, as Windows does. Lines beginning with
-// ';' are comments.
+// A deliberately small INI reader and writer. Every line the program does not change
+// is written back byte for byte as it was read; only the one line of a written key
+// is replaced or added. A file that is not valid UTF-8 is read as Windows-1250, the
+// code page Windows programs write such files in, and a changed line is written in
+// the file's own encoding (a file turns to UTF-8 only when a new value holds a
+// character Windows-1250 has not got). Section and key names are matched without
+// regard to case, as Windows does. Lines beginning with ';' are comments.
 
 namespace {
 
+const char *const Cp1250 = "windows-1250";
+
+struct IniLine
+{
+    QString text;      // without its line end
+    QByteArray bytes;  // as in the file, without the line end; null for a changed line
+    QByteArray end;    // the line end as in the file ("\n", "\r\n" or none at the end)
+};
+
 struct IniLines
 {
-    QStringList lines;          // without line ends
-    QString lineEnd = QStringLiteral("\n");
+    QList<IniLine> lines;
+    QByteArray bom;                    // a UTF-8 byte order mark the file began with
+    QByteArray lineEnd = "\n";         // for added lines: "\r\n" when the file uses it
+    bool windows1250 = false;
+
+    QStringList texts() const
+    {
+        QStringList result;
+        for (const IniLine &line : lines)
+            result.append(line.text);
+        return result;
+    }
 };
+
+QString decode(const QByteArray &bytes, bool windows1250)
+{
+    if (!windows1250)
+        return QString::fromUtf8(bytes);
+    QStringDecoder decoder(Cp1250);
+    return decoder.isValid() ? decoder.decode(bytes) : QString::fromLatin1(bytes);
+}
+
+// The text in Windows-1250; false when a character has no place in that code page.
+bool encode1250(const QString &text, QByteArray &bytes)
+{
+    QStringEncoder encoder(Cp1250);
+    if (!encoder.isValid())
+        return false;
+    bytes = encoder.encode(text);
+    return !encoder.hasError() && decode(bytes, true) == text;
+}
 
 IniLines readLines(const QString &fileName)
 {
@@ -25,19 +67,68 @@ IniLines readLines(const QString &fileName)
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly))
         return ini;
-    QString text = QString::fromUtf8(file.readAll());
-    if (text.startsWith(QChar(0xFEFF)))
-        text.remove(0, 1);
-    if (text.isEmpty())
+    QByteArray data = file.readAll();
+    if (data.startsWith("\xEF\xBB\xBF")) {
+        ini.bom = data.left(3);
+        data.remove(0, 3);
+    }
+    if (data.isEmpty())
         return ini;
-    if (text.contains(QStringLiteral("\r\n")))
-        ini.lineEnd = QStringLiteral("\r\n");
-    const bool finalLineEnd = text.endsWith(QLatin1Char('\n'));
-    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    ini.lines = text.split(QLatin1Char('\n'));
-    if (finalLineEnd)
-        ini.lines.removeLast();
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const QString whole = utf8.decode(data);  // decoding happens on conversion to QString
+    Q_UNUSED(whole);
+    ini.windows1250 = utf8.hasError();
+    if (data.contains("\r\n"))
+        ini.lineEnd = "\r\n";
+    qsizetype from = 0;
+    while (from < data.size()) {
+        const qsizetype newline = data.indexOf('\n', from);
+        const qsizetype next = newline < 0 ? data.size() : newline + 1;
+        QByteArray bytes = data.mid(from, next - from);
+        QByteArray end;
+        if (bytes.endsWith("\r\n"))
+            end = "\r\n";
+        else if (bytes.endsWith('\n'))
+            end = "\n";
+        bytes.chop(end.size());
+        ini.lines.append({decode(bytes, ini.windows1250), bytes, end});
+        from = next;
+    }
     return ini;
+}
+
+// Writes the file: unchanged lines as read, the others encoded in the file's encoding.
+bool writeLines(const QString &fileName, IniLines &ini)
+{
+    if (ini.windows1250) {
+        // A value Windows-1250 cannot hold turns the whole file to UTF-8, so that no
+        // character is lost; each line keeps its text.
+        for (const IniLine &line : std::as_const(ini.lines)) {
+            QByteArray unused;
+            if (line.bytes.isNull() && !encode1250(line.text, unused)) {
+                ini.windows1250 = false;
+                for (IniLine &other : ini.lines)
+                    other.bytes = QByteArray();
+                break;
+            }
+        }
+    }
+    QByteArray data = ini.bom;
+    for (qsizetype i = 0; i < ini.lines.size(); ++i) {
+        const IniLine &line = ini.lines.at(i);
+        QByteArray bytes = line.bytes;
+        if (bytes.isNull() && (!ini.windows1250 || !encode1250(line.text, bytes)))
+            bytes = line.text.toUtf8();
+        data += bytes;
+        // Every line but a last one that had none ends as it did; a new one with the
+        // file's line end.
+        data += line.end.isEmpty() && i + 1 < ini.lines.size() ? ini.lineEnd : line.end;
+    }
+    QSaveFile file(fileName);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    file.write(data);
+    return file.commit();
 }
 
 // The name of a "[Section]" line, or a null string when the line is no header.
@@ -137,10 +228,11 @@ QString IniReadTextFrom(const QString &fileName, const QString &section, const Q
                         const QString &defaultValue)
 {
     const IniLines ini = readLines(fileName);
-    const Location loc = locate(ini.lines, section, key);
+    const QStringList texts = ini.texts();
+    const Location loc = locate(texts, section, key);
     if (loc.keyLine < 0)
         return defaultValue;
-    return valueOf(ini.lines.at(loc.keyLine));
+    return valueOf(texts.at(loc.keyLine));
 }
 
 bool IniWriteTextTo(const QString &fileName, const QString &section, const QString &key,
@@ -152,23 +244,20 @@ bool IniWriteTextTo(const QString &fileName, const QString &section, const QStri
     oneLine.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
     const QString keyLine = key + QLatin1Char('=') + oneLine;
 
-    const Location loc = locate(ini.lines, section, key);
+    const Location loc = locate(ini.texts(), section, key);
     if (loc.keyLine >= 0) {
-        ini.lines[loc.keyLine] = keyLine;
+        IniLine &line = ini.lines[loc.keyLine];
+        if (valueOf(line.text) == oneLine.trimmed())
+            return true;  // the same value: the line, and the file, stay as they are
+        line.text = keyLine;  // keeps its own line end
+        line.bytes = QByteArray();
     } else if (loc.sectionLine >= 0) {
-        ini.lines.insert(loc.insertAt, keyLine);
+        ini.lines.insert(loc.insertAt, {keyLine, QByteArray(), ini.lineEnd});
     } else {
-        ini.lines.append(QLatin1Char('[') + section + QLatin1Char(']'));
-        ini.lines.append(keyLine);
+        ini.lines.append({QLatin1Char('[') + section + QLatin1Char(']'), QByteArray(), ini.lineEnd});
+        ini.lines.append({keyLine, QByteArray(), ini.lineEnd});
     }
-
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    QString text = ini.lines.join(ini.lineEnd);
-    text += ini.lineEnd;
-    file.write(text.toUtf8());
-    return file.commit();
+    return writeLines(fileName, ini);
 }
 
 QString IniReadText(const QString &section, const QString &key, const QString &defaultValue)

@@ -2,6 +2,7 @@
 
 #include <QRegularExpression>
 #include <QStringDecoder>
+#include <QTextBoundaryFinder>
 
 QString NthToken(const QString &delimiters, const QString &text, int n)
 {
@@ -136,6 +137,19 @@ int TextToInt(const QString &text)
 int CountChar(QChar c, const QString &text)
 {
     return static_cast<int>(text.count(c));
+}
+
+QString CutText(const QString &text, int maxLength)
+{
+    if (text.size() <= maxLength)
+        return text;
+    if (maxLength <= 0)
+        return QString();
+    QTextBoundaryFinder characters(QTextBoundaryFinder::Grapheme, text);
+    characters.setPosition(maxLength);
+    if (!characters.isAtBoundary())
+        characters.toPreviousBoundary();
+    return text.left(qMax<qsizetype>(characters.position(), 0));
 }
 
 QString FixUtf8Accents(const QByteArray &bytes)

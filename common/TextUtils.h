@@ -23,6 +23,10 @@ QString StripAccents(const QString &text);
 // StripAccents, then blank ! " # % & ' * + / : ? @ \ become '-', and any character
 // outside ASCII becomes '_'.
 QString SafeFileName(const QString &text);
+// The text cut to at most maxLength UTF-16 units (what a field of that size and an
+// edit's maxLength hold) at a character boundary: a character outside the Basic
+// Multilingual Plane, or a letter with its combining marks, is never split.
+QString CutText(const QString &text, int maxLength);
 // Keeps digits, a leading minus and the first comma or point.
 QString CleanNumber(const QString &text);
 // CleanNumber, then the decimal integer; 0 when empty or not an integer.

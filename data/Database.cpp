@@ -163,6 +163,36 @@ QSqlDatabase Default()
     return QSqlDatabase::database(name, false);
 }
 
+bool HoldsDatabase(const QString &folder)
+{
+    const QString path = FilePath(folder);
+    if (!QFileInfo(path).isFile())
+        return false;
+    const QString connectionName =
+        QStringLiteral("FlottixCheck-") + QUuid::createUuid().toString(QUuid::WithoutBraces);
+    bool empty = false;
+    try {
+        // Opening rolls back what an interrupted writer left in a journal.
+        QSqlDatabase db = OpenConnection(path, connectionName);
+        empty = TableNames(db).isEmpty();
+    } catch (const DbError &) {
+        // A file the engine cannot read is no leftover of ours: opening it reports why.
+        empty = false;
+    }
+    Close(connectionName);
+    return !empty;
+}
+
+void RemoveIncomplete(const QString &folder)
+{
+    const QString path = FilePath(folder);
+    if (QFileInfo(path).isFile() && !HoldsDatabase(folder)) {
+        QFile::remove(path + QStringLiteral("-journal"));
+        if (!QFile::remove(path))
+            throw DbError(QStringLiteral("Az adatbázis fájl nem törölhető: ") + QDir::toNativeSeparators(path));
+    }
+}
+
 void CreateNew(const QString &folder)
 {
     const QString path = FilePath(folder);
@@ -173,20 +203,38 @@ void CreateNew(const QString &folder)
         throw DbError(QStringLiteral("A mappa nem hozható létre: ")
                       + QDir::toNativeSeparators(folder));
 
+    // The database is built under a temporary name beside its final one and renamed
+    // only when it is complete, so an interrupted creation (killed, disk full) never
+    // leaves a database file without its tables. A leftover of an earlier attempt,
+    // with its journal, goes first: that journal must not be applied to a new file.
+    const QString temporary = path + QStringLiteral(".new");
+    const auto removeTemporary = [&temporary] {
+        QFile::remove(temporary + QStringLiteral("-journal"));
+        return QFile::remove(temporary) || !QFileInfo::exists(temporary);
+    };
+    if (!removeTemporary())
+        throw DbError(QStringLiteral("Az ideiglenes adatbázis fájl nem törölhető: ")
+                      + QDir::toNativeSeparators(temporary));
+
     const QString connectionName =
         QStringLiteral("FlottixCreate-") + QUuid::createUuid().toString(QUuid::WithoutBraces);
     try {
-        QSqlDatabase db = OpenConnection(path, connectionName);
+        QSqlDatabase db = OpenConnection(temporary, connectionName);
         Transaction transaction(db);
         CreateShippedTables(db);
         InsertSeedRows(db);
         transaction.commit();
     } catch (const DbError &) {
         Close(connectionName);
-        QFile::remove(path);
+        removeTemporary();
         throw;
     }
     Close(connectionName);
+    if (!QFile::rename(temporary, path)) {
+        removeTemporary();
+        throw DbError(QStringLiteral("Az adatbázis fájl nem hozható létre: ")
+                      + QDir::toNativeSeparators(path));
+    }
 }
 
 void CreateMissingTables(QSqlDatabase db)

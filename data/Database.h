@@ -28,9 +28,17 @@ void Close(const QString &connectionName = DefaultConnection);
 QSqlDatabase Default();
 
 // Creates folder (if needed) and a new database file in it with every shipped table,
-// its indexes and the rows of a new installation. Throws DbError; refuses to
-// overwrite an existing file.
+// its indexes and the rows of a new installation. The file is built under a
+// temporary name beside the final one and appears only when complete. Throws
+// DbError; refuses to overwrite an existing file.
 void CreateNew(const QString &folder);
+// Whether folder holds a database file with at least one table (or a file the
+// engine cannot read, which Open then reports). False for no file and for an empty
+// database, what an interrupted creation of an earlier version left behind.
+bool HoldsDatabase(const QString &folder);
+// Removes the folder's database file when it holds no table, with its journal.
+// Throws DbError when it cannot be removed.
+void RemoveIncomplete(const QString &folder);
 // Creates the tables and indexes of the schema that db lacks (an empty file gets
 // all shipped tables).
 void CreateMissingTables(QSqlDatabase db);

@@ -1,6 +1,7 @@
 #include "DbTable.h"
 
 #include "Schema.h"
+#include "TextUtils.h"
 
 #include <QSqlError>
 #include <QSqlField>
@@ -202,7 +203,7 @@ QVariant DbTable::storedValue(int pos, const QVariant &value) const
         return value.toDate().isValid() ? QVariant(value.toDate().toString(Qt::ISODate)) : QVariant();
     const FieldDef *f = fieldDef(pos);
     if (f && f->type == FieldType::Char && f->size > 0)
-        return value.toString().left(f->size);
+        return CutText(value.toString(), f->size);
     return value;
 }
 

@@ -14,6 +14,20 @@ const QString Adatbazis = QStringLiteral("Adatbazis");
 const QString Utvonal = QStringLiteral("Utvonal");
 const QString Archiv = QStringLiteral("Archiv");
 const QString MentesUtvonal = QStringLiteral("MentesUtvonal");
+
+bool IsExistingFolder(const QString &folder)
+{
+    return !folder.isEmpty() && QFileInfo(folder).isDir();
+}
+
+bool SameFolder(const QString &a, const QString &b)
+{
+    const QString canonicalA = QFileInfo(a).canonicalFilePath();
+    if (!canonicalA.isEmpty() && canonicalA == QFileInfo(b).canonicalFilePath())
+        return true;
+    return QDir::cleanPath(a) == QDir::cleanPath(b);
+}
+
 }  // namespace
 
 QString DefaultDatabaseFolder()
@@ -35,20 +49,28 @@ void ReadConfig()
     g.HukEnabled = IniReadBool(Alapertek, QStringLiteral("Huk"), false);
     g.DatabaseFolder = IniReadText(Adatbazis, Utvonal, DefaultDatabaseFolder());
     g.BackupFolder = IniReadText(Archiv, MentesUtvonal, g.BaseFolder + "/Archiv");
+    // The default folder is prepared only when it is the one that will be used: a
+    // configured folder that exists needs nothing of it (the program folder beside
+    // a Flottix.ini naming a shared folder may well be read-only).
+    if (!IsExistingFolder(g.DatabaseFolder) || SameFolder(g.DatabaseFolder, DefaultDatabaseFolder()))
+        EnsureDefaultDatabase();
     CheckDatabaseFolder();
 }
 
 void EnsureDefaultDatabase()
 {
     const QString folder = DefaultDatabaseFolder();
-    if (!QFileInfo::exists(folder))
-        Database::CreateNew(folder);
+    if (Database::HoldsDatabase(folder))
+        return;
+    // No database yet, or only what an interrupted first start left behind.
+    Database::RemoveIncomplete(folder);
+    Database::CreateNew(folder);
 }
 
 bool CheckDatabaseFolder()
 {
     AppState &g = G();
-    if (!g.DatabaseFolder.isEmpty() && QFileInfo(g.DatabaseFolder).isDir())
+    if (IsExistingFolder(g.DatabaseFolder))
         return false;
     ShowError(QStringLiteral("Nem létező adatbázis mappa, alapértelmezés visszaállítva."));
     g.DatabaseFolder = DefaultDatabaseFolder();

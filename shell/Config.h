@@ -4,11 +4,14 @@
 
 // The per-installation configuration in the INI file.
 
-// Reads every key read at start into G(), then checks the database folder.
+// Reads every key read at start into G(), then checks the database folder. When the
+// folder to be used is the default one (none configured, or the configured one is
+// missing), EnsureDefaultDatabase runs first. Throws DbError when that fails.
 void ReadConfig();
 
-// When the default database folder BaseFolder/Data does not exist yet, creates it
-// with a new database (the first start of an installation). Throws DbError.
+// When the default database folder BaseFolder/Data holds no complete database yet,
+// creates one there (the first start of an installation, or one that was
+// interrupted). Throws DbError.
 void EnsureDefaultDatabase();
 
 // If DatabaseFolder is empty or names no folder: shows the reset message, sets it

@@ -52,7 +52,9 @@ ErrorRule ClassifyError(const QString &message, const QString &activeWindowName)
     if (containsAny(message, {"Printer index out of range", "Printer selected is not valid",
                               "There is no default printer currently selected"}))
         return ErrorRule::InvalidPrinter;
-    if (containsAny(message, {"Index is out of date"}))
+    // SQLite's words for a damaged file get the advice of a damaged index.
+    if (containsAny(message, {"Index is out of date", "database disk image is malformed",
+                              "file is not a database", "file is encrypted or is not a database"}))
         return ErrorRule::IndexOutOfDate;
     if (containsAny(message, {"A component named qr"}))
         return ErrorRule::ReportComponent;
@@ -62,6 +64,8 @@ ErrorRule ClassifyError(const QString &message, const QString &activeWindowName)
         return ErrorRule::ConnectionLost;
     if (containsAny(message, {"(1213)"}))
         return ErrorRule::DatabaseAccess;
+    if (containsAny(message, {"database is locked", "database is busy"}))
+        return ErrorRule::DatabaseHeld;
     if (containsAny(message, {"(1267)"}))
         return ErrorRule::CodePage;
     return ErrorRule::Unknown;
@@ -86,6 +90,9 @@ QString ErrorAdvice(ErrorRule rule)
         return QStringLiteral("Internet kapcsolat megszakadt. Ellenőrizze, majd a program újraindítása szükséges.");
     case ErrorRule::DatabaseAccess:
         return QStringLiteral("Adatbázis elérés probléma (1213), a program újraindítása szükséges.");
+    case ErrorRule::DatabaseHeld:
+        return QStringLiteral("Az adatbázist most egy másik program vagy munkaállomás használja. "
+                              "Várjon egy kicsit, majd próbálja újra.");
     case ErrorRule::CodePage:
         return QStringLiteral("Helytelen adatbázis kódlap beállítás (1267). Jelezze rendszergazdájának.");
     case ErrorRule::LogOnly:

@@ -10,11 +10,12 @@ enum class ErrorRule {
     LogOnly = 1,       // list index, focus or clipboard trouble: only logged
     PreviewPrinter,    // raised while the report preview is active
     InvalidPrinter,
-    IndexOutOfDate,    // damaged index: run the database maintenance
+    IndexOutOfDate,    // damaged index or database file: run the database maintenance
     ReportComponent,
     InvalidValue,
     ConnectionLost,
     DatabaseAccess,
+    DatabaseHeld,      // another program or workstation holds the database: try again
     CodePage,          // advice, then the report question
     Unknown            // the report question
 };

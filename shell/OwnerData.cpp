@@ -1,6 +1,7 @@
 #include "OwnerData.h"
 
 #include "Database.h"
+#include "Schema.h"
 
 namespace {
 QVariant firstValue(QSqlDatabase db, const QString &sql)
@@ -12,7 +13,8 @@ QVariant firstValue(QSqlDatabase db, const QString &sql)
 
 QString ReadOwnerName(QSqlDatabase db)
 {
-    return firstValue(db, QStringLiteral("SELECT tulajdonos FROM tulajdonos ORDER BY tulajdonos LIMIT 1;"))
+    return firstValue(db, QStringLiteral("SELECT tulajdonos FROM tulajdonos ORDER BY tulajdonos COLLATE ")
+                              + QLatin1String(HuCollation) + QStringLiteral(" LIMIT 1;"))
         .toString();
 }
 

@@ -98,8 +98,7 @@ void Tfrm_Main::openDatabase()
         m_startFailed = true;
     };
     try {
-        // First start of an installation: its data folder comes with a new database.
-        EnsureDefaultDatabase();
+        // The first start of an installation creates its default database here.
         ReadConfig();
         m_startFailed = false;
         Database::Close();

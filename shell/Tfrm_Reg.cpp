@@ -46,7 +46,9 @@ Tfrm_Reg::Tfrm_Reg(QSqlDatabase db, QWidget *parent)
     AddOkCancelRow(this, layout, QStringLiteral(":/dialog.svg"));
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
-    // The first owner row goes into editing; an empty table gets a new row.
+    // The first owner row in name order goes into editing (the row whose name the
+    // main caption shows); an empty table gets a new row.
+    m_table->orderBy(QStringLiteral("tulajdonos"));
     m_table->open();
     if (m_table->rowCount() == 0)
         m_row = m_table->insertNew();
@@ -58,13 +60,20 @@ Tfrm_Reg::Tfrm_Reg(QSqlDatabase db, QWidget *parent)
 
 Tfrm_Reg::~Tfrm_Reg() = default;
 
+QString Tfrm_Reg::TaxNumberToStore(const QString &displayText)
+{
+    // The mask keeps its hyphens out of the stored text; the display text has one
+    // character per mask position, so blanks and hyphens fall where the mask says.
+    return MaskedText(QString::fromLatin1(TaxNumberMask), displayText);
+}
+
 void Tfrm_Reg::accept()
 {
     try {
         for (const auto &[field, edit] : std::as_const(m_fields)) {
             QString text = edit->text();
             if (field == QLatin1String("adoszam"))
-                text = MaskedText(QString::fromLatin1(TaxNumberMask), text);
+                text = TaxNumberToStore(edit->displayText());
             m_table->setValue(m_row, field, text.isEmpty() ? QVariant() : QVariant(text));
         }
         m_table->post();

@@ -21,6 +21,9 @@ public:
 
     // The tax number's edit mask: 11 digits stored, shown with hyphens.
     static constexpr const char *TaxNumberMask = "99999999-9-99;0;_";
+    // What the tax number field stores: the digits of its display text, without the
+    // hyphens and blanks ("" when nothing was typed).
+    static QString TaxNumberToStore(const QString &displayText);
 
 signals:
     // The owner row was saved; the main caption follows it.

@@ -2,6 +2,7 @@
 
 #include "DbTable.h"
 #include "Schema.h"
+#include "TextUtils.h"
 
 QVariantMap NewRepairValues(int vehicle, const QDate &today)
 {
@@ -25,7 +26,7 @@ QString AccessoriesText(const QString &text)
 {
     const TableDef *vehicles = FindTable(QStringLiteral("jarmu"));
     const FieldDef *field = vehicles ? vehicles->field(QStringLiteral("tartozek")) : nullptr;
-    return text.left(field && field->size > 0 ? field->size : 255);
+    return CutText(text, field && field->size > 0 ? field->size : 255);
 }
 
 void StoreAccessories(DbTable *vehicles, int row, const QString &text)

@@ -86,6 +86,7 @@ void NewDueItem(const DueKind &kind, const CardContext &card, DbTable *current)
         const int item = PickItem(kind, card.parent);
         if (item < 0)
             return;
+        RefuseItemTwice(current->database(), kind, card.vehicle, item);
         const QVariantMap values =
             NewCurrentValues(kind, card.vehicle, item, LookupIntervals(current->database(), kind, item),
                              Odometer(card, current), QDate::currentDate());

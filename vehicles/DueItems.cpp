@@ -7,7 +7,10 @@
 #include "Transaction.h"
 
 #include <QSqlQuery>
+#include <QtNumeric>
 #include <QSqlRecord>
+
+#include <limits>
 
 QStringList DueKind::copiedFields() const
 {
@@ -71,6 +74,16 @@ QVariant VehicleOdometer(QSqlDatabase db, int vehicle)
 
 namespace {
 
+// The reading at which an operation falls due, in 64 bits: an odometer near the
+// integer limit plus an interval must not wrap.
+qint64 DueReading(const QVariant &odometer, const QVariant &intervalKm)
+{
+    qint64 reading = 0;
+    if (qAddOverflow(NullToInt64(odometer), NullToInt64(intervalKm), &reading))
+        return std::numeric_limits<qint64>::max();
+    return reading;
+}
+
 bool IsBlank(const QVariant &value)
 {
     return value.isNull() || !value.isValid() || value.toString().isEmpty();
@@ -129,7 +142,7 @@ QVariantMap NewCurrentValues(const DueKind &kind, int vehicle, const QVariant &i
         values.insert(QStringLiteral("km"), IsBlank(odometer) ? QVariant() : odometer);
         values.insert(QStringLiteral("km_lejar"),
                       IsBlank(odometer) ? QVariant()
-                                        : QVariant(NullToInt(odometer) + NullToInt(intervals.km)));
+                                        : QVariant(DueReading(odometer, intervals.km)));
     }
     return values;
 }
@@ -142,9 +155,41 @@ QVariantMap CompletionValues(const DueKind &kind, int vehicle, const QVariant &i
     values.insert(QStringLiteral("ar"), price);
     if (kind.hasKm()) {
         values.insert(QStringLiteral("km"), IsBlank(odometer) ? QVariant() : odometer);
-        values.insert(QStringLiteral("km_lejar"), NullToInt(odometer) + NullToInt(intervals.km));
+        values.insert(QStringLiteral("km_lejar"), DueReading(odometer, intervals.km));
     }
     return values;
+}
+
+bool VehicleHasItem(QSqlDatabase db, const DueKind &kind, int vehicle, const QVariant &item)
+{
+    if (item.isNull())
+        return false;
+    QSqlQuery query = Database::Query(
+        db, QStringLiteral("SELECT COUNT(*) FROM ") + kind.currentTable + QStringLiteral(" WHERE jarmu = :jarmu AND ")
+                + kind.itemField + QStringLiteral(" = :item;"),
+        {{QStringLiteral("jarmu"), vehicle}, {QStringLiteral("item"), item}});
+    return query.next() && query.value(0).toInt() > 0;
+}
+
+void RefuseItemTwice(QSqlDatabase db, const DueKind &kind, int vehicle, const QVariant &item)
+{
+    if (!VehicleHasItem(db, kind, vehicle, item))
+        return;
+    QSqlQuery query = Database::Query(
+        db, QStringLiteral("SELECT ") + kind.itemNameField + QStringLiteral(" FROM ") + kind.masterTable
+                + QStringLiteral(" WHERE ") + kind.itemField + QStringLiteral(" = :item;"),
+        {{QStringLiteral("item"), item}});
+    const QString name = query.next() ? query.value(0).toString() : QString();
+    throw EntryError(QStringLiteral("A(z) ") + name + QStringLiteral(" már szerepel a jármű tételei között."));
+}
+
+void SaveCurrentItem(const DueKind &kind, DbTable *current, int row, const QVariant &originalItem)
+{
+    const QVariant item = current->value(row, kind.itemField);
+    if (item != originalItem)
+        RefuseItemTwice(current->database(), kind, NullToInt(current->value(row, QStringLiteral("jarmu")), -1),
+                        item);
+    current->post();
 }
 
 int FindCurrentRow(const DueKind &kind, DbTable *current, int vehicle, const QVariant &item)

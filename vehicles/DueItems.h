@@ -62,6 +62,17 @@ QVariantMap CompletionValues(const DueKind &kind, int vehicle, const QVariant &i
                              const DueIntervals &intervals, const QVariant &price,
                              const QVariant &odometer, const QDate &today);
 
+// Whether the vehicle already has a current row for the item (read from the database).
+bool VehicleHasItem(QSqlDatabase db, const DueKind &kind, int vehicle, const QVariant &item);
+// Refuses an item the vehicle already has: throws EntryError with
+// "A(z) <item name> már szerepel a jármű tételei között.".
+void RefuseItemTwice(QSqlDatabase db, const DueKind &kind, int vehicle, const QVariant &item);
+
+// Posts a current row from its item dialog. An item changed in the dialog to one the
+// vehicle already has is refused by name first (EntryError); originalItem is the
+// item the row had when the dialog opened.
+void SaveCurrentItem(const DueKind &kind, DbTable *current, int row, const QVariant &originalItem);
+
 // The row of current that belongs to (vehicle, item), or -1.
 int FindCurrentRow(const DueKind &kind, DbTable *current, int vehicle, const QVariant &item);
 

@@ -1,5 +1,6 @@
 #include "Tfrm_KotelezoSzerkeszt.h"
 
+#include "DbTable.h"
 #include "DueItems.h"
 
 Tfrm_KotelezoSzerkeszt::Tfrm_KotelezoSzerkeszt(DbTable *table, int row, QWidget *parent)
@@ -10,5 +11,9 @@ Tfrm_KotelezoSzerkeszt::Tfrm_KotelezoSzerkeszt(DbTable *table, int row, QWidget 
     addDate(QStringLiteral("dtpLejar"), QStringLiteral("Érvényes"), QStringLiteral("dat_lejar"));
     addItemChoice(QStringLiteral("cmbKotelezo"), QStringLiteral("Kötelező tétel"), MandatoryKind());
     addNumber(QStringLiteral("edtAr"), QStringLiteral("Ár"), QStringLiteral("ar"), false);
+    // A new row comes with the item picked for it (the pick refuses one the vehicle
+    // has); changing the item here is checked again on OK.
+    const QVariant originalItem = table->value(row, MandatoryKind().itemField);
+    setSaver([table, row, originalItem] { SaveCurrentItem(MandatoryKind(), table, row, originalItem); });
     finish();
 }

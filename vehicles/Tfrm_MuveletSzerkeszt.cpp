@@ -1,5 +1,6 @@
 #include "Tfrm_MuveletSzerkeszt.h"
 
+#include "DbTable.h"
 #include "DueItems.h"
 
 Tfrm_MuveletSzerkeszt::Tfrm_MuveletSzerkeszt(DbTable *table, int row, QWidget *parent)
@@ -14,5 +15,9 @@ Tfrm_MuveletSzerkeszt::Tfrm_MuveletSzerkeszt(DbTable *table, int row, QWidget *p
     addNumber(QStringLiteral("edtKmLejar"), QStringLiteral("Km.óránál esedékes"),
               QStringLiteral("km_lejar"), true);
     addNumber(QStringLiteral("edtAr"), QStringLiteral("Ár"), QStringLiteral("ar"), false);
+    // A new row comes with the item picked for it (the pick refuses one the vehicle
+    // has); changing the item here is checked again on OK.
+    const QVariant originalItem = table->value(row, ServiceKind().itemField);
+    setSaver([table, row, originalItem] { SaveCurrentItem(ServiceKind(), table, row, originalItem); });
     finish();
 }

@@ -55,10 +55,7 @@ bool DeclaresParameter(const QString &statement, const QString &name)
 
 QString TotalsSqlFolder()
 {
-    const QString installed = G().ProgramFolder + QStringLiteral("/SQL");
-    if (!G().ProgramFolder.isEmpty() && QFileInfo::exists(installed + QStringLiteral("/ossz01.sql")))
-        return installed;
-    return QStringLiteral(FLOTTIX_SQL_FOLDER);
+    return G().ProgramFolder + QStringLiteral("/SQL");
 }
 
 void RebuildTotals(QSqlDatabase db, int year, const QString &folder)

@@ -7,8 +7,8 @@
 // The cost table tmpossz, rebuilt for every vehicle from the statement files
 // "ossz01.sql" … "ossz16.sql".
 
-// The folder of the statement files: ProgramFolder + "/SQL", or the source folder
-// of the statements when the program runs from a build without one (tests).
+// The folder of the statement files: ProgramFolder + "/SQL", the folder installed
+// with the program (the build copies them next to the executables).
 QString TotalsSqlFolder();
 
 // Empties tmpossz and appends the rows of every statement file, in the fixed order,

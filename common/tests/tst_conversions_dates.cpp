@@ -3,6 +3,8 @@
 
 #include <QTest>
 
+#include <cmath>
+
 class TestConversionsDates : public QObject
 {
     Q_OBJECT
@@ -13,6 +15,8 @@ private slots:
     void nullToInt();
     void nullToFloat_data();
     void nullToFloat();
+    void nullToInt64_data();
+    void nullToInt64();
     void nullToIntText_data();
     void nullToIntText();
     void chooseVar();
@@ -64,6 +68,16 @@ void TestConversionsDates::nullToInt_data()
     QTest::newRow("integer text") << QVariant("-17") << -17;
     QTest::newRow("text that is no number") << QVariant("abc") << -1;
     QTest::newRow("blank text") << QVariant("") << -1;
+    // Outside the integer's range: the default, never a wrapped number.
+    QTest::newRow("3 000 000 000") << QVariant(qlonglong(3000000000LL)) << -1;
+    QTest::newRow("-3 000 000 000") << QVariant(qlonglong(-3000000000LL)) << -1;
+    QTest::newRow("3 000 000 000 as text") << QVariant("3000000000") << -1;
+    QTest::newRow("3e9 as floating point") << QVariant(3e9) << -1;
+    QTest::newRow("unsigned 3 000 000 000") << QVariant(qulonglong(3000000000ULL)) << -1;
+    QTest::newRow("largest integer") << QVariant(qlonglong(2147483647)) << 2147483647;
+    QTest::newRow("smallest integer") << QVariant(qlonglong(-2147483648LL)) << int(-2147483648LL);
+    QTest::newRow("floating point rounds") << QVariant(41.6) << 42;
+    QTest::newRow("not a number") << QVariant(std::nan("")) << -1;
 }
 
 void TestConversionsDates::nullToInt()
@@ -71,6 +85,25 @@ void TestConversionsDates::nullToInt()
     QFETCH(QVariant, value);
     QFETCH(int, expected);
     QCOMPARE(NullToInt(value, -1), expected);
+}
+
+void TestConversionsDates::nullToInt64_data()
+{
+    QTest::addColumn<QVariant>("value");
+    QTest::addColumn<qint64>("expected");
+
+    QTest::newRow("null") << QVariant() << qint64(-1);
+    QTest::newRow("beyond 32 bits") << QVariant(qlonglong(3000000000LL)) << qint64(3000000000LL);
+    QTest::newRow("text beyond 32 bits") << QVariant("2147498000") << qint64(2147498000LL);
+    QTest::newRow("floating point beyond 64 bits") << QVariant(1e30) << qint64(-1);
+    QTest::newRow("text that is no number") << QVariant("12 km") << qint64(-1);
+}
+
+void TestConversionsDates::nullToInt64()
+{
+    QFETCH(QVariant, value);
+    QFETCH(qint64, expected);
+    QCOMPARE(NullToInt64(value, -1), expected);
 }
 
 void TestConversionsDates::nullToFloat_data()

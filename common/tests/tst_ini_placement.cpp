@@ -33,6 +33,11 @@ private slots:
     void writeIntoMissingFolderFails();
     void namesMatchWithoutCase();
     void otherLinesKept();
+    void windows1250FileRead_data();
+    void windows1250FileRead();
+    void untouchedLinesKeptByteForByte_data();
+    void untouchedLinesKeptByteForByte();
+    void characterOutsideWindows1250TurnsFileToUtf8();
     void newKeyGoesIntoItsSection();
     void valueWithEqualsAndEmptyValue();
     void readInt_data();
@@ -119,6 +124,98 @@ void TestIniPlacement::namesMatchWithoutCase()
     QCOMPARE(IniReadInt("Alapertek", "Betumeret", 9), 12);
     IniWriteInt("alapertek", "betumeret", 14);
     QCOMPARE(readFile(), QByteArray("[ALAPERTEK]\nbetumeret=14\n"));
+}
+
+// A Flottix.ini as a Windows program writes it: Windows-1250, CRLF.
+static QByteArray Windows1250Ini()
+{
+    return QByteArray("; Flott\xEDx be\xE1ll\xEDt\xE1sok\r\n"
+                      "[Adatbazis]\r\n"
+                      "Utvonal=C:\\Flott\xEDx\\K\xF6z\xF6s adat\r\n"
+                      "[Archiv]\r\n"
+                      "MentesUtvonal=D:\\Ment\xE9s\\\xFBr\xF5\r\n"
+                      "[Alapertek]\r\n"
+                      "Betumeret=9\r\n");
+}
+
+void TestIniPlacement::windows1250FileRead_data()
+{
+    QTest::addColumn<QString>("section");
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("expected");
+
+    QTest::newRow("í and ö") << "Adatbazis" << "Utvonal" << QString("C:\\Flottíx\\Közös adat");
+    QTest::newRow("ű and ő, the letters Latin-1 lacks") << "Archiv" << "MentesUtvonal"
+                                                        << QString("D:\\Mentés\\űrő");
+}
+
+void TestIniPlacement::windows1250FileRead()
+{
+    QFETCH(QString, section);
+    QFETCH(QString, key);
+    QFETCH(QString, expected);
+    writeFile(Windows1250Ini());
+    QCOMPARE(IniReadText(section, key, ""), expected);
+}
+
+void TestIniPlacement::untouchedLinesKeptByteForByte_data()
+{
+    QTest::addColumn<QByteArray>("before");
+    QTest::addColumn<QString>("section");
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QByteArray>("after");
+
+    const QByteArray cp1250 = Windows1250Ini();
+    QTest::newRow("Windows-1250: other key changed")
+        << cp1250 << "Alapertek" << "Betumeret" << "10"
+        << QByteArray(cp1250).replace("Betumeret=9", "Betumeret=10");
+    QTest::newRow("Windows-1250: changed line keeps the encoding")
+        << cp1250 << "Adatbazis" << "Utvonal" << QString("E:\\Új mappa\\Flottíx")
+        << QByteArray(cp1250).replace("C:\\Flott\xEDx\\K\xF6z\xF6s adat", "E:\\\xDAj mappa\\Flott\xEDx");
+    QTest::newRow("Windows-1250: new key in its section")
+        << cp1250 << "Archiv" << "Nap" << "7"
+        << QByteArray(cp1250).replace("\xFBr\xF5\r\n", "\xFBr\xF5\r\nNap=7\r\n");
+    QTest::newRow("Windows-1250: the same value again leaves the file alone")
+        << cp1250 << "Adatbazis" << "Utvonal" << QString("C:\\Flottíx\\Közös adat") << cp1250;
+    QTest::newRow("the same value written differently leaves the line alone")
+        << QByteArray("[Alapertek]\r\nBetumeret = 10 \r\n") << "Alapertek" << "Betumeret" << "10"
+        << QByteArray("[Alapertek]\r\nBetumeret = 10 \r\n");
+    QTest::newRow("UTF-8 with mixed line ends and no final one")
+        << QByteArray("[Alapertek]\nBal=1\r\nFelul=2") << "Alapertek" << "Bal" << "3"
+        << QByteArray("[Alapertek]\nBal=3\r\nFelul=2");
+    QTest::newRow("UTF-8: new key after a last line without line end")
+        << QByteArray("[Alapertek]\nBal=1") << "Alapertek" << "Felul" << "2"
+        << QByteArray("[Alapertek]\nBal=1\nFelul=2\n");
+    QTest::newRow("UTF-8 with a byte order mark")
+        << QByteArray("\xEF\xBB\xBF[Adatbazis]\nUtvonal=/adat/J\xC3\xA1rm\xC5\xB1vek\n") << "Adatbazis"
+        << "Utvonal" << QString("/adat/Gépkocsik")
+        << QByteArray("\xEF\xBB\xBF[Adatbazis]\nUtvonal=/adat/G\xC3\xA9pkocsik\n");
+}
+
+void TestIniPlacement::untouchedLinesKeptByteForByte()
+{
+    QFETCH(QByteArray, before);
+    QFETCH(QString, section);
+    QFETCH(QString, key);
+    QFETCH(QString, value);
+    QFETCH(QByteArray, after);
+    writeFile(before);
+    IniWriteText(section, key, value);
+    QCOMPARE(readFile(), after);
+    QCOMPARE(IniReadText(section, key, ""), value);
+}
+
+void TestIniPlacement::characterOutsideWindows1250TurnsFileToUtf8()
+{
+    writeFile(Windows1250Ini());
+    IniWriteText("Adatbazis", "Utvonal", "/adat/日本");
+    const QByteArray after = readFile();
+    QVERIFY(after.contains("Utvonal=/adat/\xE6\x97\xA5\xE6\x9C\xAC\r\n"));
+    QVERIFY(after.contains("MentesUtvonal=D:\\Ment\xC3\xA9s\\\xC5\xB1r\xC5\x91\r\n"));
+    QVERIFY(!after.contains("\xEF\xBF\xBD"));  // no U+FFFD anywhere
+    QCOMPARE(IniReadText("Adatbazis", "Utvonal", ""), QString("/adat/日本"));
+    QCOMPARE(IniReadText("Archiv", "MentesUtvonal", ""), QString("D:\\Mentés\\űrő"));
 }
 
 void TestIniPlacement::otherLinesKept()

@@ -24,6 +24,8 @@ private slots:
     void cleanNumber();
     void textToInt_data();
     void textToInt();
+    void cutText_data();
+    void cutText();
     void countChar_data();
     void countChar();
     void fixUtf8Accents_data();
@@ -232,6 +234,34 @@ void TestTextUtils::textToInt()
     QFETCH(QString, text);
     QFETCH(int, expected);
     QCOMPARE(TextToInt(text), expected);
+}
+
+void TestTextUtils::cutText_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("length");
+    QTest::addColumn<QString>("expected");
+
+    const QString emoji = QString::fromUtf8("\xF0\x9F\x9A\x97");  // two UTF-16 units
+    QTest::newRow("short enough") << "Győr" << 25 << "Győr";
+    QTest::newRow("cut") << "Kecskemét" << 5 << "Kecsk";
+    QTest::newRow("emoji at position 25 is left out whole") << QString(24, 'x') + emoji + "y" << 25
+                                                            << QString(24, 'x');
+    QTest::newRow("emoji that fits stays") << QString(23, 'x') + emoji + "y" << 25 << QString(23, 'x') + emoji;
+    QTest::newRow("letter with combining accent") << QString("abce") + QChar(0x0301) + "f" << 4 << "abc";
+    QTest::newRow("nothing") << "abc" << 0 << "";
+}
+
+void TestTextUtils::cutText()
+{
+    QFETCH(QString, text);
+    QFETCH(int, length);
+    QFETCH(QString, expected);
+    const QString cut = CutText(text, length);
+    QCOMPARE(cut, expected);
+    QVERIFY(cut.size() <= length);
+    // Valid UTF-16, so valid UTF-8 once stored.
+    QVERIFY(cut.isEmpty() || !cut.back().isHighSurrogate());
 }
 
 void TestTextUtils::countChar_data()

@@ -4,6 +4,7 @@
 #include "Transaction.h"
 
 #include <QSqlQuery>
+#include <QStringDecoder>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -70,6 +71,11 @@ private slots:
     void vehicleFilter();
     void recordCountFetchesAll();
 
+    void textCutAtCharacterBoundary();
+    void createNewLeavesOnlyTheComplete_data();
+    void createNewLeavesOnlyTheComplete();
+    void holdsDatabase_data();
+    void holdsDatabase();
     void cancelNewRow();
     void cancelEdit();
     void postEdit();
@@ -506,6 +512,90 @@ void TestDatabase::recordCountFetchesAll()
     QCOMPARE(table.lastInsertKey().toInt(), 701);
     QCOMPARE(table.value(table.lastInsertRow(), "km").toInt(), 701);
     QCOMPARE(table.recordCount(), 701);
+}
+
+// An emoji at the last position of a CHAR(25) field is left out whole: the stored
+// text stays valid UTF-8.
+void TestDatabase::textCutAtCharacterBoundary()
+{
+    const QString emoji = QString::fromUtf8("\xF0\x9F\x9A\x97");
+    DbTable table("szerviz", nullptr, m_db);
+    table.open();
+    const int row = table.insertNew({{"szerviz_nev", "Gyors"}, {"telefon", QString(24, '1') + emoji + "2"}});
+    QCOMPARE(table.value(row, "telefon").toString(), QString(24, '1'));
+    table.post();
+    const QByteArray stored =
+        Column(m_db, "SELECT CAST(telefon AS BLOB) FROM szerviz").value(0).toByteArray();
+    QStringDecoder utf8(QStringDecoder::Utf8);
+    QCOMPARE(QString(utf8.decode(stored)), QString(24, '1'));
+    QVERIFY(!utf8.hasError());
+}
+
+// What an interrupted creation leaves (a temporary file and its journal) does not
+// stop the next one, and only the complete file bears the database's name.
+void TestDatabase::createNewLeavesOnlyTheComplete_data()
+{
+    QTest::addColumn<QByteArray>("leftover");  // the temporary file's bytes; null: none
+    QTest::addColumn<QByteArray>("journal");   // its journal's bytes; null: none
+
+    QTest::newRow("nothing left") << QByteArray() << QByteArray();
+    QTest::newRow("half-written temporary file") << QByteArray("SQLite format 3\0", 16) + QByteArray(4000, '\x01')
+                                                 << QByteArray();
+    QTest::newRow("temporary file with its journal") << QByteArray(1024, '\0') << QByteArray(2048, '\x07');
+}
+
+void TestDatabase::createNewLeavesOnlyTheComplete()
+{
+    QFETCH(QByteArray, leftover);
+    QFETCH(QByteArray, journal);
+    const QString folder = m_dir->filePath("uj");
+    QVERIFY(QDir().mkpath(folder));
+    const QString temporary = Database::FilePath(folder) + ".new";
+    const auto put = [](const QString &path, const QByteArray &bytes) {
+        if (bytes.isNull())
+            return;
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    };
+    put(temporary, leftover);
+    put(temporary + "-journal", journal);
+
+    Database::CreateNew(folder);
+    QCOMPARE(QDir(folder).entryList(QDir::Files), QStringList{Database::FileName});
+    QSqlDatabase db = Database::Open(folder, "uj");
+    QVERIFY(Count(db, "beallit") >= 1);
+    QCOMPARE(Database::TableNames(db).size(), Database::TableNames(m_db).size());
+    db = QSqlDatabase();
+    Database::Close("uj");
+    QVERIFY(Database::HoldsDatabase(folder));
+}
+
+void TestDatabase::holdsDatabase_data()
+{
+    QTest::addColumn<QByteArray>("content");  // null: no file
+    QTest::addColumn<bool>("holds");
+
+    QTest::newRow("no file") << QByteArray() << false;
+    QTest::newRow("empty file") << QByteArray("") << false;
+    QTest::newRow("garbage: the engine reports it when opened") << QByteArray(8192, 'x') << true;
+}
+
+void TestDatabase::holdsDatabase()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(bool, holds);
+    const QString folder = m_dir->filePath("vizsgalt");
+    QVERIFY(QDir().mkpath(folder));
+    if (!content.isNull()) {
+        QFile file(Database::FilePath(folder));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(content);
+    }
+    QCOMPARE(Database::HoldsDatabase(folder), holds);
+    Database::RemoveIncomplete(folder);
+    QCOMPARE(QFileInfo::exists(Database::FilePath(folder)), holds);
+    QVERIFY(Database::HoldsDatabase(m_dir->path()));
 }
 
 void TestDatabase::cancelNewRow()

@@ -3,6 +3,7 @@
 #include "Database.h"
 #include "ErrorHandler.h"
 #include "ErrorSink.h"
+#include "OwnerData.h"
 #include "Tfrm_Beallit.h"
 #include "Tfrm_Main.h"
 #include "Tfrm_Reg.h"
@@ -35,6 +36,9 @@ private slots:
 
     void ownerFieldsAndSizes();
     void ownerTaxNumberStoredAsDigits();
+    void ownerTaxNumberCases_data();
+    void ownerTaxNumberCases();
+    void ownerDialogEditsFirstRowInNameOrder();
     void ownerOkUpdatesCaptionAtOnce();
     void ownerCancelKeepsStoredRow();
     void ownerFailedPostKeepsDialogOpen();
@@ -213,6 +217,62 @@ void TestDialogs::ownerTaxNumberStoredAsDigits()
     // Read back, it shows with its hyphens again.
     Tfrm_Reg again(m_db);
     QCOMPARE(again.findChild<QLineEdit *>("edadoszam")->displayText(), QStringLiteral("12345678-9-01"));
+}
+
+void TestDialogs::ownerTaxNumberCases_data()
+{
+    QTest::addColumn<QVariant>("stored");  // before the dialog opens
+    QTest::addColumn<QString>("typed");    // typed from the start of the field; empty: untouched
+    QTest::addColumn<QVariant>("expected");
+
+    QTest::newRow("empty, untouched stays empty") << QVariant() << QString() << QVariant();
+    QTest::newRow("part typed: only its digits") << QVariant() << "1234" << QVariant("1234");
+    QTest::newRow("whole number") << QVariant() << "12345678901" << QVariant("12345678901");
+    QTest::newRow("stored number, untouched") << QVariant("12345678901") << QString()
+                                              << QVariant("12345678901");
+    QTest::newRow("hyphens typed are not stored") << QVariant() << "12345678-9-01"
+                                                  << QVariant("12345678901");
+    QTest::newRow("stored hyphens of an older version, untouched") << QVariant("--") << QString() << QVariant();
+}
+
+void TestDialogs::ownerTaxNumberCases()
+{
+    QFETCH(QVariant, stored);
+    QFETCH(QString, typed);
+    QFETCH(QVariant, expected);
+
+    Database::Exec(m_db, "UPDATE tulajdonos SET adoszam = :a;", {{"a", stored}});
+    Tfrm_Reg dialog(m_db);
+    dialog.show();
+    auto *tax = dialog.findChild<QLineEdit *>("edadoszam");
+    if (!typed.isEmpty()) {
+        tax->setFocus();
+        tax->home(false);
+        QTest::keyClicks(tax, typed);
+    }
+    QTest::mouseClick(dialog.findChild<QPushButton *>("btnOK"), Qt::LeftButton);
+    QCOMPARE(dialog.result(), int(QDialog::Accepted));
+    const QVariant saved = row("SELECT adoszam FROM tulajdonos;").value(0);
+    QCOMPARE(saved.isNull(), expected.isNull());
+    QCOMPARE(saved.toString(), expected.toString());
+}
+
+// The dialog and the main caption both take the first owner in name order (Hungarian,
+// case-insensitive): "Ábel" comes before "Zöld" although it was stored later and
+// sorts after it byte by byte.
+void TestDialogs::ownerDialogEditsFirstRowInNameOrder()
+{
+    Database::Exec(m_db, "UPDATE tulajdonos SET tulajdonos = 'Zöld Kft.', varos = 'Pécs';");
+    Database::Exec(m_db, "INSERT INTO tulajdonos (tulajdonos, varos) VALUES ('Ábel Bt.', 'Eger');");
+    QCOMPARE(ReadOwnerName(m_db), QStringLiteral("Ábel Bt."));
+
+    Tfrm_Reg dialog(m_db);
+    QCOMPARE(dialog.findChild<QLineEdit *>("edtulajdonos")->text(), QStringLiteral("Ábel Bt."));
+    QCOMPARE(dialog.findChild<QLineEdit *>("edvaros")->text(), QStringLiteral("Eger"));
+    dialog.findChild<QLineEdit *>("edvaros")->setText("Vác");
+    dialog.accept();
+    QCOMPARE(row("SELECT varos FROM tulajdonos WHERE tulajdonos = 'Ábel Bt.';"), QVariantList{"Vác"});
+    QCOMPARE(row("SELECT varos FROM tulajdonos WHERE tulajdonos = 'Zöld Kft.';"), QVariantList{"Pécs"});
 }
 
 void TestDialogs::ownerOkUpdatesCaptionAtOnce()

@@ -1,6 +1,7 @@
 #include "ShellTestSupport.h"
 
 #include "AppError.h"
+#include "Database.h"
 #include "ErrorHandler.h"
 #include "ErrorSink.h"
 
@@ -23,6 +24,7 @@ private slots:
     void rules_data();
     void rules();
     void previewWindowRule();
+    void sqliteOwnMessagesAreRecognised();
     void errorBeforeAnyActionBeginsWithDash();
     void logOnlyErrorsShowNothing();
     void adviceWithoutQuestion_data();
@@ -85,6 +87,18 @@ void TestErrorHandler::rules_data()
     QTest::newRow("connection") << "-Lost connection (2013)" << int(ErrorRule::ConnectionLost);
     QTest::newRow("deadlock") << "-Deadlock (1213)" << int(ErrorRule::DatabaseAccess);
     QTest::newRow("code page") << "-Illegal mix of collations (1267)" << int(ErrorRule::CodePage);
+    // SQLite's own texts, as Qt hands them over (the engine's text, then Qt's).
+    QTest::newRow("damaged file") << "frm_Jarmu.aUj-database disk image is malformed Unable to fetch row"
+                                  << int(ErrorRule::IndexOutOfDate);
+    QTest::newRow("no database file") << "-file is not a database Unable to execute statement"
+                                      << int(ErrorRule::IndexOutOfDate);
+    QTest::newRow("no database file, older wording") << "-file is encrypted or is not a database"
+                                                     << int(ErrorRule::IndexOutOfDate);
+    QTest::newRow("locked") << "frm_Jarmu.aUj-database is locked Unable to fetch row"
+                            << int(ErrorRule::DatabaseHeld);
+    QTest::newRow("busy") << "-database is busy" << int(ErrorRule::DatabaseHeld);
+    QTest::newRow("invalid value before held") << "-Invalid input value; database is locked"
+                                               << int(ErrorRule::InvalidValue);
     QTest::newRow("other") << "-no such table: jarmu" << int(ErrorRule::Unknown);
     QTest::newRow("case matters") << "-index is out of date" << int(ErrorRule::Unknown);
     QTest::newRow("log-only wins over printer") << "-Cannot focus; Printer index out of range"
@@ -103,6 +117,44 @@ void TestErrorHandler::previewWindowRule()
     QCOMPARE(ClassifyError("-whatever", "QRStandardPreview"), ErrorRule::PreviewPrinter);
     // The log-only rule still comes first.
     QCOMPARE(ClassifyError("-Cannot focus", "QRStandardPreview"), ErrorRule::LogOnly);
+}
+
+// The texts the engine really gives for a damaged file and for a database another
+// connection holds.
+void TestErrorHandler::sqliteOwnMessagesAreRecognised()
+{
+    const QString garbage = m_base->path() + "/damaged";
+    QVERIFY(QDir().mkpath(garbage));
+    QFile file(Database::FilePath(garbage));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(QByteArray(8192, 'x'));
+    file.close();
+    try {
+        QSqlDatabase db = Database::Open(garbage, "damaged");
+        Database::Query(db, "SELECT COUNT(*) FROM sqlite_master;");
+        QFAIL("a file of garbage opened as a database");
+    } catch (const DbError &error) {
+        QCOMPARE(ClassifyError("-" + error.message(), "frm_Main"), ErrorRule::IndexOutOfDate);
+    }
+    Database::Close("damaged");
+
+    const QString shared = m_base->path() + "/shared";
+    Database::CreateNew(shared);
+    QSqlDatabase holder = Database::Open(shared, "holder");
+    QSqlDatabase waiter = Database::Open(shared, "waiter");
+    Database::Exec(waiter, "PRAGMA busy_timeout=0");
+    Database::Exec(holder, "BEGIN EXCLUSIVE");
+    try {
+        Database::Query(waiter, "SELECT COUNT(*) FROM beallit;");
+        QFAIL("read a database that another connection holds exclusively");
+    } catch (const DbError &error) {
+        QCOMPARE(ClassifyError("-" + error.message(), "frm_Main"), ErrorRule::DatabaseHeld);
+    }
+    Database::Exec(holder, "ROLLBACK");
+    holder = QSqlDatabase();
+    waiter = QSqlDatabase();
+    Database::Close("holder");
+    Database::Close("waiter");
 }
 
 void TestErrorHandler::errorBeforeAnyActionBeginsWithDash()
@@ -140,6 +192,11 @@ void TestErrorHandler::adviceWithoutQuestion_data()
         << "-(2006) gone away"
         << "Internet kapcsolat megszakadt. Ellenőrizze, majd a program újraindítása szükséges.";
     QTest::newRow("deadlock") << "-(1213)" << "Adatbázis elérés probléma (1213), a program újraindítása szükséges.";
+    QTest::newRow("damaged file")
+        << "-database disk image is malformed" << "Adatbázis probléma, indítsa az adatbázis karbantartót.";
+    QTest::newRow("held database")
+        << "-database is locked Unable to fetch row"
+        << "Az adatbázist most egy másik program vagy munkaállomás használja. Várjon egy kicsit, majd próbálja újra.";
     QTest::newRow("printer") << "-Printer index out of range"
                              << "Érvénytelen nyomtató: Rendszer menü / Beállítások alatt válasszon ki érvényes "
                                 "nyomtatót, és indítsa újra a programot.";

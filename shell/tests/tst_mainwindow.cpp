@@ -7,6 +7,7 @@
 #include "Tfrm_Splash.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QListWidget>
 #include <QMdiArea>
@@ -46,6 +47,10 @@ private slots:
     void iniDefaultsWhenMissing();
     void emptyDatabaseFolderIsResetAtOnce();
     void failedStartWritesNothing();
+    void configuredFolderUsedWhenDefaultCannotBeCreated_data();
+    void configuredFolderUsedWhenDefaultCannotBeCreated();
+    void interruptedFirstStartIsRedone_data();
+    void interruptedFirstStartIsRedone();
     void cancelledLoginEndsWithoutWriting();
     void fullScreenGeometryWrittenAtExit();
     void storedGeometryUsedWithoutFullScreen();
@@ -399,6 +404,80 @@ void TestMainWindow::failedStartWritesNothing()
 
     QVERIFY(ini.open(QIODevice::ReadOnly));
     QCOMPARE(ini.readAll(), before);
+}
+
+// A read-only program folder beside a Flottix.ini that names a shared database folder:
+// the default folder cannot be created (here a regular file stands where it would go,
+// which stops root too), yet the program starts on the configured folder, and it
+// creates no unused default database where it could.
+void TestMainWindow::configuredFolderUsedWhenDefaultCannotBeCreated_data()
+{
+    QTest::addColumn<bool>("dataIsFile");
+    QTest::newRow("default folder cannot be created") << true;
+    QTest::newRow("default folder could be created") << false;
+}
+
+void TestMainWindow::configuredFolderUsedWhenDefaultCannotBeCreated()
+{
+    QFETCH(bool, dataIsFile);
+    QTemporaryDir shared;
+    Database::CreateNew(shared.path());
+    QVERIFY(QDir().mkpath(G().BaseFolder));
+    IniWriteText("Adatbazis", "Utvonal", shared.path());
+    const QString defaultFolder = G().BaseFolder + "/Data";
+    if (dataIsFile) {
+        QFile blocker(defaultFolder);
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+        blocker.write("nem mappa");
+    }
+
+    auto main = startMain();
+    QVERIFY(!main->startFailed());
+    QCOMPARE(m_messages->texts(), QStringList());
+    QCOMPARE(G().DatabaseFolder, shared.path());
+    QCOMPARE(Database::Default().databaseName(), Database::FilePath(shared.path()));
+    QCOMPARE(QFileInfo(defaultFolder).isFile(), dataIsFile);
+    QVERIFY(!QFileInfo::exists(defaultFolder + "/" + Database::FileName));
+    main->close();
+}
+
+// A first start killed while it created the database leaves a folder that the next
+// start completes: a fresh database with every table and the new-installation rows.
+void TestMainWindow::interruptedFirstStartIsRedone_data()
+{
+    QTest::addColumn<QString>("file");        // in the Data folder; empty: none
+    QTest::addColumn<QByteArray>("content");
+
+    QTest::newRow("empty Data folder") << QString() << QByteArray();
+    QTest::newRow("half-written temporary file") << QString(Database::FileName) + ".new"
+                                                 << QByteArray("SQLite format 3\0", 16) + QByteArray(3000, '\x02');
+    QTest::newRow("temporary journal") << QString(Database::FileName) + ".new-journal" << QByteArray(512, '\x05');
+    QTest::newRow("empty database file of an earlier version") << QString(Database::FileName) << QByteArray("");
+}
+
+void TestMainWindow::interruptedFirstStartIsRedone()
+{
+    QFETCH(QString, file);
+    QFETCH(QByteArray, content);
+    const QString data = G().BaseFolder + "/Data";
+    QVERIFY(QDir().mkpath(data));
+    if (!file.isEmpty()) {
+        QFile leftover(data + "/" + file);
+        QVERIFY(leftover.open(QIODevice::WriteOnly));
+        leftover.write(content);
+    }
+
+    auto main = startMain();
+    QVERIFY(!main->startFailed());
+    QCOMPARE(m_messages->texts(), QStringList());
+    QCOMPARE(QDir(data).entryList(QDir::Files), QStringList{Database::FileName});
+    QSqlQuery settings = Database::Query(Database::Default(), "SELECT COUNT(*) FROM beallit;");
+    QVERIFY(settings.next());
+    QCOMPARE(settings.value(0).toInt(), 1);
+    QSqlQuery owner = Database::Query(Database::Default(), "SELECT COUNT(*) FROM tulajdonos;");
+    QVERIFY(owner.next());
+    QCOMPARE(owner.value(0).toInt(), 1);
+    main->close();
 }
 
 void TestMainWindow::cancelledLoginEndsWithoutWriting()

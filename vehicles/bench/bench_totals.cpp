@@ -3,6 +3,7 @@
 // Run by hand: bench_totals [vehicles]
 #include "Database.h"
 #include "DbTable.h"
+#include "Globals.h"
 #include "TotalsLogic.h"
 #include "Transaction.h"
 
@@ -99,6 +100,7 @@ qint64 TimeMs(Fn fn)
 int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
+    G().ProgramFolder = QCoreApplication::applicationDirPath();
     const int vehicles = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 1000;
 
     QTemporaryDir dir;

@@ -133,6 +133,8 @@ private:
 void TestCard::initTestCase()
 {
     InitFlottixResources();
+    // The statement files lie in the SQL folder beside the test, as beside the program.
+    G().ProgramFolder = QCoreApplication::applicationDirPath();
 }
 
 void TestCard::init()

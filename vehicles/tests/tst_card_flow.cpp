@@ -97,6 +97,8 @@ private:
 void TestCardFlow::initTestCase()
 {
     InitFlottixResources();
+    // The statement files lie in the SQL folder beside the test, as beside the program.
+    G().ProgramFolder = QCoreApplication::applicationDirPath();
 }
 
 void TestCardFlow::init()

@@ -150,6 +150,9 @@ private slots:
     void cancelledItemDialogRemovesRow();
     void sameItemTwiceIsRefused_data();
     void sameItemTwiceIsRefused();
+    void itemChangedToOneTheVehicleHasIsRefused_data();
+    void itemChangedToOneTheVehicleHasIsRefused();
+    void dueReadingNearIntegerLimit();
     void editItem_data();
     void editItem();
 
@@ -364,6 +367,9 @@ void TestDueItems::newRowValues_data()
     QTest::newRow("service, km interval blank") << Kind::Service << QVariant() << QVariant()
                                                 << QVariant(98500) << today << QVariant(98500)
                                                 << QVariant(98500);
+    QTest::newRow("service, odometer near the integer limit")
+        << Kind::Service << QVariant(6) << QVariant(15000) << QVariant(qlonglong(2147483000))
+        << QDate(2024, 7, 31) << QVariant(qlonglong(2147483000)) << QVariant(qlonglong(2147498000LL));
 }
 
 void TestDueItems::newRowValues()
@@ -412,6 +418,9 @@ void TestDueItems::completionValues_data()
         << QVariant() << QVariant(15000);
     QTest::newRow("service, both blank") << Kind::Service << QVariant() << QVariant() << QVariant()
                                          << QVariant(0) << QDate(2023, 11, 30) << QVariant() << QVariant(0);
+    QTest::newRow("service, odometer near the integer limit")
+        << Kind::Service << QVariant(6) << QVariant(15000) << QVariant(qlonglong(2147483000)) << QVariant(0)
+        << QDate(2024, 5, 30) << QVariant(qlonglong(2147483000)) << QVariant(qlonglong(2147498000LL));
 }
 
 void TestDueItems::completionValues()
@@ -734,6 +743,8 @@ void TestDueItems::sameItemTwiceIsRefused_data()
     cancelledPickAddsNoRow_data();
 }
 
+// Adding an item the vehicle already has is an ordinary entry mistake: a Hungarian
+// message that names it, no item dialog, nothing stored and no report question.
 void TestDueItems::sameItemTwiceIsRefused()
 {
     QFETCH(Kind, kind);
@@ -741,28 +752,94 @@ void TestDueItems::sameItemTwiceIsRefused()
     const QStringList before = Snapshot(KindOf(kind).currentTable);
     auto card = openCard(kind);
     SetDueItemPicker(KindOf(kind), [](QWidget *) { return Item; });
-    bool stayedOpen = false;
-    int errorsAfterOk = 0;
-    whenModalShown([&](QWidget *dialog) {
-        SetText(dialog, "edtAr", "4321");
-        Click(dialog, "btnOK");
-        errorsAfterOk = m_errors.size();
-        stayedOpen = dialog->isVisible();
-        // Nothing typed is lost.
-        QCOMPARE(Child<QLineEdit>(dialog, "edtAr")->text(), QString("4321"));
-        Click(dialog, "btnMegsem");
-    });
+    refuseModals();
     if (kind == Kind::Mandatory)
         NewMandatoryItem(card->context, card->current.get());
     else
         NewServiceOperation(card->context, card->current.get());
-    QCOMPARE(m_modalsHandled, 1);
-    QCOMPARE(errorsAfterOk, 1);
-    QVERIFY2(m_errors.first().contains("UNIQUE", Qt::CaseInsensitive), qPrintable(m_errors.first()));
-    QVERIFY(stayedOpen);
+    QCOMPARE(m_modalsRefused, 0);
+    QVERIFY2(m_errors.isEmpty(), qPrintable(m_errors.join('\n')));
+    const QString name = kind == Kind::Mandatory ? QString("Műszaki vizsga") : QString("Olajcsere");
+    QCOMPARE(m_messages.size(), 1);
+    QCOMPARE(m_messages.first().text, "A(z) " + name + " már szerepel a jármű tételei között.");
+    QCOMPARE(m_messages.first().caption, QString("Hiba"));
+    QVERIFY(!m_messages.first().question);
     QCOMPARE(Snapshot(KindOf(kind).currentTable), before);
     QCOMPARE(card->current->recordCount(), 1);
     QVERIFY(!card->current->isDirty());
+
+    // Another vehicle may have the same item.
+    QVERIFY(VehicleHasItem(Database::Default(), KindOf(kind), Vehicle, Item));
+    QVERIFY(!VehicleHasItem(Database::Default(), KindOf(kind), VehicleWithoutKm, Item));
+}
+
+void TestDueItems::itemChangedToOneTheVehicleHasIsRefused_data()
+{
+    cancelledPickAddsNoRow_data();
+}
+
+// Changing a row's item in the dialog to one the vehicle already has: the message by
+// name, the dialog stays open with what was typed, nothing is stored.
+void TestDueItems::itemChangedToOneTheVehicleHasIsRefused()
+{
+    QFETCH(Kind, kind);
+    addCurrent(kind, Vehicle, Item, QDate(2023, 1, 1), QDate(2024, 1, 1), 100);
+    addCurrent(kind, Vehicle, OtherItem, QDate(2023, 2, 1), QDate(2024, 2, 1), 200);
+    const QStringList before = Snapshot(KindOf(kind).currentTable);
+    auto card = openCard(kind);
+    const char *combo = kind == Kind::Mandatory ? "cmbKotelezo" : "cmbMuvelet";
+    const QString name = kind == Kind::Mandatory ? QString("Műszaki vizsga") : QString("Olajcsere");
+    bool stayedOpen = false;
+    QString typedPrice;
+    whenModalShown([&](QWidget *dialog) {
+        QComboBox *items = Child<QComboBox>(dialog, combo);
+        items->setCurrentIndex(items->findText(name));
+        SetText(dialog, "edtAr", "777");
+        Click(dialog, "btnOK");
+        stayedOpen = dialog->isVisible();
+        typedPrice = Child<QLineEdit>(dialog, "edtAr")->text();
+        Click(dialog, "btnMegsem");
+    });
+    if (kind == Kind::Mandatory)
+        EditMandatoryItem(card->context, card->current.get(), 1);
+    else
+        EditServiceOperation(card->context, card->current.get(), 1);
+    QVERIFY(stayedOpen);
+    QCOMPARE(typedPrice, QString("777"));
+    QVERIFY2(m_errors.isEmpty(), qPrintable(m_errors.join('\n')));
+    QCOMPARE(m_messages.size(), 1);
+    QCOMPARE(m_messages.first().text, "A(z) " + name + " már szerepel a jármű tételei között.");
+    QCOMPARE(Snapshot(KindOf(kind).currentTable), before);
+    QVERIFY(!card->current->isDirty());
+
+    // Its own item again is no mistake.
+    whenModalShown([](QWidget *dialog) {
+        SetText(dialog, "edtAr", "300");
+        Click(dialog, "btnOK");
+    });
+    if (kind == Kind::Mandatory)
+        EditMandatoryItem(card->context, card->current.get(), 1);
+    else
+        EditServiceOperation(card->context, card->current.get(), 1);
+    QCOMPARE(m_messages.size(), 1);
+    QCOMPARE(CurrentRow(kind, Vehicle, OtherItem).value("ar").toDouble(), 300.0);
+}
+
+// An odometer near the integer limit: the due reading is computed in 64 bits and
+// stored as it is, never wrapped to a negative number.
+void TestDueItems::dueReadingNearIntegerLimit()
+{
+    Database::Exec(Database::Default(), "UPDATE jarmu SET kmora = 2147483000 WHERE jarmu = 1;");
+    auto card = openCard(Kind::Service);
+    const QVariant odometer = VehicleOdometer(Database::Default(), Vehicle);
+    const QVariantMap values = NewCurrentValues(ServiceKind(), Vehicle, Item,
+                                                LookupIntervals(Database::Default(), ServiceKind(), Item),
+                                                odometer, QDate::currentDate());
+    card->current->insertNew(values);
+    card->current->post();
+    const QVariantMap stored = CurrentRow(Kind::Service, Vehicle, Item);
+    QCOMPARE(stored.value("km").toLongLong(), 2147483000LL);
+    QCOMPARE(stored.value("km_lejar").toLongLong(), 2147498000LL);
 }
 
 void TestDueItems::editItem_data()

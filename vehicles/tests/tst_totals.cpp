@@ -15,6 +15,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSqlQuery>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -90,6 +91,8 @@ private slots:
     void rebuildReplacesEarlierRows();
     void brokenStatementsLeaveTableAsItWas_data();
     void brokenStatementsLeaveTableAsItWas();
+    void programFolderWithoutStatementsStopsRebuild_data();
+    void programFolderWithoutStatementsStopsRebuild();
     void consumption_data();
     void consumption();
     void vehicleConsumptionFromRefuellings();
@@ -112,6 +115,8 @@ private:
 void TestTotals::initTestCase()
 {
     InitFlottixResources();
+    // The statement files lie in the SQL folder beside the test, as beside the program.
+    G().ProgramFolder = QCoreApplication::applicationDirPath();
 }
 
 void TestTotals::init()
@@ -262,6 +267,47 @@ void TestTotals::brokenStatementsLeaveTableAsItWas()
         out.write(text.toUtf8());
     }
     QVERIFY_THROWS_EXCEPTION(DbError, RebuildTotals(Database::Default(), 2024, sql.path()));
+    QCOMPARE(TotalsRows(), before);
+    QCOMPARE(TotalsAmount(m_a, 5, 0).toDouble(), 145000.0);
+}
+
+void TestTotals::programFolderWithoutStatementsStopsRebuild_data()
+{
+    QTest::addColumn<bool>("sqlFolder");  // the folder is there, without ossz07.sql
+
+    QTest::newRow("no SQL folder") << false;
+    QTest::newRow("one file missing") << true;
+}
+
+// The statements come from ProgramFolder/SQL only: a program folder that lacks one
+// stops the rebuild on every machine, the error reaches the handler and tmpossz stays.
+void TestTotals::programFolderWithoutStatementsStopsRebuild()
+{
+    QFETCH(bool, sqlFolder);
+
+    RebuildTotals(Database::Default(), 2024);
+    const int before = TotalsRows();
+    QTemporaryDir program;
+    QString missing = QDir(program.path()).filePath(QStringLiteral("SQL/ossz01.sql"));
+    if (sqlFolder) {
+        QVERIFY(QDir(program.path()).mkdir(QStringLiteral("SQL")));
+        CopyStatements(QDir(program.path()).filePath(QStringLiteral("SQL")));
+        missing = QDir(program.path()).filePath(QStringLiteral("SQL/ossz07.sql"));
+        QVERIFY(QFile::remove(missing));
+    }
+    const QString installed = G().ProgramFolder;
+    G().ProgramFolder = program.path();
+    const auto restore = qScopeGuard([&] { G().ProgramFolder = installed; });
+
+    QCOMPARE(TotalsSqlFolder(), program.path() + QStringLiteral("/SQL"));
+    QStringList errors;
+    SetAppErrorHandler([&errors](const QString &message) { errors.append(message); });
+    TotalsTab tab(nullptr, Database::Default());
+    tab.refresh(m_d);
+    QCOMPARE(errors.size(), 1);
+    QVERIFY2(errors.first().endsWith(QStringLiteral("-Az SQL fájl nem olvasható: ")
+                                      + QDir::toNativeSeparators(missing)),
+             qPrintable(errors.first()));
     QCOMPARE(TotalsRows(), before);
     QCOMPARE(TotalsAmount(m_a, 5, 0).toDouble(), 145000.0);
 }
