@@ -13,6 +13,7 @@
 #include <QComboBox>
 #include <QEvent>
 #include <QKeyEvent>
+#include <QLayout>
 #include <QLineEdit>
 #include <QPalette>
 #include <QPlainTextEdit>
@@ -132,6 +133,9 @@ bool FormBehaviour::eventFilter(QObject *watched, QEvent *event)
             m_placed = true;
             m_designedSize = m_form->size();
             ApplyFontSize(m_form, G().FontSize);
+            // The size the font gives, before the frame is placed by it.
+            if (m_form->layout())
+                m_form->layout()->activate();
             if (m_placement == Placement::Position)
                 LoadFormPos(m_form);
             else if (m_placement == Placement::Bounds

@@ -3,13 +3,20 @@
 #include "ErrorSink.h"
 
 #include <QKeyEvent>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QWheelEvent>
 
 FlottixApplication::FlottixApplication(int &argc, char **argv)
     : QApplication(argc, argv)
 {
+    // No display name: under X11 Qt would append it to every window's caption.
     setApplicationName(QStringLiteral("Flottix"));
-    setApplicationDisplayName(QStringLiteral("Flottix"));
+    // Qt's own dialogs and buttons (file and folder pickers, print dialogs) speak
+    // Hungarian like the rest of the program.
+    if (m_qtTranslator.load(QLocale(QLocale::Hungarian, QLocale::Hungary), QStringLiteral("qt"),
+                            QStringLiteral("_"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        installTranslator(&m_qtTranslator);
 }
 
 int FlottixApplication::WheelKey(int angleDeltaY)

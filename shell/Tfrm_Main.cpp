@@ -9,6 +9,7 @@
 #include "GridUtils.h"
 #include "Messages.h"
 #include "OwnerData.h"
+#include "Placement.h"
 #include "ShellOpen.h"
 #include "Tfrm_Beallit.h"
 #include "Tfrm_Jarmu.h"
@@ -172,9 +173,10 @@ Tfrm_Main::Handler Tfrm_Main::adminOnly(Handler handler)
 
 void Tfrm_Main::createCommands()
 {
+    // Every menu opens with Alt and the first letter of its caption.
     QMenuBar *bar = menuBar();
 
-    QMenu *jarmu = bar->addMenu(QStringLiteral("Jármű"));
+    QMenu *jarmu = bar->addMenu(QStringLiteral("&Jármű"));
     jarmu->setObjectName(QStringLiteral("mnuJarmu"));
     addCommand(jarmu, "aJarmuUj", "Új jármű", "jarmu_uj", [this] { newVehicle(); });
     addCommand(jarmu, "aJarmuSzerkeszt", "Megnyit", "megnyit",
@@ -185,7 +187,7 @@ void Tfrm_Main::createCommands()
     jarmu->addSeparator();
     addCommand(jarmu, "aJarmuBezar", "Bezár", "bezar", [this] { close(); });
 
-    QMenu *edit = bar->addMenu(QStringLiteral("Szerkesztés"));
+    QMenu *edit = bar->addMenu(QStringLiteral("&Szerkesztés"));
     edit->setObjectName(QStringLiteral("mnuSzerkesztes"));
     addCommand(edit, "EditCut1", "Kivág", "kivag", [this] { editFocused("cut"); }, {}, QKeySequence("Ctrl+X"));
     addCommand(edit, "EditCopy1", "Másol", "masol", [this] { editFocused("copy"); }, {}, QKeySequence("Ctrl+C"));
@@ -202,7 +204,7 @@ void Tfrm_Main::createCommands()
     const auto browse = [this](int (*showBrowser)(int, bool, QWidget *)) -> Handler {
         return [this, showBrowser] { showBrowser(-1, false, this); };
     };
-    QMenu *torzs = bar->addMenu(QStringLiteral("Törzsadatok"));
+    QMenu *torzs = bar->addMenu(QStringLiteral("&Törzsadatok"));
     torzs->setObjectName(QStringLiteral("mnuTorzsadatok"));
     addCommand(torzs, "aTorzsMarka", "Márkák", "marka", browse(&Tfrm_TorzsMarka::ShowBrowser));
     addCommand(torzs, "aTorzsUzemanyag", "Üzemanyag", "uzemanyag", browse(&Tfrm_TorzsUzemanyag::ShowBrowser));
@@ -216,7 +218,7 @@ void Tfrm_Main::createCommands()
     addCommand(torzs, "aTorzsDolgozo", "Dolgozók", "dolgozo", browse(&Tfrm_TorzsDolgozo::ShowBrowser));
     addCommand(torzs, "aTorzsUgyfel", "Üzembentartók", "ugyfel", browse(&Tfrm_UgyfelValaszt::ShowBrowser));
 
-    QMenu *nyom = bar->addMenu(QStringLiteral("Nyomtatás"));
+    QMenu *nyom = bar->addMenu(QStringLiteral("&Nyomtatás"));
     nyom->setObjectName(QStringLiteral("mnuNyomtatas"));
     addCommand(nyom, "aNyomFlottix", "Jármű adatlap", "nyomtat", nullptr);
     nyom->addSeparator();
@@ -237,7 +239,7 @@ void Tfrm_Main::createCommands()
     nyom->addSeparator();
     addCommand(nyom, "aNyomOsszes", "Mibe került...", "lista", nullptr, "Mibe került");
 
-    QMenu *rendszer = bar->addMenu(QStringLiteral("Rendszer"));
+    QMenu *rendszer = bar->addMenu(QStringLiteral("&Rendszer"));
     rendszer->setObjectName(QStringLiteral("mnuRendszer"));
     addCommand(rendszer, "aRendszerReg", "Felhasználói adatok", "felhasznaloi_adatok",
                adminOnly([this] { showOwnerData(); }));
@@ -253,7 +255,7 @@ void Tfrm_Main::createCommands()
     rendszer->addSeparator();
     addCommand(rendszer, "aRendszerBeallit", "Beállítások", "beallit", adminOnly([this] { showSettings(); }));
 
-    m_windowMenu = bar->addMenu(QStringLiteral("Ablak"));
+    m_windowMenu = bar->addMenu(QStringLiteral("&Ablak"));
     m_windowMenu->setObjectName(QStringLiteral("mnuAblak"));
     m_windowActions << addCommand(m_windowMenu, "WindowCascade1", "Minden látszik", "ablak_cascade",
                                   [this] { m_mdiArea->cascadeSubWindows(); });
@@ -269,7 +271,7 @@ void Tfrm_Main::createCommands()
     connect(m_mdiArea, &QMdiArea::subWindowActivated, this, &Tfrm_Main::updateWindowMenu);
     updateWindowMenu();
 
-    QMenu *sugo = bar->addMenu(QStringLiteral("Súgó"));
+    QMenu *sugo = bar->addMenu(QStringLiteral("&Súgó"));
     sugo->setObjectName(QStringLiteral("mnuSugo"));
     addCommand(sugo, "aSugoSugo", "Súgó", "sugo",
                [] { ShellOpen(WebBaseAddress() + "prgdocs/index.php?prg=18"); }, {}, QKeySequence(Qt::Key_F1));
@@ -362,8 +364,14 @@ void Tfrm_Main::closeEvent(QCloseEvent *event)
 {
     if (!m_startFailed) {
         m_mdiArea->closeAllSubWindows();
+        // A card whose data could not be saved stays open, and so does the program:
+        // nothing is written and the database stays open for the user's next try.
+        if (!m_mdiArea->subWindowList().isEmpty()) {
+            event->ignore();
+            return;
+        }
         Database::Close();
-        WriteConfig(QRect(pos(), size()));
+        WriteConfig(frameGeometry());
         m_startFailed = true;  // nothing is written twice
     }
     event->accept();
@@ -384,14 +392,16 @@ void Tfrm_Main::showMain()
     if (m_startFailed)
         return;
     const AppState &g = G();
-    move(0, 0);
-    if (g.FullScreenStart)
-        resize(g.WorkArea.x() + g.WorkArea.width(), g.WorkArea.y() + g.WorkArea.height());
-    else
-        setGeometry(g.MainGeometry);
+    // "Bal", "Felul", "Szeles" and "Magas" are the whole frame's; a full-screen
+    // start fits the whole frame into the work area, status bar included.
+    QRect frame = g.WorkArea;
+    if (!g.FullScreenStart || frame.isEmpty())
+        frame = ClampToWorkArea(g.MainGeometry.x(), g.MainGeometry.y(), g.MainGeometry.width(),
+                                g.MainGeometry.height(), g.WorkArea);
+    PlaceFrame(this, frame, [this] { updateCardHeight(); });
 
     show();
-    G().CardHeight = height() - menuBar()->height() - m_toolBar->height() - statusBar()->height() - 40;
+    updateCardHeight();
     if (g.StartupWarning)
         m_timer1.start();
     ApplyFontSize(this, g.FontSize);
@@ -399,6 +409,11 @@ void Tfrm_Main::showMain()
 
     auto *splash = new Tfrm_Splash(this);
     splash->start();
+}
+
+void Tfrm_Main::updateCardHeight()
+{
+    G().CardHeight = height() - menuBar()->height() - m_toolBar->height() - statusBar()->height() - 40;
 }
 
 void Tfrm_Main::changeFontSize(int delta)
@@ -410,8 +425,11 @@ void Tfrm_Main::changeFontSize(int delta)
         return;
     g.FontSize += delta > 0 ? 1 : -1;
     ApplyFontSize(this, g.FontSize);
-    for (QMdiSubWindow *card : m_mdiArea->subWindowList())
+    // A card took FontSize for itself when it was shown; it gets the new size too.
+    for (QMdiSubWindow *card : m_mdiArea->subWindowList()) {
         ApplyFontSize(card, g.FontSize);
+        ApplyFontSize(card->widget(), g.FontSize);
+    }
 }
 
 void Tfrm_Main::tileCards(Qt::Orientation orientation)

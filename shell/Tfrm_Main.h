@@ -66,6 +66,8 @@ private:
     void closeVehicleCard(int vehicle);
     void showSettings();
     void showOwnerData();
+    // CardHeight from the window's inside: what a new card gets.
+    void updateCardHeight();
 
     bool m_startFailed = true;
     QMdiArea *m_mdiArea = nullptr;

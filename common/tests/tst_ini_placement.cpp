@@ -20,6 +20,7 @@
 #include <QTextEdit>
 #include <QVBoxLayout>
 
+#include <limits>
 #include <memory>
 
 class TestIniPlacement : public QObject
@@ -48,6 +49,8 @@ private slots:
 
     void clampToWorkArea_data();
     void clampToWorkArea();
+    void clampExtremeValues_data();
+    void clampExtremeValues();
     void formPos();
     void formBounds_data();
     void formBounds();
@@ -56,6 +59,7 @@ private slots:
     void behaviourPlacesDialog_data();
     void behaviourPlacesDialog();
     void behaviourBoundsUseDesignedSize();
+    void unsavedDialogCentredOverOwner();
     void enterMovesFocus();
     void focusColouring();
 
@@ -339,6 +343,13 @@ void TestIniPlacement::clampToWorkArea_data()
                                      << QRect(10, 780, 400, 300);
     QTest::newRow("no work area known") << QRect(3000, 10, 400, 300) << QRect()
                                         << QRect(3000, 10, 400, 300);
+    QTest::newRow("above and left of the work area") << QRect(-20, -90, 400, 300) << screen
+                                                     << QRect(0, 0, 400, 300);
+    QTest::newRow("under a task bar on top") << QRect(10, 5, 400, 300) << QRect(0, 40, 1920, 1040)
+                                             << QRect(10, 40, 400, 300);
+    QTest::newRow("taller than a work area under a task bar") << QRect(10, 50, 400, 1500)
+                                                              << QRect(0, 40, 1920, 1040)
+                                                              << QRect(10, 40, 400, 1040);
 }
 
 void TestIniPlacement::clampToWorkArea()
@@ -349,16 +360,64 @@ void TestIniPlacement::clampToWorkArea()
     QCOMPARE(ClampToWorkArea(stored, workArea), expected);
 }
 
+void TestIniPlacement::clampExtremeValues_data()
+{
+    QTest::addColumn<qint64>("left");
+    QTest::addColumn<qint64>("top");
+    QTest::addColumn<qint64>("width");
+    QTest::addColumn<qint64>("height");
+    QTest::addColumn<QRect>("workArea");
+    QTest::addColumn<QRect>("expected");
+
+    const QRect screen(0, 0, 1920, 1080);
+    const qint64 most = std::numeric_limits<int>::max();
+    const qint64 least = std::numeric_limits<int>::min();
+    QTest::newRow("hand-edited width and height") << qint64(10) << qint64(10) << qint64(2147483600)
+                                                  << qint64(2147483600) << screen << screen;
+    QTest::newRow("largest int everywhere") << most << most << most << most << screen << screen;
+    QTest::newRow("smallest int position") << least << least << qint64(400) << qint64(300) << screen
+                                           << QRect(0, 0, 400, 300);
+    QTest::newRow("largest int position") << most << most << qint64(400) << qint64(300) << screen
+                                          << QRect(0, 0, 400, 300);
+    QTest::newRow("position just inside, size the largest int")
+        << qint64(1919) << qint64(1079) << most << most << screen << screen;
+    QTest::newRow("negative size") << qint64(10) << qint64(10) << qint64(-5) << least << screen
+                                   << QRect(10, 10, 0, 0);
+    QTest::newRow("work area not at the origin") << qint64(10) << qint64(10) << most << most
+                                                 << QRect(100, 50, 800, 600) << QRect(100, 50, 800, 600);
+    QTest::newRow("no work area known, largest int size")
+        << qint64(10) << qint64(10) << most << most << QRect()
+        << QRect(10, 10, QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+}
+
+void TestIniPlacement::clampExtremeValues()
+{
+    QFETCH(qint64, left);
+    QFETCH(qint64, top);
+    QFETCH(qint64, width);
+    QFETCH(qint64, height);
+    QFETCH(QRect, workArea);
+    QFETCH(QRect, expected);
+    QCOMPARE(ClampToWorkArea(left, top, width, height, workArea), expected);
+}
+
 void TestIniPlacement::formPos()
 {
     QWidget form;
     form.setObjectName("frm_Beallit");
+    form.resize(400, 300);
+    // Nothing stored, no owner: centred on the work area.
     LoadFormPos(&form);
-    QCOMPARE(form.pos(), QPoint(10, 10));
+    QCOMPARE(form.pos(), QPoint(760, 390));
 
+    // Kept inside the work area (a saved place above the screen left the title bar
+    // out of reach).
     writeFile("[frm_Beallit]\nLeft=3000\nTop=-20\n");
     LoadFormPos(&form);
-    QCOMPARE(form.pos(), QPoint(3000, -20));  // no clamping
+    QCOMPARE(form.pos(), QPoint(0, 0));
+    writeFile("[frm_Beallit]\nLeft=1800\nTop=900\n");
+    LoadFormPos(&form);
+    QCOMPARE(form.pos(), QPoint(1520, 780));
 
     form.move(44, 55);
     SaveFormPos(&form);
@@ -371,15 +430,22 @@ void TestIniPlacement::formBounds_data()
     QTest::addColumn<QByteArray>("ini");
     QTest::addColumn<QRect>("expected");
 
-    QTest::newRow("nothing stored: 10/10 and the designed size") << QByteArray() << QRect(10, 10, 500, 400);
+    QTest::newRow("nothing stored: centred, the designed size") << QByteArray() << QRect(710, 340, 500, 400);
     QTest::newRow("stored") << QByteArray("[frm_Memo]\nLeft=20\nTop=30\nWidth=700\nHeight=500\n")
                             << QRect(20, 30, 700, 500);
     QTest::newRow("left 3000 on a 1920 wide work area")
         << QByteArray("[frm_Memo]\nLeft=3000\nTop=30\n") << QRect(0, 30, 500, 400);
     QTest::newRow("wider than the work area")
-        << QByteArray("[frm_Memo]\nLeft=100\nWidth=2500\n") << QRect(0, 10, 1920, 400);
+        << QByteArray("[frm_Memo]\nLeft=100\nTop=10\nWidth=2500\n") << QRect(0, 10, 1920, 400);
+    QTest::newRow("hand-edited size near the largest int")
+        << QByteArray("[frm_Memo]\nLeft=10\nTop=10\nWidth=2147483600\nHeight=2147483600\n")
+        << QRect(0, 0, 1920, 1080);
+    QTest::newRow("above and left of the screen")
+        << QByteArray("[frm_Memo]\nLeft=-50\nTop=-90\n") << QRect(0, 0, 500, 400);
     QTest::newRow("size not a number")
-        << QByteArray("[frm_Memo]\nWidth=széles\nHeight=\n") << QRect(10, 10, 500, 400);
+        << QByteArray("[frm_Memo]\nLeft=10\nTop=10\nWidth=széles\nHeight=\n") << QRect(10, 10, 500, 400);
+    QTest::newRow("size not positive")
+        << QByteArray("[frm_Memo]\nLeft=10\nTop=10\nWidth=0\nHeight=-3\n") << QRect(10, 10, 500, 400);
 }
 
 void TestIniPlacement::formBounds()
@@ -445,13 +511,36 @@ void TestIniPlacement::behaviourBoundsUseDesignedSize()
     FormBehaviour::Attach(&dialog, FormBehaviour::Placement::Bounds);
     dialog.show();
     QVERIFY(QTest::qWaitForWindowExposed(&dialog));
-    QCOMPARE(dialog.pos(), QPoint(10, 10));
     QCOMPARE(dialog.size(), QSize(320, 240));
+    // Nothing stored and no owner: the frame centred on the work area.
+    const QSize frame = dialog.frameGeometry().size();
+    const QPoint centred((1920 - frame.width()) / 2, (1080 - frame.height()) / 2);
+    QCOMPARE(dialog.pos(), centred);
     dialog.resize(400, 300);
     dialog.close();
     QCOMPARE(IniReadInt("frm_Programok", "Width", 0), 400);
     QCOMPARE(IniReadInt("frm_Programok", "Height", 0), 300);
-    QCOMPARE(IniReadInt("frm_Programok", "Left", 0), 10);
+    QCOMPARE(IniReadInt("frm_Programok", "Left", 0), centred.x());
+    QCOMPARE(IniReadInt("frm_Programok", "Top", 0), centred.y());
+}
+
+void TestIniPlacement::unsavedDialogCentredOverOwner()
+{
+    QWidget owner;
+    owner.setGeometry(300, 200, 900, 700);
+    owner.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&owner));
+    QDialog dialog(&owner);
+    dialog.setObjectName("frm_Beallit");
+    dialog.resize(300, 200);
+    FormBehaviour::Attach(&dialog, FormBehaviour::Placement::Position);
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    const QPoint offset = dialog.frameGeometry().center() - owner.frameGeometry().center();
+    QVERIFY2(offset.manhattanLength() <= 2, qPrintable(QString("%1,%2").arg(offset.x()).arg(offset.y())));
+    dialog.close();
+    QCOMPARE(IniReadInt("frm_Beallit", "Left", -1), dialog.x());
+    QCOMPARE(IniReadInt("frm_Beallit", "Top", -1), dialog.y());
 }
 
 void TestIniPlacement::enterMovesFocus()

@@ -6,8 +6,14 @@
 #include "Tfrm_Main.h"
 #include "Tfrm_Splash.h"
 
+#include <QDialogButtonBox>
 #include <QFile>
+#include <QFileDialog>
 #include <QFileInfo>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSqlQuery>
+#include <QStatusBar>
 #include <QLabel>
 #include <QListWidget>
 #include <QMdiArea>
@@ -54,6 +60,10 @@ private slots:
     void cancelledLoginEndsWithoutWriting();
     void fullScreenGeometryWrittenAtExit();
     void storedGeometryUsedWithoutFullScreen();
+    void storedGeometryClampedToWorkArea_data();
+    void storedGeometryClampedToWorkArea();
+    void cardThatCannotSaveKeepsProgramOpen();
+    void qtDialogsSpeakHungarian();
 
 private:
     std::unique_ptr<Tfrm_Main> startMain();
@@ -104,23 +114,24 @@ void TestMainWindow::firstStartCreatesDatabaseAndShowsOwner()
     QCOMPARE(main->windowTitle(), QStringLiteral("Flottix: []"));
 }
 
-// Every menu entry as "name|caption|shortcut|hint", separators as "-".
+// Every menu entry as "name|caption|shortcut|hint", separators as "-"; every menu
+// opens with Alt and its first letter.
 void TestMainWindow::menusMatchCommandTable()
 {
     auto main = startMain();
     const QList<QPair<QString, QStringList>> expected = {
-        {"Jármű",
+        {"&Jármű",
          {"aJarmuUj|Új jármű||Új jármű", "aJarmuSzerkeszt|Megnyit||Jármű megnyitása", "-",
           "aLejaro|Lejáró...||Lejáró tételek", "-", "aJarmuBezar|Bezár||Bezár"}},
-        {"Szerkesztés",
+        {"&Szerkesztés",
          {"EditCut1|Kivág|Ctrl+X|Kivág", "EditCopy1|Másol|Ctrl+C|Másol", "EditPaste1|Beilleszt|Ctrl+V|Beilleszt",
           "-", "EditSelectAll1|Mindet kijelöl|Ctrl+A|Mindet kijelöl", "-", "EditUndo1|Visszavon|Ctrl+Z|Visszavon"}},
-        {"Törzsadatok",
+        {"&Törzsadatok",
          {"aTorzsMarka|Márkák||Márkák", "aTorzsUzemanyag|Üzemanyag||Üzemanyag",
           "aTorzsKotelezo|Kötelező tételek||Kötelező tételek", "aJarmuTipus|Jármű típusok||Jármű típusok", "-",
           "aTorzsSzerviz|Szervizek||Szervizek", "-", "aTorzsMuvelet|Műveletek||Műveletek", "-",
           "aTorzsDolgozo|Dolgozók||Dolgozók", "aTorzsUgyfel|Üzembentartók||Üzembentartók"}},
-        {"Nyomtatás",
+        {"&Nyomtatás",
          {"aNyomFlottix|Jármű adatlap||Jármű adatlap", "-", "aNyomTankolas|Tankolások||Tankolások",
           "aNyomJavit|Javítások||Javítások", "aNyomAutopalya|Autópálya díjak||Autópálya díjak",
           "aNyomEgyebKoltseg|Egyéb költségek||Egyéb költségek", "-", "aNyomKotelezo|Kötelező...||Kötelező...",
@@ -130,16 +141,16 @@ void TestMainWindow::menusMatchCommandTable()
           "aNyomSzervizLejar|Szerviz tételek lejárata||Szerviz tételek lejárata", "-",
           "aNyomUtNyilvDolg|Útnyilvántartás gk.vezetőnként||Útnyilvántartás gk.vezetőnként", "-",
           "aNyomOsszes|Mibe került...||Mibe került"}},
-        {"Rendszer",
+        {"&Rendszer",
          {"aRendszerReg|Felhasználói adatok||Felhasználói adatok", "-",
           "aRendszerFelhasznalo|Felhasználók||Felhasználók", "aRendszerSQL|Szabad lekérdezés||Szabad lekérdezés",
           "-", "aRendszerArchival|Adatbázis archiválása||Adatbázis archiválása",
           "aKarbantart|Adatbázis karbantartás||Adatbázis karbantartás", "-",
           "aRendszerBeallit|Beállítások||Beállítások"}},
-        {"Ablak",
+        {"&Ablak",
          {"WindowCascade1|Minden látszik||Minden látszik", "WindowTileHorizontal1|Egymás felett||Egymás felett",
           "WindowTileVertical1|Egymás mellett||Egymás mellett", "-", "WindowClose1|Bezár||Bezár", "-"}},
-        {"Súgó",
+        {"&Súgó",
          {"aSugoSugo|Súgó|F1|Súgó", "-", "aSugoHonlap|Honlapom||Brimsol honlapja",
           "aSugoLevel|E-Mail||Levélküldés Brimsolnak", "aSugoUjdonsag|További programok||Brimsol további programjai",
           "-", "aSugoNevjegy|Névjegy||Névjegy"}},
@@ -235,12 +246,21 @@ void TestMainWindow::fontZoom()
     QCOMPARE(G().FontSize, start);
     main->showMain();
     QCOMPARE(main->font().pointSize(), start);
-    auto *card = main->mdiArea()->addSubWindow(new QWidget);
+    // A card sets FontSize on itself when it is shown.
+    auto *content = new QWidget;
+    auto *label = new QLabel("ABC-123", content);
+    QFont own = content->font();
+    own.setPointSize(start);
+    content->setFont(own);
+    auto *card = main->mdiArea()->addSubWindow(content);
+    card->show();
     main->command(command)->trigger();
     QCOMPARE(G().FontSize, expected);
     QCOMPARE(G().LastAction, "frm_Main." + command);
     QCOMPARE(main->font().pointSize(), expected);
     QCOMPARE(card->font().pointSize(), expected);
+    QCOMPARE(content->font().pointSize(), expected);
+    QCOMPARE(label->font().pointSize(), expected);
 }
 
 void TestMainWindow::administratorCommandsNeedTheRight_data()
@@ -515,8 +535,10 @@ void TestMainWindow::fullScreenGeometryWrittenAtExit()
     auto main = startMain();
     QVERIFY(G().FullScreenStart);
     main->showMain();
-    QCOMPARE(main->pos(), QPoint(0, 0));
-    QCOMPARE(main->size(), QSize(1024, 700));
+    // The whole frame, status bar included, fills the work area.
+    QTRY_COMPARE(main->frameGeometry(), QRect(0, 0, 1024, 700));
+    QVERIFY(QRect(0, 0, 1024, 700).contains(
+        QRect(main->statusBar()->mapToGlobal(QPoint(0, 0)), main->statusBar()->size())));
     main->close();
     QCOMPARE(IniReadInt("Alapertek", "Bal", -1), 0);
     QCOMPARE(IniReadInt("Alapertek", "Felul", -1), 0);
@@ -539,10 +561,82 @@ void TestMainWindow::storedGeometryUsedWithoutFullScreen()
     IniWriteInt("Alapertek", "Magas", 500);
     auto main = startMain();
     main->showMain();
-    QCOMPARE(main->geometry(), QRect(40, 30, 700, 500));
+    QTRY_COMPARE(main->frameGeometry(), QRect(40, 30, 700, 500));
     main->close();
+    QCOMPARE(IniReadInt("Alapertek", "Bal", -1), 40);
+    QCOMPARE(IniReadInt("Alapertek", "Felul", -1), 30);
     QCOMPARE(IniReadInt("Alapertek", "Szeles", -1), 700);
     QCOMPARE(IniReadInt("Alapertek", "Magas", -1), 500);
+}
+
+void TestMainWindow::storedGeometryClampedToWorkArea_data()
+{
+    QTest::addColumn<QRect>("stored");
+    QTest::addColumn<QRect>("expected");
+    QTest::newRow("hand-edited size near the largest int")
+        << QRect(5, 5, 2147483600, 2147483600) << QRect(0, 0, 1024, 700);
+    QTest::newRow("menu bar above the screen") << QRect(40, -120, 700, 500) << QRect(40, 0, 700, 500);
+    QTest::newRow("beyond the right edge") << QRect(3000, 30, 700, 500) << QRect(0, 30, 700, 500);
+}
+
+void TestMainWindow::storedGeometryClampedToWorkArea()
+{
+    QFETCH(QRect, stored);
+    QFETCH(QRect, expected);
+    QDir().mkpath(G().BaseFolder);
+    IniWriteBool("Alapertek", "TeljesKep", false);
+    IniWriteInt("Alapertek", "Bal", stored.x());
+    IniWriteInt("Alapertek", "Felul", stored.y());
+    IniWriteInt("Alapertek", "Szeles", stored.width());
+    IniWriteInt("Alapertek", "Magas", stored.height());
+    auto main = startMain();
+    main->showMain();
+    QTRY_COMPARE(main->frameGeometry(), expected);
+    QVERIFY(main->isVisible());
+    QVERIFY(G().CardHeight > 0);
+    main->close();
+}
+
+void TestMainWindow::cardThatCannotSaveKeepsProgramOpen()
+{
+    QDir().mkpath(G().BaseFolder);
+    auto main = startMain();
+    main->showMain();
+    Database::Exec(Database::Default(), "INSERT INTO jarmu (rendszam, kmora, benzin) VALUES ('ABC-123', 1000, 1);");
+    QSqlQuery last = Database::Query(Database::Default(), "SELECT MAX(jarmu) FROM jarmu;");
+    QVERIFY(last.next());
+    const int vehicle = last.value(0).toInt();
+    main->OpenVehicleCard(vehicle);
+    QCOMPARE(main->mdiArea()->subWindowList().size(), 1);
+    QWidget *card = main->mdiArea()->subWindowList().first()->widget();
+    Database::Exec(Database::Default(),
+                   "CREATE TRIGGER no_update BEFORE UPDATE ON jarmu "
+                   "BEGIN SELECT RAISE(ABORT, 'a rekord zárolva'); END;");
+    card->findChild<QLineEdit *>("edSzin")->setText("kék");
+
+    main->command("aJarmuBezar")->trigger();
+    // The error was shown, the card and the program stay open with the edit, and
+    // nothing was written.
+    QCOMPARE(m_messages->records.size(), 1);
+    QVERIFY(m_messages->records.first().text.contains("a rekord zárolva"));
+    QVERIFY(main->isVisible());
+    QCOMPARE(main->mdiArea()->subWindowList().size(), 1);
+    QCOMPARE(card->findChild<QLineEdit *>("edSzin")->text(), QStringLiteral("kék"));
+    QVERIFY(!QFile::exists(G().IniFileName));
+    QVERIFY(Database::Default().isOpen());
+
+    // Once it can save, closing saves the card and ends the program.
+    Database::Exec(Database::Default(), "DROP TRIGGER no_update");
+    QVERIFY(main->close());
+    QVERIFY(QFile::exists(G().IniFileName));
+    QVERIFY_THROWS_EXCEPTION(DbError, Database::Default());  // closed
+}
+
+void TestMainWindow::qtDialogsSpeakHungarian()
+{
+    QDialogButtonBox buttons(QDialogButtonBox::Cancel | QDialogButtonBox::Save);
+    QCOMPARE(buttons.button(QDialogButtonBox::Cancel)->text(), QStringLiteral("Mégse"));
+    QCOMPARE(QFileDialog::tr("Open"), QStringLiteral("Megnyitás"));
 }
 
 FLOTTIX_SHELL_TEST_MAIN(TestMainWindow)
