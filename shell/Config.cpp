@@ -28,6 +28,15 @@ bool SameFolder(const QString &a, const QString &b)
     return QDir::cleanPath(a) == QDir::cleanPath(b);
 }
 
+// A stored position or size of the main window. A hand-edited value far beyond any
+// screen is cut so that the rectangle's edges stay representable; placement then
+// clamps it to the work area.
+int StoredExtent(const QString &key, int defaultValue)
+{
+    constexpr int Limit = 1 << 24;
+    return qBound(-Limit, IniReadInt(Alapertek, key, defaultValue), Limit);
+}
+
 }  // namespace
 
 QString DefaultDatabaseFolder()
@@ -41,10 +50,8 @@ void ReadConfig()
     g.HtmlFolder = IniReadText(QStringLiteral("Export"), QStringLiteral("Html"), g.BaseFolder + "/Html");
     g.FontSize = IniReadInt(Alapertek, QStringLiteral("Betumeret"), 9);
     g.FullScreenStart = IniReadBool(Alapertek, QStringLiteral("TeljesKep"), true);
-    g.MainGeometry = QRect(IniReadInt(Alapertek, QStringLiteral("Bal"), 5),
-                           IniReadInt(Alapertek, QStringLiteral("Felul"), 5),
-                           IniReadInt(Alapertek, QStringLiteral("Szeles"), 640),
-                           IniReadInt(Alapertek, QStringLiteral("Magas"), 400));
+    g.MainGeometry = QRect(StoredExtent(QStringLiteral("Bal"), 5), StoredExtent(QStringLiteral("Felul"), 5),
+                           StoredExtent(QStringLiteral("Szeles"), 640), StoredExtent(QStringLiteral("Magas"), 400));
     g.StartupWarning = IniReadBool(Alapertek, QStringLiteral("Figyelmeztet"), false);
     g.HukEnabled = IniReadBool(Alapertek, QStringLiteral("Huk"), false);
     g.DatabaseFolder = IniReadText(Adatbazis, Utvonal, DefaultDatabaseFolder());
