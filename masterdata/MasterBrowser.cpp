@@ -1,5 +1,6 @@
 #include "MasterBrowser.h"
 
+#include "ActionTable.h"
 #include "GridUtils.h"
 
 #include "GridSearchKeys.h"
@@ -60,41 +61,21 @@ MasterBrowser::MasterBrowser(BrowserDef def, QWidget *parent)
 
 MasterBrowser::~MasterBrowser() = default;
 
-QAction *MasterBrowser::makeAction(const QString &name, const QString &caption,
-                                   const QString &icon, const QList<QKeySequence> &keys,
-                                   Handler handler)
-{
-    auto *action = new QAction(caption, this);
-    action->setObjectName(name);
-    if (!icon.isEmpty())
-        action->setIcon(QIcon(QStringLiteral(":/icons/") + icon + QStringLiteral(".svg")));
-    action->setShortcuts(keys);
-    connect(action, &QAction::triggered, this, [this, name, handler = std::move(handler)] {
-        RecordAction(objectName(), name);
-        RunGuarded(handler);
-    });
-    return action;
-}
-
 void MasterBrowser::buildWindow()
 {
-    m_aUj = makeAction(QStringLiteral("aUj"), m_def.newCaption, QStringLiteral("uj"),
-                       {QKeySequence(Qt::Key_Insert)}, [this] { editRow(true); });
-    m_aSzerkeszt = makeAction(QStringLiteral("aSzerkeszt"), m_def.editCaption,
-                              QStringLiteral("szerkeszt"), {QKeySequence(Qt::Key_F2)},
-                              [this] { editRow(false); });
-    m_aTorol = makeAction(QStringLiteral("aTorol"), m_def.deleteCaption, QStringLiteral("torol"),
-                          {QKeySequence(Qt::CTRL | Qt::Key_Delete)},
-                          [this] { deleteCurrentRow(); });
-    m_aKeres = makeAction(QStringLiteral("aKeres"), QStringLiteral("Kereső"), QStringLiteral("keres"),
-                          {QKeySequence(Qt::CTRL | Qt::Key_F)},
-                          [this] { m_search->setFocus(Qt::ShortcutFocusReason); });
-    m_aElfogad = makeAction(QStringLiteral("aElfogad"), QStringLiteral("Elfogad"),
-                            QStringLiteral("elfogad"),
-                            {QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)},
-                            [this] { accept(); });
-    m_aBezar = makeAction(QStringLiteral("aBezar"), QStringLiteral("Bezár"), QStringLiteral("bezar"),
-                          {QKeySequence(Qt::Key_Escape)}, [this] { reject(); });
+    CreateActions(this, {
+        {&m_aUj, "aUj", m_def.newCaption, {QKeySequence(Qt::Key_Insert)}, {}, "uj", [this] { editRow(true); }},
+        {&m_aSzerkeszt, "aSzerkeszt", m_def.editCaption, {QKeySequence(Qt::Key_F2)}, {}, "szerkeszt",
+         [this] { editRow(false); }},
+        {&m_aTorol, "aTorol", m_def.deleteCaption, {QKeySequence(Qt::CTRL | Qt::Key_Delete)}, {}, "torol",
+         [this] { deleteCurrentRow(); }},
+        {&m_aKeres, "aKeres", QStringLiteral("Kereső"), {QKeySequence(Qt::CTRL | Qt::Key_F)}, {}, "keres",
+         [this] { m_search->setFocus(Qt::ShortcutFocusReason); }},
+        {&m_aElfogad, "aElfogad", QStringLiteral("Elfogad"),
+         {QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)}, {}, "elfogad", [this] { accept(); }},
+        {&m_aBezar, "aBezar", QStringLiteral("Bezár"), {QKeySequence(Qt::Key_Escape)}, {}, "bezar",
+         [this] { reject(); }},
+    });
     m_aElfogad->setEnabled(false);
     m_aElfogad->setVisible(false);
 
@@ -105,12 +86,7 @@ void MasterBrowser::buildWindow()
     auto *toolBar = new QToolBar(this);
     toolBar->setObjectName(QStringLiteral("tbBrowser"));
     toolBar->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-    toolBar->addAction(m_aUj);
-    toolBar->addAction(m_aSzerkeszt);
-    toolBar->addAction(m_aTorol);
-    toolBar->addSeparator();
-    toolBar->addAction(m_aElfogad);
-    toolBar->addAction(m_aBezar);
+    AddActions(toolBar, {m_aUj, m_aSzerkeszt, m_aTorol, nullptr, m_aElfogad, m_aBezar});
     layout->addWidget(toolBar);
 
     auto *strip = new QHBoxLayout;
@@ -144,13 +120,7 @@ void MasterBrowser::buildWindow()
         return true;
     });
     m_grid->setContextMenuPolicy(Qt::ActionsContextMenu);
-    auto separator = [this] {
-        auto *action = new QAction(this);
-        action->setSeparator(true);
-        return action;
-    };
-    m_grid->addActions({m_aUj, m_aSzerkeszt, m_aTorol, separator(), m_aKeres, separator(),
-                        m_aElfogad, m_aBezar});
+    AddActions(m_grid, {m_aUj, m_aSzerkeszt, m_aTorol, nullptr, m_aKeres, nullptr, m_aElfogad, m_aBezar});
     connect(m_grid->horizontalHeader(), &QHeaderView::sectionClicked, this,
             &MasterBrowser::titleClicked);
     connect(m_grid->selectionModel(), &QItemSelectionModel::currentChanged, this,

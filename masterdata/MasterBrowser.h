@@ -56,9 +56,6 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    using Handler = std::function<void()>;
-    QAction *makeAction(const QString &name, const QString &caption, const QString &icon,
-                        const QList<QKeySequence> &keys, Handler handler);
     void buildWindow();
     void setUpColumns();
     void applyColumnWidths();

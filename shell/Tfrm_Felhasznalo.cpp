@@ -1,9 +1,8 @@
 #include "Tfrm_Felhasznalo.h"
 
+#include "ActionTable.h"
 #include "DbTable.h"
-#include "ErrorSink.h"
 #include "FormBehaviour.h"
-#include "Globals.h"
 #include "GridUtils.h"
 #include "Messages.h"
 #include "RightsDelegate.h"
@@ -82,19 +81,19 @@ Tfrm_Felhasznalo::Tfrm_Felhasznalo(QSqlDatabase db, QWidget *parent)
     connect(m_table.get(), &QAbstractItemModel::rowsInserted, this, [this] { showPosition(); });
     connect(m_table.get(), &QAbstractItemModel::rowsRemoved, this, [this] { showPosition(); });
 
-    QAction *aUj = addCommand(QStringLiteral("aUj"), QStringLiteral("Új"), QStringLiteral("uj"),
-                              QKeySequence(Qt::Key_Insert), [this] { newUser(); });
-    m_edit = addCommand(QStringLiteral("aSzerkeszt"), QStringLiteral("Szerkeszt"), QStringLiteral("szerkeszt"),
-                        QKeySequence(Qt::Key_F2), [this] { editUser(); });
-    QAction *aTorol = addCommand(QStringLiteral("aTorol"), QStringLiteral("Töröl"), QStringLiteral("torol"),
-                                 QKeySequence(Qt::CTRL | Qt::Key_Delete), [this] { deleteUser(); });
-    QAction *aBezar = addCommand(QStringLiteral("aBezar"), QStringLiteral("Bezár"), QStringLiteral("bezar"),
-                                 QKeySequence(Qt::Key_Escape), [this] { close(); });
-    tools->addAction(aUj);
-    tools->addAction(m_edit);
-    tools->addAction(aTorol);
-    tools->addSeparator();
-    tools->addAction(aBezar);
+    QAction *aUj = nullptr;
+    QAction *aTorol = nullptr;
+    QAction *aBezar = nullptr;
+    CreateActions(this, {
+        {&aUj, "aUj", QStringLiteral("Új"), {QKeySequence(Qt::Key_Insert)}, {}, "uj", [this] { newUser(); }},
+        {&m_edit, "aSzerkeszt", QStringLiteral("Szerkeszt"), {QKeySequence(Qt::Key_F2)}, {}, "szerkeszt",
+         [this] { editUser(); }},
+        {&aTorol, "aTorol", QStringLiteral("Töröl"), {QKeySequence(Qt::CTRL | Qt::Key_Delete)}, {}, "torol",
+         [this] { deleteUser(); }},
+        {&aBezar, "aBezar", QStringLiteral("Bezár"), {QKeySequence(Qt::Key_Escape)}, {}, "bezar",
+         [this] { close(); }},
+    });
+    AddActions(tools, {aUj, m_edit, aTorol, nullptr, aBezar});
 
     // The grid's pop-up menu names the new row in full.
     auto *popupNew = new QAction(QIcon(QStringLiteral(":/icons/uj.svg")), QStringLiteral("Új Felhasználó"), this);
@@ -120,20 +119,6 @@ int Tfrm_Felhasznalo::CodeColumnWidth(int gridWidth)
 int Tfrm_Felhasznalo::NameColumnWidth(int gridWidth)
 {
     return int(std::lround((gridWidth - FixedColumnsWidth) * 0.67));
-}
-
-QAction *Tfrm_Felhasznalo::addCommand(const QString &name, const QString &caption, const QString &icon,
-                                      const QKeySequence &key, std::function<void()> handler)
-{
-    auto *action = new QAction(QIcon(QStringLiteral(":/icons/") + icon + QStringLiteral(".svg")), caption, this);
-    action->setObjectName(name);
-    action->setShortcut(key);
-    addAction(action);
-    connect(action, &QAction::triggered, this, [this, name, handler = std::move(handler)] {
-        RecordAction(objectName(), name);
-        RunGuarded(handler);
-    });
-    return action;
 }
 
 bool Tfrm_Felhasznalo::eventFilter(QObject *watched, QEvent *event)

@@ -2,7 +2,6 @@
 
 #include <QDialog>
 #include <QSqlDatabase>
-#include <functional>
 #include <memory>
 
 class DbTable;
@@ -30,8 +29,6 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    QAction *addCommand(const QString &name, const QString &caption, const QString &icon,
-                        const QKeySequence &key, std::function<void()> handler);
     void newUser();
     void editUser();
     void deleteUser();

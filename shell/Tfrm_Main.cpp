@@ -1,5 +1,6 @@
 #include "Tfrm_Main.h"
 
+#include "ActionTable.h"
 #include "Config.h"
 #include "Database.h"
 #include "ErrorHandler.h"
@@ -131,35 +132,6 @@ void Tfrm_Main::openDatabase()
     }
 }
 
-QAction *Tfrm_Main::addCommand(QMenu *menu, const QString &name, const QString &caption,
-                               const QString &icon, Handler handler, const QString &hint,
-                               const QKeySequence &key)
-{
-    auto *action = new QAction(caption, this);
-    action->setObjectName(name);
-    if (!icon.isEmpty())
-        action->setIcon(QIcon(":/icons/" + icon + ".svg"));
-    const QString tip = hint.isEmpty() ? caption : hint;
-    action->setStatusTip(tip);
-    action->setToolTip(tip);
-    if (!key.isEmpty())
-        action->setShortcut(key);
-    if (handler) {
-        connect(action, &QAction::triggered, this, [this, name, handler] {
-            RecordAction(objectName(), name);
-            RunGuarded(handler);
-        });
-    } else {
-        // Its window is not part of this version yet.
-        action->setEnabled(false);
-    }
-    if (menu)
-        menu->addAction(action);
-    else
-        addAction(action);  // tool-bar-only commands keep their shortcuts
-    return action;
-}
-
 Tfrm_Main::Handler Tfrm_Main::adminOnly(Handler handler)
 {
     return [this, handler] {
@@ -174,122 +146,139 @@ Tfrm_Main::Handler Tfrm_Main::adminOnly(Handler handler)
 void Tfrm_Main::createCommands()
 {
     // Every menu opens with Alt and the first letter of its caption.
-    QMenuBar *bar = menuBar();
+    const auto addMenu = [this](const QString &caption, const char *name, const QList<ActionDef> &table) {
+        QMenu *menu = menuBar()->addMenu(caption);
+        menu->setObjectName(QLatin1String(name));
+        AddActions(menu, createCommandTable(table));
+    };
 
-    QMenu *jarmu = bar->addMenu(QStringLiteral("&Jármű"));
-    jarmu->setObjectName(QStringLiteral("mnuJarmu"));
-    addCommand(jarmu, "aJarmuUj", "Új jármű", "jarmu_uj", [this] { newVehicle(); });
-    addCommand(jarmu, "aJarmuSzerkeszt", "Megnyit", "megnyit",
-               [this] { OpenVehicleCard(PickVehicle(this, [this](int key) { closeVehicleCard(key); })); },
-               "Jármű megnyitása");
-    jarmu->addSeparator();
-    addCommand(jarmu, "aLejaro", "Lejáró...", "lejaro", nullptr, "Lejáró tételek");
-    jarmu->addSeparator();
-    addCommand(jarmu, "aJarmuBezar", "Bezár", "bezar", [this] { close(); });
+    addMenu(QStringLiteral("&Jármű"), "mnuJarmu", {
+        {&m_aJarmuUj, "aJarmuUj", "Új jármű", {}, {}, "jarmu_uj", [this] { newVehicle(); }},
+        {&m_aJarmuSzerkeszt, "aJarmuSzerkeszt", "Megnyit", {}, "Jármű megnyitása", "megnyit",
+         [this] { OpenVehicleCard(PickVehicle(this, [this](int key) { closeVehicleCard(key); })); }},
+        ActionSeparator(),
+        {&m_aLejaro, "aLejaro", "Lejáró...", {}, "Lejáró tételek", "lejaro", nullptr},
+        ActionSeparator(),
+        {&m_aJarmuBezar, "aJarmuBezar", "Bezár", {}, {}, "bezar", [this] { close(); }},
+    });
 
-    QMenu *edit = bar->addMenu(QStringLiteral("&Szerkesztés"));
-    edit->setObjectName(QStringLiteral("mnuSzerkesztes"));
-    addCommand(edit, "EditCut1", "Kivág", "kivag", [this] { editFocused("cut"); }, {}, QKeySequence("Ctrl+X"));
-    addCommand(edit, "EditCopy1", "Másol", "masol", [this] { editFocused("copy"); }, {}, QKeySequence("Ctrl+C"));
-    addCommand(edit, "EditPaste1", "Beilleszt", "beilleszt", [this] { editFocused("paste"); }, {},
-               QKeySequence("Ctrl+V"));
-    edit->addSeparator();
-    addCommand(edit, "EditSelectAll1", "Mindet kijelöl", "mindet_kijelol", [this] { editFocused("selectAll"); },
-               {}, QKeySequence("Ctrl+A"));
-    edit->addSeparator();
-    addCommand(edit, "EditUndo1", "Visszavon", "visszavon", [this] { editFocused("undo"); }, {},
-               QKeySequence("Ctrl+Z"));
+    addMenu(QStringLiteral("&Szerkesztés"), "mnuSzerkesztes", {
+        {nullptr, "EditCut1", "Kivág", {QKeySequence("Ctrl+X")}, {}, "kivag", [this] { editFocused("cut"); }},
+        {nullptr, "EditCopy1", "Másol", {QKeySequence("Ctrl+C")}, {}, "masol", [this] { editFocused("copy"); }},
+        {nullptr, "EditPaste1", "Beilleszt", {QKeySequence("Ctrl+V")}, {}, "beilleszt",
+         [this] { editFocused("paste"); }},
+        ActionSeparator(),
+        {nullptr, "EditSelectAll1", "Mindet kijelöl", {QKeySequence("Ctrl+A")}, {}, "mindet_kijelol",
+         [this] { editFocused("selectAll"); }},
+        ActionSeparator(),
+        {nullptr, "EditUndo1", "Visszavon", {QKeySequence("Ctrl+Z")}, {}, "visszavon",
+         [this] { editFocused("undo"); }},
+    });
 
     // A master-data browser opened for browsing; its result is not needed.
     const auto browse = [this](int (*showBrowser)(int, bool, QWidget *)) -> Handler {
         return [this, showBrowser] { showBrowser(-1, false, this); };
     };
-    QMenu *torzs = bar->addMenu(QStringLiteral("&Törzsadatok"));
-    torzs->setObjectName(QStringLiteral("mnuTorzsadatok"));
-    addCommand(torzs, "aTorzsMarka", "Márkák", "marka", browse(&Tfrm_TorzsMarka::ShowBrowser));
-    addCommand(torzs, "aTorzsUzemanyag", "Üzemanyag", "uzemanyag", browse(&Tfrm_TorzsUzemanyag::ShowBrowser));
-    addCommand(torzs, "aTorzsKotelezo", "Kötelező tételek", "kotelezo", browse(&Tfrm_TorzsKotelezo::ShowBrowser));
-    addCommand(torzs, "aJarmuTipus", "Jármű típusok", "jarmutipus", browse(&Tfrm_TorzsGkTipus::ShowBrowser));
-    torzs->addSeparator();
-    addCommand(torzs, "aTorzsSzerviz", "Szervizek", "szerviz", browse(&Tfrm_TorzsSzerviz::ShowBrowser));
-    torzs->addSeparator();
-    addCommand(torzs, "aTorzsMuvelet", "Műveletek", "muvelet", browse(&Tfrm_TorzsMuvelet::ShowBrowser));
-    torzs->addSeparator();
-    addCommand(torzs, "aTorzsDolgozo", "Dolgozók", "dolgozo", browse(&Tfrm_TorzsDolgozo::ShowBrowser));
-    addCommand(torzs, "aTorzsUgyfel", "Üzembentartók", "ugyfel", browse(&Tfrm_UgyfelValaszt::ShowBrowser));
+    addMenu(QStringLiteral("&Törzsadatok"), "mnuTorzsadatok", {
+        {nullptr, "aTorzsMarka", "Márkák", {}, {}, "marka", browse(&Tfrm_TorzsMarka::ShowBrowser)},
+        {nullptr, "aTorzsUzemanyag", "Üzemanyag", {}, {}, "uzemanyag", browse(&Tfrm_TorzsUzemanyag::ShowBrowser)},
+        {nullptr, "aTorzsKotelezo", "Kötelező tételek", {}, {}, "kotelezo",
+         browse(&Tfrm_TorzsKotelezo::ShowBrowser)},
+        {nullptr, "aJarmuTipus", "Jármű típusok", {}, {}, "jarmutipus", browse(&Tfrm_TorzsGkTipus::ShowBrowser)},
+        ActionSeparator(),
+        {nullptr, "aTorzsSzerviz", "Szervizek", {}, {}, "szerviz", browse(&Tfrm_TorzsSzerviz::ShowBrowser)},
+        ActionSeparator(),
+        {nullptr, "aTorzsMuvelet", "Műveletek", {}, {}, "muvelet", browse(&Tfrm_TorzsMuvelet::ShowBrowser)},
+        ActionSeparator(),
+        {nullptr, "aTorzsDolgozo", "Dolgozók", {}, {}, "dolgozo", browse(&Tfrm_TorzsDolgozo::ShowBrowser)},
+        {nullptr, "aTorzsUgyfel", "Üzembentartók", {}, {}, "ugyfel", browse(&Tfrm_UgyfelValaszt::ShowBrowser)},
+    });
 
-    QMenu *nyom = bar->addMenu(QStringLiteral("&Nyomtatás"));
-    nyom->setObjectName(QStringLiteral("mnuNyomtatas"));
-    addCommand(nyom, "aNyomFlottix", "Jármű adatlap", "nyomtat", nullptr);
-    nyom->addSeparator();
-    addCommand(nyom, "aNyomTankolas", "Tankolások", "lista", nullptr);
-    addCommand(nyom, "aNyomJavit", "Javítások", "lista", nullptr);
-    addCommand(nyom, "aNyomAutopalya", "Autópálya díjak", "lista", nullptr);
-    addCommand(nyom, "aNyomEgyebKoltseg", "Egyéb költségek", "lista", nullptr);
-    nyom->addSeparator();
-    addCommand(nyom, "aNyomKotelezo", "Kötelező...", "lista", nullptr);
-    addCommand(nyom, "aNyomKotelezoL", "Kötelező lista", "lista", nullptr);
-    addCommand(nyom, "aNyomKotelezoLejar", "Kötelező tételek lejárata", "lista", nullptr);
-    nyom->addSeparator();
-    addCommand(nyom, "aNyomSzerviz", "Szerviz", "lista", nullptr);
-    addCommand(nyom, "aNyomSzervizL", "Szerviz lista", "lista", nullptr);
-    addCommand(nyom, "aNyomSzervizLejar", "Szerviz tételek lejárata", "lista", nullptr);
-    nyom->addSeparator();
-    addCommand(nyom, "aNyomUtNyilvDolg", "Útnyilvántartás gk.vezetőnként", "lista", nullptr);
-    nyom->addSeparator();
-    addCommand(nyom, "aNyomOsszes", "Mibe került...", "lista", nullptr, "Mibe került");
+    // The reports come with their windows; until then their commands stay disabled.
+    addMenu(QStringLiteral("&Nyomtatás"), "mnuNyomtatas", {
+        {nullptr, "aNyomFlottix", "Jármű adatlap", {}, {}, "nyomtat", nullptr},
+        ActionSeparator(),
+        {nullptr, "aNyomTankolas", "Tankolások", {}, {}, "lista", nullptr},
+        {nullptr, "aNyomJavit", "Javítások", {}, {}, "lista", nullptr},
+        {nullptr, "aNyomAutopalya", "Autópálya díjak", {}, {}, "lista", nullptr},
+        {nullptr, "aNyomEgyebKoltseg", "Egyéb költségek", {}, {}, "lista", nullptr},
+        ActionSeparator(),
+        {nullptr, "aNyomKotelezo", "Kötelező...", {}, {}, "lista", nullptr},
+        {nullptr, "aNyomKotelezoL", "Kötelező lista", {}, {}, "lista", nullptr},
+        {nullptr, "aNyomKotelezoLejar", "Kötelező tételek lejárata", {}, {}, "lista", nullptr},
+        ActionSeparator(),
+        {nullptr, "aNyomSzerviz", "Szerviz", {}, {}, "lista", nullptr},
+        {nullptr, "aNyomSzervizL", "Szerviz lista", {}, {}, "lista", nullptr},
+        {nullptr, "aNyomSzervizLejar", "Szerviz tételek lejárata", {}, {}, "lista", nullptr},
+        ActionSeparator(),
+        {nullptr, "aNyomUtNyilvDolg", "Útnyilvántartás gk.vezetőnként", {}, {}, "lista", nullptr},
+        ActionSeparator(),
+        {nullptr, "aNyomOsszes", "Mibe került...", {}, "Mibe került", "lista", nullptr},
+    });
 
-    QMenu *rendszer = bar->addMenu(QStringLiteral("&Rendszer"));
-    rendszer->setObjectName(QStringLiteral("mnuRendszer"));
-    addCommand(rendszer, "aRendszerReg", "Felhasználói adatok", "felhasznaloi_adatok",
-               adminOnly([this] { showOwnerData(); }));
-    rendszer->addSeparator();
-    addCommand(rendszer, "aRendszerFelhasznalo", "Felhasználók", "felhasznalok",
-               adminOnly([this] { ShowUsers(Database::Default(), this); }));
     // The SQL console, the archive and the maintenance tool come with their windows;
     // until then their commands stay disabled.
-    addCommand(rendszer, "aRendszerSQL", "Szabad lekérdezés", "sql", nullptr);
-    rendszer->addSeparator();
-    addCommand(rendszer, "aRendszerArchival", "Adatbázis archiválása", "archival", nullptr);
-    addCommand(rendszer, "aKarbantart", "Adatbázis karbantartás", "karbantart", nullptr);
-    rendszer->addSeparator();
-    addCommand(rendszer, "aRendszerBeallit", "Beállítások", "beallit", adminOnly([this] { showSettings(); }));
+    addMenu(QStringLiteral("&Rendszer"), "mnuRendszer", {
+        {nullptr, "aRendszerReg", "Felhasználói adatok", {}, {}, "felhasznaloi_adatok",
+         adminOnly([this] { showOwnerData(); })},
+        ActionSeparator(),
+        {nullptr, "aRendszerFelhasznalo", "Felhasználók", {}, {}, "felhasznalok",
+         adminOnly([this] { ShowUsers(Database::Default(), this); })},
+        {nullptr, "aRendszerSQL", "Szabad lekérdezés", {}, {}, "sql", nullptr},
+        ActionSeparator(),
+        {nullptr, "aRendszerArchival", "Adatbázis archiválása", {}, {}, "archival", nullptr},
+        {nullptr, "aKarbantart", "Adatbázis karbantartás", {}, {}, "karbantart", nullptr},
+        ActionSeparator(),
+        {&m_aRendszerBeallit, "aRendszerBeallit", "Beállítások", {}, {}, "beallit",
+         adminOnly([this] { showSettings(); })},
+    });
 
-    m_windowMenu = bar->addMenu(QStringLiteral("&Ablak"));
+    m_windowMenu = menuBar()->addMenu(QStringLiteral("&Ablak"));
     m_windowMenu->setObjectName(QStringLiteral("mnuAblak"));
-    m_windowActions << addCommand(m_windowMenu, "WindowCascade1", "Minden látszik", "ablak_cascade",
-                                  [this] { m_mdiArea->cascadeSubWindows(); });
-    m_windowActions << addCommand(m_windowMenu, "WindowTileHorizontal1", "Egymás felett", "ablak_tile_h",
-                                  [this] { tileCards(Qt::Vertical); });
-    m_windowActions << addCommand(m_windowMenu, "WindowTileVertical1", "Egymás mellett", "ablak_tile_v",
-                                  [this] { tileCards(Qt::Horizontal); });
-    m_windowMenu->addSeparator();
-    m_windowActions << addCommand(m_windowMenu, "WindowClose1", "Bezár", "ablak_bezar",
-                                  [this] { m_mdiArea->closeActiveSubWindow(); });
-    m_windowMenu->addSeparator();
+    m_windowActions = createCommandTable({
+        {nullptr, "WindowCascade1", "Minden látszik", {}, {}, "ablak_cascade",
+         [this] { m_mdiArea->cascadeSubWindows(); }},
+        {nullptr, "WindowTileHorizontal1", "Egymás felett", {}, {}, "ablak_tile_h",
+         [this] { tileCards(Qt::Vertical); }},
+        {nullptr, "WindowTileVertical1", "Egymás mellett", {}, {}, "ablak_tile_v",
+         [this] { tileCards(Qt::Horizontal); }},
+        ActionSeparator(),
+        {nullptr, "WindowClose1", "Bezár", {}, {}, "ablak_bezar", [this] { m_mdiArea->closeActiveSubWindow(); }},
+        ActionSeparator(),  // the open cards follow it
+    });
+    AddActions(m_windowMenu, m_windowActions);
+    m_windowActions.removeAll(nullptr);
     connect(m_windowMenu, &QMenu::aboutToShow, this, &Tfrm_Main::updateWindowMenu);
     connect(m_mdiArea, &QMdiArea::subWindowActivated, this, &Tfrm_Main::updateWindowMenu);
     updateWindowMenu();
 
-    QMenu *sugo = bar->addMenu(QStringLiteral("&Súgó"));
-    sugo->setObjectName(QStringLiteral("mnuSugo"));
-    addCommand(sugo, "aSugoSugo", "Súgó", "sugo",
-               [] { ShellOpen(WebBaseAddress() + "prgdocs/index.php?prg=18"); }, {}, QKeySequence(Qt::Key_F1));
-    sugo->addSeparator();
-    addCommand(sugo, "aSugoHonlap", "Honlapom", "honlap", [] { ShellOpen(WebBaseAddress()); },
-               "Brimsol honlapja");
-    addCommand(sugo, "aSugoLevel", "E-Mail", "email",
-               [] { ShellOpen("mailto:" + MakerMailAddress() + "?subject=Flottix program"); },
-               "Levélküldés Brimsolnak");
-    addCommand(sugo, "aSugoUjdonsag", "További programok", "tovabbi_programok", nullptr,
-               "Brimsol további programjai");
-    sugo->addSeparator();
-    addCommand(sugo, "aSugoNevjegy", "Névjegy", "nevjegy", [this] { showAbout(); });
+    addMenu(QStringLiteral("&Súgó"), "mnuSugo", {
+        {nullptr, "aSugoSugo", "Súgó", {QKeySequence(Qt::Key_F1)}, {}, "sugo",
+         [] { ShellOpen(WebBaseAddress() + "prgdocs/index.php?prg=18"); }},
+        ActionSeparator(),
+        {&m_aSugoHonlap, "aSugoHonlap", "Honlapom", {}, "Brimsol honlapja", "honlap",
+         [] { ShellOpen(WebBaseAddress()); }},
+        {nullptr, "aSugoLevel", "E-Mail", {}, "Levélküldés Brimsolnak", "email",
+         [] { ShellOpen("mailto:" + MakerMailAddress() + "?subject=Flottix program"); }},
+        {&m_aSugoUjdonsag, "aSugoUjdonsag", "További programok", {}, "Brimsol további programjai",
+         "tovabbi_programok", nullptr},
+        ActionSeparator(),
+        {nullptr, "aSugoNevjegy", "Névjegy", {}, {}, "nevjegy", [this] { showAbout(); }},
+    });
 
-    addCommand(nullptr, "aBetuNovel", "Nagyít", "nagyit", [this] { changeFontSize(+1); },
-               "Betűméret növelése", QKeySequence(Qt::Key_F11));
-    addCommand(nullptr, "aBetuCsokkent", "Kicsinyít", "kicsinyit", [this] { changeFontSize(-1); },
-               "Betűméret csökkentése", QKeySequence(Qt::Key_F12));
+    // Tool-bar-only commands: the window's own actions keep their shortcuts.
+    createCommandTable({
+        {&m_aBetuNovel, "aBetuNovel", "Nagyít", {QKeySequence(Qt::Key_F11)}, "Betűméret növelése", "nagyit",
+         [this] { changeFontSize(+1); }},
+        {&m_aBetuCsokkent, "aBetuCsokkent", "Kicsinyít", {QKeySequence(Qt::Key_F12)}, "Betűméret csökkentése",
+         "kicsinyit", [this] { changeFontSize(-1); }},
+    });
+}
+
+QList<QAction *> Tfrm_Main::createCommandTable(const QList<ActionDef> &table)
+{
+    // A command without a hint shows its caption in the status bar.
+    return CreateActions(this, table, Qt::WindowShortcut, ActionTips::HintOrCaption);
 }
 
 void Tfrm_Main::createToolBar()
@@ -301,16 +290,10 @@ void Tfrm_Main::createToolBar()
     m_toolBar->setIconSize(QSize(24, 24));
     m_toolBar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     addToolBar(Qt::TopToolBarArea, m_toolBar);
-    const QStringList order = {"aJarmuUj", "aJarmuSzerkeszt", "-", "aLejaro", "-", "aBetuNovel",
-                               "aBetuCsokkent", "aRendszerBeallit", "-", "aSugoHonlap", "aSugoUjdonsag",
-                               "-", "aJarmuBezar"};
-    for (const QString &name : order) {
-        if (name == "-") {
-            m_toolBar->addSeparator();
-            continue;
-        }
-        m_toolBar->addAction(command(name));
-        if (auto *button = qobject_cast<QToolButton *>(m_toolBar->widgetForAction(command(name)))) {
+    AddActions(m_toolBar, {m_aJarmuUj, m_aJarmuSzerkeszt, nullptr, m_aLejaro, nullptr, m_aBetuNovel, m_aBetuCsokkent,
+                           m_aRendszerBeallit, nullptr, m_aSugoHonlap, m_aSugoUjdonsag, nullptr, m_aJarmuBezar});
+    for (QAction *action : m_toolBar->actions()) {
+        if (auto *button = qobject_cast<QToolButton *>(m_toolBar->widgetForAction(action))) {
             button->setAutoRaise(true);
             button->setMinimumSize(107, 36);
         }

@@ -4,6 +4,7 @@
 #include <QTimer>
 #include <functional>
 
+struct ActionDef;
 class QLabel;
 class QMdiSubWindow;
 class Tfrm_Jarmu;
@@ -33,6 +34,7 @@ public:
     void LoadOwnerTitle();
 
     QMdiArea *mdiArea() const { return m_mdiArea; }
+    // A command by its objectName, for the tests that drive the window by name.
     QAction *command(const QString &name) const;
     QString statusHint() const;
 
@@ -49,9 +51,7 @@ protected:
 
 private:
     using Handler = std::function<void()>;
-    QAction *addCommand(QMenu *menu, const QString &name, const QString &caption, const QString &icon,
-                        Handler handler, const QString &hint = QString(),
-                        const QKeySequence &key = QKeySequence());
+    QList<QAction *> createCommandTable(const QList<ActionDef> &table);
     Handler adminOnly(Handler handler);
     void createCommands();
     void createToolBar();
@@ -74,6 +74,16 @@ private:
     QToolBar *m_toolBar = nullptr;
     QMenu *m_windowMenu = nullptr;
     QList<QAction *> m_windowActions;
+    // The commands of the tool bar.
+    QAction *m_aJarmuUj = nullptr;
+    QAction *m_aJarmuSzerkeszt = nullptr;
+    QAction *m_aLejaro = nullptr;
+    QAction *m_aBetuNovel = nullptr;
+    QAction *m_aBetuCsokkent = nullptr;
+    QAction *m_aRendszerBeallit = nullptr;
+    QAction *m_aSugoHonlap = nullptr;
+    QAction *m_aSugoUjdonsag = nullptr;
+    QAction *m_aJarmuBezar = nullptr;
     QLabel *m_statusPanels[3] = {};
     QTimer m_timer1;
     QTimer m_timerHirek;

@@ -4,26 +4,28 @@
 
 namespace {
 
-const char *const kRecordBar =
-    "aUj aSzerkeszt aTorol | aNyomtat aNyomtatkep | aExcelbe aHtml | aBezar";
-const char *const kDueBar =
-    "aUj aSzerkeszt aTorol | aKotTeljesul[aKotTeljesul,aKotTeljesulSzerkeszt,aKotTorol] | "
-    "aNyomtat[aNyomtat,aNyomtatL] aNyomtatkep[aNyomtatkep,aNyomtatKepL] | "
-    "aExcelbe[aExcelbe,aExcelbe2] aHtml[aHtml,aHtml2] | aBezar";
+using enum CardAction;
 
-const QStringList kRecordPopup = {"aUj", "aSzerkeszt", "aTorol", "aNyomtat", "aNyomtatkep"};
-const QStringList kDuePopup = {"aUj", "aSzerkeszt", "aTorol", "aKotTeljesul", "aNyomtat",
-                               "aNyomtatkep"};
+const CardToolBar kRecordBar = {{aUj, aSzerkeszt, aTorol}, {aNyomtat, aNyomtatkep}, {aExcelbe, aHtml}, {aBezar}};
+const CardToolBar kDueBar = {
+    {aUj, aSzerkeszt, aTorol},
+    {{aKotTeljesul, {aKotTeljesul, aKotTeljesulSzerkeszt, aKotTorol}}},
+    {{aNyomtat, {aNyomtat, aNyomtatL}}, {aNyomtatkep, {aNyomtatkep, aNyomtatKepL}}},
+    {{aExcelbe, {aExcelbe, aExcelbe2}}, {aHtml, {aHtml, aHtml2}}},
+    {aBezar},
+};
+
+const QList<CardAction> kRecordPopup = {aUj, aSzerkeszt, aTorol, aNyomtat, aNyomtatkep};
+const QList<CardAction> kDuePopup = {aUj, aSzerkeszt, aTorol, aKotTeljesul, aNyomtat, aNyomtatkep};
 
 QList<CardTabDef> BuildTabs()
 {
     QList<CardTabDef> tabs;
     tabs.append({"Általános adatok", "tsAltalanos", {}, {}, nullptr, nullptr, nullptr, nullptr,
-                 nullptr, "aNyomtat aNyomtatkep | aTartozek | aBezar", {}});
+                 nullptr, {{aNyomtat, aNyomtatkep}, {aTartozek}, {aBezar}}, {}});
     tabs.append({"Tankolás", "tsTankol", "TblTankol", {}, NewRefuelling, EditRefuelling, nullptr,
                  nullptr, nullptr,
-                 "aUj aSzerkeszt aTorol | aNyomtat aNyomtatkep | aExcelbe aHtml | aFogyasztas | "
-                 "aBezar",
+                 {{aUj, aSzerkeszt, aTorol}, {aNyomtat, aNyomtatkep}, {aExcelbe, aHtml}, {aFogyasztas}, {aBezar}},
                  kRecordPopup});
     tabs.append({"Javítások", "tsJavit", "TblJavit", {}, NewRepair, EditRepair, nullptr, nullptr,
                  nullptr, kRecordBar, kRecordPopup});
@@ -38,13 +40,14 @@ QList<CardTabDef> BuildTabs()
     tabs.append({"Egyéb", "tsEgyeb", "TblEgyeb", {}, NewOtherCost, EditOtherCost, nullptr, nullptr,
                  nullptr, kRecordBar, kRecordPopup});
     tabs.append({"Összesen", "tsOsszesen", {}, {}, nullptr, nullptr, nullptr, nullptr, nullptr,
-                 "aNyomtat aNyomtatkep | aExcelbe aHtml | aBezar", {}});
+                 {{aNyomtat, aNyomtatkep}, {aExcelbe, aHtml}, {aBezar}}, {}});
     tabs.append({"Útnyilv.", "tsUtnyilv", "TblUtnyilv", {}, NewTrip, EditTrip, nullptr, nullptr,
                  nullptr,
-                 "aUj aSzerkeszt aTorol | "
-                 "aNyomtat[aNyomtat,aNyomUtnyilv2,aUtnyilv3] "
-                 "aNyomtatkep[aNyomtatkep,aNyomKepUtnyilv2,aNyomkepUtnyilv3] | "
-                 "aExcelbe aHtml | aBezar",
+                 {{aUj, aSzerkeszt, aTorol},
+                  {{aNyomtat, {aNyomtat, aNyomUtnyilv2, aUtnyilv3}},
+                   {aNyomtatkep, {aNyomtatkep, aNyomKepUtnyilv2, aNyomkepUtnyilv3}}},
+                  {aExcelbe, aHtml},
+                  {aBezar}},
                  kRecordPopup});
     return tabs;
 }
@@ -57,7 +60,7 @@ const QList<CardTabDef> &CardTabs()
     return tabs;
 }
 
-QStringList HistoryPopup()
+QList<CardAction> HistoryPopup()
 {
-    return {"aKotTeljesul", "aKotTeljesulSzerkeszt", "aKotTorol"};
+    return {aKotTeljesul, aKotTeljesulSzerkeszt, aKotTorol};
 }

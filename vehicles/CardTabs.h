@@ -4,12 +4,52 @@
 
 #include <QList>
 #include <QString>
-#include <QStringList>
 
 class DbTable;
 
 // The tabs of the vehicle card in their order (the index every dispatch uses), with
 // what each tab's lists, tool bar, pop-up menus and record operations are.
+
+// The card's actions; the card makes one QAction of each, named as the value.
+enum class CardAction {
+    aUj,
+    aSzerkeszt,
+    aTorol,
+    aKotTeljesul,
+    aKotTeljesulSzerkeszt,
+    aKotTorol,
+    aNyomtat,
+    aNyomtatkep,
+    aNyomtatL,
+    aNyomtatKepL,
+    aNyomUtnyilv2,
+    aNyomKepUtnyilv2,
+    aUtnyilv3,
+    aNyomkepUtnyilv3,
+    aExcelbe,
+    aHtml,
+    aExcelbe2,
+    aHtml2,
+    aFogyasztas,
+    aTartozek,
+    aBezar,
+    EditCut1,
+    EditCopy1,
+    EditPaste1,
+    aHuk,
+    Count
+};
+
+// A tool bar button: the action it shows and, when it has one, the menu of actions
+// that pressing it opens.
+struct CardBarButton
+{
+    CardBarButton(CardAction shown, QList<CardAction> menu = {}) : shown(shown), menu(std::move(menu)) {}
+    CardAction shown;
+    QList<CardAction> menu;
+};
+// A tool bar: groups of buttons with a separator between them.
+using CardToolBar = QList<QList<CardBarButton>>;
 
 using NewRecordFn = void (*)(const CardContext &card, DbTable *table);
 using EditRecordFn = void (*)(const CardContext &card, DbTable *table, int row);
@@ -28,10 +68,8 @@ struct CardTabDef
     CompleteFn complete = nullptr;
     HistoryEditFn editHistory = nullptr;
     HistoryDeleteFn deleteHistory = nullptr;
-    // Tool bar buttons: action names, "|" between groups; "aX[aX,aY]" is a button
-    // showing aX that opens a menu of aX and aY.
-    QString toolBar;
-    QStringList mainPopup;  // pop-up menu of the main list
+    CardToolBar toolBar;
+    QList<CardAction> mainPopup;  // pop-up menu of the main list
 };
 
 enum CardTab {
@@ -49,4 +87,4 @@ enum CardTab {
 const QList<CardTabDef> &CardTabs();
 
 // The pop-up menu of the history lists (tabs 3 and 4).
-QStringList HistoryPopup();
+QList<CardAction> HistoryPopup();

@@ -1,5 +1,6 @@
 #include "Tfrm_Jarmu.h"
 
+#include "ActionTable.h"
 #include "GridUtils.h"
 
 #include "BrandLogos.h"
@@ -43,44 +44,6 @@ namespace {
 
 const char *const kWindowName = "frm_Jarmu";
 const char *const kVehicleTable = "jarmu";
-
-struct ActionDef
-{
-    const char *name;
-    const char *caption;
-    const char *shortcut;  // portable text, empty when none
-    const char *icon;      // picture of the resources, empty when none
-    bool later;            // reports and exports: not available yet
-};
-
-// The card's actions: name, caption, shortcut.
-const ActionDef kActions[] = {
-    {"aUj", "Új", "Ins", "uj", false},
-    {"aSzerkeszt", "Szerkeszt", "F2", "szerkeszt", false},
-    {"aTorol", "Töröl", "Ctrl+Del", "torol", false},
-    {"aKotTeljesul", "Teljesül", "", "elfogad", false},
-    {"aKotTeljesulSzerkeszt", "Szerkesztés", "Shift+F2", "szerkeszt", false},
-    {"aKotTorol", "Töröl", "Ctrl+Shift+Del", "torol", false},
-    {"aNyomtat", "Nyomtat", "Ctrl+P", "nyomtat", true},
-    {"aNyomtatkep", "Nyom.kép", "Ctrl+K", "lista", true},
-    {"aNyomtatL", "Nyomtatás (Lista)", "Ctrl+Shift+P", "nyomtat", true},
-    {"aNyomtatKepL", "Nyomtatási kép (Lista)", "Ctrl+Shift+K", "lista", true},
-    {"aNyomUtnyilv2", "Útnyilvántartás elszámolás", "", "nyomtat", true},
-    {"aNyomKepUtnyilv2", "Útnyilvántartás elszámolás", "", "lista", true},
-    {"aUtnyilv3", "Útnyilvántartás gk.vezetőnként", "", "nyomtat", true},
-    {"aNyomkepUtnyilv3", "Útnyilvántartás gk.vezetőnként", "", "lista", true},
-    {"aExcelbe", "Excelbe", "Ctrl+E", "", true},
-    {"aHtml", "Html", "Ctrl+H", "", true},
-    {"aExcelbe2", "Excelbe... (lista)", "Ctrl+Shift+E", "", true},
-    {"aHtml2", "Html export (lista)", "Ctrl+Shift+H", "", true},
-    {"aFogyasztas", "Fogyasztás", "", "uzemanyag", false},
-    {"aTartozek", "Tartozék", "", "", false},
-    {"aBezar", "Bezár", "", "bezar", false},
-    {"EditCut1", "Kivág", "Ctrl+X", "kivag", false},
-    {"EditCopy1", "Másol", "Ctrl+C", "masol", false},
-    {"EditPaste1", "Beilleszt", "Ctrl+V", "beilleszt", false},
-    {"aHuk", "HUK", "", "", false},
-};
 
 // The look-up drop-downs of the general tab: brands, fuels and employees by name,
 // operators and vehicle types in key order.
@@ -180,32 +143,6 @@ void ShowValue(QWidget *control, const FieldDef &field, const QVariant &value)
     }
 }
 
-// A tool bar item: "aX" or "aX[aX,aY]" (a button with a menu).
-struct BarItem
-{
-    QString action;
-    QStringList menu;
-};
-
-QList<QList<BarItem>> ParseToolBar(const QString &text)
-{
-    QList<QList<BarItem>> groups;
-    for (const QString &group : text.split(QLatin1Char('|'), Qt::SkipEmptyParts)) {
-        QList<BarItem> items;
-        for (const QString &word : group.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
-            const int open = word.indexOf(QLatin1Char('['));
-            if (open < 0) {
-                items.append({word, {}});
-            } else {
-                const QString inner = word.mid(open + 1).chopped(1);
-                items.append({word.left(open), inner.split(QLatin1Char(','), Qt::SkipEmptyParts)});
-            }
-        }
-        groups.append(items);
-    }
-    return groups;
-}
-
 QString GridName(const QString &listName)
 {
     // TblTankol -> grdTankol
@@ -252,51 +189,63 @@ Tfrm_Jarmu::~Tfrm_Jarmu() = default;
 
 void Tfrm_Jarmu::createActions()
 {
-    m_handlers = {
-        {"aUj", [this] { newRecord(); }},
-        {"aSzerkeszt", [this] { editRecord(); }},
-        {"aTorol", [this] { deleteRecord(); }},
-        {"aKotTeljesul", [this] { completeItem(); }},
-        {"aKotTeljesulSzerkeszt", [this] { editHistory(); }},
-        {"aKotTorol", [this] { deleteHistory(); }},
-        {"aFogyasztas", [this] { showConsumption(); }},
-        {"aTartozek", [this] { editAccessories(); }},
-        {"aBezar", [this] { closeCard(); }},
-        {"EditCut1", [this] { clipboard(QStringLiteral("cut")); }},
-        {"EditCopy1", [this] { clipboard(QStringLiteral("copy")); }},
-        {"EditPaste1", [this] { clipboard(QStringLiteral("paste")); }},
-    };
-    for (const ActionDef &def : kActions) {
-        const QString name = QLatin1String(def.name);
-        auto *action = new QAction(QString::fromUtf8(def.caption), this);
-        action->setObjectName(name);
-        if (*def.shortcut)
-            action->setShortcut(QKeySequence(QLatin1String(def.shortcut)));
+    const auto slot = [this](CardAction which) { return &m_actions[std::size_t(which)]; };
+    using enum CardAction;
+    // Reports and exports are not available yet: no handler keeps them disabled.
+    CreateActions(
+        this,
+        {
+            {slot(aUj), "aUj", "Új", {QKeySequence("Ins")}, {}, "uj", [this] { newRecord(); }},
+            {slot(aSzerkeszt), "aSzerkeszt", "Szerkeszt", {QKeySequence("F2")}, {}, "szerkeszt",
+             [this] { editRecord(); }},
+            {slot(aTorol), "aTorol", "Töröl", {QKeySequence("Ctrl+Del")}, {}, "torol", [this] { deleteRecord(); }},
+            {slot(aKotTeljesul), "aKotTeljesul", "Teljesül", {}, {}, "elfogad", [this] { completeItem(); }},
+            {slot(aKotTeljesulSzerkeszt), "aKotTeljesulSzerkeszt", "Szerkesztés", {QKeySequence("Shift+F2")}, {},
+             "szerkeszt", [this] { editHistory(); }},
+            {slot(aKotTorol), "aKotTorol", "Töröl", {QKeySequence("Ctrl+Shift+Del")}, {}, "torol",
+             [this] { deleteHistory(); }},
+            {slot(aNyomtat), "aNyomtat", "Nyomtat", {QKeySequence("Ctrl+P")}, {}, "nyomtat", nullptr},
+            {slot(aNyomtatkep), "aNyomtatkep", "Nyom.kép", {QKeySequence("Ctrl+K")}, {}, "lista", nullptr},
+            {slot(aNyomtatL), "aNyomtatL", "Nyomtatás (Lista)", {QKeySequence("Ctrl+Shift+P")}, {}, "nyomtat",
+             nullptr},
+            {slot(aNyomtatKepL), "aNyomtatKepL", "Nyomtatási kép (Lista)", {QKeySequence("Ctrl+Shift+K")}, {},
+             "lista", nullptr},
+            {slot(aNyomUtnyilv2), "aNyomUtnyilv2", "Útnyilvántartás elszámolás", {}, {}, "nyomtat", nullptr},
+            {slot(aNyomKepUtnyilv2), "aNyomKepUtnyilv2", "Útnyilvántartás elszámolás", {}, {}, "lista", nullptr},
+            {slot(aUtnyilv3), "aUtnyilv3", "Útnyilvántartás gk.vezetőnként", {}, {}, "nyomtat", nullptr},
+            {slot(aNyomkepUtnyilv3), "aNyomkepUtnyilv3", "Útnyilvántartás gk.vezetőnként", {}, {}, "lista",
+             nullptr},
+            {slot(aExcelbe), "aExcelbe", "Excelbe", {QKeySequence("Ctrl+E")}, {}, nullptr, nullptr},
+            {slot(aHtml), "aHtml", "Html", {QKeySequence("Ctrl+H")}, {}, nullptr, nullptr},
+            {slot(aExcelbe2), "aExcelbe2", "Excelbe... (lista)", {QKeySequence("Ctrl+Shift+E")}, {}, nullptr,
+             nullptr},
+            {slot(aHtml2), "aHtml2", "Html export (lista)", {QKeySequence("Ctrl+Shift+H")}, {}, nullptr, nullptr},
+            {slot(aFogyasztas), "aFogyasztas", "Fogyasztás", {}, {}, "uzemanyag", [this] { showConsumption(); }},
+            {slot(aTartozek), "aTartozek", "Tartozék", {}, {}, nullptr, [this] { editAccessories(); }},
+            {slot(aBezar), "aBezar", "Bezár", {}, {}, "bezar", [this] { closeCard(); }},
+            {slot(EditCut1), "EditCut1", "Kivág", {QKeySequence("Ctrl+X")}, {}, "kivag",
+             [this] { clipboard(QStringLiteral("cut")); }},
+            {slot(EditCopy1), "EditCopy1", "Másol", {QKeySequence("Ctrl+C")}, {}, "masol",
+             [this] { clipboard(QStringLiteral("copy")); }},
+            {slot(EditPaste1), "EditPaste1", "Beilleszt", {QKeySequence("Ctrl+V")}, {}, "beilleszt",
+             [this] { clipboard(QStringLiteral("paste")); }},
+            {slot(aHuk), "aHuk", "HUK", {}, {}, nullptr, [] {}},
+        },
         // Each card has its own actions: a shortcut works in the card that has the focus.
-        action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-        if (*def.icon)
-            action->setIcon(QIcon(QStringLiteral(":/icons/%1.svg").arg(QLatin1String(def.icon))));
-        action->setEnabled(!def.later);
-        connect(action, &QAction::triggered, this, [this, name] { runAction(name); });
-        addAction(action);
-        m_actions.insert(name, action);
-    }
+        Qt::WidgetWithChildrenShortcut);
     // HUK is only there when the settings switch it on; it does nothing.
-    m_actions.value(QStringLiteral("aHuk"))->setEnabled(G().HukEnabled);
-    m_actions.value(QStringLiteral("aHuk"))->setVisible(G().HukEnabled);
+    action(aHuk)->setEnabled(G().HukEnabled);
+    action(aHuk)->setVisible(G().HukEnabled);
 }
 
-void Tfrm_Jarmu::runAction(const QString &name)
+QAction *Tfrm_Jarmu::action(CardAction which) const
 {
-    RecordAction(QLatin1String(kWindowName), name);
-    const auto handler = m_handlers.value(name);
-    if (handler)
-        RunGuarded(handler);
+    return m_actions[std::size_t(which)];
 }
 
 QAction *Tfrm_Jarmu::action(const QString &name) const
 {
-    return m_actions.value(name);
+    return findChild<QAction *>(name, Qt::FindDirectChildrenOnly);
 }
 
 QToolBar *Tfrm_Jarmu::createToolBar(int tab)
@@ -304,22 +253,21 @@ QToolBar *Tfrm_Jarmu::createToolBar(int tab)
     auto *bar = new QToolBar;
     bar->setObjectName(QStringLiteral("tbLap%1").arg(tab));
     bar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    const auto groups = ParseToolBar(CardTabs().at(tab).toolBar);
+    const CardToolBar &groups = CardTabs().at(tab).toolBar;
     for (int g = 0; g < groups.size(); ++g) {
         if (g > 0)
             bar->addSeparator();
-        for (const BarItem &item : groups.at(g)) {
-            QAction *shown = m_actions.value(item.action);
+        for (const CardBarButton &item : groups.at(g)) {
+            QAction *shown = action(item.shown);
             if (item.menu.isEmpty()) {
                 bar->addAction(shown);
                 continue;
             }
             auto *menu = new QMenu(bar);
-            menu->setObjectName(QStringLiteral("pm%1_%2").arg(item.action).arg(tab));
-            for (const QString &entry : item.menu)
-                menu->addAction(m_actions.value(entry));
+            menu->setObjectName(QStringLiteral("pm%1_%2").arg(shown->objectName()).arg(tab));
+            AddActions(menu, actions(item.menu));
             auto *button = new QToolButton(bar);
-            button->setObjectName(QStringLiteral("mb%1_%2").arg(item.action).arg(tab));
+            button->setObjectName(QStringLiteral("mb%1_%2").arg(shown->objectName()).arg(tab));
             button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
             button->setDefaultAction(shown);
             button->setMenu(menu);
@@ -329,6 +277,14 @@ QToolBar *Tfrm_Jarmu::createToolBar(int tab)
         }
     }
     return bar;
+}
+
+QList<QAction *> Tfrm_Jarmu::actions(const QList<CardAction> &which) const
+{
+    QList<QAction *> result;
+    for (CardAction one : which)
+        result.append(action(one));
+    return result;
 }
 
 QLineEdit *Tfrm_Jarmu::addTextEdit(const QString &name, const QString &field)
@@ -503,7 +459,7 @@ QWidget *Tfrm_Jarmu::createGeneralPage()
     return page;
 }
 
-QTableView *Tfrm_Jarmu::createList(const QString &name, const QStringList &popup, bool isMainList)
+QTableView *Tfrm_Jarmu::createList(const QString &name, const QList<CardAction> &popup, bool isMainList)
 {
     RecordList &list = m_lists[name];
     auto *grid = NewRecordGrid(nullptr, GridName(name));
@@ -511,12 +467,9 @@ QTableView *Tfrm_Jarmu::createList(const QString &name, const QStringList &popup
     grid->horizontalHeader()->setSectionsClickable(false);
     grid->verticalHeader()->setDefaultSectionSize(grid->fontMetrics().height() + 6);
     grid->setContextMenuPolicy(Qt::ActionsContextMenu);
-    for (const QString &entry : popup)
-        grid->addAction(m_actions.value(entry));
-    if (isMainList) {
-        connect(grid, &QTableView::doubleClicked, this,
-                [this] { m_actions.value(QStringLiteral("aSzerkeszt"))->trigger(); });
-    }
+    AddActions(grid, actions(popup));
+    if (isMainList)
+        connect(grid, &QTableView::doubleClicked, this, [this] { action(CardAction::aSzerkeszt)->trigger(); });
     list.grid = grid;
     return grid;
 }

@@ -1,13 +1,14 @@
 #pragma once
 
 #include "CardContext.h"
+#include "CardTabs.h"
 
 #include <QHash>
 #include <QList>
 #include <QString>
 #include <QWidget>
 
-#include <functional>
+#include <array>
 
 class CardListModel;
 class DbTable;
@@ -54,6 +55,8 @@ public:
     // A record list's table and grid by its list name (TblTankol, …); null if none.
     DbTable *listTable(const QString &name) const;
     QTableView *listGrid(const QString &name) const;
+    QAction *action(CardAction which) const;
+    // The action by its objectName, for the tests that drive the card by name.
     QAction *action(const QString &name) const;
     QTabWidget *tabs() const { return m_tabs; }
     TotalsTab *totals() const { return m_totals; }
@@ -87,7 +90,8 @@ private:
     QToolBar *createToolBar(int tab);
     QWidget *createGeneralPage();
     QWidget *createListPage(int tab);
-    QTableView *createList(const QString &name, const QStringList &popup, bool mainList);
+    QTableView *createList(const QString &name, const QList<CardAction> &popup, bool mainList);
+    QList<QAction *> actions(const QList<CardAction> &which) const;
     QLineEdit *addTextEdit(const QString &name, const QString &field);
     QLineEdit *addNumberEdit(const QString &name, const QString &field);
     QComboBox *addLookup(const QString &name, const QString &field);
@@ -99,7 +103,6 @@ private:
     void relocate();
     bool vehicleExists() const;
 
-    void runAction(const QString &name);
     void tabChanged(int index);
     int currentTab() const;
     RecordList mainList(int tab) const;
@@ -130,8 +133,7 @@ private:
     DbTable *m_tbl = nullptr;
     QTabWidget *m_tabs = nullptr;
     TotalsTab *m_totals = nullptr;
-    QHash<QString, QAction *> m_actions;
-    QHash<QString, std::function<void()>> m_handlers;
+    std::array<QAction *, std::size_t(CardAction::Count)> m_actions{};
     QHash<QString, RecordList> m_lists;
 
     QList<GeneralField> m_general;

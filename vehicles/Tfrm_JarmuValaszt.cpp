@@ -1,5 +1,6 @@
 #include "Tfrm_JarmuValaszt.h"
 
+#include "ActionTable.h"
 #include "GridUtils.h"
 
 #include "GridSearchKeys.h"
@@ -52,33 +53,16 @@ void Tfrm_JarmuValaszt::setBeforeDelete(std::function<void(int)> beforeDelete)
     m_beforeDelete = std::move(beforeDelete);
 }
 
-QAction *Tfrm_JarmuValaszt::makeAction(const QString &name, const QString &caption,
-                                       const QString &icon, const QList<QKeySequence> &keys,
-                                       std::function<void()> handler)
-{
-    auto *action = new QAction(QIcon(QStringLiteral(":/icons/") + icon + QStringLiteral(".svg")),
-                               caption, this);
-    action->setObjectName(name);
-    action->setShortcuts(keys);
-    connect(action, &QAction::triggered, this, [this, name, handler = std::move(handler)] {
-        RecordAction(objectName(), name);
-        RunGuarded(handler);
-    });
-    addAction(action);
-    return action;
-}
-
 void Tfrm_JarmuValaszt::buildWindow()
 {
-    m_aTorol = makeAction(QStringLiteral("aTorol"), QStringLiteral("Jármű törlése"),
-                          QStringLiteral("torol"), {QKeySequence(Qt::CTRL | Qt::Key_Delete)},
-                          [this] { deleteVehicle(); });
-    m_aElfogad = makeAction(QStringLiteral("aElfogad"), QStringLiteral("Elfogad"),
-                            QStringLiteral("elfogad"),
-                            {QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)},
-                            [this] { acceptVehicle(); });
-    m_aBezar = makeAction(QStringLiteral("aBezar"), QStringLiteral("Bezár"), QStringLiteral("bezar"),
-                          {QKeySequence(Qt::Key_Escape)}, [this] { reject(); });
+    CreateActions(this, {
+        {&m_aTorol, "aTorol", QStringLiteral("Jármű törlése"), {QKeySequence(Qt::CTRL | Qt::Key_Delete)}, {},
+         "torol", [this] { deleteVehicle(); }},
+        {&m_aElfogad, "aElfogad", QStringLiteral("Elfogad"),
+         {QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)}, {}, "elfogad", [this] { acceptVehicle(); }},
+        {&m_aBezar, "aBezar", QStringLiteral("Bezár"), {QKeySequence(Qt::Key_Escape)}, {}, "bezar",
+         [this] { reject(); }},
+    });
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -87,10 +71,7 @@ void Tfrm_JarmuValaszt::buildWindow()
     auto *toolBar = new QToolBar(this);
     toolBar->setObjectName(QStringLiteral("tbJarmu"));
     toolBar->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-    toolBar->addAction(m_aTorol);
-    toolBar->addSeparator();
-    toolBar->addAction(m_aElfogad);
-    toolBar->addAction(m_aBezar);
+    AddActions(toolBar, {m_aTorol, nullptr, m_aElfogad, m_aBezar});
     layout->addWidget(toolBar);
 
     // The panel above the grid: the search box and the list's caption.
@@ -127,10 +108,7 @@ void Tfrm_JarmuValaszt::buildWindow()
 
     m_menu = new QMenu(this);
     m_menu->setObjectName(QStringLiteral("mnuJarmu"));
-    m_menu->addAction(m_aTorol);
-    m_menu->addSeparator();
-    m_menu->addAction(m_aElfogad);
-    m_menu->addAction(m_aBezar);
+    AddActions(m_menu, {m_aTorol, nullptr, m_aElfogad, m_aBezar});
     m_grid->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(m_grid, &QWidget::customContextMenuRequested, this, [this](const QPoint &pos) {
         m_menu->popup(m_grid->viewport()->mapToGlobal(pos));

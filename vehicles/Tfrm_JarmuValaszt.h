@@ -56,8 +56,6 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    QAction *makeAction(const QString &name, const QString &caption, const QString &icon,
-                        const QList<QKeySequence> &keys, std::function<void()> handler);
     void buildWindow();
     void runQuery();
     void setUpColumns();

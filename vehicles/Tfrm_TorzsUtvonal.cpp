@@ -1,9 +1,9 @@
 #include "Tfrm_TorzsUtvonal.h"
 
+#include "ActionTable.h"
 #include "GridSearchKeys.h"
 
 #include "Database.h"
-#include "ErrorSink.h"
 #include "FormBehaviour.h"
 #include "Globals.h"
 #include "GridUtils.h"
@@ -45,19 +45,22 @@ Tfrm_TorzsUtvonal::Tfrm_TorzsUtvonal(QSqlDatabase db, QWidget *parent) : QDialog
     setSizeGripEnabled(true);
     resize(640, 400);
 
-    QAction *acceptAction = makeAction(QStringLiteral("aElfogad"), QStringLiteral("Elfogad"), QStringLiteral("elfogad"),
-                                 QKeySequence(Qt::Key_Return), &Tfrm_TorzsUtvonal::accepted);
-    acceptAction->setShortcuts({QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)});
-    QAction *closeAction = makeAction(QStringLiteral("aBezar"), QStringLiteral("Bezár"), QStringLiteral("bezar"),
-                                QKeySequence(Qt::Key_Escape), &Tfrm_TorzsUtvonal::closed);
-    QAction *findAction = makeAction(QStringLiteral("aKeres"), QStringLiteral("Kereső"), QStringLiteral("keres"),
-                               QKeySequence(Qt::CTRL | Qt::Key_F), &Tfrm_TorzsUtvonal::focusSearch);
+    QAction *acceptAction = nullptr;
+    QAction *closeAction = nullptr;
+    QAction *findAction = nullptr;
+    CreateActions(this, {
+        {&acceptAction, "aElfogad", QStringLiteral("Elfogad"),
+         {QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)}, {}, "elfogad", [this] { accepted(); }},
+        {&closeAction, "aBezar", QStringLiteral("Bezár"), {QKeySequence(Qt::Key_Escape)}, {}, "bezar",
+         [this] { closed(); }},
+        {&findAction, "aKeres", QStringLiteral("Kereső"), {QKeySequence(Qt::CTRL | Qt::Key_F)}, {}, "keres",
+         [this] { focusSearch(); }},
+    });
 
     auto *toolBar = new QToolBar(this);
     toolBar->setObjectName(QStringLiteral("ToolBar1"));
     toolBar->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-    toolBar->addAction(acceptAction);
-    toolBar->addAction(closeAction);
+    AddActions(toolBar, {acceptAction, closeAction});
 
     auto *panel = new QFrame(this);
     panel->setObjectName(QStringLiteral("Panel1"));
@@ -92,10 +95,7 @@ Tfrm_TorzsUtvonal::Tfrm_TorzsUtvonal(QSqlDatabase db, QWidget *parent) : QDialog
 
     auto *menu = new QMenu(this);
     menu->setObjectName(QStringLiteral("PopupMenu1"));
-    menu->addAction(findAction);
-    menu->addSeparator();
-    menu->addAction(acceptAction);
-    menu->addAction(closeAction);
+    AddActions(menu, {findAction, nullptr, acceptAction, closeAction});
     connect(m_grid, &QWidget::customContextMenuRequested, this,
             [this, menu](const QPoint &pos) { menu->popup(m_grid->viewport()->mapToGlobal(pos)); });
 
@@ -119,20 +119,6 @@ Tfrm_TorzsUtvonal::Tfrm_TorzsUtvonal(QSqlDatabase db, QWidget *parent) : QDialog
     showPosition();
     m_grid->setFocus();
     FormBehaviour::Attach(this, FormBehaviour::Placement::Bounds, false);
-}
-
-QAction *Tfrm_TorzsUtvonal::makeAction(const QString &name, const QString &caption, const QString &icon,
-                                       const QKeySequence &shortcut, void (Tfrm_TorzsUtvonal::*handler)())
-{
-    auto *action = new QAction(QIcon(QStringLiteral(":/icons/%1.svg").arg(icon)), caption, this);
-    action->setObjectName(name);
-    action->setShortcut(shortcut);
-    QWidget::addAction(action);
-    connect(action, &QAction::triggered, this, [this, name, handler] {
-        RecordAction(WindowName, name);
-        RunGuarded([this, handler] { (this->*handler)(); });
-    });
-    return action;
 }
 
 TripRoute Tfrm_TorzsUtvonal::currentRoute() const

@@ -30,8 +30,6 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
-    QAction *makeAction(const QString &name, const QString &caption, const QString &icon,
-                       const QKeySequence &shortcut, void (Tfrm_TorzsUtvonal::*handler)());
     void accepted();
     void closed();
     void focusSearch();
