@@ -88,7 +88,7 @@ private:
     QWidget *createListPage(int tab);
     QTableView *createList(const QString &name, const QStringList &popup, bool mainList);
     QLineEdit *addTextEdit(const QString &name, const QString &field);
-    QLineEdit *addNumberEdit(const QString &name, const QString &field);
+    QLineEdit *addNumberEdit(const QString &name, const QString &field, const QString &caption);
     QComboBox *addLookup(const QString &name, const QString &field);
 
     void fillLookups();
