@@ -16,12 +16,3 @@ public:
 private:
     QString m_message;
 };
-
-// An ordinary entry mistake (an item entered twice and the like): RunGuarded shows its
-// Hungarian message with ShowError and reports nothing; the dialog that raised it
-// stays open with what was typed.
-class EntryError : public AppError
-{
-public:
-    using AppError::AppError;
-};

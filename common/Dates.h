@@ -14,3 +14,10 @@ QPair<QDate, QDate> CurrentYearRange(const QDate &today = QDate::currentDate());
 QDate AddMonths(const QDate &date, int months);
 // "yyyy.MM.dd", the form of dates in captions and period lines.
 QString FormatDate(const QDate &date);
+// A date typed as text, the Hungarian way or the ISO way: "2018. 05. 14.",
+// "2018.05.14", "2018.5.14", "20180514", "2018-05-14". An invalid QDate when the
+// text is no date (also for an empty text).
+QDate ParseDateText(const QString &text);
+// The message that refuses a typed date: "Értékesítés dátuma: érvénytelen dátum,
+// például 2018.05.14".
+QString InvalidDateMessage(const QString &caption);

@@ -1,8 +1,12 @@
 #include "ErrorSink.h"
 
 #include "AppError.h"
+#include "EntryError.h"
 #include "Globals.h"
 #include "Messages.h"
+
+#include <QStackedWidget>
+#include <QTabWidget>
 
 #include <cstdio>
 
@@ -36,13 +40,39 @@ void ReportAppError(const std::exception &error)
         ReportAppErrorText(QString::fromLocal8Bit(error.what()));
 }
 
+void ShowEntryError(const EntryError &error)
+{
+    // Bringing the field's page forward may run code that finds the same mistake
+    // again (a tab change saving the form): it is shown once, here.
+    static bool showing = false;
+    if (showing)
+        return;
+    showing = true;
+    QWidget *field = error.field();
+    if (field) {
+        for (QWidget *child = field; child && child->parentWidget(); child = child->parentWidget()) {
+            auto *pages = qobject_cast<QStackedWidget *>(child->parentWidget());
+            if (!pages)
+                continue;
+            if (auto *tabs = qobject_cast<QTabWidget *>(pages->parentWidget()))
+                tabs->setCurrentWidget(child);
+            else
+                pages->setCurrentWidget(child);
+        }
+    }
+    ShowError(error.message(), field);
+    if (field)
+        field->setFocus(Qt::OtherFocusReason);
+    showing = false;
+}
+
 bool RunGuarded(const std::function<void()> &fn)
 {
     try {
         fn();
         return true;
     } catch (const EntryError &error) {
-        ShowError(error.message());
+        ShowEntryError(error);
     } catch (const std::exception &error) {
         ReportAppError(error);
     } catch (...) {

@@ -1,5 +1,7 @@
 #include "Schema.h"
 
+#include "NumberFormat.h"
+
 namespace {
 
 constexpr FieldType AutoInc = FieldType::AutoInc;
@@ -16,6 +18,18 @@ FieldDef Char(const char *name, int size)
 FieldDef F(const char *name, FieldType type)
 {
     return FieldDef{QString::fromLatin1(name), type, 0};
+}
+
+// Amounts, odometer readings and kilometres: whole numbers with thousands blanks.
+FieldDef Amount(const char *name, FieldType type)
+{
+    return FieldDef{QString::fromLatin1(name), type, 0, QString::fromLatin1(IntegerMask)};
+}
+
+// Litres, unit prices and norms: two decimals.
+FieldDef Measure(const char *name)
+{
+    return FieldDef{QString::fromLatin1(name), FieldType::Float, 0, QString::fromLatin1(DecimalMask)};
 }
 
 QString SqlType(FieldType type)
@@ -40,7 +54,7 @@ QList<TableDef> BuildSchema()
 
     tables.append({"autopalya",
                    {F("autopalya", AutoInc), F("jarmu", Int), F("datum_tol", Date),
-                    F("datum_ig", Date), Char("megj", 25), F("ar", Float)},
+                    F("datum_ig", Date), Char("megj", 25), Amount("ar", Float)},
                    {"autopalya"},
                    {}});
 
@@ -50,7 +64,7 @@ QList<TableDef> BuildSchema()
                    {}});
 
     tables.append({"benzin",
-                   {F("benzin", AutoInc), Char("benzin_nev", 25), F("ear", Float)},
+                   {F("benzin", AutoInc), Char("benzin_nev", 25), Measure("ear")},
                    {"benzin"},
                    {{"idx_benzin_nev", "benzin_nev"}, {"idx_ear", "ear"}}});
 
@@ -67,7 +81,7 @@ QList<TableDef> BuildSchema()
 
     tables.append({"egyeb",
                    {F("egyeb", AutoInc), F("jarmu", Int), Char("rovid", 75), F("leiras", Memo),
-                    F("datum", Date), F("ar", Int)},
+                    F("datum", Date), Amount("ar", Int)},
                    {"egyeb"},
                    {}});
 
@@ -79,8 +93,8 @@ QList<TableDef> BuildSchema()
 
     tables.append({"fogyaszt",
                    {F("fogyaszt", AutoInc), F("jarmu", Int), F("datum", Date),
-                    F("kmora_nyito", Int), F("kmora_zaro", Int), F("benzin", Int),
-                    F("ear", Float), F("ar", Float), Char("szlaszam", 25), F("liter", Float)},
+                    Amount("kmora_nyito", Int), Amount("kmora_zaro", Int), F("benzin", Int),
+                    Measure("ear"), Measure("ar"), Char("szlaszam", 25), Measure("liter")},
                    {"fogyaszt"},
                    {}});
 
@@ -103,39 +117,39 @@ QList<TableDef> BuildSchema()
                    {F("jarmu", AutoInc), F("marka", Int), Char("tipus", 25),
                     Char("rendszam", 10), F("cm3", Int), Char("szin", 10),
                     Char("alvazszam", 100), Char("motorszam", 100), Char("riaszto", 1),
-                    F("kmora", Int), F("benzin", Int), F("dolgozo", Int), F("kmora_alap", Int),
+                    Amount("kmora", Int), F("benzin", Int), F("dolgozo", Int), Amount("kmora_alap", Int),
                     F("fogyaszt_alap", Int), F("dat_muszaki", Date),
                     F("dat_muszaki_lejar", Date), F("dat_zoldkartya", Date),
                     F("dat_zoldkartya_lejar", Date), F("dat_kotelezo", Date),
                     F("dat_kotelezo_lejar", Date), F("dat_indul", Date), F("evjarat", Int),
-                    F("ugyfel", Int), F("ar", Int), Char("azon", 5), Char("megjegyzes", 255),
-                    F("dat_ert", Date), F("fogynormal", Float), F("ktgnorma1ft", Float),
-                    F("ktgnorma2ft", Float), F("jarmutip", Int), Char("gumimeret", 15),
+                    F("ugyfel", Int), Amount("ar", Int), Char("azon", 5), Char("megjegyzes", 255),
+                    F("dat_ert", Date), Measure("fogynormal"), Measure("ktgnorma1ft"),
+                    Measure("ktgnorma2ft"), F("jarmutip", Int), Char("gumimeret", 15),
                     Char("nyariteli", 10), Char("tartozek", 255)},
                    {"jarmu"},
                    {}});
 
     tables.append({"jarmu_kotelezo",
                    {F("jarmu", Int), F("kotelezo", Int), F("datum", Date), F("dat_lejar", Date),
-                    F("ar", Float)},
+                    Amount("ar", Float)},
                    {"jarmu", "kotelezo"},
                    {}});
 
     tables.append({"jarmu_kotelezo_datum",
                    {F("az", AutoInc), F("jarmu", Int), F("kotelezo", Int), F("datum", Date),
-                    F("dat_lejar", Date), F("ar", Float), F("megjegyzes", Memo)},
+                    F("dat_lejar", Date), Amount("ar", Float), F("megjegyzes", Memo)},
                    {"az"},
                    {}});
 
     tables.append({"jarmu_muvelet",
                    {F("jarmu", Int), F("muvelet", Int), F("datum", Date), F("dat_lejar", Date),
-                    F("km", Int), F("km_lejar", Int), F("ar", Float)},
+                    Amount("km", Int), Amount("km_lejar", Int), Amount("ar", Float)},
                    {"jarmu", "muvelet"},
                    {}});
 
     tables.append({"jarmu_muvelet_datum",
                    {F("az", AutoInc), F("jarmu", Int), F("muvelet", Int), F("datum", Date),
-                    F("dat_lejar", Date), F("km", Int), F("km_lejar", Int), F("ar", Float),
+                    F("dat_lejar", Date), Amount("km", Int), Amount("km_lejar", Int), Amount("ar", Float),
                     F("megjegyzes", Memo)},
                    {"az"},
                    {}});
@@ -147,7 +161,7 @@ QList<TableDef> BuildSchema()
 
     tables.append({"javit",
                    {F("javit", AutoInc), F("jarmu", Int), Char("rovid", 75), F("szerviz", Int),
-                    F("leiras", Memo), F("datum", Date), F("ar", Int)},
+                    F("leiras", Memo), F("datum", Date), Amount("ar", Int)},
                    {"javit"},
                    {}});
 
@@ -162,7 +176,7 @@ QList<TableDef> BuildSchema()
                    {{"idx_marka_nev", "marka_nev"}}});
 
     tables.append({"muvelet",
-                   {F("muvelet", AutoInc), Char("muvelet_nev", 50), F("km", Int), F("ido", Int)},
+                   {F("muvelet", AutoInc), Char("muvelet_nev", 50), Amount("km", Int), F("ido", Int)},
                    {"muvelet"},
                    {{"idx_muvelet_nev", "muvelet_nev"}, {"idx_km", "km"}, {"idx_ido", "ido"}}});
 
@@ -185,7 +199,7 @@ QList<TableDef> BuildSchema()
 
     tables.append({"tmpossz",
                    {F("tipus", Int), F("jarmu", Int), F("blokk", Int), Char("cim", 50),
-                    F("ar", Float)},
+                    Amount("ar", Float)},
                    {"tipus", "jarmu", "blokk"},
                    {}});
 
@@ -209,7 +223,7 @@ QList<TableDef> BuildSchema()
     tables.append({"utnyilv",
                    {F("utnyilv", AutoInc), F("jarmu", Int), F("datum", Date), Char("kihez", 35),
                     Char("honnan_varos", 25), Char("honnan_cim", 35), Char("hova_varos", 25),
-                    Char("hova_cim", 35), F("km", Int), F("dolgozo", Int)},
+                    Char("hova_cim", 35), Amount("km", Int), F("dolgozo", Int)},
                    {"utnyilv"},
                    {}});
 
@@ -325,6 +339,11 @@ QString QuoteIdentifier(const QString &name)
     QString escaped = name;
     escaped.replace(QLatin1Char('"'), QLatin1String("\"\""));
     return QLatin1Char('"') + escaped + QLatin1Char('"');
+}
+
+bool IsNumberType(FieldType type)
+{
+    return type == FieldType::AutoInc || type == FieldType::Int || type == FieldType::Float;
 }
 
 bool IsTextType(FieldType type)

@@ -15,6 +15,10 @@ struct FieldDef
     QString name;
     FieldType type;
     int size = 0;  // characters, for Char
+    // Display mask of a number (IntegerMask or DecimalMask of NumberFormat.h) for the
+    // lists, the browsers and the edit boxes; empty for numbers shown as they are
+    // (keys, years, months, engine capacity).
+    QString mask = QString();
 };
 
 struct IndexDef
@@ -60,3 +64,5 @@ QString StoredIndexName(const QString &table, const QString &indexName);
 QString QuoteIdentifier(const QString &name);
 // CHAR and MEMO fields: ordered and indexed with HU_NOCASE.
 bool IsTextType(FieldType type);
+// INT, AUTOINC and FLOAT fields.
+bool IsNumberType(FieldType type);

@@ -30,13 +30,12 @@ namespace {
 
 const QString NoRight = QStringLiteral("Nincs jogosultság a művelethez.");
 
-bool IsNumericField(const QString &table, const QString &field)
+// The schema description of a numeric field; null for other fields.
+const FieldDef *NumericField(const QString &table, const QString &field)
 {
     const TableDef *def = FindTable(table);
     const FieldDef *f = def ? def->field(field) : nullptr;
-    return f
-        && (f->type == FieldType::AutoInc || f->type == FieldType::Int
-            || f->type == FieldType::Float);
+    return f && IsNumberType(f->type) ? f : nullptr;
 }
 
 }  // namespace
@@ -140,15 +139,15 @@ void MasterBrowser::setUpColumns()
 {
     const QSqlRecord record = m_table->record();
     m_columns.clear();
-    QSet<int> numeric;
+    QHash<int, FieldDef> numeric;
     for (const BrowserDef::Column &column : m_def.columns) {
         const int pos = m_table->fieldPos(column.field);
         if (pos < 0)
             continue;
         m_columns.append(pos);
         m_table->setHeaderData(pos, Qt::Horizontal, column.title);
-        if (IsNumericField(m_def.table, column.field))
-            numeric.insert(pos);
+        if (const FieldDef *field = NumericField(m_def.table, column.field))
+            numeric.insert(pos, *field);
     }
     m_delegate->setNumericColumns(numeric);
     QHeaderView *header = m_grid->horizontalHeader();

@@ -94,9 +94,9 @@ void MasterEditDialog::addField(const EditDialogDef::Field &field, QWidget *page
     FieldBox box;
     box.name = field.name;
     if (IsNumeric(def)) {
-        box.numeric = new NumericEdit(def->type, field.name, page);
+        box.numeric = new NumericEdit(*def, field.label, page);
         box.edit = box.numeric;
-        box.edit->setText(NumericEdit::Display(m_table->value(m_row, field.name), def->type));
+        box.numeric->setValue(m_table->value(m_row, field.name));
     } else {
         box.edit = new QLineEdit(page);
         if (def && def->size > 0)
@@ -146,7 +146,7 @@ QHBoxLayout *MasterEditDialog::fieldRow(const QString &field) const
 void MasterEditDialog::writeFields()
 {
     for (const FieldBox &box : std::as_const(m_fields)) {
-        const QVariant value = box.numeric ? box.numeric->number() : QVariant(box.edit->text());
+        const QVariant value = box.numeric ? box.numeric->value() : QVariant(box.edit->text());
         m_table->setValue(m_row, box.name, value);
     }
 }

@@ -1,52 +1,48 @@
 #include "NumericEdit.h"
 
-#include "ErrorSink.h"
+#include "EntryError.h"
+#include "Messages.h"
+#include "NumberFormat.h"
+#include "NumberValidator.h"
 
 #include <QApplication>
 #include <QFocusEvent>
-#include <QRegularExpressionValidator>
 #include <QTimer>
 
-NumericEdit::NumericEdit(FieldType type, const QString &field, QWidget *parent)
-    : QLineEdit(parent), m_type(type), m_field(field)
+NumericEdit::NumericEdit(const FieldDef &field, const QString &caption, QWidget *parent)
+    : QLineEdit(parent), m_type(field.type), m_mask(field.mask), m_caption(caption)
 {
-    const QString pattern = type == FieldType::Float ? QStringLiteral("[+-]?[0-9]*([.,][0-9]*)?")
-                                                     : QStringLiteral("[+-]?[0-9]*");
-    setValidator(new QRegularExpressionValidator(QRegularExpression(pattern), this));
+    setValidator(new NumberValidator(isInteger(), this));
+    setAlignment(Qt::AlignRight);
+    setAccessibleName(caption);
 }
 
-QVariant NumericEdit::Convert(const QString &text, FieldType type)
+void NumericEdit::setValue(const QVariant &value)
 {
-    const QString trimmed = text.trimmed();
-    if (trimmed.isEmpty())
-        return QVariant(type == FieldType::Float ? QMetaType(QMetaType::Double)
-                                                 : QMetaType(QMetaType::Int));
-    bool ok = false;
-    if (type == FieldType::Float) {
-        QString normal = trimmed;
-        normal.replace(QLatin1Char(','), QLatin1Char('.'));
-        const double value = normal.toDouble(&ok);
-        return ok ? QVariant(value) : QVariant();
-    }
-    const int value = trimmed.toInt(&ok);
-    return ok ? QVariant(value) : QVariant();
+    setText(FormatEditNumber(value, m_mask, isInteger()));
+    setModified(false);
 }
 
-QString NumericEdit::Display(const QVariant &value, FieldType type)
+QVariant NumericEdit::value() const
 {
-    if (value.isNull() || !value.isValid())
-        return QString();
-    if (type == FieldType::Float)
-        return QString::number(value.toDouble(), 'g', 15);
-    return QString::number(value.toLongLong());
+    return ParseNumber(text(), isInteger());
+}
+
+QVariant NumericEdit::checkedValue()
+{
+    const QVariant number = value();
+    if (!number.isValid())
+        throw EntryError(refusal(), this);
+    return number;
 }
 
 QString NumericEdit::refusal() const
 {
-    const QString kind = m_type == FieldType::Float ? QStringLiteral("floating point")
-                                                    : QStringLiteral("integer");
-    return QStringLiteral("Invalid input value: '%1' is not a valid %2 value for field '%3'")
-        .arg(text(), kind, m_field);
+    const QString example = FormatEditNumber(isInteger() ? QVariant(12500) : QVariant(7.5),
+                                             isInteger() ? QString::fromLatin1(IntegerMask)
+                                                         : QString::fromLatin1(DecimalMask),
+                                             isInteger());
+    return QStringLiteral("%1: érvénytelen szám, például %2").arg(m_caption, example);
 }
 
 bool NumericEdit::validate()
@@ -61,7 +57,8 @@ bool NumericEdit::validate()
 void NumericEdit::refuse()
 {
     setFocus(Qt::OtherFocusReason);
-    ReportAppErrorText(refusal());
+    ShowError(refusal(), this);
+    setFocus(Qt::OtherFocusReason);
 }
 
 void NumericEdit::focusOutEvent(QFocusEvent *event)
@@ -77,7 +74,13 @@ void NumericEdit::focusOutEvent(QFocusEvent *event)
     default:
         break;
     }
-    if (converts() || m_checkPending)
+    if (converts()) {
+        // What was typed is shown in the display form ("12500" -> "12 500").
+        if (isModified())
+            setValue(value());
+        return;
+    }
+    if (m_checkPending)
         return;
     QWidget *next = QApplication::focusWidget();
     if (next && next == m_uncheckedTarget)
@@ -86,7 +89,7 @@ void NumericEdit::focusOutEvent(QFocusEvent *event)
     m_checkPending = true;
     QTimer::singleShot(0, this, [this] {
         m_checkPending = false;
-        if (window()->isVisible() && !converts())
+        if (window()->isVisible() && isVisible() && !converts())
             refuse();
     });
 }

@@ -6,33 +6,38 @@
 #include <QPointer>
 #include <QVariant>
 
-// A text box for a numeric field. It takes only what can form a number of the
-// field's type (integer: digits after an optional sign; floating point: also one
-// decimal separator, comma or point). A text that still does not convert (a lone
-// sign, a number out of range) is refused when the focus leaves the box: the error
-// goes to the program-wide handler and the focus comes back.
+// The number box of every form: everything it knows of its field (type, size, the
+// typing rule, the display mask) comes from the field's schema description.
+// It shows its value the Hungarian way ("12 500", "7,50"; a value with more decimals
+// than the mask keeps them, "1,1234567"), accepts a comma or a point and thousands
+// blanks while typing, and writes the typed number back in the display form when it
+// is left. A text that still does not convert (a lone sign, a number out of range)
+// is refused when the box is left or the form is saved: a message names the field
+// ("Km óra jelenleg: érvénytelen szám, például 12 500") and the focus comes back.
 class NumericEdit : public QLineEdit
 {
     Q_OBJECT
 public:
-    NumericEdit(FieldType type, const QString &field, QWidget *parent = nullptr);
+    NumericEdit(const FieldDef &field, const QString &caption, QWidget *parent = nullptr);
 
-    // The text as a value of the field's type: null for an empty text, an invalid
-    // QVariant when the text does not convert.
-    static QVariant Convert(const QString &text, FieldType type);
-    // The same value written back as text (point as decimal separator).
-    static QString Display(const QVariant &value, FieldType type);
-
-    QVariant number() const { return Convert(text(), m_type); }
-    bool converts() const { return number().isValid(); }
+    void setValue(const QVariant &value);
+    // The text as a value of the field's type: a null value for an empty text, an
+    // invalid QVariant when the text does not convert.
+    QVariant value() const;
+    bool converts() const { return value().isValid(); }
+    // value() for saving: throws EntryError (the refusal, with this box) when the
+    // text does not convert.
+    QVariant checkedValue();
     // The message with which a text that does not convert is refused.
     QString refusal() const;
+    const QString &caption() const { return m_caption; }
+    bool isInteger() const { return m_type != FieldType::Float; }
 
     // Leaving the box for this widget is not checked (the cancel button).
     void setUncheckedTarget(QWidget *target) { m_uncheckedTarget = target; }
 
     // True when the text converts; otherwise the box takes the focus back and the
-    // refusal is reported (once, when a check is already on its way).
+    // refusal is shown (once, when a check is already on its way).
     bool validate();
 
 protected:
@@ -42,7 +47,8 @@ private:
     void refuse();
 
     FieldType m_type;
-    QString m_field;
+    QString m_mask;
+    QString m_caption;
     QPointer<QWidget> m_uncheckedTarget;
     bool m_checkPending = false;
 };

@@ -4,6 +4,7 @@
 #include "DialogButtons.h"
 #include "ErrorSink.h"
 #include "FormBehaviour.h"
+#include "NumericEdit.h"
 #include "RecordFields.h"
 
 #include <QComboBox>
@@ -47,7 +48,7 @@ CostDialog::CostDialog(const QString &windowName, const QString &caption, DbTabl
             control = NewTextEdit(RecordField(m_table, f.field), this);
             break;
         case Kind::Number:
-            control = NewNumberEdit(RecordField(m_table, f.field).type, this);
+            control = new NumericEdit(RecordField(m_table, f.field), f.label, this);
             break;
         case Kind::Date:
             control = NewDatePicker(QDate(), this);
@@ -97,8 +98,7 @@ void CostDialog::load()
             static_cast<QLineEdit *>(control)->setText(m_table->value(m_row, f.field).toString());
             break;
         case Kind::Number:
-            static_cast<QLineEdit *>(control)->setText(
-                NumberToText(m_table->value(m_row, f.field), RecordField(m_table, f.field).type));
+            static_cast<NumericEdit *>(control)->setValue(m_table->value(m_row, f.field));
             break;
         case Kind::Date: {
             const QDate date = m_table->dateValue(m_row, f.field);
@@ -128,8 +128,7 @@ void CostDialog::store()
             value = static_cast<QLineEdit *>(control)->text();
             break;
         case Kind::Number:
-            value = NumberFromText(static_cast<QLineEdit *>(control)->text(),
-                                   RecordField(m_table, f.field).type);
+            value = static_cast<NumericEdit *>(control)->checkedValue();
             break;
         case Kind::Date:
             value = static_cast<QDateEdit *>(control)->date();

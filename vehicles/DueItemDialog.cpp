@@ -7,6 +7,8 @@
 #include "DueItems.h"
 #include "ErrorSink.h"
 #include "FormBehaviour.h"
+#include "NumericEdit.h"
+#include "RecordFields.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -14,39 +16,8 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QRegularExpressionValidator>
 #include <QSqlQuery>
 #include <QVBoxLayout>
-
-namespace {
-
-QString NumberText(const QVariant &value, bool integer)
-{
-    if (value.isNull())
-        return QString();
-    if (integer)
-        return QString::number(value.toLongLong());
-    QString text = QString::number(value.toDouble(), 'f', 6);
-    while (text.endsWith(QLatin1Char('0')))
-        text.chop(1);
-    if (text.endsWith(QLatin1Char('.')))
-        text.chop(1);
-    return text;
-}
-
-QVariant NumberValue(const QString &text, bool integer)
-{
-    const QString trimmed = text.trimmed();
-    if (trimmed.isEmpty() || trimmed == QLatin1String("-"))
-        return QVariant();
-    if (integer)
-        return trimmed.toInt();
-    QString plain = trimmed;
-    plain.replace(QLatin1Char(','), QLatin1Char('.'));
-    return plain.toDouble();
-}
-
-}  // namespace
 
 DueItemDialog::DueItemDialog(const QString &objectName, const QString &caption, DbTable *table,
                              int row, QWidget *parent)
@@ -92,13 +63,10 @@ void DueItemDialog::addItemChoice(const QString &objectName, const QString &labe
 }
 
 void DueItemDialog::addNumber(const QString &objectName, const QString &label,
-                              const QString &field, bool integer)
+                              const QString &field)
 {
-    auto *edit = new QLineEdit(this);
-    const QRegularExpression pattern(integer ? QStringLiteral("-?\\d{0,9}")
-                                             : QStringLiteral("-?\\d{0,12}([.,]\\d{0,6})?"));
-    edit->setValidator(new QRegularExpressionValidator(pattern, edit));
-    addControl(objectName, label, field, edit, integer ? Kind::Integer : Kind::Float);
+    auto *edit = new NumericEdit(RecordField(m_table, field), label, this);
+    addControl(objectName, label, field, edit, Kind::Number);
 }
 
 void DueItemDialog::addMemo(const QString &objectName, const QString &label, const QString &field)
@@ -133,10 +101,8 @@ void DueItemDialog::load()
             combo->setCurrentIndex(combo->findData(NullToInt(m_table->value(m_row, b.field), -1)));
             break;
         }
-        case Kind::Integer:
-        case Kind::Float:
-            static_cast<QLineEdit *>(b.widget)->setText(
-                NumberText(m_table->value(m_row, b.field), b.kind == Kind::Integer));
+        case Kind::Number:
+            static_cast<NumericEdit *>(b.widget)->setValue(m_table->value(m_row, b.field));
             break;
         case Kind::Memo:
             static_cast<QPlainTextEdit *>(b.widget)->setPlainText(
@@ -146,7 +112,7 @@ void DueItemDialog::load()
     }
 }
 
-void DueItemDialog::store()
+void DueItemDialog::store(bool strict)
 {
     for (const Binding &b : std::as_const(m_bindings)) {
         switch (b.kind) {
@@ -159,12 +125,14 @@ void DueItemDialog::store()
                 m_table->setValue(m_row, b.field, combo->currentData());
             break;
         }
-        case Kind::Integer:
-        case Kind::Float:
-            m_table->setValue(m_row, b.field,
-                              NumberValue(static_cast<QLineEdit *>(b.widget)->text(),
-                                          b.kind == Kind::Integer));
+        case Kind::Number: {
+            auto *edit = static_cast<NumericEdit *>(b.widget);
+            if (strict)
+                m_table->setValue(m_row, b.field, edit->checkedValue());
+            else if (edit->converts())
+                m_table->setValue(m_row, b.field, edit->value());
             break;
+        }
         case Kind::Memo:
             m_table->setValue(m_row, b.field, static_cast<QPlainTextEdit *>(b.widget)->toPlainText());
             break;
@@ -175,7 +143,7 @@ void DueItemDialog::store()
 void DueItemDialog::accept()
 {
     const bool saved = RunGuarded([this] {
-        store();
+        store(true);
         if (m_saver)
             m_saver();
         else
@@ -187,6 +155,6 @@ void DueItemDialog::accept()
 
 void DueItemDialog::reject()
 {
-    RunGuarded([this] { store(); });
+    RunGuarded([this] { store(false); });
     QDialog::reject();
 }

@@ -35,8 +35,7 @@ protected:
     // The controls, in Enter order.
     void addDate(const QString &objectName, const QString &label, const QString &field);
     void addItemChoice(const QString &objectName, const QString &label, const DueKind &kind);
-    void addNumber(const QString &objectName, const QString &label, const QString &field,
-                   bool integer);
+    void addNumber(const QString &objectName, const QString &label, const QString &field);
     void addMemo(const QString &objectName, const QString &label, const QString &field);
     // Ends the form with the OK/Mégsem row and fills the controls from the row.
     void finish();
@@ -44,7 +43,7 @@ protected:
     void setSaver(Saver saver) { m_saver = std::move(saver); }
 
 private:
-    enum class Kind { Date, Item, Integer, Float, Memo };
+    enum class Kind { Date, Item, Number, Memo };
     struct Binding
     {
         QString field;
@@ -55,7 +54,9 @@ private:
     void addControl(const QString &objectName, const QString &label, const QString &field,
                     QWidget *widget, Kind kind);
     void load();
-    void store();
+    // Writes the controls into the row. When strict, a number box whose text is no
+    // number refuses the save (EntryError); otherwise it is left out.
+    void store(bool strict);
 
     DbTable *m_table;
     int m_row;

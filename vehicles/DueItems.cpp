@@ -3,6 +3,7 @@
 #include "Conversions.h"
 #include "Database.h"
 #include "Dates.h"
+#include "EntryError.h"
 #include "DbTable.h"
 #include "Transaction.h"
 

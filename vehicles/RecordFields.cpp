@@ -7,8 +7,6 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QLineEdit>
-#include <QLocale>
-#include <QRegularExpressionValidator>
 #include <QSqlQuery>
 
 const FieldDef &RecordField(const DbTable *table, const QString &field)
@@ -26,43 +24,6 @@ QLineEdit *NewTextEdit(const FieldDef &field, QWidget *parent)
     if (field.size > 0)
         edit->setMaxLength(field.size);
     return edit;
-}
-
-QLineEdit *NewNumberEdit(FieldType type, QWidget *parent)
-{
-    auto *edit = new QLineEdit(parent);
-    const QString pattern = type == FieldType::Float ? QStringLiteral("[+-]?[0-9]*([.,][0-9]*)?")
-                                                     : QStringLiteral("[+-]?[0-9]*");
-    edit->setValidator(new QRegularExpressionValidator(QRegularExpression(pattern), edit));
-    edit->setAlignment(Qt::AlignRight);
-    return edit;
-}
-
-QVariant NumberFromText(const QString &text, FieldType type)
-{
-    QString trimmed = text.trimmed();
-    if (trimmed.isEmpty())
-        return QVariant();
-    bool ok = false;
-    QVariant value;
-    if (type == FieldType::Float) {
-        trimmed.replace(QLatin1Char(','), QLatin1Char('.'));
-        value = QLocale::c().toDouble(trimmed, &ok);
-    } else {
-        value = QLocale::c().toInt(trimmed, &ok);
-    }
-    if (!ok)
-        throw AppError(QStringLiteral("Hibás szám: '%1'").arg(text));
-    return value;
-}
-
-QString NumberToText(const QVariant &value, FieldType type)
-{
-    if (value.isNull() || !value.isValid())
-        return QString();
-    if (type == FieldType::Float)
-        return QString::number(value.toDouble(), 'g', 15);
-    return QString::number(value.toLongLong());
 }
 
 QDateEdit *NewDatePicker(const QDate &date, QWidget *parent)

@@ -21,14 +21,6 @@ const FieldDef &RecordField(const DbTable *table, const QString &field);
 // A text box for a text field, limited to the field's size.
 QLineEdit *NewTextEdit(const FieldDef &field, QWidget *parent);
 
-// A text box that takes only what can form a number of the field's type (integer:
-// digits after an optional sign; floating point: also one decimal separator, comma
-// or point).
-QLineEdit *NewNumberEdit(FieldType type, QWidget *parent);
-// The text of such a box as a value of the type: null for an empty text. Throws
-// AppError for a text that is no number ("-", out of range).
-QVariant NumberFromText(const QString &text, FieldType type);
-QString NumberToText(const QVariant &value, FieldType type);
 
 // A date picker with a calendar pop-up, "yyyy.MM.dd"; an empty date shows today.
 QDateEdit *NewDatePicker(const QDate &date, QWidget *parent);

@@ -9,6 +9,7 @@
 #include "CardTabs.h"
 #include "Database.h"
 #include "DbTable.h"
+#include "EntryError.h"
 #include "LookupCombo.h"
 #include "NumericEdit.h"
 #include "RecordActions.h"
@@ -82,33 +83,19 @@ bool SameValue(const QVariant &stored, const QVariant &wanted, FieldType type)
     }
 }
 
-QDate ParseDate(const QString &text)
-{
-    for (const char *format : {"yyyy.MM.dd", "yyyy.M.d", "yyyy-MM-dd", "yyyy.MM.dd."}) {
-        const QDate date = QDate::fromString(text, QLatin1String(format));
-        if (date.isValid())
-            return date;
-    }
-    return {};
-}
-
-// The value a general-tab control holds, in the field's type. Throws AppError for a
-// text that is no value of the field.
+// The value a general-tab control holds, in the field's type. Throws EntryError,
+// naming the field by its caption, for a text that is no value of the field.
 QVariant ControlValue(QWidget *control, const FieldDef &field)
 {
-    if (auto *number = qobject_cast<NumericEdit *>(control)) {
-        const QVariant value = number->number();
-        if (!value.isValid())
-            throw AppError(number->refusal());
-        return value;
-    }
+    if (auto *number = qobject_cast<NumericEdit *>(control))
+        return number->checkedValue();
     if (auto *edit = qobject_cast<QLineEdit *>(control)) {
         const QString text = edit->text().trimmed();
         if (field.type != FieldType::Date || text.isEmpty())
             return edit->text();
-        const QDate date = ParseDate(text);
+        const QDate date = ParseDateText(text);
         if (!date.isValid())
-            throw AppError(QStringLiteral("'%1' nem érvényes dátum").arg(text));
+            throw EntryError(InvalidDateMessage(edit->accessibleName()), edit);
         return date;
     }
     if (auto *combo = qobject_cast<QComboBox *>(control))
@@ -123,7 +110,7 @@ QVariant ControlValue(QWidget *control, const FieldDef &field)
 void ShowValue(QWidget *control, const FieldDef &field, const QVariant &value)
 {
     if (auto *number = qobject_cast<NumericEdit *>(control)) {
-        number->setText(NumericEdit::Display(value, field.type));
+        number->setValue(value);
     } else if (auto *edit = qobject_cast<QLineEdit *>(control)) {
         if (field.type == FieldType::Date) {
             const QDate date = QDate::fromString(value.toString().left(10), Qt::ISODate);
@@ -297,10 +284,10 @@ QLineEdit *Tfrm_Jarmu::addTextEdit(const QString &name, const QString &field)
     return edit;
 }
 
-QLineEdit *Tfrm_Jarmu::addNumberEdit(const QString &name, const QString &field)
+QLineEdit *Tfrm_Jarmu::addNumberEdit(const QString &name, const QString &field, const QString &caption)
 {
     const FieldDef *def = VehicleField(field);
-    auto *edit = new NumericEdit(def ? def->type : FieldType::Int, field);
+    auto *edit = new NumericEdit(def ? *def : FieldDef{field, FieldType::Int}, caption);
     edit->setObjectName(name);
     m_general.append({field, edit});
     return edit;
@@ -361,16 +348,19 @@ QWidget *Tfrm_Jarmu::createGeneralPage()
     QLineEdit *motor = addTextEdit(QStringLiteral("edMotorszam"), QStringLiteral("motorszam"));
     upperCase(motor);
     put(4, 0, QStringLiteral("Motorszám"), motor);
-    QLineEdit *cm3 = addNumberEdit(QStringLiteral("edCm3"), QStringLiteral("cm3"));
+    QLineEdit *cm3 = addNumberEdit(QStringLiteral("edCm3"), QStringLiteral("cm3"),
+                                   QStringLiteral("Motortérfogat"));
     put(5, 0, QStringLiteral("Motortérfogat"), cm3);
     QLineEdit *szin = addTextEdit(QStringLiteral("edSzin"), QStringLiteral("szin"));
     put(6, 0, QStringLiteral("Szín"), szin);
     m_cbBenzin = addMasterLookup(QStringLiteral("cbBenzin"), QStringLiteral("benzin"), kFuelSql);
     put(7, 0, QStringLiteral("Ajánlott üzemanyag"), m_cbBenzin);
-    QLineEdit *evjarat = addNumberEdit(QStringLiteral("edEvjarat"), QStringLiteral("evjarat"));
+    QLineEdit *evjarat = addNumberEdit(QStringLiteral("edEvjarat"), QStringLiteral("evjarat"),
+                                   QStringLiteral("Évjárat"));
     put(8, 0, QStringLiteral("Évjárat"), evjarat);
     QLineEdit *datErt = addTextEdit(QStringLiteral("edDatErt"), QStringLiteral("dat_ert"));
     datErt->setPlaceholderText(QStringLiteral("éééé.hh.nn"));
+    datErt->setAccessibleName(QStringLiteral("Értékesítés dátuma"));
     put(9, 0, QStringLiteral("Értékesítés dátuma"), datErt);
     m_chRiaszto = new QCheckBox(QStringLiteral("Riasztó beszerelve?"));
     m_chRiaszto->setObjectName(QStringLiteral("chRiaszto"));
@@ -378,9 +368,11 @@ QWidget *Tfrm_Jarmu::createGeneralPage()
     put(10, 0, QString(), m_chRiaszto);
 
     // Right column.
-    QLineEdit *kmAlap = addNumberEdit(QStringLiteral("edKmoraAlap"), QStringLiteral("kmora_alap"));
+    QLineEdit *kmAlap = addNumberEdit(QStringLiteral("edKmoraAlap"), QStringLiteral("kmora_alap"),
+                                   QStringLiteral("Km óra induláskor"));
     put(0, 2, QStringLiteral("Km óra induláskor"), kmAlap);
-    QLineEdit *kmora = addNumberEdit(QStringLiteral("edKmora"), QStringLiteral("kmora"));
+    QLineEdit *kmora = addNumberEdit(QStringLiteral("edKmora"), QStringLiteral("kmora"),
+                                   QStringLiteral("Km óra jelenleg"));
     put(1, 2, QStringLiteral("Km óra jelenleg"), kmora);
     m_dtIndul = new QDateEdit;
     m_dtIndul->setObjectName(QStringLiteral("dtIndul"));
@@ -388,7 +380,8 @@ QWidget *Tfrm_Jarmu::createGeneralPage()
     m_dtIndul->setCalendarPopup(false);
     m_dtIndul->setDate(QDate::currentDate());
     put(2, 2, QStringLiteral("Használatba vétel"), m_dtIndul);
-    QLineEdit *ar = addNumberEdit(QStringLiteral("edAr"), QStringLiteral("ar"));
+    QLineEdit *ar = addNumberEdit(QStringLiteral("edAr"), QStringLiteral("ar"),
+                                   QStringLiteral("Beszerzési ár"));
     put(3, 2, QStringLiteral("Beszerzési ár"), ar);
     QLineEdit *azon = addTextEdit(QStringLiteral("edAzon"), QStringLiteral("azon"));
     put(4, 2, QStringLiteral("Saját azon."), azon);
@@ -416,7 +409,8 @@ QWidget *Tfrm_Jarmu::createGeneralPage()
         nyariteli->lineEdit()->setMaxLength(def->size);
     nyariteli->setCurrentIndex(-1);
     put(8, 2, QStringLiteral("Szerelve"), nyariteli);
-    QLineEdit *norma = addNumberEdit(QStringLiteral("edFogynormal"), QStringLiteral("fogynormal"));
+    QLineEdit *norma = addNumberEdit(QStringLiteral("edFogynormal"), QStringLiteral("fogynormal"),
+                                   QStringLiteral("Fogyasztási norma (liter)"));
     put(9, 2, QStringLiteral("Fogyasztási norma (liter)"), norma);
     m_cbJarmutip = addMasterLookup(QStringLiteral("cbJarmutip"), QStringLiteral("jarmutip"), kVehicleTypeSql);
     put(10, 2, QStringLiteral("Gk.típus"), m_cbJarmutip);
@@ -424,10 +418,12 @@ QWidget *Tfrm_Jarmu::createGeneralPage()
     auto *trips = new QGroupBox(QStringLiteral("Útnyilvántartás"));
     trips->setObjectName(QStringLiteral("gbUtnyilv"));
     auto *tripsLayout = new QGridLayout(trips);
-    QLineEdit *norma1 = addNumberEdit(QStringLiteral("edKtgnorma1ft"), QStringLiteral("ktgnorma1ft"));
+    QLineEdit *norma1 = addNumberEdit(QStringLiteral("edKtgnorma1ft"), QStringLiteral("ktgnorma1ft"),
+                                   QStringLiteral("Adómentes ktg. Ft/km"));
     tripsLayout->addWidget(new QLabel(QStringLiteral("Adómentes ktg. Ft/km")), 0, 0);
     tripsLayout->addWidget(norma1, 0, 1);
-    QLineEdit *norma2 = addNumberEdit(QStringLiteral("edKtgnorma2ft"), QStringLiteral("ktgnorma2ft"));
+    QLineEdit *norma2 = addNumberEdit(QStringLiteral("edKtgnorma2ft"), QStringLiteral("ktgnorma2ft"),
+                                   QStringLiteral("Adóköteles ktg. Ft/km"));
     tripsLayout->addWidget(new QLabel(QStringLiteral("Adóköteles ktg. Ft/km")), 1, 0);
     tripsLayout->addWidget(norma2, 1, 1);
     // The group keeps room for both of its fields when the card is short.
@@ -598,6 +594,10 @@ void Tfrm_Jarmu::storeGeneral()
             continue;
         if (!SameValue(stored, wanted, def->type))
             m_tbl->setValue(m_row, g.field, wanted);
+        // What was typed is shown again in the display form ("38.4" -> "38,40",
+        // "20180514" -> "2018.05.14").
+        if (def->type == FieldType::Date || IsNumberType(def->type))
+            ShowValue(g.control, *def, def->type == FieldType::Date ? QVariant(wanted.toDate().toString(Qt::ISODate)) : wanted);
     }
 }
 

@@ -93,7 +93,7 @@ private:
     QTableView *createList(const QString &name, const QList<CardAction> &popup, bool mainList);
     QList<QAction *> actions(const QList<CardAction> &which) const;
     QLineEdit *addTextEdit(const QString &name, const QString &field);
-    QLineEdit *addNumberEdit(const QString &name, const QString &field);
+    QLineEdit *addNumberEdit(const QString &name, const QString &field, const QString &caption);
     QComboBox *addLookup(const QString &name, const QString &field);
     LookupCombo *addMasterLookup(const QString &name, const QString &field, const char *sql);
 

@@ -11,10 +11,10 @@ Tfrm_MuveletSzerkeszt::Tfrm_MuveletSzerkeszt(DbTable *table, int row, QWidget *p
     addDate(QStringLiteral("dtpDatum"), QStringLiteral("Dátum"), QStringLiteral("datum"));
     addDate(QStringLiteral("dtpLejar"), QStringLiteral("Legközelebb esedékes"),
             QStringLiteral("dat_lejar"));
-    addNumber(QStringLiteral("edtKm"), QStringLiteral("Km. óra most"), QStringLiteral("km"), true);
+    addNumber(QStringLiteral("edtKm"), QStringLiteral("Km. óra most"), QStringLiteral("km"));
     addNumber(QStringLiteral("edtKmLejar"), QStringLiteral("Km.óránál esedékes"),
-              QStringLiteral("km_lejar"), true);
-    addNumber(QStringLiteral("edtAr"), QStringLiteral("Ár"), QStringLiteral("ar"), false);
+              QStringLiteral("km_lejar"));
+    addNumber(QStringLiteral("edtAr"), QStringLiteral("Ár"), QStringLiteral("ar"));
     // A new row comes with the item picked for it (the pick refuses one the vehicle
     // has); changing the item here is checked again on OK.
     const QVariant originalItem = table->value(row, ServiceKind().itemField);

@@ -10,11 +10,11 @@ Tfrm_MuveletTeljesul::Tfrm_MuveletTeljesul(DbTable *history, int row, DbTable *c
     addItemChoice(QStringLiteral("cmbMuvelet"), QStringLiteral("Művelet"), ServiceKind());
     addDate(QStringLiteral("dtpDatum"), QStringLiteral("Dátum"), QStringLiteral("datum"));
     addDate(QStringLiteral("dtpLejar"), QStringLiteral("Érvényes"), QStringLiteral("dat_lejar"));
-    addNumber(QStringLiteral("edtKm"), QStringLiteral("Km.óra jelenleg"), QStringLiteral("km"), true);
+    addNumber(QStringLiteral("edtKm"), QStringLiteral("Km.óra jelenleg"), QStringLiteral("km"));
     addNumber(QStringLiteral("edtKmLejar"), QStringLiteral("Km.óra állásnál esedékes"),
-              QStringLiteral("km_lejar"), true);
+              QStringLiteral("km_lejar"));
     addMemo(QStringLiteral("memMegjegyzes"), QStringLiteral("Megjegyzés"), QStringLiteral("megjegyzes"));
-    addNumber(QStringLiteral("edtAr"), QStringLiteral("Ár"), QStringLiteral("ar"), false);
+    addNumber(QStringLiteral("edtAr"), QStringLiteral("Ár"), QStringLiteral("ar"));
     setSaver([history, row, current] { ConfirmCompletion(ServiceKind(), history, row, current); });
     finish();
 }

@@ -2,6 +2,8 @@
 
 #include "Database.h"
 #include "DbTable.h"
+#include "NumericEdit.h"
+#include "RecordFields.h"
 #include "RefuellingLogic.h"
 #include "Seged.h"
 
@@ -11,37 +13,8 @@
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QRegularExpressionValidator>
 #include <QSqlQuery>
 #include <QVBoxLayout>
-
-namespace {
-
-const QRegularExpression IntegerPattern(QStringLiteral("-?\\d{0,9}"));
-const QRegularExpression DecimalPattern(QStringLiteral("-?\\d{0,12}([.,]\\d*)?"));
-
-// The value of a numeric edit: null when empty or not yet a number ("-").
-QVariant NumberOf(const QString &text, bool integer)
-{
-    QString plain = text.trimmed();
-    plain.replace(QLatin1Char(','), QLatin1Char('.'));
-    bool ok = false;
-    if (integer) {
-        const qlonglong value = plain.toLongLong(&ok);
-        return ok ? QVariant(value) : QVariant();
-    }
-    const double value = plain.toDouble(&ok);
-    return ok ? QVariant(value) : QVariant();
-}
-
-QString TextOf(const QVariant &value, bool integer)
-{
-    if (value.isNull())
-        return QString();
-    return integer ? QString::number(value.toLongLong()) : QString::number(value.toDouble(), 'g', 15);
-}
-
-}  // namespace
 
 Tfrm_TankolSzerkeszt::Tfrm_TankolSzerkeszt(const CardContext &card, DbTable *refuellings, int row,
                                            QWidget *parent)
@@ -68,26 +41,28 @@ Tfrm_TankolSzerkeszt::Tfrm_TankolSzerkeszt(const CardContext &card, DbTable *ref
         m_fuel->addItem(fuels.value(1).toString(), fuels.value(0));
     form->addRow(QStringLiteral("Benzin"), m_fuel);
 
-    m_opening = addNumberEdit(QStringLiteral("eKmoraNyito"), QStringLiteral("kmora_nyito"), true);
+    m_opening = addNumberEdit(QStringLiteral("eKmoraNyito"), QStringLiteral("kmora_nyito"),
+                              QStringLiteral("Km. óra nyitó"));
     m_opening->setReadOnly(true);
-    form->addRow(QStringLiteral("Km. óra nyitó"), m_opening);
-    m_closing = addNumberEdit(QStringLiteral("eKmoraZaro"), QStringLiteral("kmora_zaro"), true);
-    form->addRow(QStringLiteral("Km. óra jelenleg"), m_closing);
-    m_litres = addNumberEdit(QStringLiteral("eLiter"), QStringLiteral("liter"), false);
-    form->addRow(QStringLiteral("Liter"), m_litres);
+    form->addRow(m_opening->caption(), m_opening);
+    m_closing = addNumberEdit(QStringLiteral("eKmoraZaro"), QStringLiteral("kmora_zaro"),
+                              QStringLiteral("Km. óra jelenleg"));
+    form->addRow(m_closing->caption(), m_closing);
+    m_litres = addNumberEdit(QStringLiteral("eLiter"), QStringLiteral("liter"), QStringLiteral("Liter"));
+    form->addRow(m_litres->caption(), m_litres);
 
     auto *priceRow = new QHBoxLayout;
-    m_unitPrice = addNumberEdit(QStringLiteral("eEar"), QStringLiteral("ear"), false);
+    m_unitPrice = addNumberEdit(QStringLiteral("eEar"), QStringLiteral("ear"), QStringLiteral("Egységár/liter"));
     m_totalButton = new QPushButton(QStringLiteral("="), this);
     m_totalButton->setObjectName(QStringLiteral("btnAr"));
     m_totalButton->setToolTip(QStringLiteral("Teljes ár számítása"));
     m_totalButton->setFixedWidth(m_totalButton->sizeHint().height());
     priceRow->addWidget(m_unitPrice);
     priceRow->addWidget(m_totalButton);
-    form->addRow(QStringLiteral("Egységár/liter"), priceRow);
+    form->addRow(m_unitPrice->caption(), priceRow);
 
-    m_total = addNumberEdit(QStringLiteral("eAr"), QStringLiteral("ar"), false);
-    form->addRow(QStringLiteral("Teljes ár"), m_total);
+    m_total = addNumberEdit(QStringLiteral("eAr"), QStringLiteral("ar"), QStringLiteral("Teljes ár"));
+    form->addRow(m_total->caption(), m_total);
 
     m_invoice = new QLineEdit(this);
     m_invoice->setObjectName(QStringLiteral("eSzlaszam"));
@@ -115,17 +90,18 @@ Tfrm_TankolSzerkeszt::Tfrm_TankolSzerkeszt(const CardContext &card, DbTable *ref
     m_date->setFocus();
 }
 
-QLineEdit *Tfrm_TankolSzerkeszt::addNumberEdit(const QString &name, const QString &field, bool integer)
+NumericEdit *Tfrm_TankolSzerkeszt::addNumberEdit(const QString &name, const QString &field,
+                                                 const QString &caption)
 {
-    auto *edit = new QLineEdit(this);
+    auto *edit = new NumericEdit(RecordField(m_table, field), caption, this);
     edit->setObjectName(name);
-    edit->setAlignment(Qt::AlignRight);
-    edit->setValidator(new QRegularExpressionValidator(integer ? IntegerPattern : DecimalPattern, edit));
     edit->setProperty("field", field);
-    edit->setText(TextOf(m_table->value(m_row, field), integer));
-    // The row follows the typing (read-only fields never change).
-    connect(edit, &QLineEdit::textEdited, this, [this, field, integer](const QString &text) {
-        m_table->setValue(m_row, field, NumberOf(text, integer));
+    edit->setValue(m_table->value(m_row, field));
+    // The row follows the typing (read-only fields never change); a text that is not
+    // yet a number ("-") counts as empty until the dialog is saved.
+    connect(edit, &QLineEdit::textEdited, this, [this, edit, field] {
+        const QVariant value = edit->value();
+        m_table->setValue(m_row, field, value.isValid() ? value : QVariant());
     });
     return edit;
 }
@@ -144,7 +120,7 @@ void Tfrm_TankolSzerkeszt::computeTotal()
     const double total = TotalPrice(m_table->value(m_row, QStringLiteral("liter")),
                                     m_table->value(m_row, QStringLiteral("ear")));
     m_table->setValue(m_row, QStringLiteral("ar"), total);
-    m_total->setText(TextOf(total, false));
+    m_total->setValue(total);
     m_invoice->setFocus();
 }
 
@@ -162,8 +138,12 @@ void Tfrm_TankolSzerkeszt::done(int result)
 {
     const bool ok = RunGuarded([&] {
         m_table->setValue(m_row, QStringLiteral("datum"), m_date->date());
-        if (result == QDialog::Accepted)
+        if (result == QDialog::Accepted) {
+            // A number that is still no number is refused before anything is saved.
+            for (NumericEdit *edit : {m_closing, m_litres, m_unitPrice, m_total})
+                m_table->setValue(m_row, edit->property("field").toString(), edit->checkedValue());
             SaveRefuelling(m_card, *m_table, m_row);
+        }
         else
             m_table->cancel();
     });

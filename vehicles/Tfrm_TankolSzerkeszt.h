@@ -8,6 +8,7 @@ class DbTable;
 class QComboBox;
 class QDateEdit;
 class QLineEdit;
+class NumericEdit;
 class QPushButton;
 
 // The refuelling dialog. It edits a pending row of the vehicle's refuelling table
@@ -29,7 +30,7 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
-    QLineEdit *addNumberEdit(const QString &name, const QString &field, bool integer);
+    NumericEdit *addNumberEdit(const QString &name, const QString &field, const QString &caption);
     void loadRow();
     void computeTotal();
 
@@ -39,11 +40,11 @@ private:
 
     QDateEdit *m_date = nullptr;
     QComboBox *m_fuel = nullptr;
-    QLineEdit *m_opening = nullptr;
-    QLineEdit *m_closing = nullptr;
-    QLineEdit *m_litres = nullptr;
-    QLineEdit *m_unitPrice = nullptr;
+    NumericEdit *m_opening = nullptr;
+    NumericEdit *m_closing = nullptr;
+    NumericEdit *m_litres = nullptr;
+    NumericEdit *m_unitPrice = nullptr;
     QPushButton *m_totalButton = nullptr;
-    QLineEdit *m_total = nullptr;
+    NumericEdit *m_total = nullptr;
     QLineEdit *m_invoice = nullptr;
 };

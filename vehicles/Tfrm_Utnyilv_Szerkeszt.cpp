@@ -4,6 +4,7 @@
 #include "DialogButtons.h"
 #include "ErrorSink.h"
 #include "FormBehaviour.h"
+#include "NumericEdit.h"
 #include "RecordFields.h"
 #include "Tfrm_TorzsUtvonal.h"
 #include "TripLog.h"
@@ -49,7 +50,7 @@ Tfrm_Utnyilv_Szerkeszt::Tfrm_Utnyilv_Szerkeszt(DbTable *trips, int row, QWidget 
         m_pickBoxes.append(box);
     }
 
-    m_km = NewNumberEdit(FieldType::Int, this);
+    m_km = new NumericEdit(RecordField(m_trips, QStringLiteral("km")), QStringLiteral("Km"), this);
     m_km->setObjectName(QStringLiteral("edKm"));
     QFont bold = m_km->font();
     bold.setBold(true);
@@ -100,7 +101,7 @@ void Tfrm_Utnyilv_Szerkeszt::loadRoute()
     const QStringList &fields = TripPickFields();
     for (int i = 0; i < fields.size(); ++i)
         m_pickBoxes[i]->setEditText(m_trips->value(m_row, fields[i]).toString());
-    m_km->setText(NumberToText(m_trips->value(m_row, QStringLiteral("km")), FieldType::Int));
+    m_km->setValue(m_trips->value(m_row, QStringLiteral("km")));
 }
 
 void Tfrm_Utnyilv_Szerkeszt::correctCase(QComboBox *box)
@@ -130,7 +131,7 @@ void Tfrm_Utnyilv_Szerkeszt::store()
         correctCase(m_pickBoxes[i]);
         m_trips->setValue(m_row, fields[i], m_pickBoxes[i]->currentText());
     }
-    m_trips->setValue(m_row, QStringLiteral("km"), NumberFromText(m_km->text(), FieldType::Int));
+    m_trips->setValue(m_row, QStringLiteral("km"), m_km->checkedValue());
     m_trips->setValue(m_row, QStringLiteral("dolgozo"), LookupKey(m_driver));
 }
 

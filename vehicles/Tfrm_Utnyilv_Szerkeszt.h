@@ -8,6 +8,7 @@ class QCheckBox;
 class QComboBox;
 class QDateEdit;
 class QLineEdit;
+class NumericEdit;
 class QPushButton;
 
 // The trip editor. The row is in insert or edit state when it opens; the five place
@@ -38,7 +39,7 @@ private:
     int m_row;
     QDateEdit *m_date = nullptr;
     QList<QComboBox *> m_pickBoxes;  // in the order of TripPickFields()
-    QLineEdit *m_km = nullptr;
+    NumericEdit *m_km = nullptr;
     QComboBox *m_driver = nullptr;
     QCheckBox *m_return = nullptr;
 };

@@ -1,5 +1,6 @@
 #include "Tfrm_chLiter.h"
 
+#include "NumberFormat.h"
 #include "Seged.h"
 #include "Tfrm_Idoszak.h"
 #include "TotalsConsumption.h"
@@ -11,6 +12,7 @@
 #include <QChartView>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QGraphicsSimpleTextItem>
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QPrintDialog>
@@ -30,13 +32,19 @@ QPushButton *AddButton(QWidget *parent, QVBoxLayout *column, const QString &name
     return button;
 }
 
+// A bar's value: one decimal at any size, the Hungarian way ("7,3", "1 234,5").
+QString BarValueText(double value)
+{
+    return FormatMasked(value, QStringLiteral("### ### ##0.0"));
+}
+
 // The category axis holds each text once; equal values get invisible zero-width
 // spaces so that every bar keeps its own label.
 QStringList BarLabels(const QList<double> &values)
 {
     QStringList labels;
     for (double value : values) {
-        QString label = QString::number(value, 'f', 1);
+        QString label = BarValueText(value);
         while (labels.contains(label))
             label += QChar(0x200B);
         labels.append(label);
@@ -60,13 +68,15 @@ Tfrm_chLiter::Tfrm_chLiter(int vehicle, const QDate &from, const QDate &to, QWid
     set->setBorderColor(Qt::red);
     set->append(m_values);
     auto *series = new QBarSeries;
+    m_series = series;
     series->append(set);
-    series->setLabelsVisible(true);
-    series->setLabelsPosition(QAbstractBarSeries::LabelsOutsideEnd);
-    series->setLabelsFormat(QStringLiteral("@value"));
-    series->setLabelsPrecision(3);
+    // The series' own labels write numbers with a point and in exponent form when
+    // large; the chart draws its own value texts above the bars instead.
+    series->setLabelsVisible(false);
 
     m_chart = new QChart;
+    m_chart->setLocalizeNumbers(true);
+    m_chart->setLocale(QLocale(QLocale::Hungarian, QLocale::Hungary));
     m_chart->addSeries(series);
     m_chart->legend()->hide();
     m_chart->setBackgroundBrush(Qt::white);
@@ -83,6 +93,14 @@ Tfrm_chLiter::Tfrm_chLiter(int vehicle, const QDate &from, const QDate &to, QWid
     axisY->setRange(0, top * 1.15);  // room for the labels above the bars
     m_chart->addAxis(axisY, Qt::AlignLeft);
     series->attachAxis(axisY);
+
+    for (double value : std::as_const(m_values)) {
+        auto *label = new QGraphicsSimpleTextItem(BarValueText(value), m_chart);
+        label->setZValue(10);
+        m_labels.append(label);
+    }
+    connect(m_chart, &QChart::plotAreaChanged, this, &Tfrm_chLiter::placeValueLabels);
+    connect(axisY, &QValueAxis::rangeChanged, this, &Tfrm_chLiter::placeValueLabels);
 
     m_view = new QChartView(m_chart, this);  // the view owns the chart
     m_view->setObjectName(QStringLiteral("chLiter"));
@@ -104,6 +122,45 @@ Tfrm_chLiter::Tfrm_chLiter(int vehicle, const QDate &from, const QDate &to, QWid
             &QPushButton::clicked, this, &QDialog::reject);
 
     FormBehaviour::Attach(this, FormBehaviour::Placement::Bounds);
+}
+
+QList<QPointF> Tfrm_chLiter::barTops() const
+{
+    QList<QPointF> tops;
+    for (int i = 0; i < m_values.size(); ++i)
+        tops.append(m_chart->mapToPosition(QPointF(i, m_values.at(i)), m_series));
+    return tops;
+}
+
+void Tfrm_chLiter::placeValueLabels()
+{
+    const QList<QPointF> tops = barTops();
+    const QRectF plot = m_chart->plotArea();
+    for (int i = 0; i < m_labels.size(); ++i) {
+        QGraphicsSimpleTextItem *label = m_labels.at(i);
+        const QRectF box = label->boundingRect();
+        const QPointF top = tops.at(i);
+        // Above the bar; inside the plot area when the bar reaches its top (zoomed).
+        const qreal y = qMax(plot.top(), top.y() - box.height() - 2);
+        label->setPos(top.x() - box.width() / 2, y);
+        label->setVisible(plot.adjusted(-1, -1, 1, 1).contains(QPointF(top.x(), qMin(top.y(), plot.bottom()))));
+    }
+}
+
+QStringList Tfrm_chLiter::valueLabels() const
+{
+    QStringList texts;
+    for (const QGraphicsSimpleTextItem *label : m_labels)
+        texts.append(label->text());
+    return texts;
+}
+
+QList<QRectF> Tfrm_chLiter::valueLabelRects() const
+{
+    QList<QRectF> rects;
+    for (const QGraphicsSimpleTextItem *label : m_labels)
+        rects.append(label->isVisible() ? label->mapRectToParent(label->boundingRect()) : QRectF());
+    return rects;
 }
 
 bool Tfrm_chLiter::saveImage(const QString &fileName)

@@ -7,8 +7,10 @@
 #include <QList>
 #include <QSqlDatabase>
 
+class QBarSeries;
 class QChart;
 class QChartView;
+class QGraphicsSimpleTextItem;
 
 // "Átlagos fogyasztás": the consumption of each refuelling of a period as red bars,
 // in order of entry, with the value above each bar.
@@ -21,6 +23,12 @@ public:
 
     const QList<double> &values() const { return m_values; }
     QChartView *chartView() const { return m_view; }
+    // The value shown above each bar ("7,3", "1 234,5"), one per bar.
+    QStringList valueLabels() const;
+    // Where each value label stands, in the chart's coordinates.
+    QList<QRectF> valueLabelRects() const;
+    // The top centre of each bar, in the chart's coordinates.
+    QList<QPointF> barTops() const;
 
     // Writes the chart as a picture (the format follows the file's extension; BMP when
     // it has none). Returns false when the file cannot be written.
@@ -29,10 +37,14 @@ public:
 private:
     void print();
     void askAndSave();
+    // Places the value labels above their bars (after every change of the plot area).
+    void placeValueLabels();
 
     QList<double> m_values;
     QChart *m_chart = nullptr;
     QChartView *m_view = nullptr;
+    QBarSeries *m_series = nullptr;
+    QList<QGraphicsSimpleTextItem *> m_labels;  // owned by the chart
 };
 
 // "Fogyasztás" of the card's refuelling tab: asks a period (the last month) and

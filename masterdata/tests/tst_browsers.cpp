@@ -95,6 +95,8 @@ private slots:
 
     void walk_data();
     void walk();
+    void numbersShownHungarian_data();
+    void numbersShownHungarian();
     void actionsAndMenus_data();
     void actionsAndMenus();
     void placement_data();
@@ -369,6 +371,44 @@ void TestBrowsers::actionsAndMenus()
 }
 
 // Browsers restore position and size; only the operator browser stores its size.
+void TestBrowsers::numbersShownHungarian_data()
+{
+    QTest::addColumn<QString>("className");
+    QTest::addColumn<QString>("table");
+    QTest::addColumn<QString>("nameField");
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QVariant>("value");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("unit price") << "Tfrm_TorzsUzemanyag" << "benzin" << "benzin_nev" << "ear"
+                                << QVariant(598.5) << "598,50";
+    QTest::newRow("kilometres") << "Tfrm_TorzsMuvelet" << "muvelet" << "muvelet_nev" << "km"
+                                << QVariant(20000) << "20 000";
+    QTest::newRow("months as they are") << "Tfrm_TorzsKotelezo" << "kotelezo" << "kotelezo_nev"
+                                        << "honap" << QVariant(12) << "12";
+}
+
+void TestBrowsers::numbersShownHungarian()
+{
+    QFETCH(QString, className);
+    QFETCH(QString, table);
+    QFETCH(QString, nameField);
+    QFETCH(QString, field);
+    QFETCH(QVariant, value);
+    QFETCH(QString, shown);
+    BrowserTestBed bed;
+    bed.clear(table);
+    bed.insert(table, {{nameField, QStringLiteral("Egy")}, {field, value}});
+    std::unique_ptr<MasterBrowser> browser = CreateBrowser(className);
+    browser->prepare(-1, false);
+    QVERIFY(ShowActive(*browser));
+    const int column = ColumnOf(*browser, field);
+    QVERIFY(column >= 0);
+    auto *delegate = qobject_cast<BrowserGridDelegate *>(browser->grid()->itemDelegate());
+    QVERIFY(delegate);
+    const QModelIndex cell = browser->table()->index(0, column);
+    QCOMPARE(delegate->cellText(column, cell.data()), shown);
+}
+
 void TestBrowsers::placement_data()
 {
     QTest::addColumn<QString>("className");

@@ -518,7 +518,7 @@ void TestEditDialogs::editShowsAndKeepsValues()
             break;
         case Kind::Float:
             values.insert(field.name, 3.25);
-            shown.append("3.25");
+            shown.append("3,25");
             break;
         case Kind::Text:
             values.insert(field.name, QString("old " + field.name).left(field.size));
@@ -668,11 +668,17 @@ void TestEditDialogs::numericRefusedOnLeaving_data()
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("fixed");
     QTest::addColumn<QVariant>("stored");
-    QTest::newRow("km minus alone") << "muvelet" << "km" << "-" << "-5" << QVariant(-5);
-    QTest::newRow("ido plus alone") << "muvelet" << "ido" << "+" << "+6" << QVariant(6);
-    QTest::newRow("honap too large") << "kotelezo" << "honap" << "99999999999" << "12" << QVariant(12);
-    QTest::newRow("ear comma alone") << "benzin" << "ear" << "," << ",5" << QVariant(0.5);
-    QTest::newRow("ear minus alone") << "benzin" << "ear" << "-" << "-1.5" << QVariant(-1.5);
+    QTest::addColumn<QString>("message");
+    QTest::newRow("km minus alone") << "muvelet" << "km" << "-" << "-5" << QVariant(-5)
+                                    << "Km után: érvénytelen szám, például 12 500";
+    QTest::newRow("ido plus alone") << "muvelet" << "ido" << "+" << "+6" << QVariant(6)
+                                    << "Idő múlva (hónap): érvénytelen szám, például 12 500";
+    QTest::newRow("honap too large") << "kotelezo" << "honap" << "9999999999" << "12" << QVariant(12)
+                                     << "Hónap: érvénytelen szám, például 12 500";
+    QTest::newRow("ear comma alone") << "benzin" << "ear" << "," << ",5" << QVariant(0.5)
+                                     << "ár: érvénytelen szám, például 7,50";
+    QTest::newRow("ear minus alone") << "benzin" << "ear" << "-" << "-1.5" << QVariant(-1.5)
+                                     << "ár: érvénytelen szám, például 7,50";
 }
 
 void TestEditDialogs::numericRefusedOnLeaving()
@@ -682,6 +688,7 @@ void TestEditDialogs::numericRefusedOnLeaving()
     QFETCH(QString, typed);
     QFETCH(QString, fixed);
     QFETCH(QVariant, stored);
+    QFETCH(QString, message);
     const DialogCase &c = Dialogs()[dialog];
     Opened o = openDialog(c);
     QDialog *dlg = o.dialog.get();
@@ -692,17 +699,18 @@ void TestEditDialogs::numericRefusedOnLeaving()
     QTest::keyClicks(edit, typed);
     QCOMPARE(edit->text(), typed);
 
-    // Leaving the box refuses the text through the error handler; the focus stays.
+    // Leaving the box refuses the text with a message naming the field (never the
+    // error report); the focus stays.
     QTest::keyClick(edit, Qt::Key_Tab);
-    QTRY_COMPARE(m_reported.size(), 1);
-    QVERIFY2(m_reported.first().contains("Invalid input value: '" + typed + "'"),
-             qPrintable(m_reported.first()));
+    QTRY_COMPARE(m_messages.size(), 1);
+    QCOMPARE(m_messages.first().text, message);
+    QCOMPARE(m_messages.first().caption, QStringLiteral("Hiba"));
     QTRY_VERIFY(edit->hasFocus());
-    QVERIFY(m_messages.isEmpty());
+    QVERIFY(m_reported.isEmpty());
 
     // OK refuses it as well and saves nothing.
     QTest::mouseClick(dlg->findChild<QPushButton *>("btnOK"), Qt::LeftButton);
-    QTRY_COMPARE(m_reported.size(), 2);
+    QTRY_COMPARE(m_messages.size(), 2);
     QTRY_VERIFY(edit->hasFocus());
     QVERIFY(dlg->isVisible());
     QCOMPARE(dlg->result(), 0);
@@ -714,7 +722,8 @@ void TestEditDialogs::numericRefusedOnLeaving()
     QTRY_VERIFY(!edit->hasFocus());
     QTest::mouseClick(dlg->findChild<QPushButton *>("btnOK"), Qt::LeftButton);
     QTRY_COMPARE(dlg->result(), int(QDialog::Accepted));
-    QCOMPARE(m_reported.size(), 2);
+    QCOMPARE(m_messages.size(), 2);
+    QVERIFY(m_reported.isEmpty());
     const QVariantMap row = ReadRow(c.table, o.table->lastInsertKey());
     QCOMPARE(row.value(field).toDouble(), stored.toDouble());
 }

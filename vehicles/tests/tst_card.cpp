@@ -666,12 +666,15 @@ void TestCard::switchingTabStoresGeneralData()
     QCOMPARE(VehicleText(vehicle, "megjegyzes"), QString("Horpadt sarok"));
     QVERIFY(!card->vehicleTable()->isDirty());
 
-    // A value that does not convert is reported and nothing is saved.
+    // A value that does not convert gets a message naming its field (not the error
+    // report) and nothing is saved.
     card->tabs()->setCurrentIndex(GeneralTab);
     card->findChild<QLineEdit *>("edDatErt")->setText("2023.13.45");
     card->findChild<QLineEdit *>("edTipus")->setText("Fabia");
     card->tabs()->setCurrentIndex(RepairsTab);
-    QCOMPARE(m_errors.size(), 1);
+    QVERIFY(m_errors.isEmpty());
+    QCOMPARE(m_messages.size(), 1);
+    QVERIFY(m_messages.first().text.startsWith("Értékesítés dátuma: "));
     QCOMPARE(VehicleText(vehicle, "tipus"), QString("Octavia"));
 }
 
@@ -685,8 +688,8 @@ void TestCard::loadsGeneralData()
                    {{"u", op}, {"v", vehicle}});
     auto card = openCard(vehicle);
     QCOMPARE(card->findChild<QLineEdit *>("edRendszam")->text(), QString("XYZ-987"));
-    QCOMPARE(card->findChild<QLineEdit *>("edKmora")->text(), QString("54321"));
-    QCOMPARE(card->findChild<QLineEdit *>("edKtgnorma1ft")->text(), QString("15.5"));
+    QCOMPARE(card->findChild<QLineEdit *>("edKmora")->text(), QString("54 321"));
+    QCOMPARE(card->findChild<QLineEdit *>("edKtgnorma1ft")->text(), QString("15,50"));
     QVERIFY(card->findChild<QCheckBox *>("chRiaszto")->isChecked());
     QCOMPARE(card->findChild<QComboBox *>("cbUgyfel")->currentText(), QString("Fuvar Kft."));
     QCOMPARE(card->findChild<QComboBox *>("cbMarka")->currentData().toInt(), 1);

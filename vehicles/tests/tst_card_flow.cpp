@@ -165,7 +165,7 @@ void TestCardFlow::wholeVehicle()
     // the odometer follow.
     run("aUj", {[](QWidget *dialog) {
         QCOMPARE(dialog->objectName(), QString("frm_TankolSzerkeszt"));
-        QCOMPARE(dialog->findChild<QLineEdit *>("eKmoraNyito")->text(), QString("10000"));
+        QCOMPARE(dialog->findChild<QLineEdit *>("eKmoraNyito")->text(), QString("10 000"));
         Type(dialog, "eKmoraZaro", "10500");
         Type(dialog, "eLiter", "50");
         Type(dialog, "eEar", "400");
@@ -175,15 +175,15 @@ void TestCardFlow::wholeVehicle()
     QCOMPARE(Scalar("SELECT ear FROM benzin WHERE benzin = :b", {{"b", petrol}}).toDouble(), 400.0);
     QCOMPARE(Scalar("SELECT kmora FROM jarmu WHERE jarmu = :v", {{"v", vehicle}}).toInt(), 10500);
     run("aUj", {[](QWidget *dialog) {
-        QCOMPARE(dialog->findChild<QLineEdit *>("eKmoraNyito")->text(), QString("10500"));
-        QCOMPARE(dialog->findChild<QLineEdit *>("eEar")->text(), QString("400"));
+        QCOMPARE(dialog->findChild<QLineEdit *>("eKmoraNyito")->text(), QString("10 500"));
+        QCOMPARE(dialog->findChild<QLineEdit *>("eEar")->text(), QString("400,00"));
         Type(dialog, "eKmoraZaro", "11000");
         Type(dialog, "eLiter", "25");
         Click(dialog, "btnAr");
         Click(dialog, "btnOK");
     }});
     QCOMPARE(Scalar("SELECT kmora FROM jarmu WHERE jarmu = :v", {{"v", vehicle}}).toInt(), 11000);
-    QCOMPARE(m_card->findChild<QLineEdit *>("edKmora")->text(), QString("11000"));
+    QCOMPARE(m_card->findChild<QLineEdit *>("edKmora")->text(), QString("11 000"));
     QTableView *refuellings = m_card->listGrid("TblTankol");
     QCOMPARE(refuellings->model()->rowCount(), 2);
     QCOMPARE(refuellings->model()->index(1, 2).data().toString(), QString("11 000"));
@@ -242,7 +242,7 @@ void TestCardFlow::wholeVehicle()
     // A service operation, added and completed.
     m_card->tabs()->setCurrentIndex(4);
     run("aUj", {Pick("Olajcsere"), [](QWidget *dialog) {
-                    QCOMPARE(dialog->findChild<QLineEdit *>("edtKm")->text(), QString("11000"));
+                    QCOMPARE(dialog->findChild<QLineEdit *>("edtKm")->text(), QString("11 000"));
                     Click(dialog, "btnOK");
                 }});
     QCOMPARE(Scalar("SELECT km_lejar FROM jarmu_muvelet WHERE jarmu = :v", {{"v", vehicle}}).toInt(), 26000);

@@ -583,9 +583,9 @@ void TestDueItems::dialogs()
     QCOMPARE(items, kind == Kind::Mandatory ? QStringList({"Műszaki vizsga", "Biztosítás", "Matrica"})
                                             : QStringList({"Olajcsere", "Fékfolyadék"}));
     QCOMPARE(combo->currentText(), items.at(1));
-    QCOMPARE(Child<QLineEdit>(dialog.get(), "edtAr")->text(), QString("1500.5"));
+    QCOMPARE(Child<QLineEdit>(dialog.get(), "edtAr")->text(), QString("1 500,5"));
     if (k.hasKm())
-        QCOMPARE(Child<QLineEdit>(dialog.get(), "edtKm")->text(), QString("120000"));
+        QCOMPARE(Child<QLineEdit>(dialog.get(), "edtKm")->text(), QString("120 000"));
 
     // The memo keeps Enter for a new line.
     if (auto *memo = Child<QPlainTextEdit>(dialog.get(), "memMegjegyzes")) {
@@ -964,7 +964,7 @@ void TestDueItems::completionOkCopiesIntoCurrent()
         // Pre-filled from today, the item's interval and the current row's price.
         QCOMPARE(Child<QDateEdit>(dialog, "dtpDatum")->date(), QDate::currentDate());
         QCOMPARE(Child<QDateEdit>(dialog, "dtpLejar")->date(), AddMonths(QDate::currentDate(), months));
-        QCOMPARE(Child<QLineEdit>(dialog, "edtAr")->text(), QString("8800"));
+        QCOMPARE(Child<QLineEdit>(dialog, "edtAr")->text(), QString("8 800"));
         QTest::keyClicks(Child<QPlainTextEdit>(dialog, "memMegjegyzes"), "rendben");
         Click(dialog, "btnOK");
     });

@@ -253,7 +253,7 @@ void TestRefuelling::saveThroughDialog()
     Retype(Field(&dialog, "eLiter"), QStringLiteral("40"));
     Retype(Field(&dialog, "eEar"), QStringLiteral("400,5"));
     QTest::mouseClick(Field<QPushButton>(&dialog, "btnAr"), Qt::LeftButton);
-    QCOMPARE(Field(&dialog, "eAr")->text(), QStringLiteral("16020"));
+    QCOMPARE(Field(&dialog, "eAr")->text(), QStringLiteral("16 020,00"));
     QTRY_VERIFY(Field(&dialog, "eSzlaszam")->hasFocus());
     QTest::keyClicks(Field(&dialog, "eSzlaszam"), QStringLiteral("SZ-1"));
     QTest::mouseClick(Field<QPushButton>(&dialog, "btnOK"), Qt::LeftButton);
@@ -332,7 +332,7 @@ void TestRefuelling::editingOlderRowSetsItsReading()
     QTimer::singleShot(0, this, [] {
         auto *dialog = qobject_cast<Tfrm_TankolSzerkeszt *>(QApplication::activeModalWidget());
         QVERIFY(dialog);
-        QCOMPARE(Field(dialog, "eKmoraZaro")->text(), QStringLiteral("13000"));
+        QCOMPARE(Field(dialog, "eKmoraZaro")->text(), QStringLiteral("13 000"));
         Field<QPushButton>(dialog, "btnOK")->click();
     });
     EditRefuelling(card.context, card.refuellings.get(), 0);

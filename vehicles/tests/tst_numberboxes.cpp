@@ -1,0 +1,438 @@
+#include "CardTabs.h"
+#include "Database.h"
+#include "DbTable.h"
+#include "ErrorSink.h"
+#include "FlottixResources.h"
+#include "Globals.h"
+#include "Messages.h"
+#include "NumericEdit.h"
+#include "RefuellingLogic.h"
+#include "Tfrm_AutopalyaSzerkeszt.h"
+#include "Tfrm_EgyebSzerkeszt.h"
+#include "Tfrm_JavitSzerkeszt.h"
+#include "Tfrm_Jarmu.h"
+#include "Tfrm_KotelezoSzerkeszt.h"
+#include "Tfrm_KotelezoTeljesul.h"
+#include "Tfrm_MuveletSzerkeszt.h"
+#include "Tfrm_MuveletTeljesul.h"
+#include "Tfrm_TankolSzerkeszt.h"
+#include "Tfrm_Utnyilv_Szerkeszt.h"
+#include "Tfrm_chLiter.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSqlQuery>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <functional>
+#include <memory>
+
+// Every number box of every form of the vehicle register follows one rule and one
+// display form, whatever form it is on.
+class TestNumberBoxes : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void sameTypingEverywhere_data();
+    void sameTypingEverywhere();
+    void generalTabShowsDisplayForm();
+    void leavingShowsDisplayForm();
+    void refuellingTotalShowsDisplayForm();
+    void saleDateAcceptsHungarianForms_data();
+    void saleDateAcceptsHungarianForms();
+    void wrongSaleDateNamesFieldAndTakesFocus();
+    void wrongNumberNamesFieldAndTakesFocus();
+    void chartLabelsOneDecimalAboveBars();
+
+private:
+    struct Form
+    {
+        QString name;
+        std::function<QWidget *()> open;
+    };
+    QList<Form> forms();
+    DbTable *table(const QString &name);
+    int vehicle();
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+    QList<MessageRecord> m_messages;
+    QStringList m_errors;
+    std::vector<std::unique_ptr<DbTable>> m_tables;
+    std::vector<std::unique_ptr<QWidget>> m_windows;
+    int m_vehicle = -1;
+};
+
+void TestNumberBoxes::initTestCase()
+{
+    InitFlottixResources();
+}
+
+void TestNumberBoxes::init()
+{
+    m_dir = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_dir->isValid());
+    G().IniFileName = m_dir->filePath(QStringLiteral("Flottix.ini"));
+    Database::CreateNew(m_dir->path());
+    Database::Open(m_dir->path());
+    m_messages.clear();
+    m_errors.clear();
+    m_vehicle = -1;
+    SetMessageResponder([this](const MessageRecord &record) {
+        m_messages.append(record);
+        return true;
+    });
+    SetAppErrorHandler([this](const QString &message) { m_errors.append(message); });
+}
+
+void TestNumberBoxes::cleanup()
+{
+    m_windows.clear();
+    m_tables.clear();
+    SetMessageResponder({});
+    SetAppErrorHandler({});
+    Database::Close();
+    m_dir.reset();
+}
+
+int TestNumberBoxes::vehicle()
+{
+    if (m_vehicle < 0) {
+        Database::Exec(Database::Default(),
+                       QStringLiteral("INSERT INTO jarmu (rendszam, kmora, benzin, marka) "
+                                      "VALUES ('ABC-123', 12500, 1, 1)"));
+        QSqlQuery query = Database::Query(Database::Default(), QStringLiteral("SELECT MAX(jarmu) FROM jarmu"));
+        query.next();
+        m_vehicle = query.value(0).toInt();
+    }
+    return m_vehicle;
+}
+
+DbTable *TestNumberBoxes::table(const QString &name)
+{
+    m_tables.push_back(std::make_unique<DbTable>(name));
+    DbTable *t = m_tables.back().get();
+    t->setVehicleFilter(vehicle());
+    t->open();
+    return t;
+}
+
+QList<TestNumberBoxes::Form> TestNumberBoxes::forms()
+{
+    const auto keep = [this](QWidget *w) {
+        m_windows.emplace_back(w);
+        return w;
+    };
+    const auto newRow = [this](const QString &name, DbTable *&t) {
+        t = table(name);
+        return t->insertNew({{QStringLiteral("jarmu"), vehicle()}});
+    };
+    return {
+        {"card", [=, this] {
+             auto *card = new Tfrm_Jarmu;
+             card->bindToVehicle(vehicle(), false);
+             return keep(card);
+         }},
+        {"refuelling", [=, this] {
+             DbTable *vehicles = table(QStringLiteral("jarmu"));
+             DbTable *refuellings = table(QStringLiteral("fogyaszt"));
+             CardContext card;
+             card.vehicle = vehicle();
+             card.vehicleTable = vehicles;
+             card.vehicleRow = vehicles->locate(QStringLiteral("jarmu"), vehicle(), DbTable::Match::Exact);
+             const int row = StartRefuelling(card, *refuellings, QDate::currentDate());
+             return keep(new Tfrm_TankolSzerkeszt(card, refuellings, row));
+         }},
+        {"repair", [=] {
+             DbTable *t = nullptr;
+             const int row = newRow(QStringLiteral("javit"), t);
+             return keep(new Tfrm_JavitSzerkeszt(t, row));
+         }},
+        {"motorway", [=] {
+             DbTable *t = nullptr;
+             const int row = newRow(QStringLiteral("autopalya"), t);
+             return keep(new Tfrm_AutopalyaSzerkeszt(t, row));
+         }},
+        {"other", [=] {
+             DbTable *t = nullptr;
+             const int row = newRow(QStringLiteral("egyeb"), t);
+             return keep(new Tfrm_EgyebSzerkeszt(t, row));
+         }},
+        {"mandatory item", [=] {
+             DbTable *t = nullptr;
+             const int row = newRow(QStringLiteral("jarmu_kotelezo"), t);
+             return keep(new Tfrm_KotelezoSzerkeszt(t, row));
+         }},
+        {"service", [=] {
+             DbTable *t = nullptr;
+             const int row = newRow(QStringLiteral("jarmu_muvelet"), t);
+             return keep(new Tfrm_MuveletSzerkeszt(t, row));
+         }},
+        {"mandatory completion", [=, this] {
+             DbTable *t = nullptr;
+             const int row = newRow(QStringLiteral("jarmu_kotelezo_datum"), t);
+             return keep(new Tfrm_KotelezoTeljesul(t, row, table(QStringLiteral("jarmu_kotelezo"))));
+         }},
+        {"service completion", [=, this] {
+             DbTable *t = nullptr;
+             const int row = newRow(QStringLiteral("jarmu_muvelet_datum"), t);
+             return keep(new Tfrm_MuveletTeljesul(t, row, table(QStringLiteral("jarmu_muvelet"))));
+         }},
+        {"trip", [=] {
+             DbTable *t = nullptr;
+             const int row = newRow(QStringLiteral("utnyilv"), t);
+             return keep(new Tfrm_Utnyilv_Szerkeszt(t, row));
+         }},
+    };
+}
+
+void TestNumberBoxes::sameTypingEverywhere_data()
+{
+    // What a box of each type holds after the keys are typed: its text and value
+    // (an invalid value: refused when the box is left).
+    QTest::addColumn<QString>("keys");
+    QTest::addColumn<QString>("intText");
+    QTest::addColumn<QVariant>("intValue");
+    QTest::addColumn<QString>("floatText");
+    QTest::addColumn<QVariant>("floatValue");
+    const QVariant refused;
+    const QVariant none(QMetaType(QMetaType::Int));
+    const QVariant noneF(QMetaType(QMetaType::Double));
+    QTest::newRow("plus sign") << "+5" << "+5" << QVariant(5) << "+5" << QVariant(5.0);
+    QTest::newRow("minus sign") << "-5" << "-5" << QVariant(-5) << "-5" << QVariant(-5.0);
+    QTest::newRow("ten digits") << "1234567890" << "1234567890" << QVariant(1234567890)
+                                << "1234567890" << QVariant(1234567890.0);
+    QTest::newRow("eleven digits") << "12345678901" << "1234567890" << QVariant(1234567890)
+                                   << "12345678901" << QVariant(12345678901.0);
+    QTest::newRow("beyond 32 bits") << "9999999999" << "9999999999" << refused
+                                    << "9999999999" << QVariant(9999999999.0);
+    QTest::newRow("seven decimals") << "1,1234567" << "11234567" << QVariant(11234567)
+                                    << "1,1234567" << QVariant(1.1234567);
+    QTest::newRow("thousands blank") << "12 500" << "12 500" << QVariant(12500)
+                                     << "12 500" << QVariant(12500.0);
+    QTest::newRow("decimal point") << "7.5" << "75" << QVariant(75) << "7.5" << QVariant(7.5);
+    QTest::newRow("decimal comma") << "7,5" << "75" << QVariant(75) << "7,5" << QVariant(7.5);
+    QTest::newRow("letters") << "abc" << "" << none << "" << noneF;
+    QTest::newRow("lone minus") << "-" << "-" << refused << "-" << refused;
+    QTest::newRow("lone comma") << "," << "" << none << "," << refused;
+}
+
+void TestNumberBoxes::sameTypingEverywhere()
+{
+    QFETCH(QString, keys);
+    QFETCH(QString, intText);
+    QFETCH(QVariant, intValue);
+    QFETCH(QString, floatText);
+    QFETCH(QVariant, floatValue);
+    int boxes = 0;
+    QSet<QString> seenForms;
+    for (const Form &form : forms()) {
+        QWidget *window = form.open();
+        for (NumericEdit *box : window->findChildren<NumericEdit *>()) {
+            if (box->isReadOnly())
+                continue;
+            const QString where = form.name + " " + box->objectName();
+            box->clear();
+            QTest::keyClicks(box, keys);
+            const bool integer = box->isInteger();
+            QVERIFY2(box->text() == (integer ? intText : floatText),
+                     qPrintable(where + ": " + box->text()));
+            const QVariant expected = integer ? intValue : floatValue;
+            const QVariant value = box->value();
+            QVERIFY2(value.isValid() == expected.isValid(), qPrintable(where));
+            QVERIFY2(value.isNull() == expected.isNull(), qPrintable(where));
+            if (expected.isValid())
+                QVERIFY2(value.toDouble() == expected.toDouble(), qPrintable(where));
+            ++boxes;
+            seenForms.insert(form.name);
+        }
+    }
+    // Each form has at least one number box that takes typing.
+    QCOMPARE(seenForms.size(), forms().size());
+    QVERIFY(boxes >= 20);
+}
+
+void TestNumberBoxes::generalTabShowsDisplayForm()
+{
+    Database::Exec(Database::Default(),
+                   QStringLiteral("UPDATE jarmu SET kmora = 12500, kmora_alap = 1000, ar = 2500000, "
+                                  "fogynormal = 7.5, ktgnorma1ft = 15, cm3 = 1598, evjarat = 2018 "
+                                  "WHERE jarmu = :v"),
+                   {{QStringLiteral("v"), vehicle()}});
+    auto card = std::make_unique<Tfrm_Jarmu>();
+    card->bindToVehicle(vehicle(), false);
+    const auto text = [&](const char *name) { return card->findChild<QLineEdit *>(name)->text(); };
+    QCOMPARE(text("edKmora"), QStringLiteral("12 500"));
+    QCOMPARE(text("edKmoraAlap"), QStringLiteral("1 000"));
+    QCOMPARE(text("edAr"), QStringLiteral("2 500 000"));
+    QCOMPARE(text("edFogynormal"), QStringLiteral("7,50"));
+    QCOMPARE(text("edKtgnorma1ft"), QStringLiteral("15,00"));
+    // An engine capacity and a year are no amounts.
+    QCOMPARE(text("edCm3"), QStringLiteral("1598"));
+    QCOMPARE(text("edEvjarat"), QStringLiteral("2018"));
+    // Showing is not changing.
+    card->saveGeneralData();
+    QVERIFY(!card->vehicleTable()->isDirty());
+}
+
+void TestNumberBoxes::leavingShowsDisplayForm()
+{
+    auto card = std::make_unique<Tfrm_Jarmu>();
+    card->bindToVehicle(vehicle(), false);
+    card->show();
+    QVERIFY(QTest::qWaitForWindowActive(card.get()));
+    auto *kmora = card->findChild<NumericEdit *>("edKmora");
+    auto *norma = card->findChild<NumericEdit *>("edFogynormal");
+    kmora->setFocus();
+    QTRY_VERIFY(kmora->hasFocus());
+    kmora->selectAll();
+    QTest::keyClicks(kmora, "38400");
+    QTest::keyClick(kmora, Qt::Key_Tab);
+    QTRY_COMPARE(kmora->text(), QStringLiteral("38 400"));
+    norma->setFocus();
+    QTRY_VERIFY(norma->hasFocus());
+    QTest::keyClicks(norma, "38.4");
+    QTest::keyClick(norma, Qt::Key_Tab);
+    QTRY_COMPARE(norma->text(), QStringLiteral("38,40"));
+    card->tabs()->setCurrentIndex(RefuellingTab);
+    QSqlQuery query = Database::Query(Database::Default(),
+                                      QStringLiteral("SELECT kmora, fogynormal FROM jarmu WHERE jarmu = :v"),
+                                      {{QStringLiteral("v"), vehicle()}});
+    QVERIFY(query.next());
+    QCOMPARE(query.value(0).toInt(), 38400);
+    QCOMPARE(query.value(1).toDouble(), 38.4);
+    // Coming back shows the stored values in the display form.
+    card->tabs()->setCurrentIndex(GeneralTab);
+    QCOMPARE(norma->text(), QStringLiteral("38,40"));
+    QVERIFY(m_messages.isEmpty());
+    QVERIFY(m_errors.isEmpty());
+}
+
+void TestNumberBoxes::refuellingTotalShowsDisplayForm()
+{
+    const QList<Form> all = forms();
+    QWidget *dialog = all.at(1).open();
+    auto *litres = dialog->findChild<QLineEdit *>("eLiter");
+    auto *price = dialog->findChild<QLineEdit *>("eEar");
+    litres->selectAll();
+    QTest::keyClicks(litres, "38,4");
+    price->selectAll();
+    QTest::keyClicks(price, "612.9");
+    QTest::mouseClick(dialog->findChild<QPushButton *>("btnAr"), Qt::LeftButton);
+    QCOMPARE(dialog->findChild<QLineEdit *>("eAr")->text(), QStringLiteral("23 535,36"));
+    QCOMPARE(dialog->findChild<QLineEdit *>("eKmoraNyito")->text(), QStringLiteral("12 500"));
+}
+
+void TestNumberBoxes::saleDateAcceptsHungarianForms_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::newRow("Hungarian") << "2018. 05. 14.";
+    QTest::newRow("dotted") << "2018.05.14";
+    QTest::newRow("short month") << "2018.5.14";
+    QTest::newRow("compact") << "20180514";
+    QTest::newRow("ISO") << "2018-05-14";
+}
+
+void TestNumberBoxes::saleDateAcceptsHungarianForms()
+{
+    QFETCH(QString, typed);
+    auto card = std::make_unique<Tfrm_Jarmu>();
+    card->bindToVehicle(vehicle(), false);
+    auto *date = card->findChild<QLineEdit *>("edDatErt");
+    QTest::keyClicks(date, typed);
+    card->tabs()->setCurrentIndex(RefuellingTab);
+    QVERIFY(m_messages.isEmpty());
+    QVERIFY(m_errors.isEmpty());
+    QSqlQuery query = Database::Query(Database::Default(),
+                                      QStringLiteral("SELECT dat_ert FROM jarmu WHERE jarmu = :v"),
+                                      {{QStringLiteral("v"), vehicle()}});
+    QVERIFY(query.next());
+    QCOMPARE(query.value(0).toString(), QStringLiteral("2018-05-14"));
+    card->tabs()->setCurrentIndex(GeneralTab);
+    QCOMPARE(date->text(), QStringLiteral("2018.05.14"));
+}
+
+void TestNumberBoxes::wrongSaleDateNamesFieldAndTakesFocus()
+{
+    auto card = std::make_unique<Tfrm_Jarmu>();
+    card->bindToVehicle(vehicle(), false);
+    card->show();
+    QVERIFY(QTest::qWaitForWindowActive(card.get()));
+    auto *date = card->findChild<QLineEdit *>("edDatErt");
+    QTest::keyClicks(date, "2018.13.45");
+    QTest::keyClicks(card->findChild<QLineEdit *>("edTipus"), "Fabia");
+    card->tabs()->setCurrentIndex(RepairsTab);
+
+    QCOMPARE(m_messages.size(), 1);
+    QCOMPARE(m_messages.first().caption, QStringLiteral("Hiba"));
+    QCOMPARE(m_messages.first().text,
+             QStringLiteral("Értékesítés dátuma: érvénytelen dátum, például 2018.05.14"));
+    QVERIFY(m_errors.isEmpty());  // never the error report
+    QCOMPARE(card->tabs()->currentIndex(), int(GeneralTab));
+    QTRY_VERIFY(date->hasFocus());
+    QCOMPARE(date->text(), QStringLiteral("2018.13.45"));  // what was typed stays
+
+    // Mended, the data is saved.
+    date->selectAll();
+    QTest::keyClicks(date, "2018. 05. 14.");
+    card->tabs()->setCurrentIndex(RepairsTab);
+    QCOMPARE(m_messages.size(), 1);
+    QSqlQuery query = Database::Query(Database::Default(),
+                                      QStringLiteral("SELECT dat_ert, tipus FROM jarmu WHERE jarmu = :v"),
+                                      {{QStringLiteral("v"), vehicle()}});
+    QVERIFY(query.next());
+    QCOMPARE(query.value(0).toString(), QStringLiteral("2018-05-14"));
+    QCOMPARE(query.value(1).toString(), QStringLiteral("Fabia"));
+}
+
+void TestNumberBoxes::wrongNumberNamesFieldAndTakesFocus()
+{
+    const QList<Form> all = forms();
+    auto *dialog = qobject_cast<QDialog *>(all.at(1).open());
+    dialog->show();
+    QVERIFY(QTest::qWaitForWindowActive(dialog));
+    auto *litres = dialog->findChild<QLineEdit *>("eLiter");
+    litres->selectAll();
+    QTest::keyClicks(litres, "-");
+    // OK refuses it with the field's name; the dialog stays open with the focus there.
+    QTest::mouseClick(dialog->findChild<QPushButton *>("btnOK"), Qt::LeftButton);
+    QVERIFY(!m_messages.isEmpty());
+    QCOMPARE(m_messages.last().text, QStringLiteral("Liter: érvénytelen szám, például 7,50"));
+    QVERIFY(m_errors.isEmpty());
+    QVERIFY(dialog->isVisible());
+    QTRY_VERIFY(litres->hasFocus());
+    QSqlQuery query = Database::Query(Database::Default(), QStringLiteral("SELECT COUNT(*) FROM fogyaszt"));
+    QVERIFY(query.next());
+    QCOMPARE(query.value(0).toInt(), 0);
+}
+
+void TestNumberBoxes::chartLabelsOneDecimalAboveBars()
+{
+    // 123.4 and 1234.5 litres per 100 km, and 37.5 litres over 512 km.
+    Database::Exec(Database::Default(),
+                   QStringLiteral("INSERT INTO fogyaszt (jarmu, datum, kmora_nyito, kmora_zaro, liter) VALUES "
+                                  "(:v, '2024-05-02', 1000, 1100, 123.4), (:v, '2024-05-03', 1100, 1200, 1234.5), "
+                                  "(:v, '2024-05-04', 1200, 1712, 37.5)"),
+                   {{QStringLiteral("v"), vehicle()}});
+    Tfrm_chLiter chart(vehicle(), QDate(2024, 5, 1), QDate(2024, 5, 31));
+    chart.resize(640, 400);
+    chart.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&chart));
+    QCOMPARE(chart.valueLabels(), (QStringList{"123,4", "1 234,5", "7,3"}));
+    const QList<QRectF> rects = chart.valueLabelRects();
+    const QList<QPointF> tops = chart.barTops();
+    for (int i = 0; i < rects.size(); ++i) {
+        QVERIFY2(!rects.at(i).isEmpty(), qPrintable(QString::number(i)));
+        QVERIFY2(rects.at(i).bottom() <= tops.at(i).y() + 0.5, qPrintable(QString::number(i)));
+        QVERIFY2(qAbs(rects.at(i).center().x() - tops.at(i).x()) < 1, qPrintable(QString::number(i)));
+    }
+}
+
+QTEST_MAIN(TestNumberBoxes)
+#include "tst_numberboxes.moc"
