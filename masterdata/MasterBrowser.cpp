@@ -161,7 +161,7 @@ void MasterBrowser::setUpColumns()
 
 void MasterBrowser::applyColumnWidths()
 {
-    const QList<int> widths = FractionWidths(m_grid->viewport()->width(), m_def.widthFractions);
+    const QList<int> widths = ColumnWidths(m_grid->viewport()->width() - 40, m_def.widthFractions, Rounding::Down);
     for (int i = 0; i < widths.size() && i < m_columns.size(); ++i)
         m_grid->setColumnWidth(m_columns.at(i), widths.at(i));
 }

@@ -18,7 +18,6 @@
 #include <QTableView>
 #include <QToolBar>
 #include <QVBoxLayout>
-#include <cmath>
 
 namespace {
 
@@ -113,12 +112,12 @@ Tfrm_Felhasznalo::~Tfrm_Felhasznalo() = default;
 
 int Tfrm_Felhasznalo::CodeColumnWidth(int gridWidth)
 {
-    return int(std::lround((gridWidth - FixedColumnsWidth) * 0.33));
+    return ColumnWidths(gridWidth - FixedColumnsWidth, {0.33}, Rounding::Nearest).first();
 }
 
 int Tfrm_Felhasznalo::NameColumnWidth(int gridWidth)
 {
-    return int(std::lround((gridWidth - FixedColumnsWidth) * 0.67));
+    return ColumnWidths(gridWidth - FixedColumnsWidth, {0.67}, Rounding::Nearest).first();
 }
 
 bool Tfrm_Felhasznalo::eventFilter(QObject *watched, QEvent *event)
@@ -141,8 +140,8 @@ bool Tfrm_Felhasznalo::eventFilter(QObject *watched, QEvent *event)
 void Tfrm_Felhasznalo::fitColumns()
 {
     const int width = m_grid->width();
-    m_grid->setColumnWidth(m_table->fieldPos(QStringLiteral("felhasznalo")), qMax(0, CodeColumnWidth(width)));
-    m_grid->setColumnWidth(m_table->fieldPos(QStringLiteral("felhasznalo_nev")), qMax(0, NameColumnWidth(width)));
+    m_grid->setColumnWidth(m_table->fieldPos(QStringLiteral("felhasznalo")), CodeColumnWidth(width));
+    m_grid->setColumnWidth(m_table->fieldPos(QStringLiteral("felhasznalo_nev")), NameColumnWidth(width));
 }
 
 void Tfrm_Felhasznalo::showPosition()

@@ -33,7 +33,7 @@ namespace {
 const QString WindowName = QStringLiteral("frm_TorzsUtvonal");
 
 // Shares of (grid width - 40) per column, in percent.
-const int ColumnShares[] = {25, 15, 15, 15, 15, 15};
+const QList<double> ColumnShares = {25, 15, 15, 15, 15, 15};
 
 }  // namespace
 
@@ -156,9 +156,9 @@ void Tfrm_TorzsUtvonal::showPosition()
 
 void Tfrm_TorzsUtvonal::fitColumns()
 {
-    const int width = m_grid->width() - 40;
-    for (int column = 0; column < int(std::size(ColumnShares)); ++column)
-        m_grid->setColumnWidth(column, qMax(0, width * ColumnShares[column] / 100));
+    const QList<int> widths = ColumnWidths(m_grid->width() - 40, ColumnShares, Rounding::Down, 100);
+    for (int column = 0; column < widths.size(); ++column)
+        m_grid->setColumnWidth(column, widths.at(column));
 }
 
 void Tfrm_TorzsUtvonal::resizeEvent(QResizeEvent *event)
