@@ -42,7 +42,7 @@ bool IsNumericField(const QString &table, const QString &field)
 }  // namespace
 
 MasterBrowser::MasterBrowser(BrowserDef def, QWidget *parent)
-    : QDialog(parent), m_def(std::move(def))
+    : ListWindow(parent), m_def(std::move(def))
 {
     setObjectName(m_def.objectName);
     setWindowTitle(m_def.caption);
@@ -193,12 +193,6 @@ int MasterBrowser::resultKey() const
     return result() == QDialog::Accepted ? currentKey() : -1;
 }
 
-int MasterBrowser::currentRow() const
-{
-    const QModelIndex current = m_grid->currentIndex();
-    return current.isValid() ? current.row() : -1;
-}
-
 QVariant MasterBrowser::currentKeyValue() const
 {
     const int row = currentRow();
@@ -210,32 +204,17 @@ int MasterBrowser::currentKey() const
     return currentKeyValue().toInt();
 }
 
-QString MasterBrowser::statusText() const
-{
-    return m_position->text();
-}
-
 QString MasterBrowser::searchField() const
 {
     return m_def.searchFieldFor(m_table->orderField());
 }
 
-void MasterBrowser::updateStatus()
-{
-    m_position->setText(RecordPosText(m_grid));
-}
-
 void MasterBrowser::setCurrentRow(int row)
 {
-    const int count = m_table->recordCount();
-    if (count == 0 || m_columns.isEmpty()) {
-        m_grid->setCurrentIndex(QModelIndex());
-    } else {
-        const QModelIndex index = m_table->index(qBound(0, row, count - 1), m_columns.first());
-        m_grid->setCurrentIndex(index);
-        m_grid->scrollTo(index);
-    }
-    updateStatus();
+    if (m_columns.isEmpty())
+        setCurrentCell(row, 0, 0);
+    else
+        setCurrentCell(row, m_table->recordCount(), m_columns.first());
 }
 
 void MasterBrowser::moveToKey(const QVariant &key, int fallbackRow)
@@ -349,7 +328,7 @@ bool MasterBrowser::eventFilter(QObject *watched, QEvent *event)
             return true;
         }
     }
-    return QDialog::eventFilter(watched, event);
+    return ListWindow::eventFilter(watched, event);
 }
 
 int ShowBrowser(const BrowserDef &def, int key, bool picking, QWidget *parent)

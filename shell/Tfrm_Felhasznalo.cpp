@@ -30,7 +30,7 @@ const QString No = QStringLiteral("N");
 }  // namespace
 
 Tfrm_Felhasznalo::Tfrm_Felhasznalo(QSqlDatabase db, QWidget *parent)
-    : QDialog(parent), m_table(std::make_unique<DbTable>(QStringLiteral("felhasznalo"), nullptr, db))
+    : ListWindow(parent), m_table(std::make_unique<DbTable>(QStringLiteral("felhasznalo"), nullptr, db))
 {
     setObjectName(QStringLiteral("frm_Felhasznalo"));
     setWindowTitle(QStringLiteral("Felhasználók adatai"));
@@ -75,10 +75,10 @@ Tfrm_Felhasznalo::Tfrm_Felhasznalo(QSqlDatabase db, QWidget *parent)
         m_grid->setColumnWidth(m_table->fieldPos(field), RightColumnWidth);
     }
     m_grid->installEventFilter(this);
-    connect(m_grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] { showPosition(); });
-    connect(m_table.get(), &QAbstractItemModel::modelReset, this, [this] { showPosition(); });
-    connect(m_table.get(), &QAbstractItemModel::rowsInserted, this, [this] { showPosition(); });
-    connect(m_table.get(), &QAbstractItemModel::rowsRemoved, this, [this] { showPosition(); });
+    connect(m_grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] { updateStatus(); });
+    connect(m_table.get(), &QAbstractItemModel::modelReset, this, [this] { updateStatus(); });
+    connect(m_table.get(), &QAbstractItemModel::rowsInserted, this, [this] { updateStatus(); });
+    connect(m_table.get(), &QAbstractItemModel::rowsRemoved, this, [this] { updateStatus(); });
 
     QAction *aUj = nullptr;
     QAction *aTorol = nullptr;
@@ -134,7 +134,7 @@ bool Tfrm_Felhasznalo::eventFilter(QObject *watched, QEvent *event)
             }
         }
     }
-    return QDialog::eventFilter(watched, event);
+    return ListWindow::eventFilter(watched, event);
 }
 
 void Tfrm_Felhasznalo::fitColumns()
@@ -144,22 +144,11 @@ void Tfrm_Felhasznalo::fitColumns()
     m_grid->setColumnWidth(m_table->fieldPos(QStringLiteral("felhasznalo_nev")), NameColumnWidth(width));
 }
 
-void Tfrm_Felhasznalo::showPosition()
-{
-    m_position->setText(RecordPosText(m_grid));
-}
-
-int Tfrm_Felhasznalo::currentRow() const
-{
-    const QModelIndex current = m_grid->currentIndex();
-    return current.isValid() ? current.row() : -1;
-}
-
 void Tfrm_Felhasznalo::selectRow(int row)
 {
     if (row >= 0 && row < m_table->rowCount())
         m_grid->setCurrentIndex(m_table->index(row, 0));
-    showPosition();
+    updateStatus();
 }
 
 void Tfrm_Felhasznalo::newUser()
