@@ -2,6 +2,7 @@
 
 #include "GridUtils.h"
 
+#include <QItemSelectionModel>
 #include <QLabel>
 #include <QTableView>
 
@@ -21,6 +22,14 @@ QString ListWindow::statusText() const
 void ListWindow::updateStatus()
 {
     m_position->setText(RecordPosText(m_grid));
+}
+
+void ListWindow::followPosition(QAbstractItemModel *model)
+{
+    connect(m_grid->selectionModel(), &QItemSelectionModel::currentChanged, this, &ListWindow::updateStatus);
+    connect(model, &QAbstractItemModel::modelReset, this, &ListWindow::updateStatus);
+    connect(model, &QAbstractItemModel::rowsInserted, this, &ListWindow::updateStatus);
+    connect(model, &QAbstractItemModel::rowsRemoved, this, &ListWindow::updateStatus);
 }
 
 void ListWindow::setCurrentCell(int row, int rowCount, int column)

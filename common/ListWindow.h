@@ -2,6 +2,7 @@
 
 #include <QDialog>
 
+class QAbstractItemModel;
 class QLabel;
 class QLineEdit;
 class QTableView;
@@ -28,6 +29,9 @@ protected:
     // Makes row (kept within rowCount) current in column and scrolls to it; no current
     // row when rowCount is 0. Then updates the position panel.
     void setCurrentCell(int row, int rowCount, int column);
+    // Keeps the position panel up to date while the current row moves and while
+    // model is read again or gains or loses rows.
+    void followPosition(QAbstractItemModel *model);
 
     QTableView *m_grid = nullptr;
     QLineEdit *m_search = nullptr;

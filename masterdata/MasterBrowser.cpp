@@ -123,11 +123,7 @@ void MasterBrowser::buildWindow()
     AddActions(m_grid, {m_aUj, m_aSzerkeszt, m_aTorol, nullptr, m_aKeres, nullptr, m_aElfogad, m_aBezar});
     connect(m_grid->horizontalHeader(), &QHeaderView::sectionClicked, this,
             &MasterBrowser::titleClicked);
-    connect(m_grid->selectionModel(), &QItemSelectionModel::currentChanged, this,
-            &MasterBrowser::updateStatus);
-    connect(m_table, &QAbstractItemModel::modelReset, this, &MasterBrowser::updateStatus);
-    connect(m_table, &QAbstractItemModel::rowsInserted, this, &MasterBrowser::updateStatus);
-    connect(m_table, &QAbstractItemModel::rowsRemoved, this, &MasterBrowser::updateStatus);
+    followPosition(m_table);
     layout->addWidget(m_grid, 1);
 
     m_position = AddRecordStatusBar(this, layout);

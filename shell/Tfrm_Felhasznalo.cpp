@@ -75,10 +75,7 @@ Tfrm_Felhasznalo::Tfrm_Felhasznalo(QSqlDatabase db, QWidget *parent)
         m_grid->setColumnWidth(m_table->fieldPos(field), RightColumnWidth);
     }
     m_grid->installEventFilter(this);
-    connect(m_grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] { updateStatus(); });
-    connect(m_table.get(), &QAbstractItemModel::modelReset, this, [this] { updateStatus(); });
-    connect(m_table.get(), &QAbstractItemModel::rowsInserted, this, [this] { updateStatus(); });
-    connect(m_table.get(), &QAbstractItemModel::rowsRemoved, this, [this] { updateStatus(); });
+    followPosition(m_table.get());
 
     QAction *aUj = nullptr;
     QAction *aTorol = nullptr;

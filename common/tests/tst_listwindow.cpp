@@ -23,7 +23,9 @@ public:
         m_grid->setModel(&m_model);
         layout->addWidget(m_grid, 1);
         m_position = AddRecordStatusBar(this, layout);
+        followPosition(&m_model);
     }
+    QStandardItemModel &model() { return m_model; }
     void moveTo(int row, int column) { setCurrentCell(row, m_model.rowCount(), column); }
 
 private:
@@ -39,6 +41,7 @@ class TestListWindow : public QObject
 private slots:
     void setCurrentCell_data();
     void setCurrentCell();
+    void positionFollowsGridAndModel();
 };
 
 void TestListWindow::setCurrentCell_data()
@@ -68,6 +71,21 @@ void TestListWindow::setCurrentCell()
     if (rows > 0)
         QCOMPARE(list.grid()->currentIndex().column(), column);
     QVERIFY(list.searchBox() == nullptr);
+}
+
+void TestListWindow::positionFollowsGridAndModel()
+{
+    SampleList list(3);
+    list.moveTo(0, 0);
+    QCOMPARE(list.statusText(), QString("3: 1"));
+    list.grid()->setCurrentIndex(list.model().index(2, 0));
+    QCOMPARE(list.statusText(), QString("3: 3"));
+    list.model().appendRow(QList<QStandardItem *>{new QStandardItem("d")});
+    QCOMPARE(list.statusText(), QString("4: 3"));
+    list.model().removeRows(0, 1);
+    QCOMPARE(list.statusText(), QString("3: 2"));
+    list.model().clear();
+    QCOMPARE(list.statusText(), QString("0: 0"));
 }
 
 QTEST_MAIN(TestListWindow)
