@@ -13,6 +13,8 @@
 #include <QAbstractItemModel>
 #include <QTableView>
 
+#include <cmath>
+
 void HighlightSortColumn(QTableView *grid, int column)
 {
     if (!grid)
@@ -47,6 +49,18 @@ QString RecordPosText(QAbstractItemView *view)
         model->fetchMore(root);
     const QModelIndex current = view->currentIndex();
     return RecordPosText(model->rowCount(root), current.isValid() ? current.row() + 1 : 0);
+}
+
+QList<int> ColumnWidths(int room, const QList<double> &shares, Rounding rounding, double whole)
+{
+    QList<int> widths;
+    widths.reserve(shares.size());
+    for (double share : shares) {
+        const double exact = room * share / whole;
+        const long width = rounding == Rounding::Down ? static_cast<long>(exact) : std::lround(exact);
+        widths.append(static_cast<int>(qMax(0L, width)));
+    }
+    return widths;
 }
 
 QLabel *AddRecordStatusBar(QWidget *window, QBoxLayout *layout)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QColor>
+#include <QList>
 #include <QString>
 
 class QAbstractItemView;
@@ -24,6 +25,18 @@ int HighlightedColumn(const QTableView *grid);
 QString RecordPosText(int recordCount, int currentRecord);
 // The same for a view over a model: total rows (fetching all) and the current row.
 QString RecordPosText(QAbstractItemView *view);
+
+// How ColumnWidths turns a column's exact share into whole pixels.
+enum class Rounding {
+    Down,    // the fractional part dropped
+    Nearest  // to the nearest pixel, halves away from zero
+};
+
+// The widths of columns sharing room pixels: each column share / whole of room,
+// rounded as asked, never below 0. Shares are fractions with whole 1, per cents
+// with whole 100.
+QList<int> ColumnWidths(int room, const QList<double> &shares, Rounding rounding,
+                        double whole = 1.0);
 
 // The two-panel status bar of a list window ("sbAllapot"), added at the end of
 // layout; returns its first panel ("lblPozicio", centred) for RecordPosText.

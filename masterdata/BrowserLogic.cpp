@@ -45,11 +45,3 @@ int FindSearchRow(DbTable &table, const QString &field, const QString &text)
         return table.locate(field, NumberOf(text, def->type), DbTable::Match::Exact);
     return table.locate(field, text, DbTable::Match::PartialNoCase);
 }
-
-QList<int> FractionWidths(int gridWidth, const QList<double> &fractions)
-{
-    QList<int> widths;
-    for (double fraction : fractions)
-        widths.append(qMax(0, static_cast<int>((gridWidth - 40) * fraction)));
-    return widths;
-}

@@ -17,7 +17,3 @@ class DbTable;
 // that is not such a number throws AppError "Invalid input value: '<text>' is not a
 // valid number".
 int FindSearchRow(DbTable &table, const QString &field, const QString &text);
-
-// Column widths for a grid: (gridWidth - 40) x fraction, the fractional part dropped,
-// never below 0.
-QList<int> FractionWidths(int gridWidth, const QList<double> &fractions);

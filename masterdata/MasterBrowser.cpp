@@ -41,7 +41,7 @@ const FieldDef *NumericField(const QString &table, const QString &field)
 }  // namespace
 
 MasterBrowser::MasterBrowser(BrowserDef def, QWidget *parent)
-    : QDialog(parent), m_def(std::move(def))
+    : ListWindow(parent), m_def(std::move(def))
 {
     setObjectName(m_def.objectName);
     setWindowTitle(m_def.caption);
@@ -122,11 +122,7 @@ void MasterBrowser::buildWindow()
     AddActions(m_grid, {m_aUj, m_aSzerkeszt, m_aTorol, nullptr, m_aKeres, nullptr, m_aElfogad, m_aBezar});
     connect(m_grid->horizontalHeader(), &QHeaderView::sectionClicked, this,
             &MasterBrowser::titleClicked);
-    connect(m_grid->selectionModel(), &QItemSelectionModel::currentChanged, this,
-            &MasterBrowser::updateStatus);
-    connect(m_table, &QAbstractItemModel::modelReset, this, &MasterBrowser::updateStatus);
-    connect(m_table, &QAbstractItemModel::rowsInserted, this, &MasterBrowser::updateStatus);
-    connect(m_table, &QAbstractItemModel::rowsRemoved, this, &MasterBrowser::updateStatus);
+    followPosition(m_table);
     layout->addWidget(m_grid, 1);
 
     m_position = AddRecordStatusBar(this, layout);
@@ -160,7 +156,7 @@ void MasterBrowser::setUpColumns()
 
 void MasterBrowser::applyColumnWidths()
 {
-    const QList<int> widths = FractionWidths(m_grid->viewport()->width(), m_def.widthFractions);
+    const QList<int> widths = ColumnWidths(m_grid->viewport()->width() - 40, m_def.widthFractions, Rounding::Down);
     for (int i = 0; i < widths.size() && i < m_columns.size(); ++i)
         m_grid->setColumnWidth(m_columns.at(i), widths.at(i));
 }
@@ -192,12 +188,6 @@ int MasterBrowser::resultKey() const
     return result() == QDialog::Accepted ? currentKey() : -1;
 }
 
-int MasterBrowser::currentRow() const
-{
-    const QModelIndex current = m_grid->currentIndex();
-    return current.isValid() ? current.row() : -1;
-}
-
 QVariant MasterBrowser::currentKeyValue() const
 {
     const int row = currentRow();
@@ -209,32 +199,17 @@ int MasterBrowser::currentKey() const
     return currentKeyValue().toInt();
 }
 
-QString MasterBrowser::statusText() const
-{
-    return m_position->text();
-}
-
 QString MasterBrowser::searchField() const
 {
     return m_def.searchFieldFor(m_table->orderField());
 }
 
-void MasterBrowser::updateStatus()
-{
-    m_position->setText(RecordPosText(m_grid));
-}
-
 void MasterBrowser::setCurrentRow(int row)
 {
-    const int count = m_table->recordCount();
-    if (count == 0 || m_columns.isEmpty()) {
-        m_grid->setCurrentIndex(QModelIndex());
-    } else {
-        const QModelIndex index = m_table->index(qBound(0, row, count - 1), m_columns.first());
-        m_grid->setCurrentIndex(index);
-        m_grid->scrollTo(index);
-    }
-    updateStatus();
+    if (m_columns.isEmpty())
+        setCurrentCell(row, 0, 0);
+    else
+        setCurrentCell(row, m_table->recordCount(), m_columns.first());
 }
 
 void MasterBrowser::moveToKey(const QVariant &key, int fallbackRow)
@@ -348,7 +323,7 @@ bool MasterBrowser::eventFilter(QObject *watched, QEvent *event)
             return true;
         }
     }
-    return QDialog::eventFilter(watched, event);
+    return ListWindow::eventFilter(watched, event);
 }
 
 int ShowBrowser(const BrowserDef &def, int key, bool picking, QWidget *parent)

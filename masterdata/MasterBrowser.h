@@ -1,8 +1,8 @@
 #pragma once
 
 #include "BrowserDef.h"
+#include "ListWindow.h"
 
-#include <QDialog>
 #include <QKeySequence>
 #include <QList>
 #include <QVariant>
@@ -13,8 +13,6 @@ class BrowserGridDelegate;
 class DbTable;
 class QAction;
 class QLabel;
-class QLineEdit;
-class QTableView;
 
 // The one master-data browser window: a read-only grid over one table with live
 // search, sorting by column title, new/edit through the table's edit dialog,
@@ -24,7 +22,7 @@ class QTableView;
 // ShowBrowser() runs it modally; a test creates it, calls prepare(), shows it and
 // drives it by objectName (aUj, aSzerkeszt, aTorol, aKeres, aElfogad, aBezar,
 // edKeres, grdAdat, lblPozicio).
-class MasterBrowser : public QDialog
+class MasterBrowser : public ListWindow
 {
     Q_OBJECT
 public:
@@ -44,11 +42,7 @@ public:
     const BrowserDef &def() const { return m_def; }
     bool isPicking() const { return m_picking; }
     DbTable *table() const { return m_table; }
-    QTableView *grid() const { return m_grid; }
-    QLineEdit *searchBox() const { return m_search; }
-    int currentRow() const;   // -1 when there is none
     int currentKey() const;   // key of the current row, 0 when there is none
-    QString statusText() const;
     // The field the live search looks in now.
     QString searchField() const;
 
@@ -59,7 +53,6 @@ private:
     void buildWindow();
     void setUpColumns();
     void applyColumnWidths();
-    void updateStatus();
     void setCurrentRow(int row);
     QVariant currentKeyValue() const;
     void moveToKey(const QVariant &key, int fallbackRow);
@@ -73,11 +66,8 @@ private:
     BrowserDef m_def;
     bool m_picking = false;
     DbTable *m_table = nullptr;
-    QTableView *m_grid = nullptr;
     BrowserGridDelegate *m_delegate = nullptr;
-    QLineEdit *m_search = nullptr;
     QLabel *m_title = nullptr;
-    QLabel *m_position = nullptr;
     QAction *m_aUj = nullptr;
     QAction *m_aSzerkeszt = nullptr;
     QAction *m_aTorol = nullptr;

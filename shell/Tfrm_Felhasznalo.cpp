@@ -18,7 +18,6 @@
 #include <QTableView>
 #include <QToolBar>
 #include <QVBoxLayout>
-#include <cmath>
 
 namespace {
 
@@ -31,7 +30,7 @@ const QString No = QStringLiteral("N");
 }  // namespace
 
 Tfrm_Felhasznalo::Tfrm_Felhasznalo(QSqlDatabase db, QWidget *parent)
-    : QDialog(parent), m_table(std::make_unique<DbTable>(QStringLiteral("felhasznalo"), nullptr, db))
+    : ListWindow(parent), m_table(std::make_unique<DbTable>(QStringLiteral("felhasznalo"), nullptr, db))
 {
     setObjectName(QStringLiteral("frm_Felhasznalo"));
     setWindowTitle(QStringLiteral("Felhasználók adatai"));
@@ -76,10 +75,7 @@ Tfrm_Felhasznalo::Tfrm_Felhasznalo(QSqlDatabase db, QWidget *parent)
         m_grid->setColumnWidth(m_table->fieldPos(field), RightColumnWidth);
     }
     m_grid->installEventFilter(this);
-    connect(m_grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] { showPosition(); });
-    connect(m_table.get(), &QAbstractItemModel::modelReset, this, [this] { showPosition(); });
-    connect(m_table.get(), &QAbstractItemModel::rowsInserted, this, [this] { showPosition(); });
-    connect(m_table.get(), &QAbstractItemModel::rowsRemoved, this, [this] { showPosition(); });
+    followPosition(m_table.get());
 
     QAction *aUj = nullptr;
     QAction *aTorol = nullptr;
@@ -113,12 +109,12 @@ Tfrm_Felhasznalo::~Tfrm_Felhasznalo() = default;
 
 int Tfrm_Felhasznalo::CodeColumnWidth(int gridWidth)
 {
-    return int(std::lround((gridWidth - FixedColumnsWidth) * 0.33));
+    return ColumnWidths(gridWidth - FixedColumnsWidth, {0.33}, Rounding::Nearest).first();
 }
 
 int Tfrm_Felhasznalo::NameColumnWidth(int gridWidth)
 {
-    return int(std::lround((gridWidth - FixedColumnsWidth) * 0.67));
+    return ColumnWidths(gridWidth - FixedColumnsWidth, {0.67}, Rounding::Nearest).first();
 }
 
 bool Tfrm_Felhasznalo::eventFilter(QObject *watched, QEvent *event)
@@ -135,32 +131,21 @@ bool Tfrm_Felhasznalo::eventFilter(QObject *watched, QEvent *event)
             }
         }
     }
-    return QDialog::eventFilter(watched, event);
+    return ListWindow::eventFilter(watched, event);
 }
 
 void Tfrm_Felhasznalo::fitColumns()
 {
     const int width = m_grid->width();
-    m_grid->setColumnWidth(m_table->fieldPos(QStringLiteral("felhasznalo")), qMax(0, CodeColumnWidth(width)));
-    m_grid->setColumnWidth(m_table->fieldPos(QStringLiteral("felhasznalo_nev")), qMax(0, NameColumnWidth(width)));
-}
-
-void Tfrm_Felhasznalo::showPosition()
-{
-    m_position->setText(RecordPosText(m_grid));
-}
-
-int Tfrm_Felhasznalo::currentRow() const
-{
-    const QModelIndex current = m_grid->currentIndex();
-    return current.isValid() ? current.row() : -1;
+    m_grid->setColumnWidth(m_table->fieldPos(QStringLiteral("felhasznalo")), CodeColumnWidth(width));
+    m_grid->setColumnWidth(m_table->fieldPos(QStringLiteral("felhasznalo_nev")), NameColumnWidth(width));
 }
 
 void Tfrm_Felhasznalo::selectRow(int row)
 {
     if (row >= 0 && row < m_table->rowCount())
         m_grid->setCurrentIndex(m_table->index(row, 0));
-    showPosition();
+    updateStatus();
 }
 
 void Tfrm_Felhasznalo::newUser()

@@ -1,17 +1,16 @@
 #pragma once
 
-#include <QDialog>
+#include "ListWindow.h"
+
 #include <QSqlDatabase>
 #include <memory>
 
 class DbTable;
 class QAction;
-class QLabel;
-class QTableView;
 
 // The users dialog: a list of the users table with new, edit and delete, for
 // administrators.
-class Tfrm_Felhasznalo : public QDialog
+class Tfrm_Felhasznalo : public ListWindow
 {
     Q_OBJECT
 public:
@@ -33,14 +32,10 @@ private:
     void editUser();
     void deleteUser();
     void runEditor(int row);
-    int currentRow() const;
     void selectRow(int row);
     void fitColumns();
-    void showPosition();
 
     std::unique_ptr<DbTable> m_table;
-    QTableView *m_grid = nullptr;
-    QLabel *m_position = nullptr;
     QAction *m_edit = nullptr;
 };
 

@@ -1,11 +1,11 @@
 #include "CardLists.h"
 
 #include "Dates.h"
+#include "GridUtils.h"
 #include "NumberFormat.h"
 
 #include <QDate>
 
-#include <cmath>
 
 namespace {
 
@@ -106,21 +106,12 @@ const CardListDef *FindCardList(const QString &name)
     return nullptr;
 }
 
-QList<int> ShareWidths(const QList<int> &shares, int cardWidth)
-{
-    const double room = cardWidth - 60;
-    QList<int> widths;
-    for (int share : shares)
-        widths.append(qMax(0, static_cast<int>(std::lround(room * share / 100.0))));
-    return widths;
-}
-
 QList<int> CardColumnWidths(const CardListDef &list, int cardWidth)
 {
-    QList<int> shares;
+    QList<double> shares;
     for (const CardColumn &column : list.columns)
         shares.append(column.share);
-    return ShareWidths(shares, cardWidth);
+    return ColumnWidths(cardWidth - 60, shares, Rounding::Nearest, 100);
 }
 
 QString CardCellText(const CardColumn &column, const QVariant &value)

@@ -44,7 +44,6 @@ const QList<CardListDef> &CardLists();
 const CardListDef *FindCardList(const QString &name);
 
 // Column widths: each share of (cardWidth - 60) pixels, rounded, never below 0.
-QList<int> ShareWidths(const QList<int> &shares, int cardWidth);
 QList<int> CardColumnWidths(const CardListDef &list, int cardWidth);
 
 // The text a cell shows: dates "yyyy.MM.dd", numbers by their mask, text as it is.

@@ -30,7 +30,7 @@
 #include <exception>
 
 Tfrm_JarmuValaszt::Tfrm_JarmuValaszt(QWidget *parent, QSqlDatabase db)
-    : QDialog(parent), m_db(db), m_sql(VehicleListSql())
+    : ListWindow(parent), m_db(db), m_sql(VehicleListSql())
 {
     setObjectName(QStringLiteral("frm_JarmuValaszt"));
     setWindowTitle(QStringLiteral("Járművek"));
@@ -166,21 +166,10 @@ QString Tfrm_JarmuValaszt::searchField() const
     return VehicleListColumns().at(m_searchColumn).field;
 }
 
-int Tfrm_JarmuValaszt::currentRow() const
-{
-    const QModelIndex current = m_grid->currentIndex();
-    return current.isValid() ? current.row() : -1;
-}
-
 QVariant Tfrm_JarmuValaszt::currentVehicle() const
 {
     const int row = currentRow();
     return row >= 0 ? m_model->index(row, VehicleKeyColumn).data() : QVariant();
-}
-
-QString Tfrm_JarmuValaszt::statusText() const
-{
-    return m_position->text();
 }
 
 int Tfrm_JarmuValaszt::resultVehicle() const
@@ -188,22 +177,9 @@ int Tfrm_JarmuValaszt::resultVehicle() const
     return result() == QDialog::Accepted ? m_resultVehicle : -1;
 }
 
-void Tfrm_JarmuValaszt::updateStatus()
-{
-    m_position->setText(RecordPosText(m_grid));
-}
-
 void Tfrm_JarmuValaszt::setCurrentRow(int row)
 {
-    const int count = m_model->rowCount();
-    if (count == 0) {
-        m_grid->setCurrentIndex(QModelIndex());
-    } else {
-        const QModelIndex index = m_model->index(qBound(0, row, count - 1), 0);
-        m_grid->setCurrentIndex(index);
-        m_grid->scrollTo(index);
-    }
-    updateStatus();
+    setCurrentCell(row, m_model->rowCount(), 0);
 }
 
 void Tfrm_JarmuValaszt::moveToVehicle(const QVariant &vehicle)
@@ -277,7 +253,7 @@ bool Tfrm_JarmuValaszt::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == m_grid && event->type() == QEvent::Resize)
         applyColumnWidths();
-    return QDialog::eventFilter(watched, event);
+    return ListWindow::eventFilter(watched, event);
 }
 
 int PickVehicle(QWidget *parent, std::function<void(int)> beforeDelete)

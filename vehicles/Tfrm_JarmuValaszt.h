@@ -1,8 +1,8 @@
 #pragma once
 
 #include "Database.h"
+#include "ListWindow.h"
 
-#include <QDialog>
 #include <QKeySequence>
 #include <QList>
 #include <QSqlDatabase>
@@ -11,11 +11,8 @@
 #include <functional>
 
 class QAction;
-class QLabel;
-class QLineEdit;
 class QMenu;
 class QSqlQueryModel;
-class QTableView;
 
 // The vehicle list: every vehicle in a read-only grid with live search, sorting by a
 // column title, deletion of a vehicle with all its records, and "Elfogad" returning
@@ -24,7 +21,7 @@ class QTableView;
 // PickVehicle() runs it modally; a test creates it, calls openList(), shows it and
 // drives it by objectName (aTorol, aElfogad, aBezar, edKeres, grdJarmu, mnuJarmu,
 // lblPozicio).
-class Tfrm_JarmuValaszt : public QDialog
+class Tfrm_JarmuValaszt : public ListWindow
 {
     Q_OBJECT
 public:
@@ -42,15 +39,11 @@ public:
     // null), -1 when cancelled or accepted on an empty list.
     int resultVehicle() const;
 
-    QTableView *grid() const { return m_grid; }
-    QLineEdit *searchBox() const { return m_search; }
     QSqlQueryModel *model() const { return m_model; }
     // The result field typing in the search box looks up.
     QString searchField() const;
     // The list query's text as it now runs.
     QString listSql() const;
-    int currentRow() const;  // -1 when there is none
-    QString statusText() const;
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -63,7 +56,6 @@ private:
     void setCurrentRow(int row);
     void moveToVehicle(const QVariant &vehicle);
     QVariant currentVehicle() const;
-    void updateStatus();
 
     void acceptVehicle();
     void deleteVehicle();
@@ -77,9 +69,6 @@ private:
     std::function<void(int)> m_beforeDelete;
 
     QSqlQueryModel *m_model = nullptr;
-    QTableView *m_grid = nullptr;
-    QLineEdit *m_search = nullptr;
-    QLabel *m_position = nullptr;
     QMenu *m_menu = nullptr;
     QAction *m_aTorol = nullptr;
     QAction *m_aElfogad = nullptr;

@@ -33,11 +33,11 @@ namespace {
 const QString WindowName = QStringLiteral("frm_TorzsUtvonal");
 
 // Shares of (grid width - 40) per column, in percent.
-const int ColumnShares[] = {25, 15, 15, 15, 15, 15};
+const QList<double> ColumnShares = {25, 15, 15, 15, 15, 15};
 
 }  // namespace
 
-Tfrm_TorzsUtvonal::Tfrm_TorzsUtvonal(QSqlDatabase db, QWidget *parent) : QDialog(parent)
+Tfrm_TorzsUtvonal::Tfrm_TorzsUtvonal(QSqlDatabase db, QWidget *parent) : ListWindow(parent)
 {
     setObjectName(WindowName);
     setWindowTitle(QStringLiteral("Útvonalak"));
@@ -112,11 +112,11 @@ Tfrm_TorzsUtvonal::Tfrm_TorzsUtvonal(QSqlDatabase db, QWidget *parent) : QDialog
     connect(m_grid, &QAbstractItemView::doubleClicked, acceptAction, &QAction::trigger);
     connect(m_grid->horizontalHeader(), &QHeaderView::sectionClicked, this, [this] { m_search->setFocus(); });
     connect(m_grid->selectionModel(), &QItemSelectionModel::currentChanged, this,
-            &Tfrm_TorzsUtvonal::showPosition);
+            &Tfrm_TorzsUtvonal::updateStatus);
     auto *keys = new GridSearchKeys(m_search, m_grid, [this](const QString &text) { search(text); }, this);
     keys->setEnterMovesToGrid(false);  // Enter is the window's "Elfogad"
 
-    showPosition();
+    updateStatus();
     m_grid->setFocus();
     FormBehaviour::Attach(this, FormBehaviour::Placement::Bounds, false);
 }
@@ -149,27 +149,22 @@ void Tfrm_TorzsUtvonal::search(const QString &text)
         m_grid->setCurrentIndex(m_model->index(row, 0));
 }
 
-void Tfrm_TorzsUtvonal::showPosition()
-{
-    m_position->setText(RecordPosText(m_grid));
-}
-
 void Tfrm_TorzsUtvonal::fitColumns()
 {
-    const int width = m_grid->width() - 40;
-    for (int column = 0; column < int(std::size(ColumnShares)); ++column)
-        m_grid->setColumnWidth(column, qMax(0, width * ColumnShares[column] / 100));
+    const QList<int> widths = ColumnWidths(m_grid->width() - 40, ColumnShares, Rounding::Down, 100);
+    for (int column = 0; column < widths.size(); ++column)
+        m_grid->setColumnWidth(column, widths.at(column));
 }
 
 void Tfrm_TorzsUtvonal::resizeEvent(QResizeEvent *event)
 {
-    QDialog::resizeEvent(event);
+    ListWindow::resizeEvent(event);
     fitColumns();
 }
 
 void Tfrm_TorzsUtvonal::showEvent(QShowEvent *event)
 {
-    QDialog::showEvent(event);
+    ListWindow::showEvent(event);
     HighlightSortColumn(m_grid, 0);
     ApplyFontSize(m_search, G().FontSize);
     fitColumns();

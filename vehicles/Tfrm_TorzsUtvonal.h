@@ -1,19 +1,15 @@
 #pragma once
 
+#include "ListWindow.h"
 #include "TripRoute.h"
 
-#include <QDialog>
 #include <QSqlDatabase>
 
-class QAction;
-class QLabel;
-class QLineEdit;
 class QSqlQueryModel;
-class QTableView;
 
 // The route list: the distinct routes of the whole trip log, ordered by kihez, with
 // an incremental search. Closed by "Elfogad" it has a route to return.
-class Tfrm_TorzsUtvonal : public QDialog
+class Tfrm_TorzsUtvonal : public ListWindow
 {
     Q_OBJECT
 public:
@@ -21,9 +17,6 @@ public:
 
     // The current row's route (empty texts and 0 km when the list is empty).
     TripRoute currentRoute() const;
-
-    QTableView *grid() const { return m_grid; }
-    QLineEdit *searchBox() const { return m_search; }
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
@@ -34,13 +27,9 @@ private:
     void closed();
     void focusSearch();
     void search(const QString &text);
-    void showPosition();
     void fitColumns();
 
     QSqlQueryModel *m_model = nullptr;
-    QTableView *m_grid = nullptr;
-    QLineEdit *m_search = nullptr;
-    QLabel *m_position = nullptr;
 };
 
 // Opens the route list modally; true and route set when a route was accepted.

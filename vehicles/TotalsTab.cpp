@@ -1,6 +1,7 @@
 #include "TotalsTab.h"
 
 #include "ErrorSink.h"
+#include "GridUtils.h"
 #include "NumberFormat.h"
 #include "TotalsGridDelegate.h"
 #include "TotalsLogic.h"
@@ -29,7 +30,7 @@ QLabel *AddPanel(QWidget *parent, QVBoxLayout *layout, const QString &name, cons
 }
 
 // Column shares of the cost grid (blokk, cim, ar) in per cent.
-constexpr int ColumnShares[] = {15, 70, 15};
+const QList<double> ColumnShares = {15, 70, 15};
 
 }  // namespace
 
@@ -119,12 +120,12 @@ void TotalsTab::showConsumption()
 
 void TotalsTab::fitColumns()
 {
-    const int room = width() - 60;
+    const QList<int> widths = ColumnWidths(width() - 60, ColumnShares, Rounding::Nearest, 100);
     const int columns[] = {m_table->fieldPos(QStringLiteral("blokk")),
                            m_table->fieldPos(QStringLiteral("cim")),
                            m_table->fieldPos(QStringLiteral("ar"))};
-    for (size_t i = 0; i < std::size(columns); ++i)
-        m_grid->setColumnWidth(columns[i], qRound(room * ColumnShares[i] / 100.0));
+    for (int i = 0; i < widths.size(); ++i)
+        m_grid->setColumnWidth(columns[i], widths.at(i));
 }
 
 void TotalsTab::resizeEvent(QResizeEvent *event)

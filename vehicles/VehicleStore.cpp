@@ -1,6 +1,7 @@
 #include "VehicleStore.h"
 
 #include "Database.h"
+#include "GridUtils.h"
 #include "Schema.h"
 #include "Transaction.h"
 
@@ -82,10 +83,10 @@ QString VehicleListSortTerm(int column)
 
 QList<int> VehicleListColumnWidths(int gridWidth)
 {
-    QList<int> widths;
+    QList<double> shares;
     for (const VehicleListColumn &column : VehicleListColumns())
-        widths.append(qMax(0, qRound(column.share * (gridWidth - 40))));
-    return widths;
+        shares.append(column.share);
+    return ColumnWidths(gridWidth - 40, shares, Rounding::Nearest);
 }
 
 int FindRowStartingWith(const QAbstractItemModel *model, int column, const QString &text)

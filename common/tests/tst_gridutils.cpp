@@ -52,6 +52,8 @@ private slots:
     void recordPosText();
     void recordPosTextOfView_data();
     void recordPosTextOfView();
+    void columnWidths_data();
+    void columnWidths();
 };
 
 namespace {
@@ -183,6 +185,40 @@ void TestGridUtils::recordPosTextOfView()
     if (currentRow >= 0)
         view.setCurrentIndex(model.index(currentRow, 0));
     QTEST(RecordPosText(&view), "expected");
+}
+
+void TestGridUtils::columnWidths_data()
+{
+    QTest::addColumn<int>("room");
+    QTest::addColumn<QList<double>>("shares");
+    QTest::addColumn<Rounding>("rounding");
+    QTest::addColumn<double>("whole");
+    QTest::addColumn<QList<int>>("widths");
+
+    QTest::newRow("fractions, down") << 205 << QList<double>{0.25, 0.15} << Rounding::Down << 1.0
+                                     << QList<int>{51, 30};
+    QTest::newRow("fractions, nearest") << 408 << QList<double>{0.33, 0.67} << Rounding::Nearest
+                                        << 1.0 << QList<int>{135, 273};
+    QTest::newRow("half away from zero") << 10 << QList<double>{0.25, 0.75} << Rounding::Nearest
+                                         << 1.0 << QList<int>{3, 8};
+    // 100 x 0.29 is 28.999...; 29 per cent of 100 taken whole is 29.
+    QTest::newRow("per cent, down, exact") << 100 << QList<double>{29, 71} << Rounding::Down
+                                           << 100.0 << QList<int>{29, 71};
+    QTest::newRow("per cent, nearest") << 685 << QList<double>{15, 50, 20, 15} << Rounding::Nearest
+                                       << 100.0 << QList<int>{103, 343, 137, 103};
+    QTest::newRow("no room") << -20 << QList<double>{0.5, 0.5} << Rounding::Nearest << 1.0
+                             << QList<int>{0, 0};
+    QTest::newRow("no columns") << 500 << QList<double>{} << Rounding::Down << 1.0 << QList<int>{};
+}
+
+void TestGridUtils::columnWidths()
+{
+    QFETCH(int, room);
+    QFETCH(QList<double>, shares);
+    QFETCH(Rounding, rounding);
+    QFETCH(double, whole);
+    QFETCH(QList<int>, widths);
+    QCOMPARE(ColumnWidths(room, shares, rounding, whole), widths);
 }
 
 QTEST_MAIN(TestGridUtils)

@@ -1,6 +1,7 @@
 #include "AppError.h"
 #include "BrowserLogic.h"
 #include "BrowserDef.h"
+#include "GridUtils.h"
 #include "tst_browsers_support.h"
 
 #include <QtTest>
@@ -41,7 +42,7 @@ void TestBrowsersLogic::fractionWidths()
     QFETCH(int, width);
     QFETCH(QList<double>, fractions);
     QFETCH(QList<int>, widths);
-    QCOMPARE(FractionWidths(width, fractions), widths);
+    QCOMPARE(ColumnWidths(width - 40, fractions, Rounding::Down), widths);
 }
 
 void TestBrowsersLogic::searchStartChar_data()

@@ -4,6 +4,7 @@
 #include "Database.h"
 #include "DbTable.h"
 #include "FlottixResources.h"
+#include "GridUtils.h"
 #include "NumberFormat.h"
 #include "Seged.h"
 #include "Schema.h"
@@ -299,8 +300,9 @@ void TestCard::cellTexts()
     QCOMPARE(CardCellText(date, QVariant()), QString());
     CardColumn text{"rovid", "Rövid leírás", 50, {}, {}};
     QCOMPARE(CardCellText(text, QVariant("Fékjavítás")), QString("Fékjavítás"));
-    QCOMPARE(ShareWidths({15, 50, 20, 15}, 745), (QList<int>{103, 343, 137, 103}));
-    QCOMPARE(ShareWidths({100}, 40), (QList<int>{0}));
+    QCOMPARE(ColumnWidths(745 - 60, {15, 50, 20, 15}, Rounding::Nearest, 100),
+             (QList<int>{103, 343, 137, 103}));
+    QCOMPARE(ColumnWidths(40 - 60, {100}, Rounding::Nearest, 100), (QList<int>{0}));
 }
 
 void TestCard::tabsInOrder()
