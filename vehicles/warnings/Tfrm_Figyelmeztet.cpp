@@ -8,7 +8,6 @@
 #include "GridUtils.h"
 #include "SqlText.h"
 #include "Tfrm_Datumbe.h"
-#include "VehicleStore.h"
 
 #include <QAction>
 #include <QEvent>
