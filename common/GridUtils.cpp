@@ -17,6 +17,11 @@
 
 void HighlightSortColumn(QTableView *grid, int column)
 {
+    HighlightSortColumns(grid, column < 0 ? QList<int>() : QList<int>{column});
+}
+
+void HighlightSortColumns(QTableView *grid, const QList<int> &columns)
+{
     if (!grid)
         return;
     auto *delegate = qobject_cast<SortColumnDelegate *>(grid->itemDelegate());
@@ -24,7 +29,7 @@ void HighlightSortColumn(QTableView *grid, int column)
         delegate = new SortColumnDelegate(grid);
         grid->setItemDelegate(delegate);
     }
-    delegate->setColumn(column);
+    delegate->setColumns(columns);
     grid->viewport()->update();
 }
 
@@ -32,6 +37,12 @@ int HighlightedColumn(const QTableView *grid)
 {
     const auto *delegate = grid ? qobject_cast<SortColumnDelegate *>(grid->itemDelegate()) : nullptr;
     return delegate ? delegate->column() : -1;
+}
+
+QList<int> HighlightedColumns(const QTableView *grid)
+{
+    const auto *delegate = grid ? qobject_cast<SortColumnDelegate *>(grid->itemDelegate()) : nullptr;
+    return delegate ? delegate->columns() : QList<int>();
 }
 
 QString RecordPosText(int recordCount, int currentRecord)

@@ -17,8 +17,12 @@ inline const QColor HintColor(255, 218, 181);
 // Paints every column of the grid in the normal window colour, then the given
 // column in SortHighlightColor.
 void HighlightSortColumn(QTableView *grid, int column);
+// The same for a grid ordered by several columns: all of them highlighted.
+void HighlightSortColumns(QTableView *grid, const QList<int> &columns);
 // The column the grid has highlighted, -1 when none.
 int HighlightedColumn(const QTableView *grid);
+// Every highlighted column, in the order given.
+QList<int> HighlightedColumns(const QTableView *grid);
 
 // "count: current", e.g. "25: 3" for the third of 25 records (current counted
 // from 1, 0 when there is no current record).

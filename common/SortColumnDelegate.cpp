@@ -12,7 +12,7 @@ void SortColumnDelegate::initStyleOption(QStyleOptionViewItem *option,
     QStyledItemDelegate::initStyleOption(option, index);
     if (option->backgroundBrush.style() != Qt::NoBrush)
         return;
-    if (index.column() == m_column)
+    if (m_columns.contains(index.column()))
         option->backgroundBrush = SortHighlightColor;
     else
         option->backgroundBrush = option->palette.brush(QPalette::Base);

@@ -17,6 +17,7 @@
 #include "Tfrm_JarmuValaszt.h"
 #include "VehicleStore.h"
 #include "Tfrm_Felhasznalo.h"
+#include "Tfrm_Figyelmeztet.h"
 #include "Tfrm_Login.h"
 #include "Tfrm_Nevjegy.h"
 #include "Tfrm_Reg.h"
@@ -77,13 +78,19 @@ Tfrm_Main::Tfrm_Main(QWidget *parent)
     tipPalette.setColor(QPalette::ToolTipText, Qt::black);
     QToolTip::setPalette(tipPalette);
 
+    // The timers are children too, so that they can be found by name.
+    m_timer1.setParent(this);
+    m_timer1.setObjectName(QStringLiteral("Timer1"));
     m_timer1.setSingleShot(true);
     m_timer1.setInterval(2000);
     m_timerHirek.setSingleShot(true);
     m_timerHirek.setInterval(10000);
-    // The start-up expiry warning and the news check come with their windows; until
-    // then the timers fire once and stop.
-    connect(&m_timer1, &QTimer::timeout, this, [this] { m_timer1.stop(); });
+    // The start-up expiry warning: shown only when something is due.
+    connect(&m_timer1, &QTimer::timeout, this, [this] {
+        m_timer1.stop();
+        RunGuarded([this] { OpenVehicleCard(ShowExpiryWarnings(true, this)); });
+    });
+    // The news check comes with its window; until then the timer fires once and stops.
     connect(&m_timerHirek, &QTimer::timeout, this, [this] { m_timerHirek.stop(); });
 }
 
@@ -157,7 +164,8 @@ void Tfrm_Main::createCommands()
         {&m_aJarmuSzerkeszt, "aJarmuSzerkeszt", "Megnyit", {}, "Jármű megnyitása", "megnyit",
          [this] { OpenVehicleCard(PickVehicle(this, [this](int key) { closeVehicleCard(key); })); }},
         ActionSeparator(),
-        {&m_aLejaro, "aLejaro", "Lejáró...", {}, "Lejáró tételek", "lejaro", nullptr},
+        {&m_aLejaro, "aLejaro", "Lejáró...", {}, "Lejáró tételek", "lejaro",
+         [this] { OpenVehicleCard(ShowExpiryWarnings(false, this)); }},
         ActionSeparator(),
         {&m_aJarmuBezar, "aJarmuBezar", "Bezár", {}, {}, "bezar", [this] { close(); }},
     });

@@ -47,6 +47,7 @@ private slots:
     void highlightPaintsOnlyTheColumn_data();
     void highlightPaintsOnlyTheColumn();
     void highlightMovesWithoutNewDelegate();
+    void highlightSeveralColumnsThenOne();
     void selectedCellKeepsSelectionColour();
     void recordPosText_data();
     void recordPosText();
@@ -124,6 +125,30 @@ void TestGridUtils::highlightMovesWithoutNewDelegate()
 
     QCOMPARE(cellColour(view.get(), 0, 1), view->palette().color(QPalette::Base));
     QCOMPARE(cellColour(view.get(), 0, 3), SortHighlightColor);
+}
+
+void TestGridUtils::highlightSeveralColumnsThenOne()
+{
+    QStandardItemModel model;
+    auto view = makeGrid(model);
+    QVERIFY(QTest::qWaitForWindowExposed(view.get()));
+    const QColor base = view->palette().color(QPalette::Base);
+
+    // A list ordered by two columns shows both; re-sorting by one leaves only it.
+    HighlightSortColumns(view.get(), {0, 1});
+    QCOMPARE(HighlightedColumns(view.get()), (QList<int>{0, 1}));
+    QCOMPARE(HighlightedColumn(view.get()), 0);
+    for (int c = 0; c < Columns; ++c)
+        QCOMPARE(cellColour(view.get(), 0, c), c <= 1 ? SortHighlightColor : base);
+
+    HighlightSortColumn(view.get(), 2);
+    QCOMPARE(HighlightedColumns(view.get()), QList<int>{2});
+    for (int c = 0; c < Columns; ++c)
+        QCOMPARE(cellColour(view.get(), 0, c), c == 2 ? SortHighlightColor : base);
+
+    HighlightSortColumn(view.get(), -1);
+    QCOMPARE(HighlightedColumn(view.get()), -1);
+    QCOMPARE(cellColour(view.get(), 0, 2), base);
 }
 
 void TestGridUtils::selectedCellKeepsSelectionColour()

@@ -6,6 +6,8 @@
 #include "Tfrm_Main.h"
 #include "Tfrm_Splash.h"
 
+#include <QAction>
+#include <QApplication>
 #include <QDialogButtonBox>
 #include <QFile>
 #include <QFileDialog>
@@ -63,6 +65,9 @@ private slots:
     void storedGeometryClampedToWorkArea_data();
     void storedGeometryClampedToWorkArea();
     void cardThatCannotSaveKeepsProgramOpen();
+    void startupWarning_data();
+    void startupWarning();
+    void dueItemsCommandOpensChosenCard();
     void qtDialogsSpeakHungarian();
 
 private:
@@ -197,10 +202,10 @@ void TestMainWindow::toolBarOrder()
 void TestMainWindow::laterCommandsAreDisabled()
 {
     auto main = startMain();
-    for (const char *name : {"aLejaro", "aNyomFlottix", "aNyomOsszes", "aRendszerSQL", "aRendszerArchival",
+    for (const char *name : {"aNyomFlottix", "aNyomOsszes", "aRendszerSQL", "aRendszerArchival",
                              "aKarbantart", "aSugoUjdonsag"})
         QVERIFY2(!main->command(name)->isEnabled(), name);
-    for (const char *name : {"aJarmuBezar", "EditCopy1", "aTorzsMarka", "aTorzsUzemanyag", "aTorzsKotelezo",
+    for (const char *name : {"aLejaro", "aJarmuBezar", "EditCopy1", "aTorzsMarka", "aTorzsUzemanyag", "aTorzsKotelezo",
                              "aJarmuTipus", "aTorzsSzerviz", "aTorzsMuvelet", "aTorzsDolgozo", "aTorzsUgyfel",
                              "aRendszerReg", "aRendszerFelhasznalo", "aRendszerBeallit", "aSugoSugo",
                              "aSugoNevjegy", "aBetuNovel", "aBetuCsokkent"})
@@ -637,6 +642,99 @@ void TestMainWindow::qtDialogsSpeakHungarian()
     QDialogButtonBox buttons(QDialogButtonBox::Cancel | QDialogButtonBox::Save);
     QCOMPARE(buttons.button(QDialogButtonBox::Cancel)->text(), QStringLiteral("Mégse"));
     QCOMPARE(QFileDialog::tr("Open"), QStringLiteral("Megnyitás"));
+}
+
+namespace {
+
+// A vehicle "DUE-001" with a mandatory item that expired yesterday.
+void AddVehicleWithDueItem()
+{
+    QSqlDatabase db = Database::Default();
+    Database::Exec(db, "INSERT INTO jarmu (rendszam, kmora) VALUES ('DUE-001', 1000);");
+    QSqlQuery last = Database::Query(db, "SELECT MAX(jarmu) FROM jarmu;");
+    last.next();
+    const int vehicle = last.value(0).toInt();
+    QSqlQuery item = Database::Query(db, "SELECT MIN(kotelezo) FROM kotelezo;");
+    item.next();
+    Database::Exec(db, "INSERT INTO jarmu_kotelezo (jarmu, kotelezo, datum, dat_lejar) VALUES (:j, :k, :d, :l);",
+                   {{"j", vehicle}, {"k", item.value(0)}, {"d", QDate::currentDate().addYears(-1)},
+                    {"l", QDate::currentDate().addDays(-1)}});
+}
+
+// Presses "Ugrik" in the warnings window once it is shown; counts the windows seen.
+QTimer *JumpWhenWarningsShown(QObject *owner, int *seen)
+{
+    auto *timer = new QTimer(owner);
+    timer->setInterval(10);
+    QObject::connect(timer, &QTimer::timeout, timer, [timer, seen] {
+        QWidget *modal = QApplication::activeModalWidget();
+        if (!modal || modal->objectName() != QLatin1String("frm_Figyelmeztet") || !modal->isVisible())
+            return;
+        timer->stop();
+        ++*seen;
+        modal->findChild<QAction *>("aUgrik")->trigger();
+    });
+    timer->start();
+    return timer;
+}
+
+}  // namespace
+
+void TestMainWindow::startupWarning_data()
+{
+    QTest::addColumn<bool>("setting");
+    QTest::addColumn<bool>("due");
+    QTest::addColumn<int>("shown");
+    QTest::newRow("on, an item due") << true << true << 1;
+    QTest::newRow("on, nothing due") << true << false << 0;
+    QTest::newRow("off, an item due") << false << true << 0;
+}
+
+void TestMainWindow::startupWarning()
+{
+    QFETCH(bool, setting);
+    QFETCH(bool, due);
+    QFETCH(int, shown);
+    QDir().mkpath(G().BaseFolder);
+    IniWriteBool("Alapertek", "Figyelmeztet", setting);
+    auto main = startMain();
+    QVERIFY(!main->startFailed());
+    if (due)
+        AddVehicleWithDueItem();
+    int seen = 0;
+    QObject watcher;
+    JumpWhenWarningsShown(&watcher, &seen);
+    auto *timer1 = main->findChild<QTimer *>("Timer1");
+    QVERIFY(timer1);
+    main->showMain();
+    QCOMPARE(timer1->isActive(), setting);
+    QCOMPARE(timer1->interval(), 2000);
+    QTRY_VERIFY_WITH_TIMEOUT(!timer1->isActive(), 5000);
+    if (shown) {
+        // "Ugrik" in the warnings opens the vehicle's card.
+        QTRY_COMPARE(main->mdiArea()->subWindowList().size(), 1);
+        QVERIFY(main->mdiArea()->subWindowList().first()->widget()->windowTitle().contains("DUE-001"));
+    }
+    QCOMPARE(seen, shown);
+    QCOMPARE(main->mdiArea()->subWindowList().size(), shown);
+    QVERIFY(main->close());
+}
+
+void TestMainWindow::dueItemsCommandOpensChosenCard()
+{
+    QDir().mkpath(G().BaseFolder);
+    auto main = startMain();
+    main->showMain();
+    AddVehicleWithDueItem();
+    int seen = 0;
+    QObject watcher;
+    JumpWhenWarningsShown(&watcher, &seen);
+    main->command("aLejaro")->trigger();
+    QCOMPARE(seen, 1);
+    QCOMPARE(G().LastAction, QStringLiteral("frm_Figyelmeztet.aUgrik"));
+    QCOMPARE(main->mdiArea()->subWindowList().size(), 1);
+    QVERIFY(main->mdiArea()->subWindowList().first()->widget()->windowTitle().contains("DUE-001"));
+    QVERIFY(main->close());
 }
 
 FLOTTIX_SHELL_TEST_MAIN(TestMainWindow)

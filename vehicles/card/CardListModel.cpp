@@ -13,7 +13,24 @@ CardListModel::CardListModel(const CardListDef &list, DbTable *table, QObject *p
         const QString field = column.lookup.keyField.isEmpty() ? column.field : column.lookup.keyField;
         m_sourceColumns.append(m_table->fieldPos(field));
     }
+    m_dueWindow = DefaultDueWindow();
     connectTable();
+}
+
+void CardListModel::setDueContext(const QVariant &odometer, const DueWindow &window)
+{
+    m_odometer = odometer;
+    m_dueWindow = window;
+    if (m_list.dueRows != DueRowKind::None && rowCount() > 0)
+        emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1), {Qt::ForegroundRole});
+}
+
+DueState CardListModel::dueState(int row) const
+{
+    if (m_list.dueRows == DueRowKind::None || row < 0 || row >= rowCount())
+        return DueState::Fine;
+    const auto field = [this, row](const QString &name) { return m_table->value(row, name); };
+    return DueStateOf(RowDueFacts(m_list.dueRows, field, m_odometer), m_dueWindow);
 }
 
 void CardListModel::connectTable()
@@ -107,6 +124,10 @@ QVariant CardListModel::data(const QModelIndex &index, int role) const
     case Qt::TextAlignmentRole:
         return IsRightAligned(column) ? int(Qt::AlignRight | Qt::AlignVCenter)
                                       : int(Qt::AlignLeft | Qt::AlignVCenter);
+    case Qt::ForegroundRole: {
+        const QColor colour = DueStateColour(dueState(index.row()));
+        return colour.isValid() ? QVariant(colour) : QVariant();
+    }
     case Qt::BackgroundRole:
         if (m_highlighting && m_list.highlighted.contains(index.column()))
             return SortHighlightColor;

@@ -20,6 +20,13 @@ public:
     const CardListDef &list() const { return m_list; }
     DbTable *table() const { return m_table; }
 
+    // What the due state of a row of a current mandatory-item or service list is
+    // judged by: the vehicle's odometer reading and the window of "due soon"
+    // (DefaultDueWindow at first). Rows are painted in the colour of their state.
+    void setDueContext(const QVariant &odometer, const DueWindow &window);
+    // The due state of a row; Fine for lists that are not coloured.
+    DueState dueState(int row) const;
+
     // Paints the list's highlighted columns in SortHighlightColor.
     void setHighlighting(bool on);
     bool highlighting() const { return m_highlighting; }
@@ -39,6 +46,8 @@ private:
     DbTable *m_table;
     QList<int> m_sourceColumns;  // table column of each list column (the key for look-ups)
     bool m_highlighting = false;
+    QVariant m_odometer;
+    DueWindow m_dueWindow;
     mutable bool m_lookupsStale = true;
     mutable QHash<int, QHash<qlonglong, QString>> m_lookups;  // list column -> key -> name
 };

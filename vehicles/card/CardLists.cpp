@@ -93,7 +93,16 @@ QList<CardListDef> BuildLists()
 
 const QList<CardListDef> &CardLists()
 {
-    static const QList<CardListDef> lists = BuildLists();
+    static const QList<CardListDef> lists = [] {
+        QList<CardListDef> built = BuildLists();
+        for (CardListDef &list : built) {
+            if (list.name == QLatin1String("TblKotelezo"))
+                list.dueRows = DueRowKind::Mandatory;
+            else if (list.name == QLatin1String("TblMuvelet"))
+                list.dueRows = DueRowKind::Service;
+        }
+        return built;
+    }();
     return lists;
 }
 

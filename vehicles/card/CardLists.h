@@ -1,5 +1,7 @@
 #pragma once
 
+#include "DueState.h"
+
 #include <QList>
 #include <QString>
 #include <QVariant>
@@ -35,10 +37,13 @@ struct CardListDef
     QString order;        // field the rows are ordered by (within the vehicle)
     QList<CardColumn> columns;
     QList<int> highlighted;  // columns painted in SortHighlightColor
+    DueRowKind dueRows = DueRowKind::None;  // rows coloured by how urgent they are
 };
 
 // Every list of the card: TblTankol, TblJavit, TblKotelezo, TblKotelezoLista,
-// TblMuvelet, TblMuveletLista, TblAutopalya, TblEgyeb, TblUtnyilv.
+// TblMuvelet, TblMuveletLista, TblAutopalya, TblEgyeb, TblUtnyilv. The current
+// mandatory items (TblKotelezo) and service operations (TblMuvelet) are coloured by
+// their due state; the completion histories are not.
 const QList<CardListDef> &CardLists();
 // A list by its name; null when unknown.
 const CardListDef *FindCardList(const QString &name);

@@ -577,6 +577,19 @@ void Tfrm_Jarmu::loadGeneral()
         if (const FieldDef *def = VehicleField(g.field))
             ShowValue(g.control, *def, m_tbl->value(m_row, g.field));
     }
+    updateDueColours();
+}
+
+// The current mandatory items and service operations are coloured against the
+// odometer reading as stored and today's window.
+void Tfrm_Jarmu::updateDueColours()
+{
+    const QVariant odometer = m_row >= 0 ? m_tbl->value(m_row, QStringLiteral("kmora")) : QVariant();
+    const DueWindow window = DefaultDueWindow();
+    for (const RecordList &list : std::as_const(m_lists)) {
+        if (list.model)
+            list.model->setDueContext(odometer, window);
+    }
 }
 
 void Tfrm_Jarmu::storeGeneral()
@@ -629,6 +642,7 @@ void Tfrm_Jarmu::tabChanged(int index)
         return;
     // The general data is saved before a record tab is used.
     RunGuarded([this] { saveGeneralData(); });
+    updateDueColours();
     if (index == SummaryTab && m_totals)
         RunGuarded([this] { m_totals->refresh(m_vehicle); });
 }

@@ -99,6 +99,7 @@ private:
 
     void fillLookups();
     void loadGeneral();
+    void updateDueColours();
     void storeGeneral();
     void relocate();
     bool vehicleExists() const;
