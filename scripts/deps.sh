@@ -11,6 +11,7 @@ packages=(
   libsodium-dev
   xdg-utils fonts-dejavu-core
   xvfb xauth openbox xdotool x11-utils imagemagick python3
+  sqlite3 desktop-file-utils appstream dpkg-dev file
 )
 
 missing=()

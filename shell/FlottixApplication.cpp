@@ -12,6 +12,8 @@ FlottixApplication::FlottixApplication(int &argc, char **argv)
 {
     // No display name: under X11 Qt would append it to every window's caption.
     setApplicationName(QStringLiteral("Flottix"));
+    // The installed menu entry: desktops match the windows to its name and icon.
+    setDesktopFileName(QStringLiteral("example.flottix.Flottix"));
     // Qt's own dialogs and buttons (file and folder pickers, print dialogs) speak
     // Hungarian like the rest of the program.
     if (m_qtTranslator.load(QLocale(QLocale::Hungarian, QLocale::Hungary), QStringLiteral("qt"),

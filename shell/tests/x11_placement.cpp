@@ -1,5 +1,5 @@
 // Window placement under a real X server with a window manager (run by
-// x11_placement.sh): a window manager frames windows after they are created, so
+// scripts/with-openbox.sh): a window manager frames windows after they are created, so
 // what the program saves and restores must be the frame's place.
 
 #include "ShellTestSupport.h"

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Runs the window-placement test program (first argument) on a private X server
-# with the openbox window manager, then stops both. The display number is the
-# first free one, so it runs beside other tests.
+# Runs a program (first argument) on a private X server with the openbox window
+# manager, then stops both. The display number is the first free one, so it runs
+# beside other tests. Used by the tests that need a real window manager.
 set -euo pipefail
 program="$1"
 shift
