@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QSqlDatabase>
+#include <QString>
+
+// The database of a job of the maintenance tool, named by the folder text the user
+// typed.
+
+// The maintenance tool's connection.
+inline constexpr const char *JobConnection = "Kx9";
+// "Nem létező adatbázis mappa.": the text when the folder text names no folder.
+QString MissingFolderMessage();
+// The working folder: the text with one trailing separator removed; empty when the
+// text names no existing folder.
+QString WorkingFolder(const QString &folderText);
+// Opens the database file of folder under JobConnection; waits only briefly for a
+// lock that another connection holds. Throws DbError.
+QSqlDatabase OpenJobDatabase(const QString &folder);
