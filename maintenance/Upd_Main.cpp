@@ -18,6 +18,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
+#include <QTextDocument>
 #include <QVBoxLayout>
 
 Tfrm_UpdMain::Tfrm_UpdMain(QWidget *parent)
@@ -65,9 +66,15 @@ Tfrm_UpdMain::Tfrm_UpdMain(QWidget *parent)
     m_help->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
     m_help->setPlainText(HelpLines().join(QLatin1Char('\n')));
     m_help->setLineWrapMode(QPlainTextEdit::NoWrap);
+    m_help->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_help->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // Wide and high enough for every line.
     const QFontMetrics metrics(m_help->font());
-    m_help->setFixedSize(metrics.horizontalAdvance(QLatin1Char('x')) * 84,
-                         metrics.lineSpacing() * (HelpLines().size() + 1) + 12);
+    int widest = 0;
+    for (const QString &line : HelpLines())
+        widest = qMax(widest, metrics.horizontalAdvance(line));
+    const int margins = 2 * (int(m_help->document()->documentMargin()) + m_help->frameWidth()) + 8;
+    m_help->setFixedSize(widest + margins, metrics.lineSpacing() * HelpLines().size() + margins);
 
     m_status->setObjectName(QStringLiteral("lblStatus"));
     m_status->setMinimumHeight(m_status->fontMetrics().height());

@@ -7,8 +7,8 @@
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Flottix_Upd"));
-    QApplication::setApplicationDisplayName(QStringLiteral("Flottix - adatbázis karbantartás"));
+    // The application title; the window's caption carries the version.
+    QApplication::setApplicationName(QStringLiteral("Flottix - adatbázis karbantartás"));
     InitFlottixResources();
     ResolveFolders();
 
