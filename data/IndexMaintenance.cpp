@@ -90,10 +90,8 @@ void RunIndexMaintenance(const QString &folderText, JobProgress &progress)
         progress.error(MissingFolderMessage());
         return;
     }
-    struct Connection {
-        ~Connection() { Database::Close(QLatin1String(JobConnection)); }
-    } closeAtEnd;
-    QSqlDatabase db = OpenJobDatabase(folder);
+    const JobDatabase job(folder);
+    QSqlDatabase db = job.db();
 
     progress.start(MaintainedTables().size() + 1);
     for (const QString &table : MaintainedTables()) {

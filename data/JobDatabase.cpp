@@ -19,11 +19,22 @@ QString WorkingFolder(const QString &folderText)
     return folder;
 }
 
-QSqlDatabase OpenJobDatabase(const QString &folder)
+JobDatabase::JobDatabase(const QString &folder)
+    : m_db(Database::Open(folder, QLatin1String(JobConnection)))
 {
-    QSqlDatabase db = Database::Open(folder, QLatin1String(JobConnection));
     // The tool needs the database to itself: a lock held elsewhere is reported, not
     // waited for.
-    Database::Exec(db, QStringLiteral("PRAGMA busy_timeout=1000"));
-    return db;
+    try {
+        Database::Exec(m_db, QStringLiteral("PRAGMA busy_timeout=1000"));
+    } catch (const DbError &) {
+        m_db = QSqlDatabase();
+        Database::Close(QLatin1String(JobConnection));
+        throw;
+    }
+}
+
+JobDatabase::~JobDatabase()
+{
+    m_db = QSqlDatabase();
+    Database::Close(QLatin1String(JobConnection));
 }

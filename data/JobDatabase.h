@@ -13,6 +13,19 @@ QString MissingFolderMessage();
 // The working folder: the text with one trailing separator removed; empty when the
 // text names no existing folder.
 QString WorkingFolder(const QString &folderText);
-// Opens the database file of folder under JobConnection; waits only briefly for a
-// lock that another connection holds. Throws DbError.
-QSqlDatabase OpenJobDatabase(const QString &folder);
+
+// The open database of a job: the database file of folder under JobConnection,
+// closed when the job ends. It waits only briefly for a lock that another
+// connection holds. The constructor throws DbError.
+class JobDatabase
+{
+public:
+    explicit JobDatabase(const QString &folder);
+    ~JobDatabase();
+    JobDatabase(const JobDatabase &) = delete;
+    JobDatabase &operator=(const JobDatabase &) = delete;
+    QSqlDatabase db() const { return m_db; }
+
+private:
+    QSqlDatabase m_db;
+};

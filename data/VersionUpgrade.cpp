@@ -261,10 +261,8 @@ UpgradeResult RunVersionUpgrade(const QString &folderText, JobProgress &progress
         return result;
     }
     result.ran = true;
-    struct Connection {
-        ~Connection() { Database::Close(QLatin1String(JobConnection)); }
-    } closeAtEnd;
-    QSqlDatabase db = OpenJobDatabase(folder);
+    const JobDatabase job(folder);
+    QSqlDatabase db = job.db();
 
     bool needed = true;
     try {
