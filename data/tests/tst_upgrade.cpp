@@ -74,6 +74,7 @@ private slots:
     void missingFolder();
     void folderWithTrailingSlash();
     void missingTableEndsJob();
+    void failedConversionLeavesLitres();
 
 private:
     // Turns the new database into one of an older version: without the newer tables
@@ -391,6 +392,26 @@ void TestUpgrade::missingTableEndsJob()
     QVERIFY(Database::TableNames(m_db).contains("jarmutip"));
     QVERIFY(storedFields("beallit").contains("archivnap"));
     QVERIFY(!storedFields("jarmu").contains("gumimeret"));
+}
+
+void TestUpgrade::failedConversionLeavesLitres()
+{
+    makeOld();
+    fillOldRecords();
+    // An index of someone else's on liter: the engine refuses to drop the field.
+    Database::Exec(m_db, "CREATE INDEX foreign_liter ON fogyaszt (liter)");
+    const QStringList before = storedFields("fogyaszt");
+    JobRecorder recorder;
+    QVERIFY_THROWS_EXCEPTION(AppError, upgrade(recorder));
+    // The conversion ended as a whole: no parked field, the litres where they were.
+    QCOMPARE(storedFields("fogyaszt"), before);
+    const QVariantList litres = Column(m_db, "SELECT liter FROM fogyaszt ORDER BY fogyaszt");
+    QCOMPARE(litres.size(), 3);
+    QCOMPARE(litres.at(0), QVariant(45));
+    QVERIFY(litres.at(1).isNull());
+    QCOMPARE(litres.at(2), QVariant(60));
+    // The steps before it are done.
+    QVERIFY(storedFields("jarmu").contains("jarmutip"));
 }
 
 QTEST_GUILESS_MAIN(TestUpgrade)
