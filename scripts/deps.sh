@@ -9,7 +9,7 @@ packages=(
   libsqlite3-dev libgl-dev qt6-charts-dev libqt6opengl6-dev
   qt6-translations-l10n
   libsodium-dev libzip-dev
-  xdg-utils fonts-dejavu-core
+  xdg-utils fonts-dejavu-core unzip
   xvfb xauth openbox xdotool x11-utils imagemagick python3
 )
 
