@@ -59,3 +59,8 @@ void ResolveFolders()
             g.WorkArea = screen->availableGeometry();
     }
 }
+
+QString DefaultDatabaseFolder()
+{
+    return G().BaseFolder + QStringLiteral("/Data");
+}

@@ -15,3 +15,7 @@ QString ChooseBaseFolder(const QString &programFolder, const QString &commonData
 // (QStandardPaths::GenericDataLocation), 5 = the user's documents folder. Empty for
 // any other number or when the location cannot be determined.
 QString SpecialFolder(int csidl);
+
+// The database folder when the INI file names none: BaseFolder + "/Data". Both
+// programs use it, so that they agree on the folder.
+QString DefaultDatabaseFolder();

@@ -8,7 +8,8 @@
 class DbError : public AppError
 {
 public:
-    enum class Kind { Engine, DriverMissing, FileMissing };
+    // Busy: another connection holds a lock on the database file.
+    enum class Kind { Engine, DriverMissing, FileMissing, Busy };
     explicit DbError(const QString &message, Kind kind = Kind::Engine)
         : AppError(message), m_kind(kind) {}
     Kind kind() const { return m_kind; }
@@ -16,7 +17,11 @@ public:
     // A failed engine call: the engine's own message when it gave one, else Qt's.
     static DbError fromSql(const QSqlError &error)
     {
-        return DbError(error.databaseText().isEmpty() ? error.text() : error.databaseText());
+        // SQLite's SQLITE_BUSY (5) and SQLITE_LOCKED (6).
+        const QString code = error.nativeErrorCode();
+        const Kind kind = code == QLatin1String("5") || code == QLatin1String("6") ? Kind::Busy
+                                                                                   : Kind::Engine;
+        return DbError(error.databaseText().isEmpty() ? error.text() : error.databaseText(), kind);
     }
 
 private:

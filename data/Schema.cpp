@@ -32,6 +32,13 @@ FieldDef Measure(const char *name)
     return FieldDef{QString::fromLatin1(name), FieldType::Float, 0, QString::fromLatin1(DecimalMask)};
 }
 
+// A field that older databases lack: the upgrade adds it and sets value in every row.
+FieldDef Added(FieldDef field, const QVariant &value)
+{
+    field.upgradeValue = value;
+    return field;
+}
+
 QString SqlType(FieldType type)
 {
     switch (type) {
@@ -59,7 +66,7 @@ QList<TableDef> BuildSchema()
                    {}});
 
     tables.append({"beallit",
-                   {F("beallit", AutoInc), Char("vanbelep", 1), F("archivnap", Int)},
+                   {F("beallit", AutoInc), Char("vanbelep", 1), Added(F("archivnap", Int), 5)},
                    {"beallit"},
                    {}});
 
@@ -122,10 +129,11 @@ QList<TableDef> BuildSchema()
                     F("dat_muszaki_lejar", Date), F("dat_zoldkartya", Date),
                     F("dat_zoldkartya_lejar", Date), F("dat_kotelezo", Date),
                     F("dat_kotelezo_lejar", Date), F("dat_indul", Date), F("evjarat", Int),
-                    F("ugyfel", Int), Amount("ar", Int), Char("azon", 5), Char("megjegyzes", 255),
-                    F("dat_ert", Date), Measure("fogynormal"), Measure("ktgnorma1ft"),
-                    Measure("ktgnorma2ft"), F("jarmutip", Int), Char("gumimeret", 15),
-                    Char("nyariteli", 10), Char("tartozek", 255)},
+                    F("ugyfel", Int), Added(Amount("ar", Int), 0), Char("azon", 5),
+                    Char("megjegyzes", 255), F("dat_ert", Date), Added(Measure("fogynormal"), 0.0),
+                    Added(Measure("ktgnorma1ft"), 0.0), Added(Measure("ktgnorma2ft"), 0.0),
+                    Added(F("jarmutip", Int), 1), Char("gumimeret", 15),
+                    Added(Char("nyariteli", 10), QStringLiteral("nyári")), Char("tartozek", 255)},
                    {"jarmu"},
                    {}});
 
@@ -285,21 +293,32 @@ const TableDef *FindTable(const QString &name)
     return nullptr;
 }
 
+namespace {
+
+bool HasAutoKey(const TableDef &table)
+{
+    const FieldDef *first = table.key.size() == 1 ? table.field(table.key.first()) : nullptr;
+    return first && first->type == FieldType::AutoInc;
+}
+
+QString ColumnSql(const TableDef &table, const FieldDef &f)
+{
+    QString column = QuoteIdentifier(f.name) + QLatin1Char(' ') + SqlType(f.type);
+    if (f.type == FieldType::AutoInc && HasAutoKey(table))
+        column += QStringLiteral(" PRIMARY KEY AUTOINCREMENT");
+    else if (table.key.contains(f.name))
+        column += QStringLiteral(" NOT NULL");
+    return column;
+}
+
+}  // namespace
+
 QString CreateTableSql(const TableDef &table)
 {
-    const bool autoKey = table.key.size() == 1 && table.field(table.key.first())
-        && table.field(table.key.first())->type == FieldType::AutoInc;
-
     QStringList columns;
-    for (const FieldDef &f : table.fields) {
-        QString column = QuoteIdentifier(f.name) + QLatin1Char(' ') + SqlType(f.type);
-        if (f.type == FieldType::AutoInc && autoKey)
-            column += QStringLiteral(" PRIMARY KEY AUTOINCREMENT");
-        else if (table.key.contains(f.name))
-            column += QStringLiteral(" NOT NULL");
-        columns.append(column);
-    }
-    if (!autoKey) {
+    for (const FieldDef &f : table.fields)
+        columns.append(ColumnSql(table, f));
+    if (!HasAutoKey(table)) {
         QStringList keyFields;
         for (const QString &k : table.key)
             keyFields.append(QuoteIdentifier(k));
@@ -308,6 +327,12 @@ QString CreateTableSql(const TableDef &table)
     }
     return QStringLiteral("CREATE TABLE ") + QuoteIdentifier(table.name) + QStringLiteral(" (")
         + columns.join(QStringLiteral(", ")) + QLatin1Char(')');
+}
+
+QString AddColumnSql(const TableDef &table, const FieldDef &field)
+{
+    return QStringLiteral("ALTER TABLE ") + QuoteIdentifier(table.name) + QStringLiteral(" ADD COLUMN ")
+        + ColumnSql(table, field);
 }
 
 QStringList CreateIndexSql(const TableDef &table)

@@ -3,6 +3,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <QVariant>
 
 // The one description of every table: the source for creating a new database, the
 // version upgrade, the index maintenance and the field lists. Nothing else describes
@@ -19,6 +20,9 @@ struct FieldDef
     // lists, the browsers and the edit boxes; empty for numbers shown as they are
     // (keys, years, months, engine capacity).
     QString mask = QString();
+    // The value every existing row gets when the version upgrade adds the field to
+    // the table of an older database; invalid for a field that stays blank.
+    QVariant upgradeValue = QVariant();
 };
 
 struct IndexDef
@@ -59,6 +63,8 @@ QString CreateTableSql(const TableDef &table);
 // index on jarmu ("<table>__jarmu").
 QStringList CreateIndexSql(const TableDef &table);
 QString CreateIndexSql(const TableDef &table, const IndexDef &index);
+// Adds one field to the stored table of an older database (it goes to the end).
+QString AddColumnSql(const TableDef &table, const FieldDef &field);
 QString StoredIndexName(const QString &table, const QString &indexName);
 // An identifier of the schema in double quotes, ready for SQL text.
 QString QuoteIdentifier(const QString &name);

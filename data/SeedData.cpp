@@ -97,15 +97,6 @@ void InsertServiceOperations(QSqlDatabase db)
                 {QStringLiteral("Klíma tisztítás"), 0, 12}});
 }
 
-void InsertVehicleTypes(QSqlDatabase db)
-{
-    // In this order, so that they get the numbers 1, 2 and 3.
-    InsertRows(db, QStringLiteral("jarmutip"), {QStringLiteral("jarmutip_nev")},
-               {{QStringLiteral("Személygépkocsi")},
-                {QStringLiteral("Teherautó")},
-                {QStringLiteral("Munkagép")}});
-}
-
 void InsertPostcodes(QSqlDatabase db)
 {
     const QList<QPair<const char *, QString>> codes = {
@@ -172,4 +163,13 @@ void InsertSeedRows(QSqlDatabase db)
                {{QStringLiteral("N"), 5}});
     InsertRows(db, QStringLiteral("tulajdonos"), {QStringLiteral("tulajdonos")},
                {{QStringLiteral("Saját cég")}});
+}
+
+void InsertVehicleTypes(QSqlDatabase db)
+{
+    // In this order, so that they get the numbers 1, 2 and 3.
+    InsertRows(db, QStringLiteral("jarmutip"), {QStringLiteral("jarmutip_nev")},
+               {{QStringLiteral("Személygépkocsi")},
+                {QStringLiteral("Teherautó")},
+                {QStringLiteral("Munkagép")}});
 }

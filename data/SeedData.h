@@ -6,3 +6,7 @@
 // logo numbers, fuels with prices, mandatory items, service operations, the three
 // vehicle types, a starter postcode directory, one settings row and one owner row.
 void InsertSeedRows(QSqlDatabase db);
+
+// The three vehicle types "Személygépkocsi", "Teherautó" and "Munkagép", in this order,
+// so that an empty table gives them the numbers 1, 2 and 3. Throws DbError.
+void InsertVehicleTypes(QSqlDatabase db);

@@ -3,12 +3,20 @@
 #include "DbError.h"
 
 #include <QSqlError>
+#include <QSqlQuery>
 
-Transaction::Transaction(QSqlDatabase db)
+Transaction::Transaction(QSqlDatabase db, Lock lock)
     : m_db(db)
 {
-    if (!m_db.transaction())
-        throw DbError::fromSql(m_db.lastError());
+    if (lock == Lock::Deferred) {
+        if (!m_db.transaction())
+            throw DbError::fromSql(m_db.lastError());
+        return;
+    }
+    // Qt's transaction() begins a deferred one; commit and rollback are the same.
+    QSqlQuery begin(m_db);
+    if (!begin.exec(QStringLiteral("BEGIN IMMEDIATE")))
+        throw DbError::fromSql(begin.lastError());
 }
 
 Transaction::~Transaction()

@@ -4,10 +4,13 @@
 
 // Statements that belong together: begun on construction, rolled back on
 // destruction unless commit() was called. commit() throws DbError on failure.
+// An immediate transaction takes the write lock at once, so a database that another
+// connection is writing is found busy (DbError::Kind::Busy) before anything changes.
 class Transaction
 {
 public:
-    explicit Transaction(QSqlDatabase db);
+    enum class Lock { Deferred, Immediate };
+    explicit Transaction(QSqlDatabase db, Lock lock = Lock::Deferred);
     ~Transaction();
     Transaction(const Transaction &) = delete;
     Transaction &operator=(const Transaction &) = delete;

@@ -1,6 +1,7 @@
 #include "Config.h"
 
 #include "Database.h"
+#include "Folders.h"
 #include "Globals.h"
 #include "Ini.h"
 #include "Messages.h"
@@ -38,11 +39,6 @@ int StoredExtent(const QString &key, int defaultValue)
 }
 
 }  // namespace
-
-QString DefaultDatabaseFolder()
-{
-    return G().BaseFolder + "/Data";
-}
 
 void ReadConfig()
 {

@@ -20,5 +20,3 @@ bool CheckDatabaseFolder();
 
 // Writes the keys written at a normal exit; geometry is the main window's.
 void WriteConfig(const QRect &mainGeometry);
-
-QString DefaultDatabaseFolder();

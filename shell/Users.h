@@ -1,20 +1,11 @@
 #pragma once
 
+#include "PasswordHash.h"
+
 #include <QSqlDatabase>
 #include <QString>
 
-// Users, passwords and rights.
-//
-// A password is never stored as typed: the users table holds a salted Argon2id
-// hash string ("$argon2id$..."), made and checked by libsodium. An empty stored
-// value matches no password at all.
-
-// The hash string to store for a password. Throws AppError when the hash cannot be
-// made (libsodium missing or out of memory).
-QString HashPassword(const QString &password);
-// Whether typed is the password behind the stored hash; false for an empty stored
-// value and for anything that is not a valid hash string.
-bool PasswordMatches(const QString &stored, const QString &typed);
+// Users, passwords and rights. Passwords are kept as hashes (PasswordHash.h).
 
 // The credential check of the login dialog: the user whose key equals user exactly
 // (case-sensitive) with a matching password. On a match sets G().CanEditMasterData

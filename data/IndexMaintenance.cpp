@@ -1,0 +1,118 @@
+#include "IndexMaintenance.h"
+
+#include "Database.h"
+#include "JobDatabase.h"
+#include "JobProgress.h"
+#include "Schema.h"
+#include "Transaction.h"
+
+#include <QDir>
+#include <QSqlQuery>
+
+namespace {
+
+// A check's rows: "ok" alone when nothing is wrong.
+bool CheckPasses(QSqlDatabase db, const QString &statement)
+{
+    try {
+        QSqlQuery query = Database::Query(db, statement);
+        QStringList rows;
+        while (query.next())
+            rows.append(query.value(0).toString());
+        return rows == QStringList{QStringLiteral("ok")};
+    } catch (const DbError &) {
+        // A file damaged beyond reading ("database disk image is malformed").
+        return false;
+    }
+}
+
+}  // namespace
+
+const QStringList &MaintainedTables()
+{
+    static const QStringList tables = {
+        QStringLiteral("autopalya"),   QStringLiteral("beallit"),
+        QStringLiteral("benzin"),      QStringLiteral("egyeb"),
+        QStringLiteral("felhasznalo"), QStringLiteral("dolgozo"),
+        QStringLiteral("fogyaszt"),    QStringLiteral("huk"),
+        QStringLiteral("irsz"),        QStringLiteral("jarmu"),
+        QStringLiteral("jarmu_kotelezo"), QStringLiteral("jarmu_kotelezo_datum"),
+        QStringLiteral("jarmu_muvelet"),  QStringLiteral("jarmu_muvelet_datum"),
+        QStringLiteral("jarmutip"),    QStringLiteral("javit"),
+        QStringLiteral("kotelezo"),    QStringLiteral("marka"),
+        QStringLiteral("muvelet"),     QStringLiteral("szerviz"),
+        QStringLiteral("tmpossz"),     QStringLiteral("tulajdonos"),
+        QStringLiteral("ugyfel"),
+    };
+    return tables;
+}
+
+void RebuildTableIndexes(QSqlDatabase db, const QString &table)
+{
+    Transaction transaction(db, Transaction::Lock::Immediate);
+    Database::RebuildIndexes(db, table);
+    // The primary key's own index (a composite or text key); nothing for a table
+    // keyed by its row number.
+    Database::Exec(db, QStringLiteral("REINDEX ") + QuoteIdentifier(FindTable(table)->name));
+    transaction.commit();
+}
+
+QStringList DamagedTables(QSqlDatabase db)
+{
+    if (CheckPasses(db, QStringLiteral("PRAGMA integrity_check")))
+        return {};
+    const QStringList existing = Database::TableNames(db);
+    QStringList damaged;
+    for (const TableDef &def : Schema()) {
+        if (existing.contains(def.name, Qt::CaseInsensitive)
+            && !CheckPasses(db, QStringLiteral("PRAGMA integrity_check(") + QuoteIdentifier(def.name)
+                                    + QLatin1Char(')')))
+            damaged.append(def.name);
+    }
+    return damaged.isEmpty() ? QStringList{QString()} : damaged;
+}
+
+QString DamageMessage(const QStringList &damagedTables)
+{
+    QStringList named = damagedTables;
+    named.removeAll(QString());
+    QString text = QStringLiteral("Az adatbázis fájl sérült.");
+    if (!named.isEmpty())
+        text += QStringLiteral(" Hibás táblák: ") + named.join(QStringLiteral(", ")) + QLatin1Char('.');
+    return text + QStringLiteral("\r\nA sérült adatok nem javíthatók, az adatbázist egy korábbi archívumból "
+                                 "(Archiv mappa) állítsa vissza.");
+}
+
+void RunIndexMaintenance(const QString &folderText, JobProgress &progress)
+{
+    const QString folder = WorkingFolder(folderText);
+    if (folder.isEmpty()) {
+        progress.error(MissingFolderMessage());
+        return;
+    }
+    const JobDatabase job(folder);
+    QSqlDatabase db = job.db();
+
+    progress.start(MaintainedTables().size() + 1);
+    for (const QString &table : MaintainedTables()) {
+        progress.advance(1);
+        const QString fileName = table + QStringLiteral(".DB");
+        progress.status(QStringLiteral("Index készítés: ") + fileName);
+        try {
+            RebuildTableIndexes(db, table);
+        } catch (const DbError &e) {
+            if (e.kind() == DbError::Kind::Busy) {
+                progress.error(QStringLiteral("A következő file nem törölhető, valószínüleg használatban van:\r\n")
+                               + QDir::toNativeSeparators(Database::FilePath(folder)));
+                return;
+            }
+            progress.error(QStringLiteral("Ismeretlen hiba: ") + fileName + QStringLiteral("\r\n") + e.message());
+        }
+    }
+
+    progress.status(QStringLiteral("Adatbázis ellenőrzése"));
+    const QStringList damaged = DamagedTables(db);
+    if (!damaged.isEmpty())
+        progress.error(DamageMessage(damaged));
+    progress.info(QStringLiteral("Indexek újraépítése kész."));
+}

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QSqlDatabase>
+#include <QString>
+#include <QStringList>
+
+class JobProgress;
+
+// The maintenance ("Karbantartás"): rebuilds the indexes of the listed tables from
+// the schema and checks the database file.
+
+// The tables whose indexes the maintenance rebuilds, in its order (utnyilv and
+// programok are left alone).
+const QStringList &MaintainedTables();
+
+// Runs the maintenance on the database of the typed folder text: for each table,
+// "Index készítés: " + table + ".DB" in the status line and its indexes rebuilt in
+// one transaction; a failing table is reported and keeps its indexes, and the job
+// goes on. A database locked by another connection is reported and ends the job
+// without changes to the remaining tables. Then the integrity check, and
+// "Indexek újraépítése kész.". Throws DbError when the database cannot be opened.
+void RunIndexMaintenance(const QString &folderText, JobProgress &progress);
+
+// Drops every index of one table and builds those of the schema (its named indexes
+// and the index on jarmu of a per-vehicle table), then rebuilds the table's primary
+// key index; all in one transaction, so a failure leaves the indexes as they were.
+// Throws DbError (Kind::Busy when another connection holds the database).
+void RebuildTableIndexes(QSqlDatabase db, const QString &table);
+
+// The engine's integrity check: the damaged tables, in schema order; "" stands for
+// damage that belongs to no table. Empty when the file is sound.
+QStringList DamagedTables(QSqlDatabase db);
+// The message for a failed integrity check.
+QString DamageMessage(const QStringList &damagedTables);

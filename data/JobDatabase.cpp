@@ -1,0 +1,40 @@
+#include "JobDatabase.h"
+
+#include "Database.h"
+
+#include <QFileInfo>
+
+QString MissingFolderMessage()
+{
+    return QStringLiteral("Nem létező adatbázis mappa.");
+}
+
+QString WorkingFolder(const QString &folderText)
+{
+    if (folderText.trimmed().isEmpty() || !QFileInfo(folderText).isDir())
+        return QString();
+    QString folder = folderText;
+    if (folder.size() > 1 && (folder.endsWith(QLatin1Char('/')) || folder.endsWith(QLatin1Char('\\'))))
+        folder.chop(1);
+    return folder;
+}
+
+JobDatabase::JobDatabase(const QString &folder)
+    : m_db(Database::Open(folder, QLatin1String(JobConnection)))
+{
+    // The tool needs the database to itself: a lock held elsewhere is reported, not
+    // waited for.
+    try {
+        Database::Exec(m_db, QStringLiteral("PRAGMA busy_timeout=1000"));
+    } catch (const DbError &) {
+        m_db = QSqlDatabase();
+        Database::Close(QLatin1String(JobConnection));
+        throw;
+    }
+}
+
+JobDatabase::~JobDatabase()
+{
+    m_db = QSqlDatabase();
+    Database::Close(QLatin1String(JobConnection));
+}

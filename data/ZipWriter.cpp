@@ -1,0 +1,60 @@
+#include "ZipWriter.h"
+
+#include "AppError.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <zip.h>
+
+ZipWriter::ZipWriter(const QString &zipPath)
+    : m_path(zipPath)
+{
+    int error = 0;
+    m_archive = zip_open(QFile::encodeName(zipPath).constData(), ZIP_CREATE | ZIP_TRUNCATE, &error);
+    if (!m_archive) {
+        zip_error_t zipError;
+        zip_error_init_with_code(&zipError, error);
+        const QString message = QString::fromLocal8Bit(zip_error_strerror(&zipError));
+        zip_error_fini(&zipError);
+        fail(message);
+    }
+}
+
+ZipWriter::~ZipWriter()
+{
+    // Not finished: nothing is written and the earlier file stays.
+    if (m_archive)
+        zip_discard(m_archive);
+}
+
+void ZipWriter::addFile(const QString &sourcePath, const QString &entryName)
+{
+    if (!QFile::exists(sourcePath))
+        throw AppError(QDir::toNativeSeparators(sourcePath) + QStringLiteral(": a fájl nem található"));
+    // The whole file: from offset 0, length -1 (to its end).
+    zip_source_t *source = zip_source_file(m_archive, QFile::encodeName(sourcePath).constData(), 0, -1);
+    if (!source)
+        fail(QString::fromLocal8Bit(zip_strerror(m_archive)));
+    const zip_int64_t index = zip_file_add(m_archive, entryName.toUtf8().constData(), source,
+                                           ZIP_FL_OVERWRITE | ZIP_FL_ENC_UTF_8);
+    if (index < 0) {
+        zip_source_free(source);
+        fail(QString::fromLocal8Bit(zip_strerror(m_archive)));
+    }
+    // Level 1 is the fastest deflate.
+    if (zip_set_file_compression(m_archive, zip_uint64_t(index), ZIP_CM_DEFLATE, 1) < 0)
+        fail(QString::fromLocal8Bit(zip_strerror(m_archive)));
+}
+
+void ZipWriter::finish()
+{
+    if (zip_close(m_archive) < 0)
+        fail(QString::fromLocal8Bit(zip_strerror(m_archive)));
+    m_archive = nullptr;
+}
+
+void ZipWriter::fail(const QString &what) const
+{
+    throw AppError(QDir::toNativeSeparators(m_path) + QStringLiteral(": ") + what);
+}

@@ -1,0 +1,273 @@
+#include "JobRecorder.h"
+
+#include "Database.h"
+#include "IndexMaintenance.h"
+#include "Schema.h"
+#include "Transaction.h"
+
+#include <QFile>
+#include <QProcess>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+const QString Connection = QStringLiteral("maintenance-test");
+const QString BusyMessage = QStringLiteral("A következő file nem törölhető, valószínüleg használatban van:\r\n");
+
+// Every index of the file that has SQL text: table -> name -> SQL.
+QMap<QString, QMap<QString, QString>> StoredIndexes(QSqlDatabase db)
+{
+    QSqlQuery query = Database::Query(
+        db, "SELECT tbl_name, name, sql FROM sqlite_master WHERE type = 'index' AND sql IS NOT NULL");
+    QMap<QString, QMap<QString, QString>> result;
+    while (query.next())
+        result[query.value(0).toString()].insert(query.value(1).toString(), query.value(2).toString());
+    return result;
+}
+
+QStringList ExpectedIndexNames(const QString &table)
+{
+    QStringList names;
+    for (const IndexDef &index : FindTable(table)->storedIndexes())
+        names.append(StoredIndexName(table, index.name));
+    names.sort();
+    return names;
+}
+
+// Whether another connection holds the write lock of the folder's database.
+bool WriteLocked(const QString &folder)
+{
+    bool locked = false;
+    {
+        QSqlDatabase probe = Database::Open(folder, "maintenance-probe");
+        Database::Exec(probe, "PRAGMA busy_timeout=0");
+        try {
+            Transaction transaction(probe, Transaction::Lock::Immediate);
+        } catch (const DbError &e) {
+            locked = e.kind() == DbError::Kind::Busy;
+        }
+    }
+    Database::Close("maintenance-probe");
+    return locked;
+}
+
+}  // namespace
+
+class TestIndexMaintenance : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void maintainedTablesInOrder();
+    void rebuildsExactlyTheSchemaIndexes();
+    void twiceSameAsOnce();
+    void statusLineAndBar();
+    void missingTableReportedAndJobGoesOn();
+    void lockedDatabase_data();
+    void lockedDatabase();
+    void damagedFile();
+    void missingFolder();
+    void folderWithTrailingSlash();
+
+private:
+    JobRecorder run(const QString &folderText = QString());
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+    QSqlDatabase m_db;
+};
+
+void TestIndexMaintenance::init()
+{
+    m_dir = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_dir->isValid());
+    Database::CreateNew(m_dir->path());
+    m_db = Database::Open(m_dir->path(), Connection);
+}
+
+void TestIndexMaintenance::cleanup()
+{
+    m_db = QSqlDatabase();
+    Database::Close(Connection);
+    m_dir.reset();
+}
+
+JobRecorder TestIndexMaintenance::run(const QString &folderText)
+{
+    JobRecorder recorder;
+    RunIndexMaintenance(folderText.isNull() ? m_dir->path() : folderText, recorder);
+    return recorder;
+}
+
+void TestIndexMaintenance::maintainedTablesInOrder()
+{
+    const QStringList tables = MaintainedTables();
+    QCOMPARE(tables.size(), 23);
+    QCOMPARE(tables.mid(0, 7), (QStringList{"autopalya", "beallit", "benzin", "egyeb", "felhasznalo", "dolgozo",
+                                             "fogyaszt"}));
+    QCOMPARE(tables.last(), QString("ugyfel"));
+    QVERIFY(!tables.contains("utnyilv"));
+    QVERIFY(!tables.contains("programok"));
+    for (const QString &table : tables)
+        QVERIFY2(FindTable(table), qPrintable(table));
+}
+
+void TestIndexMaintenance::rebuildsExactlyTheSchemaIndexes()
+{
+    Database::CreateTable(m_db, "programok");
+    // Lost, stray and foreign indexes; utnyilv and programok are left alone.
+    Database::Exec(m_db, "DROP INDEX dolgozo__idx_mobil");
+    Database::Exec(m_db, "DROP INDEX fogyaszt__jarmu");
+    Database::Exec(m_db, "CREATE INDEX stray ON jarmu (rendszam)");
+    Database::Exec(m_db, "CREATE INDEX utnyilv_extra ON utnyilv (datum)");
+    Database::Exec(m_db, "DROP INDEX utnyilv__jarmu");
+    Database::Exec(m_db, "CREATE INDEX programok_extra ON programok (kategoria)");
+
+    const JobRecorder recorder = run();
+    QVERIFY2(recorder.errors.isEmpty(), qPrintable(recorder.errors.join('|')));
+    QCOMPARE(recorder.infos, QStringList{"Indexek újraépítése kész."});
+
+    const auto stored = StoredIndexes(m_db);
+    for (const QString &table : MaintainedTables())
+        QCOMPARE(stored.value(table).keys(), ExpectedIndexNames(table));
+    QCOMPARE(stored.value("utnyilv").keys(), QStringList{"utnyilv_extra"});
+    QCOMPARE(stored.value("programok").keys(), QStringList{"programok_extra"});
+    // Text fields are indexed with the Hungarian collation.
+    QVERIFY(stored.value("dolgozo").value("dolgozo__idx_mobil").contains("HU_NOCASE"));
+}
+
+void TestIndexMaintenance::twiceSameAsOnce()
+{
+    run();
+    const auto once = StoredIndexes(m_db);
+    run();
+    QCOMPARE(StoredIndexes(m_db), once);
+}
+
+void TestIndexMaintenance::statusLineAndBar()
+{
+    const JobRecorder recorder = run();
+    QCOMPARE(recorder.maximumSet, 24);
+    QCOMPARE(recorder.position, 24);
+    QStringList expected;
+    for (const QString &table : MaintainedTables())
+        expected.append("Index készítés: " + table + ".DB");
+    QCOMPARE(recorder.statuses.mid(0, 23), expected);
+}
+
+void TestIndexMaintenance::missingTableReportedAndJobGoesOn()
+{
+    Database::Exec(m_db, "DROP TABLE jarmutip");
+    Database::Exec(m_db, "DROP INDEX marka__idx_marka_nev");
+    const JobRecorder recorder = run();
+    QCOMPARE(recorder.errors.size(), 1);
+    QVERIFY(recorder.errors.first().startsWith("Ismeretlen hiba: jarmutip.DB\r\n"));
+    QVERIFY(recorder.errors.first().contains("jarmutip"));
+    // The tables after it were rebuilt.
+    QCOMPARE(StoredIndexes(m_db).value("marka").keys(), ExpectedIndexNames("marka"));
+    QCOMPARE(recorder.infos, QStringList{"Indexek újraépítése kész."});
+}
+
+void TestIndexMaintenance::lockedDatabase_data()
+{
+    QTest::addColumn<bool>("childProcess");
+    QTest::newRow("second connection") << false;
+    QTest::newRow("other process") << true;
+}
+
+void TestIndexMaintenance::lockedDatabase()
+{
+    QFETCH(bool, childProcess);
+    Database::Exec(m_db, "DROP INDEX benzin__idx_ear");
+    const auto before = StoredIndexes(m_db);
+
+    // Another writer holds the database in an open write transaction.
+    QProcess other;
+    std::optional<Transaction> holder;
+    QSqlDatabase second;
+    if (childProcess) {
+        other.start("sqlite3", {Database::FilePath(m_dir->path())});
+        QVERIFY(other.waitForStarted());
+        other.write("BEGIN IMMEDIATE;\nINSERT INTO fogyaszt (jarmu, liter) VALUES (1, 10);\n");
+        QTRY_VERIFY(WriteLocked(m_dir->path()));
+        QCOMPARE(other.state(), QProcess::Running);
+    } else {
+        second = Database::Open(m_dir->path(), "maintenance-holder");
+        holder.emplace(second, Transaction::Lock::Immediate);
+        Database::Exec(second, "INSERT INTO fogyaszt (jarmu, liter) VALUES (1, 10)");
+    }
+
+    const JobRecorder recorder = run();
+    QCOMPARE(recorder.errors, QStringList{BusyMessage + QDir::toNativeSeparators(Database::FilePath(m_dir->path()))});
+    QVERIFY(recorder.infos.isEmpty());
+
+    if (childProcess) {
+        other.write("ROLLBACK;\n.quit\n");
+        other.closeWriteChannel();
+        QVERIFY(other.waitForFinished());
+    } else {
+        holder.reset();
+        second = QSqlDatabase();
+        Database::Close("maintenance-holder");
+    }
+    // Nothing was changed.
+    QCOMPARE(StoredIndexes(m_db), before);
+    QCOMPARE(DamagedTables(m_db), QStringList());
+}
+
+void TestIndexMaintenance::damagedFile()
+{
+    for (int i = 0; i < 200; ++i)
+        Database::Exec(m_db, "INSERT INTO javit (jarmu, rovid, leiras) VALUES (:j, 'Fékjavítás', :l)",
+                       {{"j", i % 7}, {"l", QString(300, QChar('x'))}});
+    QSqlQuery root = Database::Query(m_db, "SELECT rootpage FROM sqlite_master WHERE name = 'javit'");
+    QVERIFY(root.next());
+    const qint64 page = root.value(0).toLongLong();
+    QSqlQuery size = Database::Query(m_db, "PRAGMA page_size");
+    QVERIFY(size.next());
+    const qint64 bytes = size.value(0).toLongLong();
+    root = QSqlQuery();
+    size = QSqlQuery();
+    m_db = QSqlDatabase();
+    Database::Close(Connection);
+
+    // The table's root page gets an impossible page type.
+    QFile file(Database::FilePath(m_dir->path()));
+    QVERIFY(file.open(QIODevice::ReadWrite));
+    QVERIFY(file.seek((page - 1) * bytes));
+    file.write(QByteArray(8, char(0x7f)));
+    file.close();
+
+    m_db = Database::Open(m_dir->path(), Connection);
+    const JobRecorder recorder = run();
+    QCOMPARE(recorder.errors.size(), 2);
+    QVERIFY(recorder.errors.at(0).startsWith("Ismeretlen hiba: javit.DB\r\n"));
+    QVERIFY(recorder.errors.at(1).startsWith("Az adatbázis fájl sérült. Hibás táblák: javit."));
+    QVERIFY(recorder.errors.at(1).contains("archívum"));
+    // The failed table keeps its index; the job went on.
+    QVERIFY(StoredIndexes(m_db).value("javit").contains("javit__jarmu"));
+    QCOMPARE(recorder.infos, QStringList{"Indexek újraépítése kész."});
+}
+
+void TestIndexMaintenance::missingFolder()
+{
+    const JobRecorder recorder = run(m_dir->filePath("nincs"));
+    QCOMPARE(recorder.errors, QStringList{"Nem létező adatbázis mappa."});
+    QCOMPARE(recorder.maximumSet, 0);
+    QVERIFY(recorder.statuses.isEmpty());
+}
+
+void TestIndexMaintenance::folderWithTrailingSlash()
+{
+    Database::Exec(m_db, "DROP INDEX marka__idx_marka_nev");
+    const JobRecorder recorder = run(m_dir->path() + "/");
+    QVERIFY(recorder.errors.isEmpty());
+    QCOMPARE(StoredIndexes(m_db).value("marka").keys(), ExpectedIndexNames("marka"));
+}
+
+QTEST_GUILESS_MAIN(TestIndexMaintenance)
+#include "tst_indexmaintenance.moc"

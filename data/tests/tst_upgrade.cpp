@@ -1,0 +1,418 @@
+#include "JobRecorder.h"
+
+#include "AppError.h"
+#include "Archive.h"
+#include "Database.h"
+#include "PasswordHash.h"
+#include "Schema.h"
+#include "VersionUpgrade.h"
+
+#include <QCryptographicHash>
+#include <QFile>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+const QString Connection = QStringLiteral("upgrade-test");
+
+// What older versions lack, as the upgrade is to bring it.
+const QStringList OldMissingTables = {"huk", "utnyilv", "jarmutip", "autopalya", "egyeb", "irsz", "ugyfel"};
+const QList<QPair<QString, QString>> OldMissingFields = {
+    {"beallit", "archivnap"},   {"dolgozo", "lakcim"},      {"dolgozo", "szulhely"},
+    {"dolgozo", "anya"},        {"dolgozo", "adoazon"},     {"jarmu", "gumimeret"},
+    {"jarmu", "tartozek"},      {"jarmu", "nyariteli"},     {"jarmu", "fogynormal"},
+    {"jarmu", "ktgnorma1ft"},   {"jarmu", "ktgnorma2ft"},   {"jarmu", "jarmutip"},
+    {"jarmu", "dat_ert"},       {"jarmu", "ugyfel"},        {"jarmu", "ar"},
+    {"jarmu", "azon"},          {"jarmu", "megjegyzes"},    {"fogyaszt", "szlaszam"},
+};
+
+QVariantList Column(QSqlDatabase db, const QString &sql)
+{
+    QSqlQuery query = Database::Query(db, sql);
+    QVariantList values;
+    while (query.next())
+        values.append(query.value(0));
+    return values;
+}
+
+QVariant Value(QSqlDatabase db, const QString &sql)
+{
+    return Column(db, sql).value(0);
+}
+
+QByteArray FileHash(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256);
+}
+
+}  // namespace
+
+class TestUpgrade : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void oldDatabaseGetsCurrentSchema();
+    void oldRecordsKeptAndFilled();
+    void clearPasswordsHashed();
+    void archiveWrittenBeforeChanges();
+    void currentDatabaseRunsNoStatement();
+    void secondRunChangesNothing();
+    void existingVehicleTypesGetNoRows();
+    void presentFieldKeepsItsValues_data();
+    void presentFieldKeepsItsValues();
+    void fieldNamesComparedWithoutCase();
+    void floatLitresLeftAlone();
+    void missingFolder();
+    void folderWithTrailingSlash();
+    void missingTableEndsJob();
+    void failedConversionLeavesLitres();
+
+private:
+    // Turns the new database into one of an older version: without the newer tables
+    // and fields, with an integer liter. keep names what stays anyway.
+    void makeOld(const QStringList &keep = {});
+    void fillOldRecords();
+    UpgradeResult upgrade(JobRecorder &recorder);
+    QStringList storedFields(const QString &table);
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+    QSqlDatabase m_db;
+};
+
+void TestUpgrade::init()
+{
+    m_dir = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_dir->isValid());
+    Database::CreateNew(m_dir->path());
+    m_db = Database::Open(m_dir->path(), Connection);
+}
+
+void TestUpgrade::cleanup()
+{
+    m_db = QSqlDatabase();
+    Database::Close(Connection);
+    m_dir.reset();
+}
+
+void TestUpgrade::makeOld(const QStringList &keep)
+{
+    for (const TableDef &def : Schema())
+        Database::DropIndexes(m_db, def.name);
+    for (const QString &table : OldMissingTables) {
+        if (!keep.contains(table))
+            Database::Exec(m_db, "DROP TABLE " + table);
+    }
+    for (const auto &[table, field] : OldMissingFields) {
+        if (!keep.contains(table + "." + field))
+            Database::Exec(m_db, "ALTER TABLE " + table + " DROP COLUMN " + field);
+    }
+    if (!keep.contains("fogyaszt.liter")) {
+        Database::Exec(m_db, "ALTER TABLE fogyaszt DROP COLUMN liter");
+        Database::Exec(m_db, "ALTER TABLE fogyaszt ADD COLUMN liter INT");
+    }
+}
+
+void TestUpgrade::fillOldRecords()
+{
+    Database::Exec(m_db, "INSERT INTO jarmu (rendszam, tipus) VALUES ('ABC-123', 'Astra'), ('XYZ-789', 'Transit')");
+    Database::Exec(m_db, "INSERT INTO fogyaszt (jarmu, datum, liter) VALUES (1, '2005-03-01', 45), (1, '2005-04-01', NULL), "
+                         "(2, '2005-04-02', 60)");
+    Database::Exec(m_db, "INSERT INTO dolgozo (dolgozo_nev) VALUES ('Kiss Anna')");
+    Database::Exec(m_db, "INSERT INTO felhasznalo (felhasznalo, felhasznalo_nev, jelszo, rendszergazda) VALUES "
+                         "('admin', 'Rendszergazda', 'titok', 'I'), ('kata', 'Kata', 'Árvíztűrő', 'N'), "
+                         "('ures', 'Üres', '', 'N')");
+}
+
+UpgradeResult TestUpgrade::upgrade(JobRecorder &recorder)
+{
+    return RunVersionUpgrade(m_dir->path(), recorder);
+}
+
+QStringList TestUpgrade::storedFields(const QString &table)
+{
+    return Database::FieldNames(m_db, table);
+}
+
+void TestUpgrade::oldDatabaseGetsCurrentSchema()
+{
+    makeOld();
+    fillOldRecords();
+    JobRecorder recorder;
+    const UpgradeResult result = upgrade(recorder);
+    QVERIFY(result.ran);
+    QVERIFY(result.statements > 0);
+    QVERIFY(recorder.errors.isEmpty());
+
+    const QStringList tables = Database::TableNames(m_db);
+    for (const TableDef &def : Schema()) {
+        if (!def.shipped)
+            continue;
+        QVERIFY2(tables.contains(def.name), qPrintable(def.name));
+        QStringList expected = def.fieldNames();
+        QStringList stored = storedFields(def.name);
+        expected.sort();
+        stored.sort();
+        QCOMPARE(stored, expected);
+    }
+    // An integer liter became a floating-point field.
+    QCOMPARE(Value(m_db, "SELECT type FROM pragma_table_info('fogyaszt') WHERE name = 'liter'").toString(),
+             QString("REAL"));
+    // The bar: maximum 33, one step for each of the 32 steps.
+    QCOMPARE(recorder.maximumSet, 33);
+    QCOMPARE(recorder.position, 33);
+    QVERIFY(recorder.statuses.contains("Táblák létrehozása"));
+    QVERIFY(recorder.statuses.contains("Mezők ellenőrzése, létrehozása"));
+    QVERIFY(recorder.statuses.indexOf("Táblák létrehozása") < recorder.statuses.indexOf("Mezők ellenőrzése, létrehozása"));
+    QVERIFY(UpgradeDoneMessage(result).startsWith("Verzióváltás kész\r\n"));
+}
+
+void TestUpgrade::oldRecordsKeptAndFilled()
+{
+    makeOld();
+    fillOldRecords();
+    JobRecorder recorder;
+    upgrade(recorder);
+
+    QCOMPARE(Column(m_db, "SELECT rendszam FROM jarmu ORDER BY jarmu"), (QVariantList{"ABC-123", "XYZ-789"}));
+    QCOMPARE(Column(m_db, "SELECT jarmutip FROM jarmu ORDER BY jarmu"), (QVariantList{1, 1}));
+    QCOMPARE(Column(m_db, "SELECT jarmutip_nev FROM jarmutip ORDER BY jarmutip"),
+             (QVariantList{"Személygépkocsi", "Teherautó", "Munkagép"}));
+    QCOMPARE(Column(m_db, "SELECT jarmutip FROM jarmutip ORDER BY jarmutip"), (QVariantList{1, 2, 3}));
+    QCOMPARE(Value(m_db, "SELECT jarmutip_nev FROM jarmu JOIN jarmutip USING (jarmutip) WHERE jarmu = 1"),
+             QVariant("Személygépkocsi"));
+    QCOMPARE(Column(m_db, "SELECT nyariteli FROM jarmu"), (QVariantList{"nyári", "nyári"}));
+    QCOMPARE(Column(m_db, "SELECT ar FROM jarmu"), (QVariantList{0, 0}));
+    QCOMPARE(Column(m_db, "SELECT fogynormal + ktgnorma1ft + ktgnorma2ft FROM jarmu"), (QVariantList{0.0, 0.0}));
+    QVERIFY(Value(m_db, "SELECT gumimeret FROM jarmu").isNull());
+    QCOMPARE(Value(m_db, "SELECT archivnap FROM beallit"), QVariant(5));
+    QCOMPARE(Value(m_db, "SELECT dolgozo_nev FROM dolgozo"), QVariant("Kiss Anna"));
+
+    // 45 reads 45.0, a blank stays blank, and the values stay with their rows.
+    QSqlQuery litres = Database::Query(m_db, "SELECT liter, typeof(liter) FROM fogyaszt ORDER BY fogyaszt");
+    QVERIFY(litres.next());
+    QCOMPARE(litres.value(0).toDouble(), 45.0);
+    QCOMPARE(litres.value(1).toString(), QString("real"));
+    QVERIFY(litres.next());
+    QVERIFY(litres.value(0).isNull());
+    QVERIFY(litres.next());
+    QCOMPARE(litres.value(0).toDouble(), 60.0);
+    QCOMPARE(Column(m_db, "SELECT datum FROM fogyaszt ORDER BY fogyaszt"),
+             (QVariantList{"2005-03-01", "2005-04-01", "2005-04-02"}));
+}
+
+void TestUpgrade::clearPasswordsHashed()
+{
+    makeOld();
+    fillOldRecords();
+    JobRecorder recorder;
+    const UpgradeResult result = upgrade(recorder);
+    QCOMPARE(result.passwordsHashed, 2);
+    QVERIFY(UpgradeDoneMessage(result).endsWith("\r\nTitkosított jelszavak: 2"));
+
+    const QString admin = Value(m_db, "SELECT jelszo FROM felhasznalo WHERE felhasznalo = 'admin'").toString();
+    const QString kata = Value(m_db, "SELECT jelszo FROM felhasznalo WHERE felhasznalo = 'kata'").toString();
+    QVERIFY(IsPasswordHash(admin));
+    QVERIFY(PasswordMatches(admin, "titok"));
+    QVERIFY(!PasswordMatches(admin, "Titok"));
+    QVERIFY(PasswordMatches(kata, "Árvíztűrő"));
+    // An empty password stays empty: it matches nothing, not the empty text.
+    QCOMPARE(Value(m_db, "SELECT jelszo FROM felhasznalo WHERE felhasznalo = 'ures'").toString(), QString());
+
+    // A hash is not hashed again.
+    JobRecorder again;
+    QCOMPARE(upgrade(again).passwordsHashed, 0);
+    QCOMPARE(Value(m_db, "SELECT jelszo FROM felhasznalo WHERE felhasznalo = 'admin'").toString(), admin);
+}
+
+void TestUpgrade::archiveWrittenBeforeChanges()
+{
+    makeOld();
+    fillOldRecords();
+    // An earlier archive of the day is kept.
+    const QString dated = ArchiveFileName(ArchiveFolder(m_dir->path()), QDate::currentDate());
+    QDir().mkpath(ArchiveFolder(m_dir->path()));
+    QFile earlier(dated);
+    QVERIFY(earlier.open(QIODevice::WriteOnly));
+    earlier.write("earlier");
+    earlier.close();
+
+    JobRecorder recorder;
+    const UpgradeResult result = upgrade(recorder);
+    QCOMPARE(FileHash(dated), QCryptographicHash::hash("earlier", QCryptographicHash::Sha256));
+    QCOMPARE(QFileInfo(result.archive).fileName(), QDate::currentDate().toString("yyyyMMdd") + "_2.zip");
+    QCOMPARE(recorder.statuses.value(0), "Adatbázis mentése: " + QDir::toNativeSeparators(result.archive));
+
+    // The archive holds the database as it was before the upgrade.
+    QTemporaryDir unpacked;
+    QCOMPARE(QProcess::execute("unzip", {"-q", result.archive, "-d", unpacked.path()}), 0);
+    {
+        QSqlDatabase old = Database::Open(unpacked.path(), "upgrade-archive");
+        QVERIFY(!Database::TableNames(old).contains("jarmutip"));
+        QCOMPARE(Value(old, "SELECT COUNT(*) FROM fogyaszt"), QVariant(3));
+        QCOMPARE(Value(old, "SELECT jelszo FROM felhasznalo WHERE felhasznalo = 'admin'"), QVariant("titok"));
+    }
+    Database::Close("upgrade-archive");
+}
+
+void TestUpgrade::currentDatabaseRunsNoStatement()
+{
+    const QString path = Database::FilePath(m_dir->path());
+    Database::Exec(m_db, "INSERT INTO felhasznalo (felhasznalo, jelszo) VALUES ('admin', :hash)",
+                   {{"hash", HashPassword("titok")}});
+    const QByteArray before = FileHash(path);
+
+    JobRecorder recorder;
+    const UpgradeResult result = upgrade(recorder);
+    QCOMPARE(result.statements, 0);
+    QVERIFY(result.archive.isEmpty());
+    QVERIFY(!QFileInfo::exists(ArchiveFolder(m_dir->path())));
+    QCOMPARE(FileHash(path), before);
+    QCOMPARE(recorder.maximumSet, 33);
+    QCOMPARE(recorder.position, 33);
+    QVERIFY(recorder.errors.isEmpty());
+    QCOMPARE(UpgradeDoneMessage(result), QString("Verzióváltás kész"));
+}
+
+void TestUpgrade::secondRunChangesNothing()
+{
+    makeOld();
+    fillOldRecords();
+    JobRecorder first;
+    upgrade(first);
+    const QByteArray before = FileHash(Database::FilePath(m_dir->path()));
+    JobRecorder second;
+    const UpgradeResult result = upgrade(second);
+    QCOMPARE(result.statements, 0);
+    QVERIFY(result.archive.isEmpty());
+    QCOMPARE(FileHash(Database::FilePath(m_dir->path())), before);
+}
+
+void TestUpgrade::existingVehicleTypesGetNoRows()
+{
+    makeOld({"jarmutip"});
+    Database::Exec(m_db, "DELETE FROM jarmutip");
+    Database::Exec(m_db, "INSERT INTO jarmutip (jarmutip, jarmutip_nev) VALUES (7, 'Busz')");
+    fillOldRecords();
+    JobRecorder recorder;
+    upgrade(recorder);
+    QCOMPARE(Column(m_db, "SELECT jarmutip_nev FROM jarmutip"), (QVariantList{"Busz"}));
+    // The vehicles get type 1 all the same.
+    QCOMPARE(Column(m_db, "SELECT jarmutip FROM jarmu"), (QVariantList{1, 1}));
+}
+
+void TestUpgrade::presentFieldKeepsItsValues_data()
+{
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QVariant>("value");
+    QTest::newRow("beallit.archivnap") << "beallit.archivnap" << QVariant(7);
+    QTest::newRow("jarmu.jarmutip") << "jarmu.jarmutip" << QVariant(3);
+    QTest::newRow("jarmu.nyariteli") << "jarmu.nyariteli" << QVariant("téli");
+    QTest::newRow("jarmu.ar") << "jarmu.ar" << QVariant(2500000);
+}
+
+void TestUpgrade::presentFieldKeepsItsValues()
+{
+    QFETCH(QString, field);
+    QFETCH(QVariant, value);
+    makeOld({field});
+    fillOldRecords();
+    const QString table = field.section('.', 0, 0);
+    const QString column = field.section('.', 1, 1);
+    Database::Exec(m_db, "UPDATE " + table + " SET " + column + " = :v", {{"v", value}});
+    JobRecorder recorder;
+    upgrade(recorder);
+    for (const QVariant &stored : Column(m_db, "SELECT " + column + " FROM " + table))
+        QCOMPARE(stored, value);
+}
+
+void TestUpgrade::fieldNamesComparedWithoutCase()
+{
+    makeOld({"jarmu.azon", "jarmu.ar"});
+    Database::Exec(m_db, "ALTER TABLE jarmu RENAME COLUMN azon TO AZON");
+    Database::Exec(m_db, "ALTER TABLE jarmu RENAME COLUMN ar TO Ar");
+    fillOldRecords();
+    Database::Exec(m_db, "UPDATE jarmu SET Ar = 990000");
+    JobRecorder recorder;
+    upgrade(recorder);
+    const QStringList fields = storedFields("jarmu");
+    QCOMPARE(fields.filter("azon", Qt::CaseInsensitive), QStringList{"AZON"});
+    QCOMPARE(fields.filter(QRegularExpression("^ar$", QRegularExpression::CaseInsensitiveOption)), QStringList{"Ar"});
+    QCOMPARE(Column(m_db, "SELECT ar FROM jarmu"), (QVariantList{990000, 990000}));
+}
+
+void TestUpgrade::floatLitresLeftAlone()
+{
+    makeOld({"fogyaszt.liter"});
+    fillOldRecords();
+    Database::Exec(m_db, "UPDATE fogyaszt SET liter = 45.25 WHERE fogyaszt = 1");
+    const QStringList before = storedFields("fogyaszt");
+    JobRecorder recorder;
+    upgrade(recorder);
+    QCOMPARE(storedFields("fogyaszt"), before + QStringList{"szlaszam"});
+    QCOMPARE(Value(m_db, "SELECT liter FROM fogyaszt WHERE fogyaszt = 1").toDouble(), 45.25);
+}
+
+void TestUpgrade::missingFolder()
+{
+    JobRecorder recorder;
+    const UpgradeResult result = RunVersionUpgrade(m_dir->filePath("nincs"), recorder);
+    QVERIFY(!result.ran);
+    QCOMPARE(recorder.errors, QStringList{"Nem létező adatbázis mappa."});
+    QCOMPARE(recorder.maximumSet, 0);
+    QVERIFY(recorder.infos.isEmpty());
+}
+
+void TestUpgrade::folderWithTrailingSlash()
+{
+    makeOld();
+    JobRecorder recorder;
+    const UpgradeResult result = RunVersionUpgrade(m_dir->path() + "/", recorder);
+    QVERIFY(result.ran);
+    QVERIFY(recorder.errors.isEmpty());
+    QVERIFY(!result.archive.contains("//"));
+    QVERIFY(Database::TableNames(m_db).contains("jarmutip"));
+}
+
+void TestUpgrade::missingTableEndsJob()
+{
+    makeOld();
+    Database::Exec(m_db, "DROP TABLE dolgozo");
+    JobRecorder recorder;
+    QVERIFY_THROWS_EXCEPTION(AppError, upgrade(recorder));
+    // The tables were created before the job met the missing one; beallit got its field.
+    QVERIFY(Database::TableNames(m_db).contains("jarmutip"));
+    QVERIFY(storedFields("beallit").contains("archivnap"));
+    QVERIFY(!storedFields("jarmu").contains("gumimeret"));
+}
+
+void TestUpgrade::failedConversionLeavesLitres()
+{
+    makeOld();
+    fillOldRecords();
+    // An index of someone else's on liter: the engine refuses to drop the field.
+    Database::Exec(m_db, "CREATE INDEX foreign_liter ON fogyaszt (liter)");
+    const QStringList before = storedFields("fogyaszt");
+    JobRecorder recorder;
+    QVERIFY_THROWS_EXCEPTION(AppError, upgrade(recorder));
+    // The conversion ended as a whole: no parked field, the litres where they were.
+    QCOMPARE(storedFields("fogyaszt"), before);
+    const QVariantList litres = Column(m_db, "SELECT liter FROM fogyaszt ORDER BY fogyaszt");
+    QCOMPARE(litres.size(), 3);
+    QCOMPARE(litres.at(0), QVariant(45));
+    QVERIFY(litres.at(1).isNull());
+    QCOMPARE(litres.at(2), QVariant(60));
+    // The steps before it are done.
+    QVERIFY(storedFields("jarmu").contains("jarmutip"));
+}
+
+QTEST_GUILESS_MAIN(TestUpgrade)
+#include "tst_upgrade.moc"

@@ -1,0 +1,195 @@
+#include "Upd_Main.h"
+
+#include "AppError.h"
+#include "Folders.h"
+#include "Globals.h"
+#include "IndexMaintenance.h"
+#include "Ini.h"
+#include "Messages.h"
+#include "VersionUpgrade.h"
+
+#include <QFontDatabase>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPixmap>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QScreen>
+#include <QTextDocument>
+#include <QVBoxLayout>
+
+Tfrm_UpdMain::Tfrm_UpdMain(QWidget *parent)
+    : QDialog(parent),
+      m_folder(new QLineEdit(this)),
+      m_status(new QLabel(this)),
+      m_progress(new QProgressBar(this)),
+      m_maintenance(new QPushButton(QStringLiteral("Karbantartás"), this)),
+      m_upgrade(new QPushButton(QStringLiteral("Verzióváltás"), this)),
+      m_close(new QPushButton(QStringLiteral("Bezárás"), this)),
+      m_help(new QPlainTextEdit(this))
+{
+    setObjectName(QStringLiteral("frm_UpdMain"));
+    setWindowTitle(QStringLiteral("Flottix program adatbázis karbantartás V") + VersionText());
+
+    auto *folderLabel = new QLabel(QStringLiteral("Adatbázis elérési útvonala"), this);
+    folderLabel->setObjectName(QStringLiteral("lblUtvonal"));
+    folderLabel->setBuddy(m_folder);
+    m_folder->setObjectName(QStringLiteral("edUtvonal"));
+    m_folder->setText(IniReadTextFrom(G().IniFileName, QStringLiteral("Adatbazis"), QStringLiteral("Utvonal"),
+                                      DefaultDatabaseFolder()));
+
+    auto *logo = new QLabel(this);
+    logo->setObjectName(QStringLiteral("imgLogo"));
+    logo->setPixmap(QPixmap(QStringLiteral(":/flottix.svg")).scaled(96, 96, Qt::KeepAspectRatio,
+                                                                     Qt::SmoothTransformation));
+    logo->setAlignment(Qt::AlignCenter);
+
+    auto *warning = new QLabel(QStringLiteral("Windows Vista, Windows 7, Windows 8 alatt futtassa a programot "
+                                              "RENDSZERGAZDA jogokkal"),
+                               this);
+    warning->setObjectName(QStringLiteral("lblFigyelem"));
+    warning->setAlignment(Qt::AlignCenter);
+    warning->setWordWrap(true);
+
+    m_maintenance->setObjectName(QStringLiteral("btnKarbantartas"));
+    m_upgrade->setObjectName(QStringLiteral("btnVerziovaltas"));
+    m_close->setObjectName(QStringLiteral("btnBezaras"));
+    for (QPushButton *button : {m_maintenance, m_upgrade, m_close})
+        button->setAutoDefault(false);
+
+    m_help->setObjectName(QStringLiteral("memoSugo"));
+    m_help->setReadOnly(true);
+    m_help->setFocusPolicy(Qt::NoFocus);
+    m_help->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    m_help->setPlainText(HelpLines().join(QLatin1Char('\n')));
+    m_help->setLineWrapMode(QPlainTextEdit::NoWrap);
+    m_help->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_help->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // Wide and high enough for every line.
+    const QFontMetrics metrics(m_help->font());
+    int widest = 0;
+    for (const QString &line : HelpLines())
+        widest = qMax(widest, metrics.horizontalAdvance(line));
+    const int margins = 2 * (int(m_help->document()->documentMargin()) + m_help->frameWidth()) + 8;
+    m_help->setFixedSize(widest + margins, metrics.lineSpacing() * HelpLines().size() + margins);
+
+    m_status->setObjectName(QStringLiteral("lblStatus"));
+    m_status->setMinimumHeight(m_status->fontMetrics().height());
+
+    m_progress->setObjectName(QStringLiteral("pbFolyamat"));
+    m_progress->setMinimum(1);
+    m_progress->setMaximum(100);
+    m_progress->setValue(1);
+    m_progress->setTextVisible(false);
+
+    auto *buttons = new QVBoxLayout;
+    buttons->addWidget(warning);
+    buttons->addWidget(m_maintenance);
+    buttons->addWidget(m_upgrade);
+    buttons->addWidget(m_close);
+    buttons->addStretch();
+    auto *middle = new QHBoxLayout;
+    middle->addWidget(logo, 0, Qt::AlignTop);
+    middle->addLayout(buttons, 1);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(folderLabel);
+    layout->addWidget(m_folder);
+    layout->addLayout(middle);
+    layout->addWidget(m_help);
+    layout->addWidget(m_status);
+    layout->addWidget(m_progress);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+
+    connect(m_maintenance, &QPushButton::clicked, this, &Tfrm_UpdMain::runMaintenance);
+    connect(m_upgrade, &QPushButton::clicked, this, &Tfrm_UpdMain::runUpgrade);
+    connect(m_close, &QPushButton::clicked, this, &QDialog::close);
+
+    adjustSize();
+    if (const QScreen *screen = QGuiApplication::primaryScreen()) {
+        QRect frame = geometry();
+        frame.moveCenter(screen->availableGeometry().center());
+        move(frame.topLeft());
+    }
+}
+
+QString Tfrm_UpdMain::VersionText()
+{
+    return QStringLiteral("4.3.0.155");
+}
+
+QStringList Tfrm_UpdMain::HelpLines()
+{
+    return {
+        QStringLiteral("Lépések, ha új verziót kíván telepíteni:"),
+        QString(),
+        QStringLiteral("1. Ellenőrizze, hogy egyetlen számítógépen se fusson a Flottix program."),
+        QStringLiteral("2. Nyomja meg a verzióváltás gombot a frissítéshez."),
+        QStringLiteral("3. Nyomja meg a karbantartás gombot az adatbázis hibajavításához, optimalizálásához."),
+        QString(),
+        QStringLiteral("Lépések, ha adatbázisa sérült, vagy csak lassabban fut a program:"),
+        QString(),
+        QStringLiteral("1. Ellenőrizze, hogy egyetlen számítógépen se működjön a Flottix program."),
+        QStringLiteral("2. Nyomja meg a karbantartás gombot az adatbázis hibajavításához, optimalizálásához."),
+    };
+}
+
+void Tfrm_UpdMain::runMaintenance()
+{
+    try {
+        RunIndexMaintenance(m_folder->text(), *this);
+    } catch (const AppError &e) {
+        ShowError(e.message(), this);
+    }
+    finishJob();
+}
+
+void Tfrm_UpdMain::runUpgrade()
+{
+    try {
+        const UpgradeResult result = RunVersionUpgrade(m_folder->text(), *this);
+        if (result.ran)
+            ShowInfo(UpgradeDoneMessage(result), this);
+    } catch (const AppError &e) {
+        ShowError(e.message(), this);
+    }
+    finishJob();
+}
+
+void Tfrm_UpdMain::finishJob()
+{
+    m_progress->setValue(m_progress->minimum());
+    status(QString());
+}
+
+void Tfrm_UpdMain::start(int maximum)
+{
+    m_progress->setMaximum(maximum);
+    m_progress->setValue(m_progress->minimum());
+    m_progress->repaint();
+}
+
+void Tfrm_UpdMain::advance(int steps)
+{
+    m_progress->setValue(qMin(m_progress->value() + steps, m_progress->maximum()));
+    m_progress->repaint();
+}
+
+void Tfrm_UpdMain::status(const QString &text)
+{
+    m_status->setText(text);
+    m_status->repaint();
+}
+
+void Tfrm_UpdMain::error(const QString &text)
+{
+    ShowError(text, this);
+}
+
+void Tfrm_UpdMain::info(const QString &text)
+{
+    ShowInfo(text, this);
+}

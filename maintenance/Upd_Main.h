@@ -1,0 +1,46 @@
+#pragma once
+
+#include "JobProgress.h"
+
+#include <QDialog>
+
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QProgressBar;
+class QPushButton;
+
+// The maintenance tool's one window: the database folder, the maintenance and the
+// version upgrade, with a status line and a progress bar. The jobs themselves are
+// in the data library; the window reports what they tell it.
+class Tfrm_UpdMain : public QDialog, private JobProgress
+{
+    Q_OBJECT
+public:
+    explicit Tfrm_UpdMain(QWidget *parent = nullptr);
+
+    // The caption's version text.
+    static QString VersionText();
+    // The lines of the help text.
+    static QStringList HelpLines();
+
+private:
+    void runMaintenance();
+    void runUpgrade();
+    // Back to idle: status line empty, bar at its start.
+    void finishJob();
+
+    void start(int maximum) override;
+    void advance(int steps) override;
+    void status(const QString &text) override;
+    void error(const QString &text) override;
+    void info(const QString &text) override;
+
+    QLineEdit *m_folder;
+    QLabel *m_status;
+    QProgressBar *m_progress;
+    QPushButton *m_maintenance;
+    QPushButton *m_upgrade;
+    QPushButton *m_close;
+    QPlainTextEdit *m_help;
+};

@@ -1,0 +1,233 @@
+#include "Database.h"
+#include "FlottixResources.h"
+#include "Folders.h"
+#include "Globals.h"
+#include "Ini.h"
+#include "Messages.h"
+#include "Upd_Main.h"
+
+#include <QCryptographicHash>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+// A message box as the window showed it, with the status line and bar of that moment.
+struct Shown
+{
+    MessageRecord record;
+    QString status;
+    int bar = 0;
+    int barMaximum = 0;
+};
+
+template <typename T>
+T *Child(QWidget *parent, const char *name)
+{
+    return parent->findChild<T *>(QString::fromLatin1(name));
+}
+
+}  // namespace
+
+class TestUpdWindow : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void layout();
+    void folderFromIni_data();
+    void folderFromIni();
+    void upgradeOnCurrentDatabase();
+    void maintenanceReportsAndReturnsToIdle();
+    void missingFolder();
+    void folderWithoutDatabase();
+    void iniNeverWritten();
+    void closeButton();
+
+private:
+    void record(Tfrm_UpdMain &window);
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+    QString m_data;
+    QList<Shown> m_shown;
+};
+
+void TestUpdWindow::initTestCase()
+{
+    InitFlottixResources();
+}
+
+void TestUpdWindow::init()
+{
+    m_dir = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_dir->isValid());
+    AppState &g = G();
+    g.BaseFolder = m_dir->path();
+    g.ProgramFolder = m_dir->path();
+    g.IniFileName = m_dir->filePath("Flottix.ini");
+    m_data = m_dir->filePath("Adatok");
+    Database::CreateNew(m_data);
+    QVERIFY(IniWriteTextTo(g.IniFileName, "Adatbazis", "Utvonal", m_data));
+    m_shown.clear();
+}
+
+void TestUpdWindow::cleanup()
+{
+    SetMessageResponder(nullptr);
+    m_dir.reset();
+}
+
+void TestUpdWindow::record(Tfrm_UpdMain &window)
+{
+    SetMessageResponder([this, &window](const MessageRecord &message) {
+        auto *bar = Child<QProgressBar>(&window, "pbFolyamat");
+        m_shown.append({message, Child<QLabel>(&window, "lblStatus")->text(), bar->value(), bar->maximum()});
+        return false;
+    });
+}
+
+void TestUpdWindow::layout()
+{
+    Tfrm_UpdMain window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QCOMPARE(window.windowTitle(), QString("Flottix program adatbázis karbantartás V4.3.0.155"));
+    QCOMPARE(Child<QPushButton>(&window, "btnKarbantartas")->text(), QString("Karbantartás"));
+    QCOMPARE(Child<QPushButton>(&window, "btnVerziovaltas")->text(), QString("Verzióváltás"));
+    QCOMPARE(Child<QPushButton>(&window, "btnBezaras")->text(), QString("Bezárás"));
+    QCOMPARE(Child<QLabel>(&window, "lblUtvonal")->text(), QString("Adatbázis elérési útvonala"));
+    QVERIFY(Child<QLabel>(&window, "lblFigyelem")->text().contains("RENDSZERGAZDA"));
+    QVERIFY(!Child<QLabel>(&window, "imgLogo")->pixmap().isNull());
+
+    auto *help = Child<QPlainTextEdit>(&window, "memoSugo");
+    QVERIFY(help->isReadOnly());
+    QCOMPARE(help->focusPolicy(), Qt::NoFocus);
+    const QStringList lines = help->toPlainText().split('\n');
+    QCOMPARE(lines.size(), 10);
+    QCOMPARE(lines.at(0), QString("Lépések, ha új verziót kíván telepíteni:"));
+    QCOMPARE(lines.at(1), QString());
+    QCOMPARE(lines.at(9), QString("2. Nyomja meg a karbantartás gombot az adatbázis hibajavításához, optimalizálásához."));
+    QVERIFY(QFontInfo(help->font()).fixedPitch());
+
+    QCOMPARE(Child<QLabel>(&window, "lblStatus")->text(), QString());
+    auto *bar = Child<QProgressBar>(&window, "pbFolyamat");
+    QCOMPARE(bar->minimum(), 1);
+    QCOMPARE(bar->value(), 1);
+    // A fixed-size window.
+    QCOMPARE(window.minimumSize(), window.maximumSize());
+}
+
+void TestUpdWindow::folderFromIni_data()
+{
+    QTest::addColumn<bool>("configured");
+    QTest::newRow("configured") << true;
+    QTest::newRow("not configured") << false;
+}
+
+void TestUpdWindow::folderFromIni()
+{
+    QFETCH(bool, configured);
+    if (!configured)
+        QVERIFY(QFile::remove(G().IniFileName));
+    Tfrm_UpdMain window;
+    QCOMPARE(Child<QLineEdit>(&window, "edUtvonal")->text(), configured ? m_data : DefaultDatabaseFolder());
+    QCOMPARE(DefaultDatabaseFolder(), m_dir->filePath("Data"));
+}
+
+void TestUpdWindow::upgradeOnCurrentDatabase()
+{
+    Tfrm_UpdMain window;
+    record(window);
+    Child<QPushButton>(&window, "btnVerziovaltas")->click();
+    QCOMPARE(m_shown.size(), 1);
+    QCOMPARE(m_shown.first().record.caption, QString("Üzenet"));
+    QCOMPARE(m_shown.first().record.text, QString("Verzióváltás kész"));
+    QCOMPARE(m_shown.first().barMaximum, 33);
+    QCOMPARE(m_shown.first().bar, 33);
+    QCOMPARE(Child<QLabel>(&window, "lblStatus")->text(), QString());
+    QCOMPARE(Child<QProgressBar>(&window, "pbFolyamat")->value(), 1);
+}
+
+void TestUpdWindow::maintenanceReportsAndReturnsToIdle()
+{
+    Tfrm_UpdMain window;
+    record(window);
+    Child<QPushButton>(&window, "btnKarbantartas")->click();
+    QCOMPARE(m_shown.size(), 1);
+    QCOMPARE(m_shown.first().record.caption, QString("Üzenet"));
+    QCOMPARE(m_shown.first().record.text, QString("Indexek újraépítése kész."));
+    QCOMPARE(m_shown.first().barMaximum, 24);
+    QCOMPARE(m_shown.first().bar, 24);
+    QCOMPARE(Child<QLabel>(&window, "lblStatus")->text(), QString());
+    QCOMPARE(Child<QProgressBar>(&window, "pbFolyamat")->value(), 1);
+}
+
+void TestUpdWindow::missingFolder()
+{
+    Tfrm_UpdMain window;
+    record(window);
+    Child<QLineEdit>(&window, "edUtvonal")->setText(m_dir->filePath("nincs"));
+    for (const char *button : {"btnKarbantartas", "btnVerziovaltas"}) {
+        m_shown.clear();
+        Child<QPushButton>(&window, button)->click();
+        QCOMPARE(m_shown.size(), 1);
+        QCOMPARE(m_shown.first().record.caption, QString("Hiba"));
+        QCOMPARE(m_shown.first().record.text, QString("Nem létező adatbázis mappa."));
+    }
+}
+
+void TestUpdWindow::folderWithoutDatabase()
+{
+    QDir().mkpath(m_dir->filePath("ures"));
+    Tfrm_UpdMain window;
+    record(window);
+    QLineEdit *folder = Child<QLineEdit>(&window, "edUtvonal");
+    folder->clear();
+    QTest::keyClicks(folder, m_dir->filePath("ures"));
+    Child<QPushButton>(&window, "btnKarbantartas")->click();
+    QCOMPARE(m_shown.size(), 1);
+    QCOMPARE(m_shown.first().record.caption, QString("Hiba"));
+    QVERIFY(m_shown.first().record.text.contains(Database::FileName));
+    QCOMPARE(Child<QLabel>(&window, "lblStatus")->text(), QString());
+}
+
+void TestUpdWindow::iniNeverWritten()
+{
+    QFile ini(G().IniFileName);
+    QVERIFY(ini.open(QIODevice::ReadOnly));
+    const QByteArray before = ini.readAll();
+    ini.close();
+    {
+        Tfrm_UpdMain window;
+        record(window);
+        window.show();
+        Child<QLineEdit>(&window, "edUtvonal")->setText(m_data + "/");
+        Child<QPushButton>(&window, "btnKarbantartas")->click();
+        QCOMPARE(m_shown.last().record.text, QString("Indexek újraépítése kész."));
+        window.close();
+    }
+    QVERIFY(ini.open(QIODevice::ReadOnly));
+    QCOMPARE(ini.readAll(), before);
+}
+
+void TestUpdWindow::closeButton()
+{
+    Tfrm_UpdMain window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    Child<QPushButton>(&window, "btnBezaras")->click();
+    QTRY_VERIFY(!window.isVisible());
+}
+
+QTEST_MAIN(TestUpdWindow)
+#include "tst_updwindow.moc"
