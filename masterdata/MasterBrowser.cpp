@@ -13,18 +13,10 @@
 
 #include <QAction>
 #include <QEvent>
-#include <QHBoxLayout>
 #include <QHeaderView>
-#include <QIcon>
-#include <QKeyEvent>
-#include <QLabel>
-#include <QLineEdit>
 #include <QMouseEvent>
 #include <QSqlRecord>
-#include <QStatusBar>
 #include <QTableView>
-#include <QToolBar>
-#include <QVBoxLayout>
 
 namespace {
 
@@ -69,7 +61,7 @@ void MasterBrowser::buildWindow()
         {&m_aTorol, "aTorol", m_def.deleteCaption, {QKeySequence(Qt::CTRL | Qt::Key_Delete)}, {}, "torol",
          [this] { deleteCurrentRow(); }},
         {&m_aKeres, "aKeres", QStringLiteral("Kereső"), {QKeySequence(Qt::CTRL | Qt::Key_F)}, {}, "keres",
-         [this] { m_search->setFocus(Qt::ShortcutFocusReason); }},
+         [this] { focusSearch(); }},
         {&m_aElfogad, "aElfogad", QStringLiteral("Elfogad"),
          {QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)}, {}, "elfogad", [this] { accept(); }},
         {&m_aBezar, "aBezar", QStringLiteral("Bezár"), {QKeySequence(Qt::Key_Escape)}, {}, "bezar",
@@ -78,39 +70,16 @@ void MasterBrowser::buildWindow()
     m_aElfogad->setEnabled(false);
     m_aElfogad->setVisible(false);
 
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(2);
-
-    auto *toolBar = new QToolBar(this);
-    toolBar->setObjectName(QStringLiteral("tbBrowser"));
-    toolBar->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-    AddActions(toolBar, {m_aUj, m_aSzerkeszt, m_aTorol, nullptr, m_aElfogad, m_aBezar});
-    layout->addWidget(toolBar);
-
-    auto *strip = new QHBoxLayout;
-    strip->setContentsMargins(4, 0, 4, 0);
-    m_search = new QLineEdit(this);
-    m_search->setObjectName(QStringLiteral("edKeres"));
-    connect(m_search, &QLineEdit::textChanged, this, &MasterBrowser::runSearch);
-    strip->addWidget(m_search);
-    strip->addStretch(1);
-    m_title = new QLabel(m_def.title + QStringLiteral("  "), this);
-    m_title->setObjectName(QStringLiteral("lblCim"));
-    m_title->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    QFont bold;
-    bold.setBold(true);
-    m_title->setFont(bold);
-    strip->addWidget(m_title);
-    layout->addLayout(strip);
-
-    m_grid = NewRecordGrid(this, QStringLiteral("grdAdat"));
-    m_grid->horizontalHeader()->setSectionsClickable(true);
+    GridSearchKeys *keys = buildList({QStringLiteral("tbBrowser"),
+                                      {m_aUj, m_aSzerkeszt, m_aTorol, nullptr, m_aElfogad, m_aBezar},
+                                      QStringLiteral("pnlKeres"),
+                                      QStringLiteral("edKeres"),
+                                      m_def.title + QStringLiteral("  "),
+                                      QStringLiteral("lblCim"),
+                                      QStringLiteral("grdAdat")},
+                                     m_table);
     m_delegate = new BrowserGridDelegate(m_grid);
     m_grid->setItemDelegate(m_delegate);
-    m_grid->setModel(m_table);
-    m_grid->viewport()->installEventFilter(this);
-    auto *keys = new GridSearchKeys(m_search, m_grid, [this](const QString &text) { runSearch(text); }, this);
     // While picking, Enter is the shortcut of "Elfogad".
     keys->setEnterHandler([this] {
         if (!m_picking)
@@ -120,15 +89,6 @@ void MasterBrowser::buildWindow()
     });
     m_grid->setContextMenuPolicy(Qt::ActionsContextMenu);
     AddActions(m_grid, {m_aUj, m_aSzerkeszt, m_aTorol, nullptr, m_aKeres, nullptr, m_aElfogad, m_aBezar});
-    connect(m_grid->horizontalHeader(), &QHeaderView::sectionClicked, this,
-            &MasterBrowser::titleClicked);
-    followPosition(m_table);
-    layout->addWidget(m_grid, 1);
-
-    m_position = AddRecordStatusBar(this, layout);
-
-    setFocusProxy(m_grid);
-    m_grid->setFocus();
 }
 
 void MasterBrowser::setUpColumns()
@@ -151,10 +111,10 @@ void MasterBrowser::setUpColumns()
         m_grid->setColumnHidden(pos, !m_columns.contains(pos));
     for (int i = 0; i < m_columns.size(); ++i)
         header->moveSection(header->visualIndex(m_columns.at(i)), i);
-    applyColumnWidths();
+    fitColumns();
 }
 
-void MasterBrowser::applyColumnWidths()
+void MasterBrowser::fitColumns()
 {
     const QList<int> widths = ColumnWidths(m_grid->viewport()->width() - 40, m_def.widthFractions, Rounding::Down);
     for (int i = 0; i < widths.size() && i < m_columns.size(); ++i)
@@ -286,7 +246,7 @@ void MasterBrowser::deleteCurrentRow()
     setCurrentRow(row);
 }
 
-void MasterBrowser::runSearch(const QString &text)
+void MasterBrowser::search(const QString &text)
 {
     RunGuarded([this, &text] {
         const int row = FindSearchRow(*m_table, searchField(), text);
@@ -297,31 +257,27 @@ void MasterBrowser::runSearch(const QString &text)
 
 void MasterBrowser::titleClicked(int column)
 {
-    if (m_def.titleClickSorts && m_columns.contains(column)) {
-        RunGuarded([this, column] {
-            HighlightSortColumn(m_grid, column);
-            const QString field = m_table->record().fieldName(column);
-            if (field.compare(m_table->orderField(), Qt::CaseInsensitive) == 0)
-                return;
-            const QVariant key = currentKeyValue();
-            m_table->orderBy(field);
-            setUpColumns();
-            moveToKey(key, 0);
-        });
+    if (!m_def.titleClickSorts || !m_columns.contains(column)) {
+        ListWindow::titleClicked(column);
+        return;
     }
-    m_search->setFocus(Qt::OtherFocusReason);
+    sortByTitle(column, [this, column] {
+        const QString field = m_table->record().fieldName(column);
+        if (field.compare(m_table->orderField(), Qt::CaseInsensitive) == 0)
+            return;
+        const QVariant key = currentKeyValue();
+        m_table->orderBy(field);
+        setUpColumns();
+        moveToKey(key, 0);
+    });
 }
 
 bool MasterBrowser::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_grid->viewport()) {
-        if (event->type() == QEvent::Resize) {
-            applyColumnWidths();
-        } else if (event->type() == QEvent::MouseButtonDblClick
-                   && static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
-            (m_picking ? m_aElfogad : m_aSzerkeszt)->trigger();
-            return true;
-        }
+    if (watched == m_grid->viewport() && event->type() == QEvent::MouseButtonDblClick
+        && static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
+        (m_picking ? m_aElfogad : m_aSzerkeszt)->trigger();
+        return true;
     }
     return ListWindow::eventFilter(watched, event);
 }

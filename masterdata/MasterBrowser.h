@@ -12,7 +12,6 @@
 class BrowserGridDelegate;
 class DbTable;
 class QAction;
-class QLabel;
 
 // The one master-data browser window: a read-only grid over one table with live
 // search, sorting by column title, new/edit through the table's edit dialog,
@@ -49,10 +48,13 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
+    void search(const QString &text) override;
+    void titleClicked(int column) override;
+    void fitColumns() override;
+
 private:
     void buildWindow();
     void setUpColumns();
-    void applyColumnWidths();
     void setCurrentRow(int row);
     QVariant currentKeyValue() const;
     void moveToKey(const QVariant &key, int fallbackRow);
@@ -60,14 +62,11 @@ private:
     bool hasEditRight();
     void editRow(bool wantNew);
     void deleteCurrentRow();
-    void runSearch(const QString &text);
-    void titleClicked(int column);
 
     BrowserDef m_def;
     bool m_picking = false;
     DbTable *m_table = nullptr;
     BrowserGridDelegate *m_delegate = nullptr;
-    QLabel *m_title = nullptr;
     QAction *m_aUj = nullptr;
     QAction *m_aSzerkeszt = nullptr;
     QAction *m_aTorol = nullptr;

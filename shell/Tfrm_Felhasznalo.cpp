@@ -13,11 +13,7 @@
 #include <QHeaderView>
 #include <QIcon>
 #include <QKeyEvent>
-#include <QLabel>
-#include <QStatusBar>
 #include <QTableView>
-#include <QToolBar>
-#include <QVBoxLayout>
 
 namespace {
 
@@ -35,48 +31,6 @@ Tfrm_Felhasznalo::Tfrm_Felhasznalo(QSqlDatabase db, QWidget *parent)
     setObjectName(QStringLiteral("frm_Felhasznalo"));
     setWindowTitle(QStringLiteral("Felhasználók adatai"));
 
-    auto *layout = new QVBoxLayout(this);
-    auto *tools = new QToolBar(this);
-    tools->setObjectName(QStringLiteral("ToolBar1"));
-    tools->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-    layout->addWidget(tools);
-
-    auto *title = new QLabel(QStringLiteral("Felhasználók  "), this);
-    title->setObjectName(QStringLiteral("pnlFejlec"));
-    title->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    title->setFrameShape(QFrame::Panel);
-    title->setFrameShadow(QFrame::Raised);
-    QFont titleFont = title->font();
-    titleFont.setBold(true);
-    title->setFont(titleFont);
-    layout->addWidget(title);
-
-    m_grid = NewRecordGrid(this, QStringLiteral("grdFelhasznalo"));
-    m_grid->setContextMenuPolicy(Qt::ActionsContextMenu);
-    layout->addWidget(m_grid, 1);
-
-    m_position = AddRecordStatusBar(this, layout);
-
-    // The table in key order, opened before the dialog shows.
-    m_table->orderBy(QStringLiteral("felhasznalo"));
-    m_table->open();
-    const QList<std::pair<QString, QString>> titles = {{QStringLiteral("felhasznalo"), QStringLiteral("Kód")},
-                                                      {QStringLiteral("felhasznalo_nev"), QStringLiteral("Felhasználó")},
-                                                      {QStringLiteral("rendszergazda"), QStringLiteral("Rendszergazda")},
-                                                      {QStringLiteral("torzsszerkeszt"), QStringLiteral("Törzs.szerkeszt")}};
-    for (const auto &[field, caption] : titles)
-        m_table->setHeaderData(m_table->fieldPos(field), Qt::Horizontal, caption);
-    m_grid->setModel(m_table.get());
-    m_grid->setColumnHidden(m_table->fieldPos(QStringLiteral("jelszo")), true);
-    HighlightSortColumn(m_grid, 0);
-    auto *rights = new RightsDelegate(m_grid);
-    for (const QString &field : {QStringLiteral("rendszergazda"), QStringLiteral("torzsszerkeszt")}) {
-        m_grid->setItemDelegateForColumn(m_table->fieldPos(field), rights);
-        m_grid->setColumnWidth(m_table->fieldPos(field), RightColumnWidth);
-    }
-    m_grid->installEventFilter(this);
-    followPosition(m_table.get());
-
     QAction *aUj = nullptr;
     QAction *aTorol = nullptr;
     QAction *aBezar = nullptr;
@@ -89,7 +43,33 @@ Tfrm_Felhasznalo::Tfrm_Felhasznalo(QSqlDatabase db, QWidget *parent)
         {&aBezar, "aBezar", QStringLiteral("Bezár"), {QKeySequence(Qt::Key_Escape)}, {}, "bezar",
          [this] { close(); }},
     });
-    AddActions(tools, {aUj, m_edit, aTorol, nullptr, aBezar});
+    buildList({QStringLiteral("ToolBar1"),
+               {aUj, m_edit, aTorol, nullptr, aBezar},
+               QStringLiteral("Panel1"),
+               QString(),
+               QStringLiteral("Felhasználók  "),
+               QStringLiteral("pnlFejlec"),
+               QStringLiteral("grdFelhasznalo")},
+              m_table.get());
+    m_grid->setContextMenuPolicy(Qt::ActionsContextMenu);
+
+    // The table in key order, opened before the dialog shows.
+    m_table->orderBy(QStringLiteral("felhasznalo"));
+    m_table->open();
+    const QList<std::pair<QString, QString>> titles = {{QStringLiteral("felhasznalo"), QStringLiteral("Kód")},
+                                                      {QStringLiteral("felhasznalo_nev"), QStringLiteral("Felhasználó")},
+                                                      {QStringLiteral("rendszergazda"), QStringLiteral("Rendszergazda")},
+                                                      {QStringLiteral("torzsszerkeszt"), QStringLiteral("Törzs.szerkeszt")}};
+    for (const auto &[field, caption] : titles)
+        m_table->setHeaderData(m_table->fieldPos(field), Qt::Horizontal, caption);
+    m_grid->setColumnHidden(m_table->fieldPos(QStringLiteral("jelszo")), true);
+    HighlightSortColumn(m_grid, 0);
+    auto *rights = new RightsDelegate(m_grid);
+    for (const QString &field : {QStringLiteral("rendszergazda"), QStringLiteral("torzsszerkeszt")}) {
+        m_grid->setItemDelegateForColumn(m_table->fieldPos(field), rights);
+        m_grid->setColumnWidth(m_table->fieldPos(field), RightColumnWidth);
+    }
+    m_grid->installEventFilter(this);
 
     // The grid's pop-up menu names the new row in full.
     auto *popupNew = new QAction(QIcon(QStringLiteral(":/icons/uj.svg")), QStringLiteral("Új Felhasználó"), this);
@@ -119,16 +99,12 @@ int Tfrm_Felhasznalo::NameColumnWidth(int gridWidth)
 
 bool Tfrm_Felhasznalo::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_grid) {
-        if (event->type() == QEvent::Resize) {
-            fitColumns();
-        } else if (event->type() == QEvent::KeyPress) {
-            const auto *key = static_cast<QKeyEvent *>(event);
-            if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)
-                && (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
-                m_edit->trigger();
-                return true;
-            }
+    if (watched == m_grid && event->type() == QEvent::KeyPress) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)
+            && (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+            m_edit->trigger();
+            return true;
         }
     }
     return ListWindow::eventFilter(watched, event);

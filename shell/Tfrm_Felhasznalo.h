@@ -26,6 +26,7 @@ public:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void fitColumns() override;
 
 private:
     void newUser();
@@ -33,7 +34,6 @@ private:
     void deleteUser();
     void runEditor(int row);
     void selectRow(int row);
-    void fitColumns();
 
     std::unique_ptr<DbTable> m_table;
     QAction *m_edit = nullptr;

@@ -2,6 +2,7 @@
 
 #include "ErrorSink.h"
 #include "Globals.h"
+#include "TestBed.h"
 
 #include <QAction>
 #include <QMenu>
@@ -9,6 +10,7 @@
 #include <QToolBar>
 #include <QWidget>
 
+#include <memory>
 #include <stdexcept>
 
 class TestActionTable : public QObject
@@ -26,19 +28,17 @@ private slots:
     void lastActionUsesCurrentWindowName();
 
 private:
-    QStringList m_reported;
+    std::unique_ptr<TestBed> m_bed;
 };
 
 void TestActionTable::init()
 {
-    G().LastAction.clear();
-    m_reported.clear();
-    SetAppErrorHandler([this](const QString &message) { m_reported << message; });
+    m_bed = std::make_unique<TestBed>(TestBed::Start::WithoutDatabase);
 }
 
 void TestActionTable::cleanup()
 {
-    SetAppErrorHandler({});
+    m_bed.reset();
 }
 
 void TestActionTable::propertiesFromTable_data()
@@ -104,7 +104,7 @@ void TestActionTable::triggerRecordsAndRunsHandler()
     torol->trigger();
     QCOMPARE(ran, (QStringList{"frm_Proba.aUj", "torol"}));
     QCOMPARE(G().LastAction, QString("frm_Proba.aTorol"));
-    QVERIFY(m_reported.isEmpty());
+    QVERIFY(m_bed->errors.isEmpty());
 }
 
 void TestActionTable::throwingHandlerIsReported()
@@ -118,7 +118,7 @@ void TestActionTable::throwingHandlerIsReported()
     // No exception leaves the trigger; the error goes to the program's handler with
     // the action that ran.
     hibas->trigger();
-    QCOMPARE(m_reported, QStringList{"frm_Proba.aHibas-nem sikerült"});
+    QCOMPARE(m_bed->errors, QStringList{"frm_Proba.aHibas-nem sikerült"});
 }
 
 void TestActionTable::noHandlerIsPresentAndDisabled()

@@ -326,7 +326,7 @@ void TestBrowsersEdit::withoutRightNothingChanges()
     BrowserTestBed bed;
     SeedEmployees(bed);
     G().CanEditMasterData = false;
-    bed.answer = true;  // a question would be answered yes
+    bed.messages.answer = true;  // a question would be answered yes
     DialogLog log;
     auto browser = ScriptedBrowser(Tfrm_TorzsDolgozo::Def(), log,
                                    [](ScriptedDialog &d) { d.save("dolgozo_nev", "Nem lehet"); });
@@ -335,8 +335,8 @@ void TestBrowsersEdit::withoutRightNothingChanges()
     QVERIFY(ShowActive(*browser));
     QTest::keyClick(browser->grid(), Qt::Key(key), Qt::KeyboardModifiers(modifiers));
 
-    QCOMPARE(bed.messageTexts(), QStringList{QStringLiteral("Nincs jogosultság a művelethez.")});
-    QCOMPARE(bed.messages.first().caption, QString("Hiba"));
+    QCOMPARE(bed.messages.texts(), QStringList{QStringLiteral("Nincs jogosultság a művelethez.")});
+    QCOMPARE(bed.messages.records.first().caption, QString("Hiba"));
     QCOMPARE(G().LastAction, "frm_TorzsDolgozo." + action);
     QCOMPARE(log.created, 0);
     QCOMPARE(bed.count("dolgozo"), 4);
@@ -353,7 +353,7 @@ void TestBrowsersEdit::operatorsNeedNoRight()
 {
     BrowserTestBed bed;
     G().CanEditMasterData = false;
-    bed.answer = true;
+    bed.messages.answer = true;
     DialogLog log;
     auto browser = ScriptedBrowser(Tfrm_UgyfelValaszt::Def(), log,
                                    [](ScriptedDialog &d) { d.save("ugyfel_nev", "Flotta Kft."); });
@@ -367,7 +367,7 @@ void TestBrowsersEdit::operatorsNeedNoRight()
     QCOMPARE(log.created, 2);
     QVERIFY(ShowActive(*browser));
     QTest::keyClick(browser->grid(), Qt::Key_Delete, Qt::ControlModifier);
-    QCOMPARE(bed.messageTexts(), QStringList{QStringLiteral("Valóban töröljem a sort?")});
+    QCOMPARE(bed.messages.texts(), QStringList{QStringLiteral("Valóban töröljem a sort?")});
     QCOMPARE(bed.count("ugyfel"), 0);
     QCOMPARE(G().LastAction, QString("frm_UgyfelValaszt.aTorol"));
 }
@@ -392,17 +392,17 @@ void TestBrowsersEdit::deleteAsks()
 
     BrowserTestBed bed;
     SeedEmployees(bed);
-    bed.answer = answer;
+    bed.messages.answer = answer;
     Tfrm_TorzsDolgozo browser;
     browser.prepare(bed.keyOf("dolgozo", "dolgozo_nev", "Béla Szabó"), false);
     QVERIFY(ShowActive(browser));
     QTest::keyClick(browser.grid(), Qt::Key_Delete, Qt::ControlModifier);
 
-    QCOMPARE(bed.messages.size(), 1);
-    QCOMPARE(bed.messages.first().text, QStringLiteral("Valóban töröljem a sort?"));
-    QCOMPARE(bed.messages.first().caption, QStringLiteral("Megerősítés"));
-    QCOMPARE(bed.messages.first().icon, QMessageBox::Question);
-    QVERIFY(bed.messages.first().question);
+    QCOMPARE(bed.messages.records.size(), 1);
+    QCOMPARE(bed.messages.records.first().text, QStringLiteral("Valóban töröljem a sort?"));
+    QCOMPARE(bed.messages.records.first().caption, QStringLiteral("Megerősítés"));
+    QCOMPARE(bed.messages.records.first().icon, QMessageBox::Question);
+    QVERIFY(bed.messages.records.first().question);
     QCOMPARE(G().LastAction, QString("frm_TorzsDolgozo.aTorol"));
     QCOMPARE(GridNames(browser), remaining);
     QCOMPARE(bed.count("dolgozo"), remaining.size());
@@ -414,12 +414,12 @@ void TestBrowsersEdit::deleteAsks()
 void TestBrowsersEdit::deleteInEmptyTableReportsError()
 {
     BrowserTestBed bed;
-    bed.answer = true;
+    bed.messages.answer = true;
     Tfrm_TorzsSzerviz browser;
     browser.prepare(-1, false);
     QVERIFY(ShowActive(browser));
     browser.findChild<QAction *>("aTorol")->trigger();
-    QCOMPARE(bed.messageTexts(), QStringList{QStringLiteral("Valóban töröljem a sort?")});
+    QCOMPARE(bed.messages.texts(), QStringList{QStringLiteral("Valóban töröljem a sort?")});
     QCOMPARE(bed.errors.size(), 1);
     QVERIFY2(bed.errors.first().startsWith("frm_TorzsSzerviz.aTorol-"), qPrintable(bed.errors.first()));
     QCOMPARE(bed.count("szerviz"), 0);
@@ -451,7 +451,7 @@ void TestBrowsersEdit::realDialogNewEmployee()
     const int key = bed.keyOf("dolgozo", "dolgozo_nev", "Bori Kelemen");
     QCOMPARE(browser.currentKey(), key);
     QCOMPARE(bed.valueOf("dolgozo", "telefon", "dolgozo", key).toString(), QString("06 1 555"));
-    QVERIFY(bed.messages.isEmpty());
+    QVERIFY(bed.messages.records.isEmpty());
 }
 
 void TestBrowsersEdit::realDialogNewBrandGetsLogoZero()
@@ -511,7 +511,7 @@ void TestBrowsersEdit::realDialogOperatorWithoutRight()
     });
     QTest::keyClick(browser.grid(), Qt::Key_Insert);
     QCOMPARE(caption, QStringLiteral("Üzembentartó adatok szerkesztése"));
-    QVERIFY(bed.messages.isEmpty());
+    QVERIFY(bed.messages.records.isEmpty());
     const int key = bed.keyOf("ugyfel", "ugyfel_nev", "Autó Kft.");
     QVERIFY(key > 0);
     QCOMPARE(bed.valueOf("ugyfel", "cim_varos", "ugyfel", key).toString(), QStringLiteral("Pécs"));

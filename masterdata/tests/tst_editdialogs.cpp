@@ -21,6 +21,7 @@
 #include "Tfrm_TorzsSzerviz_Szerkeszt.h"
 #include "Tfrm_TorzsUgyfel.h"
 #include "Tfrm_TorzsUzemanyag_Szerkeszt.h"
+#include "TestBed.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -33,7 +34,6 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTabWidget>
-#include <QTemporaryDir>
 #include <QToolButton>
 #include <QUrl>
 #include <QtTest>
@@ -283,9 +283,7 @@ private:
     Opened openDialog(const DialogCase &dialog, const QVariantMap &existing = {});
     static bool showActive(QDialog *dialog);
 
-    std::unique_ptr<QTemporaryDir> m_dir;
-    QStringList m_reported;
-    QList<MessageRecord> m_messages;
+    std::unique_ptr<TestBed> m_bed;
 };
 
 void TestEditDialogs::initTestCase()
@@ -295,29 +293,13 @@ void TestEditDialogs::initTestCase()
 
 void TestEditDialogs::init()
 {
-    m_dir = std::make_unique<QTemporaryDir>();
-    QVERIFY(m_dir->isValid());
-    G().IniFileName = m_dir->filePath(QStringLiteral("Flottix.ini"));
-    G().FontSize = 9;
-    G().LastAction.clear();
-    const QString folder = m_dir->filePath(QStringLiteral("Data"));
-    Database::CreateNew(folder);
-    Database::Open(folder);
-    m_reported.clear();
-    m_messages.clear();
-    SetAppErrorHandler([this](const QString &message) { m_reported.append(message); });
-    SetMessageResponder([this](const MessageRecord &record) {
-        m_messages.append(record);
-        return false;
-    });
+    m_bed = std::make_unique<TestBed>();
+    QVERIFY(m_bed->isValid());
 }
 
 void TestEditDialogs::cleanup()
 {
-    SetAppErrorHandler(nullptr);
-    SetMessageResponder(nullptr);
-    Database::Close();
-    m_dir.reset();
+    m_bed.reset();
 }
 
 TestEditDialogs::Opened TestEditDialogs::openDialog(const DialogCase &dialog, const QVariantMap &existing)
@@ -488,8 +470,8 @@ void TestEditDialogs::okStoresTypedValues()
     QCOMPARE(FocusName(), QStringLiteral("btnOK"));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     QTRY_COMPARE(dlg->result(), int(QDialog::Accepted));
-    QVERIFY(m_messages.isEmpty());
-    QVERIFY(m_reported.isEmpty());
+    QVERIFY(m_bed->messages.records.isEmpty());
+    QVERIFY(m_bed->errors.isEmpty());
 
     const QVariantMap row = ReadRow(c.table, o.table->lastInsertKey());
     QVERIFY(!row.isEmpty());
@@ -581,8 +563,8 @@ void TestEditDialogs::cancelling()
     QCOMPARE(dlg->result(), int(QDialog::Rejected));
     // Nothing was saved; the browser cancels the row.
     QCOMPARE(CountWhere(c.table, c.fields.first().name, "dropped"), 0);
-    QVERIFY(m_messages.isEmpty());
-    QVERIFY(m_reported.isEmpty());
+    QVERIFY(m_bed->messages.records.isEmpty());
+    QVERIFY(m_bed->errors.isEmpty());
 }
 
 void TestEditDialogs::saveErrorKeepsDialogOpen_data()
@@ -609,15 +591,15 @@ void TestEditDialogs::saveErrorKeepsDialogOpen()
     QVERIFY(dlg->isVisible());
     QCOMPARE(dlg->result(), 0);
     if (c.errorsToHandler) {
-        QVERIFY(m_messages.isEmpty());
-        QCOMPARE(m_reported.size(), 1);
-        QVERIFY2(m_reported.first().contains("row refused by the table"), qPrintable(m_reported.first()));
+        QVERIFY(m_bed->messages.records.isEmpty());
+        QCOMPARE(m_bed->errors.size(), 1);
+        QVERIFY2(m_bed->errors.first().contains("row refused by the table"), qPrintable(m_bed->errors.first()));
     } else {
-        QVERIFY(m_reported.isEmpty());
-        QCOMPARE(m_messages.size(), 1);
-        QCOMPARE(m_messages.first().caption, QStringLiteral("Hiba"));
-        QVERIFY(m_messages.first().text.startsWith("Hiányos, vagy hibás adatmegadás\r\n"));
-        QVERIFY(m_messages.first().text.endsWith("row refused by the table"));
+        QVERIFY(m_bed->errors.isEmpty());
+        QCOMPARE(m_bed->messages.records.size(), 1);
+        QCOMPARE(m_bed->messages.records.first().caption, QStringLiteral("Hiba"));
+        QVERIFY(m_bed->messages.records.first().text.startsWith("Hiányos, vagy hibás adatmegadás\r\n"));
+        QVERIFY(m_bed->messages.records.first().text.endsWith("row refused by the table"));
     }
     QCOMPARE(CountWhere(c.table, c.fields.first().name, "kept"), 0);
 
@@ -702,15 +684,15 @@ void TestEditDialogs::numericRefusedOnLeaving()
     // Leaving the box refuses the text with a message naming the field (never the
     // error report); the focus stays.
     QTest::keyClick(edit, Qt::Key_Tab);
-    QTRY_COMPARE(m_messages.size(), 1);
-    QCOMPARE(m_messages.first().text, message);
-    QCOMPARE(m_messages.first().caption, QStringLiteral("Hiba"));
+    QTRY_COMPARE(m_bed->messages.records.size(), 1);
+    QCOMPARE(m_bed->messages.records.first().text, message);
+    QCOMPARE(m_bed->messages.records.first().caption, QStringLiteral("Hiba"));
     QTRY_VERIFY(edit->hasFocus());
-    QVERIFY(m_reported.isEmpty());
+    QVERIFY(m_bed->errors.isEmpty());
 
     // OK refuses it as well and saves nothing.
     QTest::mouseClick(dlg->findChild<QPushButton *>("btnOK"), Qt::LeftButton);
-    QTRY_COMPARE(m_messages.size(), 2);
+    QTRY_COMPARE(m_bed->messages.records.size(), 2);
     QTRY_VERIFY(edit->hasFocus());
     QVERIFY(dlg->isVisible());
     QCOMPARE(dlg->result(), 0);
@@ -722,8 +704,8 @@ void TestEditDialogs::numericRefusedOnLeaving()
     QTRY_VERIFY(!edit->hasFocus());
     QTest::mouseClick(dlg->findChild<QPushButton *>("btnOK"), Qt::LeftButton);
     QTRY_COMPARE(dlg->result(), int(QDialog::Accepted));
-    QCOMPARE(m_messages.size(), 2);
-    QVERIFY(m_reported.isEmpty());
+    QCOMPARE(m_bed->messages.records.size(), 2);
+    QVERIFY(m_bed->errors.isEmpty());
     const QVariantMap row = ReadRow(c.table, o.table->lastInsertKey());
     QCOMPARE(row.value(field).toDouble(), stored.toDouble());
 }
@@ -741,7 +723,7 @@ void TestEditDialogs::numericNotCheckedWhenCancelling()
     QTRY_VERIFY(!dlg->isVisible());
     QCOMPARE(dlg->result(), int(QDialog::Rejected));
     QCoreApplication::processEvents();
-    QVERIFY(m_reported.isEmpty());
+    QVERIFY(m_bed->errors.isEmpty());
 }
 
 // ---- brand logo -------------------------------------------------------------
@@ -916,8 +898,8 @@ void TestEditDialogs::postcodeFillsEmptyTownOnly()
     const QVariantMap row = ReadRow("ugyfel", o.table->lastInsertKey());
     QCOMPARE(row.value("cim_irsz").toString(), QStringLiteral("9400"));
     QCOMPARE(row.value("cim_varos").toString(), QStringLiteral("Győr"));
-    QVERIFY(m_messages.isEmpty());
-    QVERIFY(m_reported.isEmpty());
+    QVERIFY(m_bed->messages.records.isEmpty());
+    QVERIFY(m_bed->errors.isEmpty());
 }
 
 void TestEditDialogs::postcodeUnknownLeavesTownEmpty()
@@ -932,8 +914,8 @@ void TestEditDialogs::postcodeUnknownLeavesTownEmpty()
     QTest::keyClick(irsz, Qt::Key_Tab);
     QTRY_VERIFY(!irsz->hasFocus());
     QVERIFY(dlg->findChild<QLineEdit *>("edcim_varos")->text().isEmpty());
-    QVERIFY(m_messages.isEmpty());
-    QVERIFY(m_reported.isEmpty());
+    QVERIFY(m_bed->messages.records.isEmpty());
+    QVERIFY(m_bed->errors.isEmpty());
 }
 
 void TestEditDialogs::mailButton_data()

@@ -1,13 +1,14 @@
 #pragma once
 
-// What the shell tests share: a program-like start in a temporary data home, the
-// recorded message boxes and the recorded desktop openings.
+// What the shell tests add to the shared test fixture: a program-like start in a
+// temporary data home and the recorded desktop openings.
 
 #include "FlottixApplication.h"
 #include "FlottixResources.h"
 #include "Folders.h"
 #include "Globals.h"
-#include "Messages.h"
+#include "TestBed.h"
+#include "TestHelpers.h"
 
 #include <QDesktopServices>
 #include <QList>
@@ -15,29 +16,6 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QUrl>
-
-// Records every message box and answers AskYesNo with m_answer.
-class MessageLog
-{
-public:
-    MessageLog()
-    {
-        SetMessageResponder([this](const MessageRecord &record) {
-            records.append(record);
-            return answer;
-        });
-    }
-    ~MessageLog() { SetMessageResponder(nullptr); }
-    QStringList texts() const
-    {
-        QStringList list;
-        for (const MessageRecord &r : records)
-            list << r.text;
-        return list;
-    }
-    QList<MessageRecord> records;
-    bool answer = false;
-};
 
 // Receives the URLs the program hands to the desktop.
 class UrlRecorder : public QObject

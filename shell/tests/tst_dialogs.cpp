@@ -45,33 +45,23 @@ private slots:
 
 private:
     QVariantList row(const QString &sql);
-    std::unique_ptr<QTemporaryDir> m_base;
-    std::unique_ptr<MessageLog> m_messages;
+    std::unique_ptr<TestBed> m_bed;
     QSqlDatabase m_db;
 };
 
 void TestDialogs::init()
 {
-    m_base = std::make_unique<QTemporaryDir>();
-    G() = AppState{};
-    G().BaseFolder = m_base->path();
-    G().IniFileName = m_base->path() + "/Flottix.ini";
-    G().DatabaseFolder = m_base->path() + "/Data";
-    G().BackupFolder = m_base->path() + "/Archiv";
+    m_bed = std::make_unique<TestBed>();
     G().IsAdmin = true;
-    Database::CreateNew(G().DatabaseFolder);
-    m_db = Database::Open(G().DatabaseFolder);
-    m_messages = std::make_unique<MessageLog>();
+    m_db = m_bed->db();
     SetAppErrorHandler(HandleAppError);
 }
 
 void TestDialogs::cleanup()
 {
     SetAppErrorHandler(nullptr);
-    m_messages.reset();
     m_db = QSqlDatabase();
-    Database::Close();
-    m_base.reset();
+    m_bed.reset();
 }
 
 QVariantList TestDialogs::row(const QString &sql)
@@ -174,7 +164,7 @@ void TestDialogs::settingsInvalidIntervalReachesHandler()
     dialog.findChild<QLineEdit *>("edArchivnap")->setText("-");
     dialog.accept();
     QCOMPARE(dialog.result(), int(QDialog::Rejected));  // still open, not accepted
-    QCOMPARE(m_messages->texts(), QStringList{"Érvénytelen érték, ESC, majd add meg az újat."});
+    QCOMPARE(m_bed->messages.texts(), QStringList{"Érvénytelen érték, ESC, majd add meg az újat."});
     QCOMPARE(row("SELECT archivnap FROM beallit;"), QVariantList{5});
 }
 
@@ -317,7 +307,7 @@ void TestDialogs::ownerFailedPostKeepsDialogOpen()
     dialog.findChild<QLineEdit *>("edtulajdonos")->clear();
     dialog.findChild<QLineEdit *>("edtelefon")->setText("06 30 123 4567");
     dialog.accept();
-    QCOMPARE(m_messages->texts(), QStringList{"Hiba az adatok mentése során"});
+    QCOMPARE(m_bed->messages.texts(), QStringList{"Hiba az adatok mentése során"});
     QVERIFY(dialog.isVisible());
     // Nothing typed is lost: fixing the name and pressing OK again saves both.
     QCOMPARE(dialog.findChild<QLineEdit *>("edtelefon")->text(), QStringLiteral("06 30 123 4567"));

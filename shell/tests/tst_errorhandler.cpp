@@ -36,18 +36,13 @@ private slots:
 
 private:
     QStringList logLines() const;
-    std::unique_ptr<QTemporaryDir> m_base;
-    std::unique_ptr<MessageLog> m_messages;
+    std::unique_ptr<TestBed> m_bed;
     std::unique_ptr<UrlRecorder> m_urls;
 };
 
 void TestErrorHandler::init()
 {
-    m_base = std::make_unique<QTemporaryDir>();
-    G() = AppState{};
-    G().BaseFolder = m_base->path();
-    G().IniFileName = m_base->path() + "/Flottix.ini";
-    m_messages = std::make_unique<MessageLog>();
+    m_bed = std::make_unique<TestBed>(TestBed::Start::WithoutDatabase);
     m_urls = std::make_unique<UrlRecorder>();
     SetAppErrorHandler(HandleAppError);
 }
@@ -56,8 +51,7 @@ void TestErrorHandler::cleanup()
 {
     SetAppErrorHandler(nullptr);
     m_urls.reset();
-    m_messages.reset();
-    m_base.reset();
+    m_bed.reset();
 }
 
 QStringList TestErrorHandler::logLines() const
@@ -123,7 +117,7 @@ void TestErrorHandler::previewWindowRule()
 // connection holds.
 void TestErrorHandler::sqliteOwnMessagesAreRecognised()
 {
-    const QString garbage = m_base->path() + "/damaged";
+    const QString garbage = m_bed->folder() + "/damaged";
     QVERIFY(QDir().mkpath(garbage));
     QFile file(Database::FilePath(garbage));
     QVERIFY(file.open(QIODevice::WriteOnly));
@@ -138,7 +132,7 @@ void TestErrorHandler::sqliteOwnMessagesAreRecognised()
     }
     Database::Close("damaged");
 
-    const QString shared = m_base->path() + "/shared";
+    const QString shared = m_bed->folder() + "/shared";
     Database::CreateNew(shared);
     QSqlDatabase holder = Database::Open(shared, "holder");
     QSqlDatabase waiter = Database::Open(shared, "waiter");
@@ -176,7 +170,7 @@ void TestErrorHandler::logOnlyErrorsShowNothing()
     for (int i = 0; i < 3; ++i)
         HandleAppError("-List index out of bounds (" + QString::number(i) + ")");
     QCOMPARE(logLines().size(), 3);
-    QVERIFY(m_messages->records.isEmpty());
+    QVERIFY(m_bed->messages.records.isEmpty());
     QVERIFY(m_urls->urls.isEmpty());
 }
 
@@ -207,33 +201,33 @@ void TestErrorHandler::adviceWithoutQuestion()
     QFETCH(QString, message);
     QFETCH(QString, advice);
     HandleAppError(message);
-    QCOMPARE(m_messages->texts(), QStringList{advice});
-    QCOMPARE(m_messages->records[0].caption, QStringLiteral("Hiba"));
-    QCOMPARE(m_messages->records[0].icon, QMessageBox::Critical);
+    QCOMPARE(m_bed->messages.texts(), QStringList{advice});
+    QCOMPARE(m_bed->messages.records[0].caption, QStringLiteral("Hiba"));
+    QCOMPARE(m_bed->messages.records[0].icon, QMessageBox::Critical);
     QCOMPARE(logLines().size(), 1);
 }
 
 void TestErrorHandler::codePageShowsAdviceThenQuestion()
 {
     HandleAppError("-Illegal mix (1267)");
-    QCOMPARE(m_messages->records.size(), 2);
-    QCOMPARE(m_messages->records[0].text,
+    QCOMPARE(m_bed->messages.records.size(), 2);
+    QCOMPARE(m_bed->messages.records[0].text,
              QStringLiteral("Helytelen adatbázis kódlap beállítás (1267). Jelezze rendszergazdájának."));
-    QVERIFY(m_messages->records[1].question);
-    QCOMPARE(m_messages->records[1].text,
+    QVERIFY(m_bed->messages.records[1].question);
+    QCOMPARE(m_bed->messages.records[1].text,
              QStringLiteral("Kérem, az alábbi hibaüzenetet az OK gombra kattintva küldje el nekünk:\r\n"
                             "-Illegal mix (1267)\r\nNyomja meg az OK gombot!"));
 }
 
 void TestErrorHandler::reportQuestionOpensEncodedAddress()
 {
-    m_messages->answer = true;
+    m_bed->messages.answer = true;
     const QString message = QStringLiteral("frm_Jarmu.aUj-a & b = c?d #1 ő");
     HandleAppError(message);
-    QCOMPARE(m_messages->records.size(), 1);
-    QVERIFY(m_messages->records[0].question);
-    QCOMPARE(m_messages->records[0].caption, QStringLiteral("Hiba"));
-    QCOMPARE(m_messages->records[0].icon, QMessageBox::Critical);
+    QCOMPARE(m_bed->messages.records.size(), 1);
+    QVERIFY(m_bed->messages.records[0].question);
+    QCOMPARE(m_bed->messages.records[0].caption, QStringLiteral("Hiba"));
+    QCOMPARE(m_bed->messages.records[0].icon, QMessageBox::Critical);
 
     QCOMPARE(m_urls->urls.size(), 1);
     const QUrl url = m_urls->urls[0];
@@ -256,9 +250,9 @@ void TestErrorHandler::reportQuestionOpensEncodedAddress()
 
 void TestErrorHandler::reportDeclinedOpensNothing()
 {
-    m_messages->answer = false;
+    m_bed->messages.answer = false;
     HandleAppError("-something unexpected");
-    QCOMPARE(m_messages->records.size(), 1);
+    QCOMPARE(m_bed->messages.records.size(), 1);
     QVERIFY(m_urls->urls.isEmpty());
 }
 

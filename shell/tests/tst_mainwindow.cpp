@@ -72,26 +72,21 @@ private slots:
 
 private:
     std::unique_ptr<Tfrm_Main> startMain();
-    std::unique_ptr<QTemporaryDir> m_base;
-    std::unique_ptr<MessageLog> m_messages;
+    std::unique_ptr<TestBed> m_bed;
 };
 
 void TestMainWindow::init()
 {
-    m_base = std::make_unique<QTemporaryDir>();
-    G() = AppState{};
+    m_bed = std::make_unique<TestBed>(TestBed::Start::WithoutDatabase);
     ResolveFolders();
-    G().BaseFolder = m_base->path() + "/Flottix";
+    G().BaseFolder = m_bed->folder() + "/Flottix";
     G().IniFileName = G().BaseFolder + "/Flottix.ini";
     G().WorkArea = QRect(0, 0, 1024, 700);
-    m_messages = std::make_unique<MessageLog>();
 }
 
 void TestMainWindow::cleanup()
 {
-    m_messages.reset();
-    Database::Close();
-    m_base.reset();
+    m_bed.reset();
 }
 
 std::unique_ptr<Tfrm_Main> TestMainWindow::startMain()
@@ -108,7 +103,7 @@ void TestMainWindow::firstStartCreatesDatabaseAndShowsOwner()
     QCOMPARE(G().DatabaseFolder, G().BaseFolder + "/Data");
     QVERIFY(G().IsAdmin);
     QVERIFY(G().CanEditMasterData);
-    QVERIFY(m_messages->records.isEmpty());
+    QVERIFY(m_bed->messages.records.isEmpty());
 
     Database::Exec(Database::Default(), "UPDATE tulajdonos SET tulajdonos = 'Kovács és Társa Kft.';");
     main->LoadOwnerTitle();
@@ -282,8 +277,8 @@ void TestMainWindow::administratorCommandsNeedTheRight()
     auto main = startMain();
     G().IsAdmin = false;
     main->command(command)->trigger();
-    QCOMPARE(m_messages->texts(), QStringList{"Nincs jogosultság a művelethez."});
-    QCOMPARE(m_messages->records.first().caption, QStringLiteral("Hiba"));
+    QCOMPARE(m_bed->messages.texts(), QStringList{"Nincs jogosultság a művelethez."});
+    QCOMPARE(m_bed->messages.records.first().caption, QStringLiteral("Hiba"));
     QVERIFY(QApplication::topLevelWidgets().size() >= 1);
     for (QWidget *w : QApplication::topLevelWidgets())
         QVERIFY2(!(w->isVisible() && qobject_cast<QDialog *>(w)), qPrintable(w->objectName()));
@@ -404,7 +399,7 @@ void TestMainWindow::emptyDatabaseFolderIsResetAtOnce()
     IniWriteText("Adatbazis", "Utvonal", "");
     auto main = startMain();
     QVERIFY(!main->startFailed());
-    QCOMPARE(m_messages->texts(), QStringList{"Nem létező adatbázis mappa, alapértelmezés visszaállítva."});
+    QCOMPARE(m_bed->messages.texts(), QStringList{"Nem létező adatbázis mappa, alapértelmezés visszaállítva."});
     QCOMPARE(IniReadText("Adatbazis", "Utvonal", "?"), G().BaseFolder + "/Data");
 }
 
@@ -422,8 +417,8 @@ void TestMainWindow::failedStartWritesNothing()
 
     auto main = startMain();
     QVERIFY(main->startFailed());
-    QCOMPARE(m_messages->records.size(), 1);
-    QVERIFY(m_messages->records[0].text.startsWith("Adatbázis megnyitása sikertelen\r\n"));
+    QCOMPARE(m_bed->messages.records.size(), 1);
+    QVERIFY(m_bed->messages.records[0].text.startsWith("Adatbázis megnyitása sikertelen\r\n"));
     main->close();
     main.reset();
 
@@ -458,7 +453,7 @@ void TestMainWindow::configuredFolderUsedWhenDefaultCannotBeCreated()
 
     auto main = startMain();
     QVERIFY(!main->startFailed());
-    QCOMPARE(m_messages->texts(), QStringList());
+    QCOMPARE(m_bed->messages.texts(), QStringList());
     QCOMPARE(G().DatabaseFolder, shared.path());
     QCOMPARE(Database::Default().databaseName(), Database::FilePath(shared.path()));
     QCOMPARE(QFileInfo(defaultFolder).isFile(), dataIsFile);
@@ -494,7 +489,7 @@ void TestMainWindow::interruptedFirstStartIsRedone()
 
     auto main = startMain();
     QVERIFY(!main->startFailed());
-    QCOMPARE(m_messages->texts(), QStringList());
+    QCOMPARE(m_bed->messages.texts(), QStringList());
     QCOMPARE(QDir(data).entryList(QDir::Files), QStringList{Database::FileName});
     QSqlQuery settings = Database::Query(Database::Default(), "SELECT COUNT(*) FROM beallit;");
     QVERIFY(settings.next());
@@ -622,8 +617,8 @@ void TestMainWindow::cardThatCannotSaveKeepsProgramOpen()
     main->command("aJarmuBezar")->trigger();
     // The error was shown, the card and the program stay open with the edit, and
     // nothing was written.
-    QCOMPARE(m_messages->records.size(), 1);
-    QVERIFY(m_messages->records.first().text.contains("a rekord zárolva"));
+    QCOMPARE(m_bed->messages.records.size(), 1);
+    QVERIFY(m_bed->messages.records.first().text.contains("a rekord zárolva"));
     QVERIFY(main->isVisible());
     QCOMPARE(main->mdiArea()->subWindowList().size(), 1);
     QCOMPARE(card->findChild<QLineEdit *>("edSzin")->text(), QStringLiteral("kék"));

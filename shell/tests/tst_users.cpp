@@ -29,25 +29,17 @@ namespace {
 // Answers the next modal dialog of type T as soon as it is the active modal widget.
 // The answer runs inside the dialog's own event loop.
 template <typename T>
-void WhenModal(std::function<void(T *)> answer)
+void WhenModalOf(std::function<void(T *)> answer)
 {
-    auto *timer = new QTimer(qApp);
-    timer->setInterval(5);
-    QObject::connect(timer, &QTimer::timeout, timer, [timer, answer] {
-        if (auto *dialog = qobject_cast<T *>(QApplication::activeModalWidget())) {
-            timer->stop();
-            timer->deleteLater();
-            answer(dialog);
-        }
-    });
-    timer->start();
+    WhenModalShown([](QWidget *modal) { return qobject_cast<T *>(modal) != nullptr; },
+                   [answer](QWidget *modal) { answer(qobject_cast<T *>(modal)); });
 }
 
 // Types into an InputMasked dialog and confirms or cancels it; records its caption.
 void AnswerInput(QStringList &captions, const QString &text, bool confirm,
                  std::function<void()> next = nullptr)
 {
-    WhenModal<InputMaskedDialog>([&captions, text, confirm, next](InputMaskedDialog *dialog) {
+    WhenModalOf<InputMaskedDialog>([&captions, text, confirm, next](InputMaskedDialog *dialog) {
         captions << dialog->windowTitle();
         dialog->findChild<QLineEdit *>("edText")->setText(text);
         if (next)
@@ -127,29 +119,20 @@ private:
     static bool FillAndConfirm(Tfrm_FelhasznaloSzerkeszt *editor, const QString &code, const QString &password,
                                const QString &confirmation, const QString &name = QString());
 
-    std::unique_ptr<QTemporaryDir> m_base;
-    std::unique_ptr<MessageLog> m_messages;
+    std::unique_ptr<TestBed> m_bed;
     QSqlDatabase m_db;
 };
 
 void TestUsers::init()
 {
-    m_base = std::make_unique<QTemporaryDir>();
-    G() = AppState{};
-    G().BaseFolder = m_base->path();
-    G().IniFileName = m_base->path() + "/Flottix.ini";
-    G().DatabaseFolder = m_base->path() + "/Data";
-    Database::CreateNew(G().DatabaseFolder);
-    m_db = Database::Open(G().DatabaseFolder);
-    m_messages = std::make_unique<MessageLog>();
+    m_bed = std::make_unique<TestBed>();
+    m_db = m_bed->db();
 }
 
 void TestUsers::cleanup()
 {
-    m_messages.reset();
     m_db = QSqlDatabase();
-    Database::Close();
-    m_base.reset();
+    m_bed.reset();
 }
 
 void TestUsers::addUser(const QString &code, const QString &password, const QVariant &admin,
@@ -297,8 +280,8 @@ void TestUsers::wrongCredentialsRefused()
     Child<QLineEdit>(&dialog, "edJelszo")->setText(password);
     Child<QPushButton>(&dialog, "btnOK")->click();
 
-    QCOMPARE(m_messages->texts(), QStringList{"Érvénytelen felhasználó, vagy jelszó"});
-    QCOMPARE(m_messages->records.first().caption, QStringLiteral("Hiba"));
+    QCOMPARE(m_bed->messages.texts(), QStringList{"Érvénytelen felhasználó, vagy jelszó"});
+    QCOMPARE(m_bed->messages.records.first().caption, QStringLiteral("Hiba"));
     QVERIFY(dialog.isVisible());
     QCOMPARE(dialog.result(), int(QDialog::Rejected));
     QCOMPARE(Child<QLineEdit>(&dialog, "edFelhasznalo")->text(), user);
@@ -307,11 +290,11 @@ void TestUsers::wrongCredentialsRefused()
     QVERIFY(!G().CanEditMasterData);
 
     // The right pair logs in afterwards.
-    m_messages->records.clear();
+    m_bed->messages.records.clear();
     Child<QLineEdit>(&dialog, "edFelhasznalo")->setText("admin");
     Child<QLineEdit>(&dialog, "edJelszo")->setText("Jelszo1");
     Child<QPushButton>(&dialog, "btnOK")->click();
-    QVERIFY(m_messages->texts().isEmpty());
+    QVERIFY(m_bed->messages.texts().isEmpty());
     QCOMPARE(dialog.result(), int(QDialog::Accepted));
     QVERIFY(!dialog.isVisible());
 }
@@ -347,7 +330,7 @@ void TestUsers::loginSetsRights()
     QTest::keyClicks(Child<QLineEdit>(&dialog, "edJelszo"), "Jelszo1");
     Child<QPushButton>(&dialog, "btnOK")->click();
     QCOMPARE(dialog.result(), int(QDialog::Accepted));
-    QVERIFY(m_messages->texts().isEmpty());
+    QVERIFY(m_bed->messages.texts().isEmpty());
     QCOMPARE(G().IsAdmin, isAdmin);
     QCOMPARE(G().CanEditMasterData, canEdit);
 }
@@ -362,7 +345,7 @@ void TestUsers::emptyTableNobodyLogsIn()
     Tfrm_Login dialog(m_db);
     Child<QPushButton>(&dialog, "btnOK")->click();
     QCOMPARE(dialog.result(), int(QDialog::Rejected));
-    QCOMPARE(m_messages->texts(), QStringList{"Érvénytelen felhasználó, vagy jelszó"});
+    QCOMPARE(m_bed->messages.texts(), QStringList{"Érvénytelen felhasználó, vagy jelszó"});
 }
 
 void TestUsers::cancelledLoginReturnsFalse_data()
@@ -378,7 +361,7 @@ void TestUsers::cancelledLoginReturnsFalse()
     QFETCH(QString, how);
     addUser("admin", "Jelszo1", "I", "I");
     QString caption;
-    WhenModal<Tfrm_Login>([&caption, how](Tfrm_Login *dialog) {
+    WhenModalOf<Tfrm_Login>([&caption, how](Tfrm_Login *dialog) {
         caption = dialog->windowTitle();
         // Even with valid credentials typed, giving up is giving up.
         dialog->findChild<QLineEdit *>("edFelhasznalo")->setText("admin");
@@ -393,14 +376,14 @@ void TestUsers::cancelledLoginReturnsFalse()
     QVERIFY(!RunLogin(m_db, nullptr));
     QCOMPARE(caption, QStringLiteral("Belépés azonosítás"));
     QVERIFY(!G().IsAdmin);
-    QVERIFY(m_messages->texts().isEmpty());
+    QVERIFY(m_bed->messages.texts().isEmpty());
 }
 
 void TestUsers::runLoginReturnsTrueOnSuccess()
 {
     addUser("admin", "Jelszo1", "I", "N");
     int attempts = 0;
-    WhenModal<Tfrm_Login>([&attempts](Tfrm_Login *dialog) {
+    WhenModalOf<Tfrm_Login>([&attempts](Tfrm_Login *dialog) {
         auto *user = dialog->findChild<QLineEdit *>("edFelhasznalo");
         auto *password = dialog->findChild<QLineEdit *>("edJelszo");
         QTest::keyClicks(user, "admin");
@@ -414,7 +397,7 @@ void TestUsers::runLoginReturnsTrueOnSuccess()
     });
     QVERIFY(RunLogin(m_db, nullptr));
     QCOMPARE(attempts, 2);
-    QCOMPARE(m_messages->texts(), QStringList{"Érvénytelen felhasználó, vagy jelszó"});
+    QCOMPARE(m_bed->messages.texts(), QStringList{"Érvénytelen felhasználó, vagy jelszó"});
     QVERIFY(G().IsAdmin);
     QVERIFY(!G().CanEditMasterData);
 }
@@ -464,7 +447,7 @@ void TestUsers::newPassword()
         ? QStringList{"Jelszó megadása"}
         : QStringList{"Jelszó megadása", "Megerősítés"};
     QCOMPARE(captions, expectedCaptions);
-    QCOMPARE(m_messages->texts(), messages);
+    QCOMPARE(m_bed->messages.texts(), messages);
     QVERIFY(dialog.isVisible());  // the dialog stays open and logs nobody in
     QCOMPARE(dialog.result(), int(QDialog::Rejected));
 
@@ -478,11 +461,11 @@ void TestUsers::newPassword()
         if (first.size() > 10)
             QVERIFY(!CheckCredentials(m_db, "admin", first.left(10)));
         // The new password now logs in through the dialog.
-        m_messages->records.clear();
+        m_bed->messages.records.clear();
         Child<QLineEdit>(&dialog, "edJelszo")->setText(first);
         Child<QPushButton>(&dialog, "btnOK")->click();
         QCOMPARE(dialog.result(), int(QDialog::Accepted));
-        QVERIFY(m_messages->texts().isEmpty());
+        QVERIFY(m_bed->messages.texts().isEmpty());
     }
 }
 
@@ -497,7 +480,7 @@ void TestUsers::newPasswordNeedsValidLogin()
     QStringList captions;
     AnswerInput(captions, "x", false);
     Child<QPushButton>(&dialog, "btnUjJelszo")->click();
-    QCOMPARE(m_messages->texts(), QStringList{"Érvénytelen felhasználó, vagy jelszó"});
+    QCOMPARE(m_bed->messages.texts(), QStringList{"Érvénytelen felhasználó, vagy jelszó"});
     QCOMPARE(storedHash("admin"), before);
     QTest::qWait(0);
     QVERIFY(captions.isEmpty());
@@ -511,7 +494,7 @@ void TestUsers::noPasswordInClear()
     // A new user through the users dialog and a changed password through the login.
     {
         Tfrm_Felhasznalo users(m_db);
-        WhenModal<Tfrm_FelhasznaloSzerkeszt>([](Tfrm_FelhasznaloSzerkeszt *editor) {
+        WhenModalOf<Tfrm_FelhasznaloSzerkeszt>([](Tfrm_FelhasznaloSzerkeszt *editor) {
             FillAndConfirm(editor, "jozsi", "Elso-Jelszo-1", "Elso-Jelszo-1", "Kovács József");
         });
         users.findChild<QAction *>("aUj")->trigger();
@@ -526,7 +509,7 @@ void TestUsers::noPasswordInClear()
     QStringList captions;
     AnswerInput(captions, "Masodik-Jelszo-2", true, [&] { AnswerInput(captions, "Masodik-Jelszo-2", true); });
     Child<QPushButton>(&login, "btnUjJelszo")->click();
-    QCOMPARE(m_messages->texts(), QStringList{"Jelszó változtatás kész."});
+    QCOMPARE(m_bed->messages.texts(), QStringList{"Jelszó változtatás kész."});
 
     // Every stored value, read raw: hashes only.
     QSqlQuery query = Database::Query(m_db, "SELECT jelszo FROM felhasznalo;");
@@ -704,7 +687,7 @@ void TestUsers::newUserStored()
     QString caption;
     bool startsEmpty = false;
     bool flagsClear = false;
-    WhenModal<Tfrm_FelhasznaloSzerkeszt>([&](Tfrm_FelhasznaloSzerkeszt *editor) {
+    WhenModalOf<Tfrm_FelhasznaloSzerkeszt>([&](Tfrm_FelhasznaloSzerkeszt *editor) {
         caption = editor->windowTitle();
         startsEmpty = editor->findChild<QLineEdit *>("edJelszo")->text().isEmpty()
             && editor->findChild<QLineEdit *>("edJelszo2")->text().isEmpty()
@@ -719,7 +702,7 @@ void TestUsers::newUserStored()
     QVERIFY(startsEmpty);
     QVERIFY(flagsClear);
     QVERIFY(closed);
-    QVERIFY(m_messages->texts().isEmpty());
+    QVERIFY(m_bed->messages.texts().isEmpty());
     QCOMPARE(userCount(), 2);
     QVERIFY(CheckCredentials(m_db, "anna", "Anna-Jelszava-99"));
     QVERIFY(!G().IsAdmin);
@@ -739,7 +722,7 @@ void TestUsers::newUserStored()
 void TestUsers::newUserCancelledLeavesNothing()
 {
     Tfrm_Felhasznalo dialog(m_db);
-    WhenModal<Tfrm_FelhasznaloSzerkeszt>([](Tfrm_FelhasznaloSzerkeszt *editor) {
+    WhenModalOf<Tfrm_FelhasznaloSzerkeszt>([](Tfrm_FelhasznaloSzerkeszt *editor) {
         editor->findChild<QLineEdit *>("edFelhasznalo")->setText("senki");
         editor->findChild<QPushButton *>("btnMegsem")->click();
     });
@@ -770,7 +753,7 @@ void TestUsers::editorRefusals()
     Tfrm_Felhasznalo dialog(m_db);
     bool closedAtFirst = true;
     bool closedAfterFix = false;
-    WhenModal<Tfrm_FelhasznaloSzerkeszt>([&](Tfrm_FelhasznaloSzerkeszt *editor) {
+    WhenModalOf<Tfrm_FelhasznaloSzerkeszt>([&](Tfrm_FelhasznaloSzerkeszt *editor) {
         closedAtFirst = FillAndConfirm(editor, code, password, confirmation);
         // Mended, the same dialog stores the row.
         closedAfterFix = FillAndConfirm(editor, "javitott", "jo-jelszo", "jo-jelszo");
@@ -778,7 +761,7 @@ void TestUsers::editorRefusals()
     Child<QAction>(&dialog, "aUj")->trigger();
     QVERIFY(!closedAtFirst);
     QVERIFY(closedAfterFix);
-    QCOMPARE(m_messages->texts(), QStringList{message});
+    QCOMPARE(m_bed->messages.texts(), QStringList{message});
     QCOMPARE(userCount(), 1);
     QVERIFY(CheckCredentials(m_db, "javitott", "jo-jelszo"));
 }
@@ -790,7 +773,7 @@ void TestUsers::editKeepsHashWhenFieldsEmpty()
     Tfrm_Felhasznalo dialog(m_db);
     bool closed = false;
     QString shownPassword = "?";
-    WhenModal<Tfrm_FelhasznaloSzerkeszt>([&](Tfrm_FelhasznaloSzerkeszt *editor) {
+    WhenModalOf<Tfrm_FelhasznaloSzerkeszt>([&](Tfrm_FelhasznaloSzerkeszt *editor) {
         shownPassword = editor->findChild<QLineEdit *>("edJelszo")->text()
             + editor->findChild<QLineEdit *>("edJelszo2")->text();
         editor->findChild<QLineEdit *>("edFelhasznaloNev")->setText("Új Név");
@@ -800,7 +783,7 @@ void TestUsers::editKeepsHashWhenFieldsEmpty()
     Child<QAction>(&dialog, "aSzerkeszt")->trigger();
     QVERIFY(shownPassword.isEmpty());  // the hash is never shown
     QVERIFY(closed);
-    QVERIFY(m_messages->texts().isEmpty());
+    QVERIFY(m_bed->messages.texts().isEmpty());
     QCOMPARE(storedHash("admin"), before);
     QVERIFY(CheckCredentials(m_db, "admin", "Jelszo1"));
     QSqlQuery query = Database::Query(m_db, "SELECT felhasznalo_nev FROM felhasznalo;");
@@ -816,7 +799,7 @@ void TestUsers::editChangesPasswordAndFlags()
     bool masterTicked = true;
     bool looks = false;
     QString code;
-    WhenModal<Tfrm_FelhasznaloSzerkeszt>([&](Tfrm_FelhasznaloSzerkeszt *editor) {
+    WhenModalOf<Tfrm_FelhasznaloSzerkeszt>([&](Tfrm_FelhasznaloSzerkeszt *editor) {
         code = editor->findChild<QLineEdit *>("edFelhasznalo")->text();
         looks = editor->objectName() == "frm_FelhasznaloSzerkeszt" && editor->findChild<QLabel *>("imgPicture")
             && editor->minimumSize() == editor->maximumSize();
@@ -839,7 +822,7 @@ void TestUsers::editChangesPasswordAndFlags()
     QVERIFY(looks);  // named, with its picture, fixed size
     QVERIFY(adminTicked);
     QVERIFY(!masterTicked);
-    QVERIFY(m_messages->texts().isEmpty());
+    QVERIFY(m_bed->messages.texts().isEmpty());
     QVERIFY(!CheckCredentials(m_db, "admin", "Jelszo1"));
     QVERIFY(CheckCredentials(m_db, "admin", "Egeszen-Uj-Jelszo"));
     QVERIFY(!G().IsAdmin);
@@ -853,19 +836,19 @@ void TestUsers::duplicateCodeRefused()
     const QString before = storedHash("admin");
     Tfrm_Felhasznalo dialog(m_db);
     bool closed = true;
-    WhenModal<Tfrm_FelhasznaloSzerkeszt>([&](Tfrm_FelhasznaloSzerkeszt *editor) {
+    WhenModalOf<Tfrm_FelhasznaloSzerkeszt>([&](Tfrm_FelhasznaloSzerkeszt *editor) {
         closed = FillAndConfirm(editor, "admin", "Masik-Jelszo", "Masik-Jelszo");
         editor->findChild<QPushButton *>("btnMegsem")->click();
     });
     Child<QAction>(&dialog, "aUj")->trigger();
     QVERIFY(!closed);
-    QCOMPARE(m_messages->texts(), QStringList{"Hiányos adat megadás"});
+    QCOMPARE(m_bed->messages.texts(), QStringList{"Hiányos adat megadás"});
     QCOMPARE(userCount(), 1);
     QCOMPARE(dialog.table()->rowCount(), 1);
     QCOMPARE(storedHash("admin"), before);
     // A code differing in case only is another user.
-    m_messages->records.clear();
-    WhenModal<Tfrm_FelhasznaloSzerkeszt>([&](Tfrm_FelhasznaloSzerkeszt *editor) {
+    m_bed->messages.records.clear();
+    WhenModalOf<Tfrm_FelhasznaloSzerkeszt>([&](Tfrm_FelhasznaloSzerkeszt *editor) {
         closed = FillAndConfirm(editor, "Admin", "Masik-Jelszo", "Masik-Jelszo");
     });
     Child<QAction>(&dialog, "aUj")->trigger();
@@ -890,13 +873,13 @@ void TestUsers::deleteAsksFirst()
     QFETCH(int, remaining);
     addUser("admin", "Jelszo1", "I", "I");
     addUser("bela", "Jelszo1");
-    m_messages->answer = answer;
+    m_bed->messages.answer = answer;
     Tfrm_Felhasznalo dialog(m_db);
     auto *grid = Child<QTableView>(&dialog, "grdFelhasznalo");
     grid->setCurrentIndex(dialog.table()->index(0, 0));  // the only administrator
     Child<QAction>(&dialog, "aTorol")->trigger();
-    QCOMPARE(m_messages->records.size(), 1);
-    const MessageRecord &asked = m_messages->records.first();
+    QCOMPARE(m_bed->messages.records.size(), 1);
+    const MessageRecord &asked = m_bed->messages.records.first();
     QCOMPARE(asked.text, QStringLiteral("Valóban töröljem a sort?"));
     QCOMPARE(asked.caption, QStringLiteral("Megerősítés"));
     QCOMPARE(asked.icon, QMessageBox::Question);
@@ -932,14 +915,14 @@ void TestUsers::actionsRecordLastAction()
     grid->setFocus();
     // An editor that opens is cancelled; a delete question is answered No.
     bool editorOpened = false;
-    WhenModal<Tfrm_FelhasznaloSzerkeszt>([&editorOpened](Tfrm_FelhasznaloSzerkeszt *editor) {
+    WhenModalOf<Tfrm_FelhasznaloSzerkeszt>([&editorOpened](Tfrm_FelhasznaloSzerkeszt *editor) {
         editorOpened = true;
         editor->findChild<QPushButton *>("btnMegsem")->click();
     });
     QTest::keyClick(grid, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
     QCOMPARE(G().LastAction, "frm_Felhasznalo." + action);
     QCOMPARE(editorOpened, action == "aUj" || action == "aSzerkeszt");
-    QCOMPARE(m_messages->records.size(), action == "aTorol" ? 1 : 0);
+    QCOMPARE(m_bed->messages.records.size(), action == "aTorol" ? 1 : 0);
     QCOMPARE(dialog.isVisible(), action != "aBezar");
     QCOMPARE(userCount(), 1);
     QCOMPARE(dialog.table()->rowCount(), 1);

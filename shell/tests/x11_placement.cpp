@@ -65,8 +65,7 @@ private:
                                  const std::function<bool(const QRect &)> &settled);
     void verifyInsideWorkArea(const QRect &frame);
 
-    std::unique_ptr<QTemporaryDir> m_base;
-    std::unique_ptr<MessageLog> m_messages;
+    std::unique_ptr<TestBed> m_bed;
 };
 
 void TestX11Placement::initTestCase()
@@ -76,21 +75,17 @@ void TestX11Placement::initTestCase()
 
 void TestX11Placement::init()
 {
-    m_base = std::make_unique<QTemporaryDir>();
-    G() = AppState{};
+    m_bed = std::make_unique<TestBed>(TestBed::Start::WithoutDatabase);
     ResolveFolders();
-    G().BaseFolder = m_base->path() + "/Flottix";
+    G().BaseFolder = m_bed->folder() + "/Flottix";
     G().IniFileName = G().BaseFolder + "/Flottix.ini";
     QVERIFY(!G().WorkArea.isEmpty());
     QDir().mkpath(G().BaseFolder);
-    m_messages = std::make_unique<MessageLog>();
 }
 
 void TestX11Placement::cleanup()
 {
-    m_messages.reset();
-    Database::Close();
-    m_base.reset();
+    m_bed.reset();
 }
 
 std::unique_ptr<Tfrm_Main> TestX11Placement::startMain()

@@ -10,22 +10,9 @@
 #include "VehicleStore.h"
 
 #include <QAction>
-#include <QEvent>
-#include <QFocusEvent>
-#include <QFrame>
-#include <QHBoxLayout>
-#include <QHeaderView>
-#include <QIcon>
-#include <QKeyEvent>
-#include <QLabel>
-#include <QLineEdit>
-#include <QMenu>
 #include <QSqlError>
 #include <QSqlQueryModel>
-#include <QStatusBar>
 #include <QTableView>
-#include <QToolBar>
-#include <QVBoxLayout>
 
 #include <exception>
 
@@ -64,61 +51,18 @@ void Tfrm_JarmuValaszt::buildWindow()
          [this] { reject(); }},
     });
 
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(2);
-
-    auto *toolBar = new QToolBar(this);
-    toolBar->setObjectName(QStringLiteral("tbJarmu"));
-    toolBar->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-    AddActions(toolBar, {m_aTorol, nullptr, m_aElfogad, m_aBezar});
-    layout->addWidget(toolBar);
-
-    // The panel above the grid: the search box and the list's caption.
-    auto *panel = new QFrame(this);
-    panel->setObjectName(QStringLiteral("pnlKeres"));
-    panel->setFrameShape(QFrame::StyledPanel);
-    auto *strip = new QHBoxLayout(panel);
-    strip->setContentsMargins(4, 2, 4, 2);
-    m_search = new QLineEdit(panel);
-    m_search->setObjectName(QStringLiteral("edKeres"));
-    connect(m_search, &QLineEdit::textChanged, this, &Tfrm_JarmuValaszt::runSearch);
-    strip->addWidget(m_search);
-    strip->addStretch(1);
-    auto *caption = new QLabel(QStringLiteral("Járművek"), panel);
-    caption->setObjectName(QStringLiteral("lblCim"));
-    QFont bold = caption->font();
-    bold.setBold(true);
-    caption->setFont(bold);
-    strip->addWidget(caption);
-    layout->addWidget(panel);
-
-    m_grid = NewRecordGrid(this, QStringLiteral("grdJarmu"));
-    m_grid->horizontalHeader()->setSectionsClickable(true);
-    m_grid->setModel(m_model);
-    m_grid->installEventFilter(this);
+    GridSearchKeys *keys = buildList({QStringLiteral("tbJarmu"),
+                                      {m_aTorol, nullptr, m_aElfogad, m_aBezar},
+                                      QStringLiteral("pnlKeres"),
+                                      QStringLiteral("edKeres"),
+                                      QStringLiteral("Járművek"),
+                                      QStringLiteral("lblCim"),
+                                      QStringLiteral("grdJarmu")},
+                                     m_model);
     // Enter anywhere in the window is the shortcut of "Elfogad".
-    auto *keys = new GridSearchKeys(m_search, m_grid, [this](const QString &text) { runSearch(text); }, this);
     keys->setEnterMovesToGrid(false);
-    connect(m_grid->horizontalHeader(), &QHeaderView::sectionClicked, this,
-            &Tfrm_JarmuValaszt::titleClicked);
-    connect(m_grid->selectionModel(), &QItemSelectionModel::currentChanged, this,
-            &Tfrm_JarmuValaszt::updateStatus);
     connect(m_grid, &QAbstractItemView::doubleClicked, m_aElfogad, &QAction::trigger);
-
-    m_menu = new QMenu(this);
-    m_menu->setObjectName(QStringLiteral("mnuJarmu"));
-    AddActions(m_menu, {m_aTorol, nullptr, m_aElfogad, m_aBezar});
-    m_grid->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(m_grid, &QWidget::customContextMenuRequested, this, [this](const QPoint &pos) {
-        m_menu->popup(m_grid->viewport()->mapToGlobal(pos));
-    });
-    layout->addWidget(m_grid, 1);
-
-    m_position = AddRecordStatusBar(this, layout);
-
-    setFocusProxy(m_grid);
-    m_grid->setFocus();
+    addGridMenu(QStringLiteral("mnuJarmu"), {m_aTorol, nullptr, m_aElfogad, m_aBezar});
 }
 
 void Tfrm_JarmuValaszt::openList()
@@ -146,10 +90,10 @@ void Tfrm_JarmuValaszt::setUpColumns()
         m_model->setHeaderData(i, Qt::Horizontal, columns.at(i).title);
     for (int column = 0; column < m_model->columnCount(); ++column)
         m_grid->setColumnHidden(column, column >= columns.size());
-    applyColumnWidths();
+    fitColumns();
 }
 
-void Tfrm_JarmuValaszt::applyColumnWidths()
+void Tfrm_JarmuValaszt::fitColumns()
 {
     const QList<int> widths = VehicleListColumnWidths(m_grid->width());
     for (int i = 0; i < widths.size(); ++i)
@@ -225,7 +169,7 @@ void Tfrm_JarmuValaszt::deleteVehicle()
     setCurrentRow(0);
 }
 
-void Tfrm_JarmuValaszt::runSearch(const QString &text)
+void Tfrm_JarmuValaszt::search(const QString &text)
 {
     const int row = FindRowStartingWith(m_model, m_searchColumn, text);
     if (row >= 0)
@@ -236,7 +180,7 @@ void Tfrm_JarmuValaszt::titleClicked(int column)
 {
     if (column < 0 || column >= VehicleListColumns().size())
         return;
-    RunGuarded([this, column] {
+    sortByTitle(column, [this, column] {
         const QVariant vehicle = currentVehicle();
         m_model->clear();
         // The sort field comes from the fixed column list, never from user text.
@@ -244,16 +188,7 @@ void Tfrm_JarmuValaszt::titleClicked(int column)
         runQuery();
         moveToVehicle(vehicle);
         m_searchColumn = column;
-        m_search->setFocus(Qt::OtherFocusReason);
-        HighlightSortColumn(m_grid, column);
     });
-}
-
-bool Tfrm_JarmuValaszt::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched == m_grid && event->type() == QEvent::Resize)
-        applyColumnWidths();
-    return ListWindow::eventFilter(watched, event);
 }
 
 int PickVehicle(QWidget *parent, std::function<void(int)> beforeDelete)

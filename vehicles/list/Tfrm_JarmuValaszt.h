@@ -11,7 +11,6 @@
 #include <functional>
 
 class QAction;
-class QMenu;
 class QSqlQueryModel;
 
 // The vehicle list: every vehicle in a read-only grid with live search, sorting by a
@@ -46,21 +45,20 @@ public:
     QString listSql() const;
 
 protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
+    void search(const QString &text) override;
+    void titleClicked(int column) override;
+    void fitColumns() override;
 
 private:
     void buildWindow();
     void runQuery();
     void setUpColumns();
-    void applyColumnWidths();
     void setCurrentRow(int row);
     void moveToVehicle(const QVariant &vehicle);
     QVariant currentVehicle() const;
 
     void acceptVehicle();
     void deleteVehicle();
-    void runSearch(const QString &text);
-    void titleClicked(int column);
 
     QSqlDatabase m_db;
     QStringList m_sql;
@@ -69,7 +67,6 @@ private:
     std::function<void(int)> m_beforeDelete;
 
     QSqlQueryModel *m_model = nullptr;
-    QMenu *m_menu = nullptr;
     QAction *m_aTorol = nullptr;
     QAction *m_aElfogad = nullptr;
     QAction *m_aBezar = nullptr;

@@ -8,6 +8,8 @@
 #include "NumberFormat.h"
 #include "Seged.h"
 #include "Schema.h"
+#include "TestBed.h"
+#include "TestHelpers.h"
 #include "Tfrm_Jarmu.h"
 #include "TotalsTab.h"
 #include "VehicleStore.h"
@@ -24,7 +26,6 @@
 #include <QSqlQuery>
 #include <QTabWidget>
 #include <QTableView>
-#include <QTemporaryDir>
 #include <QTimer>
 #include <QHeaderView>
 #include <QMenu>
@@ -36,11 +37,6 @@
 
 namespace {
 
-QVariant Scalar(const QString &sql, const QVariantMap &params = {})
-{
-    QSqlQuery query = Database::Query(Database::Default(), sql, params);
-    return query.next() ? query.value(0) : QVariant();
-}
 
 int Count(const QString &table, int vehicle)
 {
@@ -125,43 +121,24 @@ private:
     static void showActive(QWidget *window);
     int newVehicle(const QString &plate = QString());
 
-    std::unique_ptr<QTemporaryDir> m_dir;
-    QList<MessageRecord> m_messages;
-    bool m_answer = true;
-    QStringList m_errors;
+    std::unique_ptr<TestBed> m_bed;
 };
 
 void TestCard::initTestCase()
 {
     InitFlottixResources();
-    // The statement files lie in the SQL folder beside the test, as beside the program.
-    G().ProgramFolder = QCoreApplication::applicationDirPath();
 }
 
 void TestCard::init()
 {
-    m_dir = std::make_unique<QTemporaryDir>();
-    QVERIFY(m_dir->isValid());
-    Database::CreateNew(m_dir->path());
-    Database::Open(m_dir->path());
-    m_messages.clear();
-    m_errors.clear();
-    m_answer = true;
-    SetMessageResponder([this](const MessageRecord &record) {
-        m_messages.append(record);
-        return m_answer;
-    });
-    SetAppErrorHandler([this](const QString &message) { m_errors.append(message); });
-    G().LastAction.clear();
-    G().HukEnabled = false;
+    m_bed = std::make_unique<TestBed>();
+    QVERIFY(m_bed->isValid());
+    m_bed->messages.answer = true;
 }
 
 void TestCard::cleanup()
 {
-    SetMessageResponder({});
-    SetAppErrorHandler({});
-    Database::Close();
-    m_dir.reset();
+    m_bed.reset();
 }
 
 int TestCard::newVehicle(const QString &plate)
@@ -534,7 +511,7 @@ void TestCard::missingMasterRowKeepsKey()
         QTRY_COMPARE(FocusName(), QString("edTipus"));
         QCOMPARE(box->currentText(), QString());
         QVERIFY(card->close());
-        QVERIFY(m_errors.isEmpty());
+        QVERIFY(m_bed->errors.isEmpty());
         QCOMPARE(storedKey().toInt(), gone);
     }
 
@@ -544,7 +521,7 @@ void TestCard::missingMasterRowKeepsKey()
     QCOMPARE(box->currentText(), QString());
     box->setCurrentIndex(box->findText("Megmaradt"));
     card->tabs()->setCurrentIndex(RepairsTab);
-    QVERIFY(m_errors.isEmpty());
+    QVERIFY(m_bed->errors.isEmpty());
     QCOMPARE(storedKey().toInt(), other);
     card->tabs()->setCurrentIndex(GeneralTab);
     QCOMPARE(box->currentText(), QString("Megmaradt"));
@@ -599,7 +576,7 @@ void TestCard::masterRowsAddedWhileOpen()
     QCOMPARE(box->currentText(), chosen);  // the choice stays
     box->setCurrentIndex(addedAt);
     card->tabs()->setCurrentIndex(RefuellingTab);
-    QVERIFY(m_errors.isEmpty());
+    QVERIFY(m_bed->errors.isEmpty());
     QCOMPARE(VehicleText(card->vehicleKey(), table).toInt(), addedKey);
 }
 
@@ -654,7 +631,7 @@ void TestCard::switchingTabStoresGeneralData()
 
     QVERIFY(VehicleText(vehicle, "tipus").isEmpty());
     card->tabs()->setCurrentIndex(RefuellingTab);
-    QVERIFY(m_errors.isEmpty());
+    QVERIFY(m_bed->errors.isEmpty());
     QCOMPARE(VehicleText(vehicle, "tipus"), QString("Octavia"));
     QCOMPARE(VehicleText(vehicle, "rendszam"), QString("ABC123"));
     QCOMPARE(VehicleText(vehicle, "kmora").toInt(), 12345);
@@ -674,9 +651,9 @@ void TestCard::switchingTabStoresGeneralData()
     card->findChild<QLineEdit *>("edDatErt")->setText("2023.13.45");
     card->findChild<QLineEdit *>("edTipus")->setText("Fabia");
     card->tabs()->setCurrentIndex(RepairsTab);
-    QVERIFY(m_errors.isEmpty());
-    QCOMPARE(m_messages.size(), 1);
-    QVERIFY(m_messages.first().text.startsWith("Értékesítés dátuma: "));
+    QVERIFY(m_bed->errors.isEmpty());
+    QCOMPARE(m_bed->messages.records.size(), 1);
+    QVERIFY(m_bed->messages.records.first().text.startsWith("Értékesítés dátuma: "));
     QCOMPARE(VehicleText(vehicle, "tipus"), QString("Octavia"));
 }
 
@@ -726,7 +703,7 @@ void TestCard::recordTabsIgnoreOnGeneralAndTotals()
     auto card = openCard(vehicle);
     card->tabs()->setCurrentIndex(tab);
     // Only what the action itself reports counts here (entering a tab does more).
-    m_errors.clear();
+    m_bed->errors.clear();
     QVERIFY(!CardTabs().at(tab).newRecord);
     QVERIFY(!CardTabs().at(tab).editRecord);
 
@@ -743,12 +720,12 @@ void TestCard::recordTabsIgnoreOnGeneralAndTotals()
     card->action(actionName)->trigger();
     watcher.stop();
     QCOMPARE(dialogs, 0);
-    QVERIFY(m_messages.isEmpty());
+    QVERIFY(m_bed->messages.records.isEmpty());
     QCOMPARE(G().LastAction, "frm_Jarmu." + actionName);
     QCOMPARE(Count("fogyaszt", vehicle), 1);
     QCOMPARE(Count("jarmu_kotelezo", vehicle), 1);
     QCOMPARE(Scalar("SELECT COUNT(*) FROM jarmu").toInt(), 1);
-    QVERIFY2(m_errors.isEmpty(), qPrintable(m_errors.join("; ")));
+    QVERIFY2(m_bed->errors.isEmpty(), qPrintable(m_bed->errors.join("; ")));
 }
 
 void TestCard::listsShowVehicleRows()
@@ -883,12 +860,12 @@ void TestCard::deleteMandatoryKeepsHistory()
            {{"v", vehicle}});
     auto card = openCard(vehicle);
     card->tabs()->setCurrentIndex(MandatoryTab);
-    m_answer = answer;
+    m_bed->messages.answer = answer;
     card->action("aTorol")->trigger();
-    QCOMPARE(m_messages.size(), 1);
-    QCOMPARE(m_messages.first().text, QString("Valóban töröljem a sort?"));
-    QCOMPARE(m_messages.first().caption, QString("Megerősítés"));
-    QCOMPARE(m_messages.first().icon, QMessageBox::Question);
+    QCOMPARE(m_bed->messages.records.size(), 1);
+    QCOMPARE(m_bed->messages.records.first().text, QString("Valóban töröljem a sort?"));
+    QCOMPARE(m_bed->messages.records.first().caption, QString("Megerősítés"));
+    QCOMPARE(m_bed->messages.records.first().icon, QMessageBox::Question);
     QCOMPARE(Count("jarmu_kotelezo", vehicle), current);
     QCOMPARE(Count("jarmu_kotelezo_datum", vehicle), 1);
     QCOMPARE(card->listGrid("TblKotelezo")->model()->rowCount(), current);
@@ -961,7 +938,7 @@ void TestCard::operatorPick()
     });
     card->findChild<QToolButton *>("btUgyfel")->click();
     QVERIFY(answered);
-    QVERIFY(m_errors.isEmpty());
+    QVERIFY(m_bed->errors.isEmpty());
     QCOMPARE(combo->currentText(), accept ? QString("Második Bt.") : QString());
     card->saveGeneralData();
     const QVariant stored = Scalar("SELECT ugyfel FROM jarmu WHERE jarmu = :v", {{"v", vehicle}});
@@ -1084,9 +1061,9 @@ void TestCard::closeRefusedWhenSaveFails()
                    "BEGIN SELECT RAISE(ABORT, 'a rekord zárolva'); END;");
     card->findChild<QLineEdit *>("edSzin")->setText("kék");
     card->action("aBezar")->trigger();
-    QCOMPARE(m_errors.size(), 1);
-    QVERIFY(m_errors.first().startsWith("frm_Jarmu.aBezar-"));
-    QVERIFY(m_errors.first().contains("a rekord zárolva"));
+    QCOMPARE(m_bed->errors.size(), 1);
+    QVERIFY(m_bed->errors.first().startsWith("frm_Jarmu.aBezar-"));
+    QVERIFY(m_bed->errors.first().contains("a rekord zárolva"));
     QVERIFY(sub);
     QVERIFY(sub->isVisible());
 
@@ -1103,7 +1080,7 @@ void TestCard::deletedVehicleClosesWithoutSaving()
     card->findChild<QLineEdit *>("edSzin")->setText("zöld");
     DeleteVehicle(Database::Default(), vehicle);
     QVERIFY(card->close());
-    QVERIFY(m_errors.isEmpty());
+    QVERIFY(m_bed->errors.isEmpty());
     QCOMPARE(Scalar("SELECT COUNT(*) FROM jarmu").toInt(), 0);
 
     const int other = newVehicle();

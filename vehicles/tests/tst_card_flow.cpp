@@ -2,6 +2,8 @@
 #include "DbTable.h"
 #include "FlottixResources.h"
 #include "Seged.h"
+#include "TestBed.h"
+#include "TestHelpers.h"
 #include "Tfrm_Jarmu.h"
 #include "TotalsTab.h"
 #include "VehicleStore.h"
@@ -15,7 +17,6 @@
 #include <QSqlQuery>
 #include <QTabWidget>
 #include <QTableView>
-#include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
 
@@ -26,11 +27,6 @@ namespace {
 
 using Answer = std::function<void(QWidget *)>;
 
-QVariant Scalar(const QString &sql, const QVariantMap &params = {})
-{
-    QSqlQuery query = Database::Query(Database::Default(), sql, params);
-    return query.next() ? query.value(0) : QVariant();
-}
 
 // Types into a line edit of a dialog, replacing what it held.
 void Type(QWidget *dialog, const QString &name, const QString &text)
@@ -44,13 +40,6 @@ void Type(QWidget *dialog, const QString &name, const QString &text)
     edit->setFocus();
     edit->selectAll();
     QTest::keyClicks(edit, text);
-}
-
-void Click(QWidget *dialog, const QString &name)
-{
-    auto *button = dialog->findChild<QAbstractButton *>(name);
-    QVERIFY2(button, qPrintable(name));
-    button->click();
 }
 
 // Picks the row of a master browser whose first column starts with text.
@@ -89,36 +78,26 @@ private:
     // next answer, and every answer must have been used.
     void run(const QString &actionName, const QList<Answer> &answers);
 
-    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<TestBed> m_bed;
     std::unique_ptr<Tfrm_Jarmu> m_card;
-    QStringList m_errors;
 };
 
 void TestCardFlow::initTestCase()
 {
     InitFlottixResources();
-    // The statement files lie in the SQL folder beside the test, as beside the program.
-    G().ProgramFolder = QCoreApplication::applicationDirPath();
 }
 
 void TestCardFlow::init()
 {
-    m_dir = std::make_unique<QTemporaryDir>();
-    QVERIFY(m_dir->isValid());
-    Database::CreateNew(m_dir->path());
-    Database::Open(m_dir->path());
-    m_errors.clear();
-    SetMessageResponder([](const MessageRecord &) { return true; });
-    SetAppErrorHandler([this](const QString &message) { m_errors.append(message); });
+    m_bed = std::make_unique<TestBed>();
+    QVERIFY(m_bed->isValid());
+    m_bed->messages.answer = true;
 }
 
 void TestCardFlow::cleanup()
 {
     m_card.reset();
-    SetMessageResponder({});
-    SetAppErrorHandler({});
-    Database::Close();
-    m_dir.reset();
+    m_bed.reset();
 }
 
 void TestCardFlow::run(const QString &actionName, const QList<Answer> &answers)
@@ -136,7 +115,7 @@ void TestCardFlow::run(const QString &actionName, const QList<Answer> &answers)
     m_card->action(actionName)->trigger();
     timer.stop();
     QCOMPARE(used, answers.size());
-    QVERIFY2(m_errors.isEmpty(), qPrintable(m_errors.join("; ")));
+    QVERIFY2(m_bed->errors.isEmpty(), qPrintable(m_bed->errors.join("; ")));
 }
 
 void TestCardFlow::wholeVehicle()
@@ -252,7 +231,7 @@ void TestCardFlow::wholeVehicle()
 
     // The totals: 10 000 -> 11 000 km, 75 litres, 7.50 l and 3 000 Ft per 100 km.
     m_card->tabs()->setCurrentIndex(7);
-    QVERIFY2(m_errors.isEmpty(), qPrintable(m_errors.join("; ")));
+    QVERIFY2(m_bed->errors.isEmpty(), qPrintable(m_bed->errors.join("; ")));
     const ConsumptionFigures &figures = m_card->totals()->consumption();
     QVERIFY(figures.present);
     QCOMPARE(figures.openingReading, 10000.0);
@@ -264,7 +243,7 @@ void TestCardFlow::wholeVehicle()
     QVERIFY(m_card->totals()->table()->rowCount() > 0);
 
     QVERIFY(m_card->close());
-    QVERIFY(m_errors.isEmpty());
+    QVERIFY(m_bed->errors.isEmpty());
 }
 
 QTEST_MAIN(TestCardFlow)

@@ -7,6 +7,8 @@
 #include "Globals.h"
 #include "MemoEditor.h"
 #include "RecordActions.h"
+#include "TestBed.h"
+#include "TestHelpers.h"
 #include "Tfrm_JavitSzerkeszt.h"
 #include "Tfrm_Memo.h"
 
@@ -19,7 +21,6 @@
 #include <QPushButton>
 #include <QSqlQuery>
 #include <QSqlRecord>
-#include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
 
@@ -47,29 +48,6 @@ EditAction EditFor(const QString &table)
     if (table == "autopalya")
         return &EditMotorwayFee;
     return &EditOtherCost;
-}
-
-// Runs action on the modal window of the given name once it is on the screen.
-void whenModalShown(const QString &name, std::function<void(QWidget *)> action)
-{
-    auto *timer = new QTimer(qApp);
-    timer->setInterval(10);
-    QObject::connect(timer, &QTimer::timeout, timer, [timer, name, action] {
-        QWidget *modal = QApplication::activeModalWidget();
-        if (!modal || !modal->isVisible() || modal->objectName() != name)
-            return;
-        timer->stop();
-        timer->deleteLater();
-        action(modal);
-    });
-    timer->start();
-}
-
-void click(QWidget *form, const QString &button)
-{
-    auto *b = form->findChild<QPushButton *>(button);
-    QVERIFY2(b, qPrintable(button));
-    b->click();
 }
 
 // Puts a value into a control as a user would: text is typed, a date is picked, a
@@ -147,29 +125,21 @@ private slots:
 private:
     CardContext card(DbTable *vehicles = nullptr) const { return {nullptr, 1, vehicles, 0}; }
 
-    std::unique_ptr<QTemporaryDir> m_dir;
-    QStringList m_errors;
+    std::unique_ptr<TestBed> m_bed;
 };
 
 void TestCosts::init()
 {
-    m_dir = std::make_unique<QTemporaryDir>();
-    QVERIFY(m_dir->isValid());
-    Database::CreateNew(m_dir->path());
-    Database::Open(m_dir->path());
-    G().IniFileName = m_dir->filePath("Flottix.ini");
+    m_bed = std::make_unique<TestBed>();
+    QVERIFY(m_bed->isValid());
     Database::Exec(Database::Default(), "INSERT INTO jarmu (tipus, rendszam) VALUES ('Astra', 'ABC-123');");
     Database::Exec(Database::Default(), "INSERT INTO szerviz (szerviz_nev) VALUES ('Alfa Szerviz');");
     Database::Exec(Database::Default(), "INSERT INTO szerviz (szerviz_nev) VALUES ('Beta Muhely');");
-    m_errors.clear();
-    SetAppErrorHandler([this](const QString &message) { m_errors.append(message); });
 }
 
 void TestCosts::cleanup()
 {
-    SetAppErrorHandler({});
-    Database::Close();
-    m_dir.reset();
+    m_bed.reset();
 }
 
 void TestCosts::newRecordValues()
@@ -215,7 +185,7 @@ void TestCosts::newDialogDefaults()
     records.setVehicleFilter(1);
     records.open();
     bool shown = false;
-    whenModalShown(window, [&](QWidget *form) {
+    WhenModalNamed(window, [&](QWidget *form) {
         shown = true;
         QCOMPARE(form->windowTitle(), caption);
         for (int i = 0; i < pickers.size(); ++i) {
@@ -226,7 +196,7 @@ void TestCosts::newDialogDefaults()
             QCOMPARE(picker->date(), QDate::currentDate().addDays(daysFromToday[i]));
         }
         QCOMPARE(form->findChild<QLineEdit *>("edAr")->text(), QString("0"));
-        click(form, "btnOK");
+        Click(form, "btnOK");
     });
     NewFor(table)(card(), &records);
     QVERIFY(shown);
@@ -283,13 +253,13 @@ void TestCosts::okStoresTypedValues()
     DbTable records(table);
     records.setVehicleFilter(1);
     records.open();
-    whenModalShown(window, [&](QWidget *form) {
+    WhenModalNamed(window, [&](QWidget *form) {
         for (auto it = input.cbegin(); it != input.cend(); ++it)
             enter(form, it.key(), it.value());
-        click(form, "btnOK");
+        Click(form, "btnOK");
     });
     NewFor(table)(card(), &records);
-    QVERIFY(m_errors.isEmpty());
+    QVERIFY(m_bed->errors.isEmpty());
     QCOMPARE(count(table), 1);
     QCOMPARE(records.rowCount(), 1);
     const QVariantMap row = firstRow(table);
@@ -320,13 +290,13 @@ void TestCosts::cancelLeavesNoRow()
     DbTable records(table);
     records.setVehicleFilter(1);
     records.open();
-    whenModalShown(window, [&](QWidget *form) {
+    WhenModalNamed(window, [&](QWidget *form) {
         QCOMPARE(records.rowCount(), 1);  // the new row while the dialog is open
         enter(form, "edAr", "999");
         if (escape)
             QTest::keyClick(form, Qt::Key_Escape);
         else
-            click(form, "btnMegsem");
+            Click(form, "btnMegsem");
     });
     NewFor(table)(card(), &records);
     QCOMPARE(records.rowCount(), 0);
@@ -354,18 +324,18 @@ void TestCosts::cancelEditKeepsValues()
     DbTable records(table);
     records.setVehicleFilter(1);
     records.open();
-    whenModalShown(window, [&](QWidget *form) {
+    WhenModalNamed(window, [&](QWidget *form) {
         QCOMPARE(form->findChild<QLineEdit *>("edAr")->text(), QString("700"));
         enter(form, "edAr", "5");
-        click(form, "btnMegsem");
+        Click(form, "btnMegsem");
     });
     EditFor(table)(card(), &records, 0);
     QCOMPARE(records.value(0, "ar").toInt(), 700);
     QCOMPARE(firstRow(table).value("ar").toInt(), 700);
 
-    whenModalShown(window, [&](QWidget *form) {
+    WhenModalNamed(window, [&](QWidget *form) {
         enter(form, "edAr", "5");
-        click(form, "btnOK");
+        Click(form, "btnOK");
     });
     EditFor(table)(card(), &records, 0);
     QCOMPARE(count(table), 1);
@@ -400,18 +370,18 @@ void TestCosts::failedPostKeepsDialogOpen()
     DbTable records("javit");
     records.setVehicleFilter(1);
     records.open();
-    whenModalShown("frm_JavitSzerkeszt", [&](QWidget *form) {
+    WhenModalNamed("frm_JavitSzerkeszt", [&](QWidget *form) {
         enter(form, "edRovid", "Olajcsere");
         enter(form, "edAr", "12000");
-        click(form, "btnOK");
+        Click(form, "btnOK");
         QVERIFY(form->isVisible());
-        QCOMPARE(m_errors.size(), 1);
-        QVERIFY2(m_errors.first().contains("refused"), qPrintable(m_errors.first()));
+        QCOMPARE(m_bed->errors.size(), 1);
+        QVERIFY2(m_bed->errors.first().contains("refused"), qPrintable(m_bed->errors.first()));
         QCOMPARE(count("javit"), 0);
         QCOMPARE(form->findChild<QLineEdit *>("edRovid")->text(), QString("Olajcsere"));
 
         Database::Exec(Database::Default(), "DROP TRIGGER refuse;");
-        click(form, "btnOK");
+        Click(form, "btnOK");
         QVERIFY(!form->isVisible());
     });
     NewRepair(card(), &records);
@@ -463,7 +433,7 @@ void TestCosts::enterOrder()
     DbTable records(table);
     records.setVehicleFilter(1);
     records.open();
-    whenModalShown(window, [&](QWidget *form) {
+    WhenModalNamed(window, [&](QWidget *form) {
         for (int i = 0; i < controls.size(); ++i) {
             QWidget *control = form->findChild<QWidget *>(controls[i]);
             QVERIFY2(control, qPrintable(controls[i]));
@@ -478,7 +448,7 @@ void TestCosts::enterOrder()
             QCOMPARE(memo->toPlainText(), QString("\n"));
             QVERIFY(memo->hasFocus());
         }
-        click(form, "btnMegsem");
+        Click(form, "btnMegsem");
     });
     NewFor(table)(card(), &records);
     QCOMPARE(count(table), 0);
@@ -504,13 +474,13 @@ void TestCosts::accessoriesStored()
     DbTable vehicles("jarmu");
     vehicles.open();
     QCOMPARE(AccessoriesText(typed), stored);
-    whenModalShown("frm_Memo", [&](QWidget *form) {
+    WhenModalNamed("frm_Memo", [&](QWidget *form) {
         QCOMPARE(form->windowTitle(), QString("Tartozékok"));
         auto *memo = qobject_cast<Tfrm_Memo *>(form);
         QVERIFY(memo);
         QCOMPARE(memo->text(), QString("régi"));
         memo->editor()->setPlainText(typed);
-        click(form, "btnOK");
+        Click(form, "btnOK");
     });
     EditAccessories(card(&vehicles));
     QCOMPARE(vehicles.value(0, "tartozek").toString(), stored);
@@ -523,10 +493,10 @@ void TestCosts::accessoriesCancelKeepsText()
 {
     DbTable vehicles("jarmu");
     vehicles.open();
-    whenModalShown("frm_Memo", [&](QWidget *form) {
+    WhenModalNamed("frm_Memo", [&](QWidget *form) {
         QCOMPARE(qobject_cast<Tfrm_Memo *>(form)->text(), QString());  // null shows empty
         qobject_cast<Tfrm_Memo *>(form)->editor()->setPlainText("új");
-        click(form, "btnMegsem");
+        Click(form, "btnMegsem");
     });
     EditAccessories(card(&vehicles));
     QVERIFY(!vehicles.isDirty());

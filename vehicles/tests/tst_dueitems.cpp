@@ -9,6 +9,8 @@
 #include "Globals.h"
 #include "Messages.h"
 #include "RecordActions.h"
+#include "TestBed.h"
+#include "TestHelpers.h"
 #include "Tfrm_KotelezoSzerkeszt.h"
 #include "Tfrm_KotelezoTeljesul.h"
 #include "Tfrm_MuveletSzerkeszt.h"
@@ -24,7 +26,6 @@
 #include <QPushButton>
 #include <QSqlQuery>
 #include <QSqlRecord>
-#include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
 
@@ -100,13 +101,6 @@ template<typename T>
 T *Child(QWidget *dialog, const char *name)
 {
     return dialog->findChild<T *>(QLatin1String(name));
-}
-
-void Click(QWidget *dialog, const char *button)
-{
-    QPushButton *b = Child<QPushButton>(dialog, button);
-    QVERIFY2(b, button);
-    b->click();
 }
 
 void SetText(QWidget *dialog, const char *edit, const QString &text)
@@ -191,22 +185,17 @@ private:
     // Rejects any modal dialog that would appear, and counts them.
     void refuseModals();
 
-    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<TestBed> m_bed;
     std::unique_ptr<QObject> m_timers;
-    QStringList m_errors;
-    QList<MessageRecord> m_messages;
-    bool m_answer = true;
     int m_modalsHandled = 0;
     int m_modalsRefused = 0;
 };
 
 void TestDueItems::init()
 {
-    m_dir = std::make_unique<QTemporaryDir>();
-    QVERIFY(m_dir->isValid());
-    Database::CreateNew(m_dir->path());
-    G().IniFileName = m_dir->filePath("Flottix.ini");
-    QSqlDatabase db = Database::Open(m_dir->path());
+    m_bed = std::make_unique<TestBed>();
+    QVERIFY(m_bed->isValid());
+    QSqlDatabase db = m_bed->db();
     Database::Exec(db, "DELETE FROM kotelezo;");
     Database::Exec(db, "DELETE FROM muvelet;");
     Database::Exec(db, "INSERT INTO kotelezo (kotelezo, kotelezo_nev, honap) VALUES "
@@ -217,16 +206,9 @@ void TestDueItems::init()
                        "(2, 'XYZ-789', NULL);");
 
     m_timers = std::make_unique<QObject>();
-    m_errors.clear();
-    m_messages.clear();
-    m_answer = true;
     m_modalsHandled = 0;
     m_modalsRefused = 0;
-    SetAppErrorHandler([this](const QString &message) { m_errors << message; });
-    SetMessageResponder([this](const MessageRecord &record) {
-        m_messages << record;
-        return m_answer;
-    });
+    m_bed->messages.answer = true;
 }
 
 void TestDueItems::cleanup()
@@ -234,10 +216,7 @@ void TestDueItems::cleanup()
     m_timers.reset();
     SetDueItemPicker(MandatoryKind(), {});
     SetDueItemPicker(ServiceKind(), {});
-    SetMessageResponder({});
-    SetAppErrorHandler({});
-    Database::Close();
-    m_dir.reset();
+    m_bed.reset();
 }
 
 std::unique_ptr<TestDueItems::Card> TestDueItems::openCard(Kind kind, int vehicle)
@@ -288,18 +267,12 @@ void TestDueItems::addHistory(Kind kind, int vehicle, int item, const QDate &dat
 
 void TestDueItems::whenModalShown(std::function<void(QWidget *)> action)
 {
-    auto *timer = new QTimer(m_timers.get());
-    timer->setInterval(10);
-    connect(timer, &QTimer::timeout, timer, [this, timer, action] {
-        QWidget *modal = QApplication::activeModalWidget();
-        if (!modal || !modal->isVisible())
-            return;
-        timer->stop();
-        timer->deleteLater();
-        ++m_modalsHandled;
-        action(modal);
-    });
-    timer->start();
+    WhenModalShown({},
+                   [this, action](QWidget *modal) {
+                       ++m_modalsHandled;
+                       action(modal);
+                   },
+                   m_timers.get());
 }
 
 void TestDueItems::refuseModals()
@@ -676,7 +649,7 @@ void TestDueItems::newRowThroughBrowser()
 
     QCOMPARE(pickerParent, &parent);
     QCOMPARE(shown, kind == Kind::Mandatory ? QString("frm_KotelezoSzerkeszt") : QString("frm_MuveletSzerkeszt"));
-    QVERIFY2(m_errors.isEmpty(), qPrintable(m_errors.join('\n')));
+    QVERIFY2(m_bed->errors.isEmpty(), qPrintable(m_bed->errors.join('\n')));
     const QVariantMap stored = CurrentRow(kind, vehicle, item);
     QVERIFY(!stored.isEmpty());
     QCOMPARE(stored.value("datum").toString(), Iso(QDate::currentDate()));
@@ -758,12 +731,12 @@ void TestDueItems::sameItemTwiceIsRefused()
     else
         NewServiceOperation(card->context, card->current.get());
     QCOMPARE(m_modalsRefused, 0);
-    QVERIFY2(m_errors.isEmpty(), qPrintable(m_errors.join('\n')));
+    QVERIFY2(m_bed->errors.isEmpty(), qPrintable(m_bed->errors.join('\n')));
     const QString name = kind == Kind::Mandatory ? QString("Műszaki vizsga") : QString("Olajcsere");
-    QCOMPARE(m_messages.size(), 1);
-    QCOMPARE(m_messages.first().text, "A(z) " + name + " már szerepel a jármű tételei között.");
-    QCOMPARE(m_messages.first().caption, QString("Hiba"));
-    QVERIFY(!m_messages.first().question);
+    QCOMPARE(m_bed->messages.records.size(), 1);
+    QCOMPARE(m_bed->messages.records.first().text, "A(z) " + name + " már szerepel a jármű tételei között.");
+    QCOMPARE(m_bed->messages.records.first().caption, QString("Hiba"));
+    QVERIFY(!m_bed->messages.records.first().question);
     QCOMPARE(Snapshot(KindOf(kind).currentTable), before);
     QCOMPARE(card->current->recordCount(), 1);
     QVERIFY(!card->current->isDirty());
@@ -806,9 +779,9 @@ void TestDueItems::itemChangedToOneTheVehicleHasIsRefused()
         EditServiceOperation(card->context, card->current.get(), 1);
     QVERIFY(stayedOpen);
     QCOMPARE(typedPrice, QString("777"));
-    QVERIFY2(m_errors.isEmpty(), qPrintable(m_errors.join('\n')));
-    QCOMPARE(m_messages.size(), 1);
-    QCOMPARE(m_messages.first().text, "A(z) " + name + " már szerepel a jármű tételei között.");
+    QVERIFY2(m_bed->errors.isEmpty(), qPrintable(m_bed->errors.join('\n')));
+    QCOMPARE(m_bed->messages.records.size(), 1);
+    QCOMPARE(m_bed->messages.records.first().text, "A(z) " + name + " már szerepel a jármű tételei között.");
     QCOMPARE(Snapshot(KindOf(kind).currentTable), before);
     QVERIFY(!card->current->isDirty());
 
@@ -821,7 +794,7 @@ void TestDueItems::itemChangedToOneTheVehicleHasIsRefused()
         EditMandatoryItem(card->context, card->current.get(), 1);
     else
         EditServiceOperation(card->context, card->current.get(), 1);
-    QCOMPARE(m_messages.size(), 1);
+    QCOMPARE(m_bed->messages.records.size(), 1);
     QCOMPARE(CurrentRow(kind, Vehicle, OtherItem).value("ar").toDouble(), 300.0);
 }
 
@@ -973,7 +946,7 @@ void TestDueItems::completionOkCopiesIntoCurrent()
     else
         CompleteServiceOperation(card->context, card->current.get(), row, card->history.get());
     QCOMPARE(m_modalsHandled, 1);
-    QVERIFY2(m_errors.isEmpty(), qPrintable(m_errors.join('\n')));
+    QVERIFY2(m_bed->errors.isEmpty(), qPrintable(m_bed->errors.join('\n')));
 
     QCOMPARE(Count(k.historyTable), 1);
     const QVariantMap history = StoredRow(k.historyTable, "1 = 1", {});
@@ -1043,7 +1016,7 @@ void TestDueItems::failurePartWayStoresNothing()
     whenModalShown([&](QWidget *dialog) {
         SetText(dialog, "edtAr", "777");
         Click(dialog, "btnOK");
-        errorsAfterFirstOk = m_errors.size();
+        errorsAfterFirstOk = m_bed->errors.size();
         stayedOpen = dialog->isVisible();
         historyAfterFirstOk = Count(k.historyTable);
         currentAfterFirstOk = Snapshot(k.currentTable);
@@ -1057,12 +1030,12 @@ void TestDueItems::failurePartWayStoresNothing()
         CompleteServiceOperation(card->context, card->current.get(), 0, card->history.get());
 
     QCOMPARE(errorsAfterFirstOk, 1);
-    QVERIFY2(m_errors.first().contains("zárolt sor"), qPrintable(m_errors.first()));
+    QVERIFY2(m_bed->errors.first().contains("zárolt sor"), qPrintable(m_bed->errors.first()));
     QVERIFY(stayedOpen);
     QCOMPARE(historyAfterFirstOk, 0);
     QCOMPARE(currentAfterFirstOk, before);
 
-    QCOMPARE(m_errors.size(), 1);
+    QCOMPARE(m_bed->errors.size(), 1);
     QCOMPARE(Count(k.historyTable), 1);
     const QVariantMap history = StoredRow(k.historyTable, "1 = 1", {});
     QCOMPARE(history.value("ar").toDouble(), 777.0);
@@ -1097,7 +1070,7 @@ void TestDueItems::completeOnEmptyListDoesNothing()
     QCOMPARE(card->history->recordCount(), 0);
     QVERIFY(!card->history->isDirty());
     QCOMPARE(Count(KindOf(kind).historyTable), 0);
-    QVERIFY(m_errors.isEmpty());
+    QVERIFY(m_bed->errors.isEmpty());
 }
 
 // ---------------------------------------------------------------- history
@@ -1152,7 +1125,7 @@ void TestDueItems::editHistory()
         EditMandatoryHistory(card->context, card->history.get(), 1, card->current.get());
     else
         EditServiceHistory(card->context, card->history.get(), 1, card->current.get());
-    QVERIFY2(m_errors.isEmpty(), qPrintable(m_errors.join('\n')));
+    QVERIFY2(m_bed->errors.isEmpty(), qPrintable(m_bed->errors.join('\n')));
     const QVariantMap stored = StoredRow(k.historyTable, k.itemField + " = :i", {{"i", OtherItem}});
     QCOMPARE(stored.value("dat_lejar").toString(), QString("2025-05-31"));
     QCOMPARE(stored.value("ar").toDouble(), 150.0);
@@ -1188,38 +1161,38 @@ void TestDueItems::deleteHistory()
     const QStringList current = Snapshot(k.currentTable);
     auto card = openCard(kind);
 
-    m_answer = answer;
+    m_bed->messages.answer = answer;
     if (kind == Kind::Mandatory)
         DeleteMandatoryHistory(card->context, card->history.get(), 1);
     else
         DeleteServiceHistory(card->context, card->history.get(), 1);
 
-    QVERIFY(!m_messages.isEmpty());
-    QCOMPARE(m_messages.first().text, QString("Valóban töröljem a bejegyzést?"));
-    QCOMPARE(m_messages.first().caption, QString("Megerősítés"));
-    QCOMPARE(m_messages.first().icon, QMessageBox::Question);
-    QVERIFY(m_messages.first().question);
+    QVERIFY(!m_bed->messages.records.isEmpty());
+    QCOMPARE(m_bed->messages.records.first().text, QString("Valóban töröljem a bejegyzést?"));
+    QCOMPARE(m_bed->messages.records.first().caption, QString("Megerősítés"));
+    QCOMPARE(m_bed->messages.records.first().icon, QMessageBox::Question);
+    QVERIFY(m_bed->messages.records.first().question);
     if (answer) {
-        QCOMPARE(m_messages.size(), 2);
-        QCOMPARE(m_messages.at(1).text,
+        QCOMPARE(m_bed->messages.records.size(), 2);
+        QCOMPARE(m_bed->messages.records.at(1).text,
                  QString("A tétel törlése kész, a lejárat dátumának módosítását viszont kézzel kell elvégezni."));
-        QCOMPARE(m_messages.at(1).caption, QString("Figyelmeztetés"));
+        QCOMPARE(m_bed->messages.records.at(1).caption, QString("Figyelmeztetés"));
         QCOMPARE(Count(k.historyTable), 1);
         QCOMPARE(card->history->recordCount(), 1);
         QCOMPARE(card->history->dateValue(0, "datum"), QDate(2022, 1, 1));
     } else {
-        QCOMPARE(m_messages.size(), 1);
+        QCOMPARE(m_bed->messages.records.size(), 1);
         QCOMPARE(Count(k.historyTable), 2);
     }
     QCOMPARE(Snapshot(k.currentTable), current);
 
     // An empty history list asks nothing.
-    m_messages.clear();
+    m_bed->messages.records.clear();
     if (kind == Kind::Mandatory)
         DeleteMandatoryHistory(card->context, card->history.get(), 5);
     else
         DeleteServiceHistory(card->context, card->history.get(), -1);
-    QVERIFY(m_messages.isEmpty());
+    QVERIFY(m_bed->messages.records.isEmpty());
 }
 
 QTEST_MAIN(TestDueItems)

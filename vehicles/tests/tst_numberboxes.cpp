@@ -7,6 +7,8 @@
 #include "Messages.h"
 #include "NumericEdit.h"
 #include "RefuellingLogic.h"
+#include "TestBed.h"
+#include "TestHelpers.h"
 #include "Tfrm_AutopalyaSzerkeszt.h"
 #include "Tfrm_EgyebSzerkeszt.h"
 #include "Tfrm_JavitSzerkeszt.h"
@@ -23,7 +25,6 @@
 #include <QPushButton>
 #include <QSqlQuery>
 #include <QTabWidget>
-#include <QTemporaryDir>
 #include <QtTest>
 
 #include <functional>
@@ -61,9 +62,7 @@ private:
     DbTable *table(const QString &name);
     int vehicle();
 
-    std::unique_ptr<QTemporaryDir> m_dir;
-    QList<MessageRecord> m_messages;
-    QStringList m_errors;
+    std::unique_ptr<TestBed> m_bed;
     std::vector<std::unique_ptr<DbTable>> m_tables;
     std::vector<std::unique_ptr<QWidget>> m_windows;
     int m_vehicle = -1;
@@ -76,29 +75,17 @@ void TestNumberBoxes::initTestCase()
 
 void TestNumberBoxes::init()
 {
-    m_dir = std::make_unique<QTemporaryDir>();
-    QVERIFY(m_dir->isValid());
-    G().IniFileName = m_dir->filePath(QStringLiteral("Flottix.ini"));
-    Database::CreateNew(m_dir->path());
-    Database::Open(m_dir->path());
-    m_messages.clear();
-    m_errors.clear();
+    m_bed = std::make_unique<TestBed>();
+    QVERIFY(m_bed->isValid());
+    m_bed->messages.answer = true;
     m_vehicle = -1;
-    SetMessageResponder([this](const MessageRecord &record) {
-        m_messages.append(record);
-        return true;
-    });
-    SetAppErrorHandler([this](const QString &message) { m_errors.append(message); });
 }
 
 void TestNumberBoxes::cleanup()
 {
     m_windows.clear();
     m_tables.clear();
-    SetMessageResponder({});
-    SetAppErrorHandler({});
-    Database::Close();
-    m_dir.reset();
+    m_bed.reset();
 }
 
 int TestNumberBoxes::vehicle()
@@ -310,8 +297,8 @@ void TestNumberBoxes::leavingShowsDisplayForm()
     // Coming back shows the stored values in the display form.
     card->tabs()->setCurrentIndex(GeneralTab);
     QCOMPARE(norma->text(), QStringLiteral("38,40"));
-    QVERIFY(m_messages.isEmpty());
-    QVERIFY(m_errors.isEmpty());
+    QVERIFY(m_bed->messages.records.isEmpty());
+    QVERIFY(m_bed->errors.isEmpty());
 }
 
 void TestNumberBoxes::refuellingTotalShowsDisplayForm()
@@ -347,8 +334,8 @@ void TestNumberBoxes::saleDateAcceptsHungarianForms()
     auto *date = card->findChild<QLineEdit *>("edDatErt");
     QTest::keyClicks(date, typed);
     card->tabs()->setCurrentIndex(RefuellingTab);
-    QVERIFY(m_messages.isEmpty());
-    QVERIFY(m_errors.isEmpty());
+    QVERIFY(m_bed->messages.records.isEmpty());
+    QVERIFY(m_bed->errors.isEmpty());
     QSqlQuery query = Database::Query(Database::Default(),
                                       QStringLiteral("SELECT dat_ert FROM jarmu WHERE jarmu = :v"),
                                       {{QStringLiteral("v"), vehicle()}});
@@ -369,11 +356,11 @@ void TestNumberBoxes::wrongSaleDateNamesFieldAndTakesFocus()
     QTest::keyClicks(card->findChild<QLineEdit *>("edTipus"), "Fabia");
     card->tabs()->setCurrentIndex(RepairsTab);
 
-    QCOMPARE(m_messages.size(), 1);
-    QCOMPARE(m_messages.first().caption, QStringLiteral("Hiba"));
-    QCOMPARE(m_messages.first().text,
+    QCOMPARE(m_bed->messages.records.size(), 1);
+    QCOMPARE(m_bed->messages.records.first().caption, QStringLiteral("Hiba"));
+    QCOMPARE(m_bed->messages.records.first().text,
              QStringLiteral("Értékesítés dátuma: érvénytelen dátum, például 2018.05.14"));
-    QVERIFY(m_errors.isEmpty());  // never the error report
+    QVERIFY(m_bed->errors.isEmpty());  // never the error report
     QCOMPARE(card->tabs()->currentIndex(), int(GeneralTab));
     QTRY_VERIFY(date->hasFocus());
     QCOMPARE(date->text(), QStringLiteral("2018.13.45"));  // what was typed stays
@@ -382,7 +369,7 @@ void TestNumberBoxes::wrongSaleDateNamesFieldAndTakesFocus()
     date->selectAll();
     QTest::keyClicks(date, "2018. 05. 14.");
     card->tabs()->setCurrentIndex(RepairsTab);
-    QCOMPARE(m_messages.size(), 1);
+    QCOMPARE(m_bed->messages.records.size(), 1);
     QSqlQuery query = Database::Query(Database::Default(),
                                       QStringLiteral("SELECT dat_ert, tipus FROM jarmu WHERE jarmu = :v"),
                                       {{QStringLiteral("v"), vehicle()}});
@@ -402,9 +389,9 @@ void TestNumberBoxes::wrongNumberNamesFieldAndTakesFocus()
     QTest::keyClicks(litres, "-");
     // OK refuses it with the field's name; the dialog stays open with the focus there.
     QTest::mouseClick(dialog->findChild<QPushButton *>("btnOK"), Qt::LeftButton);
-    QVERIFY(!m_messages.isEmpty());
-    QCOMPARE(m_messages.last().text, QStringLiteral("Liter: érvénytelen szám, például 7,50"));
-    QVERIFY(m_errors.isEmpty());
+    QVERIFY(!m_bed->messages.records.isEmpty());
+    QCOMPARE(m_bed->messages.records.last().text, QStringLiteral("Liter: érvénytelen szám, például 7,50"));
+    QVERIFY(m_bed->errors.isEmpty());
     QVERIFY(dialog->isVisible());
     QTRY_VERIFY(litres->hasFocus());
     QSqlQuery query = Database::Query(Database::Default(), QStringLiteral("SELECT COUNT(*) FROM fogyaszt"));

@@ -5,6 +5,8 @@
 #include "Globals.h"
 #include "RecordActions.h"
 #include "RefuellingLogic.h"
+#include "TestBed.h"
+#include "TestHelpers.h"
 #include "Tfrm_TankolSzerkeszt.h"
 
 #include <QComboBox>
@@ -12,7 +14,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSqlQuery>
-#include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
 
@@ -20,11 +21,6 @@
 
 namespace {
 
-QVariant Scalar(const QString &sql, const QVariantMap &params = {})
-{
-    QSqlQuery query = Database::Query(Database::Default(), sql, params);
-    return query.next() ? query.value(0) : QVariant();
-}
 
 int AddVehicle(const QVariant &kmora, int fuel)
 {
@@ -124,8 +120,7 @@ private slots:
     void newRefuellingActionRunsDialog();
 
 private:
-    std::unique_ptr<QTemporaryDir> m_dir;
-    QStringList m_errors;
+    std::unique_ptr<TestBed> m_bed;
 };
 
 void TestRefuelling::initTestCase()
@@ -135,20 +130,13 @@ void TestRefuelling::initTestCase()
 
 void TestRefuelling::init()
 {
-    m_dir = std::make_unique<QTemporaryDir>();
-    QVERIFY(m_dir->isValid());
-    G().IniFileName = m_dir->filePath(QStringLiteral("Flottix.ini"));
-    Database::CreateNew(m_dir->path());
-    Database::Open(m_dir->path());
-    m_errors.clear();
-    SetAppErrorHandler([this](const QString &message) { m_errors.append(message); });
+    m_bed = std::make_unique<TestBed>();
+    QVERIFY(m_bed->isValid());
 }
 
 void TestRefuelling::cleanup()
 {
-    SetAppErrorHandler({});
-    Database::Close();
-    m_dir.reset();
+    m_bed.reset();
 }
 
 void TestRefuelling::prefill_data()
@@ -258,7 +246,7 @@ void TestRefuelling::saveThroughDialog()
     QTest::keyClicks(Field(&dialog, "eSzlaszam"), QStringLiteral("SZ-1"));
     QTest::mouseClick(Field<QPushButton>(&dialog, "btnOK"), Qt::LeftButton);
     QTRY_VERIFY(!dialog.isVisible());
-    QVERIFY(m_errors.isEmpty());
+    QVERIFY(m_bed->errors.isEmpty());
 
     QCOMPARE(RefuellingCount(), 1);
     QSqlQuery stored = Database::Query(Database::Default(), QStringLiteral(
@@ -442,7 +430,7 @@ void TestRefuelling::failingSaveChangesNothing()
     Retype(Field(&dialog, "eEar"), QStringLiteral("500"));
     QTest::mouseClick(Field<QPushButton>(&dialog, "btnOK"), Qt::LeftButton);
 
-    QCOMPARE(m_errors.size(), 1);
+    QCOMPARE(m_bed->errors.size(), 1);
     QVERIFY(dialog.isVisible());
     QCOMPARE(RefuellingCount(), 0);
     QCOMPARE(FuelPriceNow(1).toDouble(), 620.0);

@@ -3,6 +3,8 @@
 #include "ErrorSink.h"
 #include "FlottixResources.h"
 #include "Globals.h"
+#include "TestBed.h"
+#include "TestHelpers.h"
 #include "Tfrm_chLiter.h"
 #include "TotalsConsumption.h"
 #include "TotalsGridDelegate.h"
@@ -18,18 +20,12 @@
 #include <QScopeGuard>
 #include <QSqlQuery>
 #include <QTableView>
-#include <QTemporaryDir>
 #include <QtTest>
 
 #include <memory>
 
 namespace {
 
-QVariant Scalar(const QString &sql, const QVariantMap &params = {})
-{
-    QSqlQuery query = Database::Query(Database::Default(), sql, params);
-    return query.next() ? query.value(0) : QVariant();
-}
 
 int AddVehicle()
 {
@@ -105,7 +101,7 @@ private slots:
     void totalsTab();
 
 private:
-    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<TestBed> m_bed;
     int m_a = 0;
     int m_b = 0;
     int m_c = 0;
@@ -115,17 +111,12 @@ private:
 void TestTotals::initTestCase()
 {
     InitFlottixResources();
-    // The statement files lie in the SQL folder beside the test, as beside the program.
-    G().ProgramFolder = QCoreApplication::applicationDirPath();
 }
 
 void TestTotals::init()
 {
-    m_dir = std::make_unique<QTemporaryDir>();
-    QVERIFY(m_dir->isValid());
-    G().IniFileName = m_dir->filePath(QStringLiteral("Flottix.ini"));
-    Database::CreateNew(m_dir->path());
-    Database::Open(m_dir->path());
+    m_bed = std::make_unique<TestBed>();
+    QVERIFY(m_bed->isValid());
 
     // A: costs of every kind in 2024 and in other years; B: one refuelling;
     // C: nothing; D: the consumption example.
@@ -150,9 +141,7 @@ void TestTotals::init()
 
 void TestTotals::cleanup()
 {
-    SetAppErrorHandler({});
-    Database::Close();
-    m_dir.reset();
+    m_bed.reset();
 }
 
 void TestTotals::statementFolderHasAllFiles()
@@ -407,7 +396,7 @@ void TestTotals::chartWindow()
     QVERIFY(QTest::qWaitForWindowExposed(&chart));
 
     for (const QString &name : {QStringLiteral("chart.png"), QStringLiteral("chart.bmp")}) {
-        const QString path = m_dir->filePath(name);
+        const QString path = m_bed->filePath(name);
         QVERIFY(chart.saveImage(path));
         const QImage image(path);
         QVERIFY(!image.isNull());

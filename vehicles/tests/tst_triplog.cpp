@@ -5,6 +5,8 @@
 #include "FlottixResources.h"
 #include "Globals.h"
 #include "RecordActions.h"
+#include "TestBed.h"
+#include "TestHelpers.h"
 #include "Tfrm_TorzsUtvonal.h"
 #include "Tfrm_Utnyilv_Szerkeszt.h"
 #include "GridSearchKeys.h"
@@ -21,7 +23,6 @@
 #include <QPushButton>
 #include <QSqlQuery>
 #include <QTableView>
-#include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
 
@@ -29,29 +30,6 @@
 #include <memory>
 
 namespace {
-
-// Runs action on the modal window of the given name once it is on the screen.
-void whenModalShown(const QString &name, std::function<void(QWidget *)> action)
-{
-    auto *timer = new QTimer(qApp);
-    timer->setInterval(10);
-    QObject::connect(timer, &QTimer::timeout, timer, [timer, name, action] {
-        QWidget *modal = QApplication::activeModalWidget();
-        if (!modal || !modal->isVisible() || modal->objectName() != name)
-            return;
-        timer->stop();
-        timer->deleteLater();
-        action(modal);
-    });
-    timer->start();
-}
-
-void click(QWidget *form, const QString &button)
-{
-    auto *b = form->findChild<QPushButton *>(button);
-    QVERIFY2(b, qPrintable(button));
-    b->click();
-}
 
 void addTrip(int vehicle, const QString &kihez, const QVariant &fromTown, const QString &fromAddress,
              const QString &toTown, const QString &toAddress, int km)
@@ -139,30 +117,22 @@ private:
     CardContext card(int vehicle) const { return {nullptr, vehicle, nullptr, 0}; }
     void seedRoutes();
 
-    std::unique_ptr<QTemporaryDir> m_dir;
-    QStringList m_errors;
+    std::unique_ptr<TestBed> m_bed;
 };
 
 void TestTripLog::init()
 {
-    m_dir = std::make_unique<QTemporaryDir>();
-    QVERIFY(m_dir->isValid());
-    Database::CreateNew(m_dir->path());
-    Database::Open(m_dir->path());
-    G().IniFileName = m_dir->filePath("Flottix.ini");
+    m_bed = std::make_unique<TestBed>();
+    QVERIFY(m_bed->isValid());
     Database::Exec(Database::Default(), "INSERT INTO jarmu (tipus) VALUES ('Astra');");
     Database::Exec(Database::Default(), "INSERT INTO jarmu (tipus) VALUES ('Focus');");
     Database::Exec(Database::Default(), "INSERT INTO dolgozo (dolgozo_nev) VALUES ('Nagy Bela');");
     Database::Exec(Database::Default(), "INSERT INTO dolgozo (dolgozo_nev) VALUES ('Kiss Anna');");
-    m_errors.clear();
-    SetAppErrorHandler([this](const QString &message) { m_errors.append(message); });
 }
 
 void TestTripLog::cleanup()
 {
-    SetAppErrorHandler({});
-    Database::Close();
-    m_dir.reset();
+    m_bed.reset();
 }
 
 void TestTripLog::seedRoutes()
@@ -263,7 +233,7 @@ void TestTripLog::newTripDefaults()
     table.setVehicleFilter(2);
     table.open();
     bool shown = false;
-    whenModalShown("frm_Utnyilv_Szerkeszt", [&](QWidget *form) {
+    WhenModalNamed("frm_Utnyilv_Szerkeszt", [&](QWidget *form) {
         shown = true;
         QCOMPARE(form->windowTitle(), QString("Frm_Utnyilv_Szerkeszt"));
         QCOMPARE(form->findChild<QDateEdit *>("dtpDatum")->date(), QDate::currentDate());
@@ -272,7 +242,7 @@ void TestTripLog::newTripDefaults()
         QVERIFY(!form->findChild<QCheckBox *>("chkRetur")->isChecked());
         QCOMPARE(items(form->findChild<QComboBox *>("cbDolgozo")),
                  (QStringList{"", "Nagy Bela", "Kiss Anna"}));  // in key order
-        click(form, "btnOK");
+        Click(form, "btnOK");
     });
     NewTrip(card(2), &table);
     QVERIFY(shown);
@@ -298,14 +268,14 @@ void TestTripLog::okStoresTrip()
     DbTable table("utnyilv");
     table.setVehicleFilter(1);
     table.open();
-    whenModalShown("frm_Utnyilv_Szerkeszt", [&](QWidget *form) {
+    WhenModalNamed("frm_Utnyilv_Szerkeszt", [&](QWidget *form) {
         fillTrip(form, QDate(2024, 5, 6), {"Cukor Kft", "Budapest", "Fő utca 1", "Győr", "Ipar utca 2"}, "120",
                  "Kiss Anna");
         form->findChild<QCheckBox *>("chkRetur")->setChecked(withReturn);
-        click(form, "btnOK");
+        Click(form, "btnOK");
     });
     NewTrip(card(1), &table);
-    QVERIFY(m_errors.isEmpty());
+    QVERIFY(m_bed->errors.isEmpty());
     QCOMPARE(trips(), expected);
     QCOMPARE(table.rowCount(), expected.size());
 }
@@ -330,18 +300,18 @@ void TestTripLog::returnTripBothOrNone()
     DbTable table("utnyilv");
     table.setVehicleFilter(1);
     table.open();
-    whenModalShown("frm_Utnyilv_Szerkeszt", [&](QWidget *form) {
+    WhenModalNamed("frm_Utnyilv_Szerkeszt", [&](QWidget *form) {
         fillTrip(form, QDate(2024, 5, 6), {"Cukor Kft", "Budapest", "Fő utca 1", "Győr", "Ipar utca 2"}, "120",
                  "Nagy Bela");
         form->findChild<QCheckBox *>("chkRetur")->setChecked(true);
-        click(form, "btnOK");
+        Click(form, "btnOK");
         QVERIFY(form->isVisible());
-        QCOMPARE(m_errors.size(), 1);
+        QCOMPARE(m_bed->errors.size(), 1);
         QCOMPARE(trips(), QStringList());
         QCOMPARE(table.rowCount(), 1);  // the new row, still being edited
 
         Database::Exec(Database::Default(), "DROP TRIGGER refuse;");
-        click(form, "btnOK");
+        Click(form, "btnOK");
         QVERIFY(!form->isVisible());
     });
     NewTrip(card(1), &table);
@@ -368,13 +338,13 @@ void TestTripLog::cancelLeavesNothing()
     DbTable table("utnyilv");
     table.setVehicleFilter(1);
     table.open();
-    whenModalShown("frm_Utnyilv_Szerkeszt", [&](QWidget *form) {
+    WhenModalNamed("frm_Utnyilv_Szerkeszt", [&](QWidget *form) {
         fillTrip(form, QDate(2024, 5, 6), {"Cukor Kft", "Budapest", "", "Győr", ""}, "50", "");
         form->findChild<QCheckBox *>("chkRetur")->setChecked(withReturn);
         if (escape)
             QTest::keyClick(form, Qt::Key_Escape);
         else
-            click(form, "btnMegsem");
+            Click(form, "btnMegsem");
     });
     NewTrip(card(1), &table);
     QCOMPARE(trips(), QStringList());
@@ -389,13 +359,13 @@ void TestTripLog::routeFromList()
     table.setVehicleFilter(2);
     table.open();
     bool listShown = false;
-    whenModalShown("frm_Utnyilv_Szerkeszt", [&](QWidget *form) {
-        whenModalShown("frm_TorzsUtvonal", [&](QWidget *list) {
+    WhenModalNamed("frm_Utnyilv_Szerkeszt", [&](QWidget *form) {
+        WhenModalNamed("frm_TorzsUtvonal", [&](QWidget *list) {
             listShown = true;
             QTest::keyClicks(list->findChild<QLineEdit *>("edKereses"), "cuk");
             list->findChild<QAction *>("aElfogad")->trigger();
         });
-        click(form, "btnListabol");
+        Click(form, "btnListabol");
         QVERIFY(listShown);
         QCOMPARE(form->findChild<QComboBox *>("cbKihez")->currentText(), QString("Cukor Kft"));
         QCOMPARE(form->findChild<QComboBox *>("cbHonnanVaros")->currentText(), QString("Győr"));
@@ -404,7 +374,7 @@ void TestTripLog::routeFromList()
         QCOMPARE(form->findChild<QComboBox *>("cbHovaCim")->currentText(), QString("Fő utca 1"));
         QCOMPARE(form->findChild<QLineEdit *>("edKm")->text(), QString("120"));
         form->findChild<QDateEdit *>("dtpDatum")->setDate(QDate(2024, 2, 3));
-        click(form, "btnOK");
+        Click(form, "btnOK");
     });
     NewTrip(card(2), &table);
     QVERIFY(trips().contains("2|2024-02-03|Cukor Kft|Győr|Ipar utca 2|Budapest|Fő utca 1|120|"));
@@ -451,7 +421,7 @@ void TestTripLog::routeListEmpty()
     TripRoute route;
     route.kihez = "left over";
     route.km = 9;
-    whenModalShown("frm_TorzsUtvonal", [](QWidget *list) {
+    WhenModalNamed("frm_TorzsUtvonal", [](QWidget *list) {
         QCOMPARE(qobject_cast<Tfrm_TorzsUtvonal *>(list)->grid()->model()->rowCount(), 0);
         QCOMPARE(list->findChild<QLabel *>("lblPozicio")->text(), QString("0: 0"));
         list->findChild<QAction *>("aElfogad")->trigger();
@@ -543,7 +513,7 @@ void TestTripLog::routeListActions()
 
     seedRoutes();
     TripRoute route;
-    whenModalShown("frm_TorzsUtvonal", [&](QWidget *list) {
+    WhenModalNamed("frm_TorzsUtvonal", [&](QWidget *list) {
         QAction *find = list->findChild<QAction *>("aKeres");
         QCOMPARE(find->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_F));
         find->trigger();

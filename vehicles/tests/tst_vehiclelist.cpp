@@ -1,6 +1,8 @@
 #include "Database.h"
 #include "FlottixResources.h"
 #include "Seged.h"
+#include "TestBed.h"
+#include "TestHelpers.h"
 #include "Tfrm_JarmuValaszt.h"
 #include "VehicleStore.h"
 
@@ -16,7 +18,6 @@
 #include <QSqlQueryModel>
 #include <QSqlRecord>
 #include <QTableView>
-#include <QTemporaryDir>
 #include <QToolBar>
 #include <QtTest>
 
@@ -94,10 +95,8 @@ private:
     QString plateAt(Tfrm_JarmuValaszt &form, int row);
     QString currentPlate(Tfrm_JarmuValaszt &form);
 
-    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<TestBed> m_bed;
     QSqlDatabase m_db;
-    QList<MessageRecord> m_messages;
-    bool m_answer = false;
 };
 
 void TestVehicleList::initTestCase()
@@ -107,27 +106,15 @@ void TestVehicleList::initTestCase()
 
 void TestVehicleList::init()
 {
-    m_dir = std::make_unique<QTemporaryDir>();
-    QVERIFY(m_dir->isValid());
-    Database::CreateNew(m_dir->path());
-    m_db = Database::Open(m_dir->path());
-    G().IniFileName = m_dir->filePath("Flottix.ini");
-    G().WorkArea = QRect();
-    G().LastAction.clear();
-    m_messages.clear();
-    m_answer = false;
-    SetMessageResponder([this](const MessageRecord &message) {
-        m_messages.append(message);
-        return m_answer;
-    });
+    m_bed = std::make_unique<TestBed>();
+    QVERIFY(m_bed->isValid());
+    m_db = m_bed->db();
 }
 
 void TestVehicleList::cleanup()
 {
-    SetMessageResponder({});
     m_db = QSqlDatabase();
-    Database::Close();
-    m_dir.reset();
+    m_bed.reset();
 }
 
 int TestVehicleList::addBrand(const QString &name, const QVariant &logo)
@@ -651,13 +638,13 @@ void TestVehicleList::deleteAsksAndRemovesOnYesOnly()
     QCOMPARE(currentPlate(*form), QStringLiteral("KLM-300"));
 
     // No: nothing happens. Ctrl+Del in the search box is the window's shortcut.
-    m_answer = false;
+    m_bed->messages.answer = false;
     QTest::keyClick(search, Qt::Key_Delete, Qt::ControlModifier);
-    QCOMPARE(m_messages.size(), 1);
-    QCOMPARE(m_messages.first().text, QStringLiteral("Valóban töröljem a járművet a nyilvántartásból?"));
-    QCOMPARE(m_messages.first().caption, QStringLiteral("Megerősítés"));
-    QCOMPARE(m_messages.first().icon, QMessageBox::Question);
-    QVERIFY(m_messages.first().question);
+    QCOMPARE(m_bed->messages.records.size(), 1);
+    QCOMPARE(m_bed->messages.records.first().text, QStringLiteral("Valóban töröljem a járművet a nyilvántartásból?"));
+    QCOMPARE(m_bed->messages.records.first().caption, QStringLiteral("Megerősítés"));
+    QCOMPARE(m_bed->messages.records.first().icon, QMessageBox::Question);
+    QVERIFY(m_bed->messages.records.first().question);
     QCOMPARE(G().LastAction, QStringLiteral("frm_JarmuValaszt.aTorol"));
     QCOMPARE(search->text(), QStringLiteral("kl"));
     QCOMPARE(form->model()->rowCount(), 5);
@@ -665,9 +652,9 @@ void TestVehicleList::deleteAsksAndRemovesOnYesOnly()
     QVERIFY(closedCards.isEmpty());
 
     // Yes: the vehicle and its records go, the first row becomes current.
-    m_answer = true;
+    m_bed->messages.answer = true;
     form->findChild<QAction *>("aTorol")->trigger();
-    QCOMPARE(m_messages.size(), 2);
+    QCOMPARE(m_bed->messages.records.size(), 2);
     QCOMPARE(closedCards, QList<int>{klm});
     QCOMPARE(form->model()->rowCount(), 4);
     QCOMPARE(form->currentRow(), 0);
@@ -691,7 +678,7 @@ void TestVehicleList::failedDeleteKeepsListOnVehicle()
     SetAppErrorHandler([&errors](const QString &message) { errors.append(message); });
     auto form = showList();
     form->grid()->setCurrentIndex(form->model()->index(3, 0));
-    m_answer = true;
+    m_bed->messages.answer = true;
     form->findChild<QAction *>("aTorol")->trigger();
     SetAppErrorHandler({});
 

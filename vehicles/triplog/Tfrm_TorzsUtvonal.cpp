@@ -10,23 +10,11 @@
 #include "TripLog.h"
 
 #include <QAction>
-#include <QFrame>
-#include <QHBoxLayout>
-#include <QHeaderView>
-#include <QKeyEvent>
-#include <QLabel>
 #include <QLineEdit>
-#include <QMenu>
 #include <QSqlError>
 #include <QSqlQueryModel>
 #include <QSqlRecord>
-#include <QStatusBar>
 #include <QTableView>
-#include <QTimer>
-#include <QToolBar>
-#include <QVBoxLayout>
-
-#include <iterator>
 
 namespace {
 
@@ -57,25 +45,6 @@ Tfrm_TorzsUtvonal::Tfrm_TorzsUtvonal(QSqlDatabase db, QWidget *parent) : ListWin
          [this] { focusSearch(); }},
     });
 
-    auto *toolBar = new QToolBar(this);
-    toolBar->setObjectName(QStringLiteral("ToolBar1"));
-    toolBar->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-    AddActions(toolBar, {acceptAction, closeAction});
-
-    auto *panel = new QFrame(this);
-    panel->setObjectName(QStringLiteral("Panel1"));
-    panel->setFrameShape(QFrame::StyledPanel);
-    m_search = new QLineEdit(panel);
-    m_search->setObjectName(QStringLiteral("edKereses"));
-    auto *title = new QLabel(QStringLiteral("Útvonalak"), panel);
-    QFont bold = title->font();
-    bold.setBold(true);
-    title->setFont(bold);
-    auto *panelLayout = new QHBoxLayout(panel);
-    panelLayout->addWidget(m_search);
-    panelLayout->addStretch();
-    panelLayout->addWidget(title);
-
     m_model = new QSqlQueryModel(this);
     m_model->setQuery(Database::Query(db, RouteListSql()));
     if (m_model->lastError().isValid())
@@ -87,34 +56,19 @@ Tfrm_TorzsUtvonal::Tfrm_TorzsUtvonal(QSqlDatabase db, QWidget *parent) : ListWin
     for (int column = 0; column < titles.size(); ++column)
         m_model->setHeaderData(column, Qt::Horizontal, titles[column]);
 
-    m_grid = NewRecordGrid(this, QStringLiteral("DBGrid1"));
-    m_grid->setModel(m_model);
-    m_grid->setContextMenuPolicy(Qt::CustomContextMenu);
+    GridSearchKeys *keys = buildList({QStringLiteral("ToolBar1"),
+                                      {acceptAction, closeAction},
+                                      QStringLiteral("Panel1"),
+                                      QStringLiteral("edKereses"),
+                                      QStringLiteral("Útvonalak"),
+                                      QStringLiteral("lblCim"),
+                                      QStringLiteral("DBGrid1")},
+                                     m_model);
+    keys->setEnterMovesToGrid(false);  // Enter is the window's "Elfogad"
     if (m_model->rowCount() > 0)
         m_grid->setCurrentIndex(m_model->index(0, 0));
-
-    auto *menu = new QMenu(this);
-    menu->setObjectName(QStringLiteral("PopupMenu1"));
-    AddActions(menu, {findAction, nullptr, acceptAction, closeAction});
-    connect(m_grid, &QWidget::customContextMenuRequested, this,
-            [this, menu](const QPoint &pos) { menu->popup(m_grid->viewport()->mapToGlobal(pos)); });
-
-
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    layout->addWidget(toolBar);
-    layout->addWidget(panel);
-    layout->addWidget(m_grid, 1);
-    m_position = AddRecordStatusBar(this, layout);
-
-    connect(m_search, &QLineEdit::textChanged, this, &Tfrm_TorzsUtvonal::search);
+    addGridMenu(QStringLiteral("PopupMenu1"), {findAction, nullptr, acceptAction, closeAction});
     connect(m_grid, &QAbstractItemView::doubleClicked, acceptAction, &QAction::trigger);
-    connect(m_grid->horizontalHeader(), &QHeaderView::sectionClicked, this, [this] { m_search->setFocus(); });
-    connect(m_grid->selectionModel(), &QItemSelectionModel::currentChanged, this,
-            &Tfrm_TorzsUtvonal::updateStatus);
-    auto *keys = new GridSearchKeys(m_search, m_grid, [this](const QString &text) { search(text); }, this);
-    keys->setEnterMovesToGrid(false);  // Enter is the window's "Elfogad"
 
     updateStatus();
     m_grid->setFocus();
@@ -137,11 +91,6 @@ void Tfrm_TorzsUtvonal::closed()
     QDialog::reject();
 }
 
-void Tfrm_TorzsUtvonal::focusSearch()
-{
-    m_search->setFocus(Qt::ShortcutFocusReason);
-}
-
 void Tfrm_TorzsUtvonal::search(const QString &text)
 {
     const int row = FindRouteRow(m_model, 0, text);
@@ -154,12 +103,6 @@ void Tfrm_TorzsUtvonal::fitColumns()
     const QList<int> widths = ColumnWidths(m_grid->width() - 40, ColumnShares, Rounding::Down, 100);
     for (int column = 0; column < widths.size(); ++column)
         m_grid->setColumnWidth(column, widths.at(column));
-}
-
-void Tfrm_TorzsUtvonal::resizeEvent(QResizeEvent *event)
-{
-    ListWindow::resizeEvent(event);
-    fitColumns();
 }
 
 void Tfrm_TorzsUtvonal::showEvent(QShowEvent *event)

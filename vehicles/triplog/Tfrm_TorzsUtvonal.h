@@ -19,15 +19,13 @@ public:
     TripRoute currentRoute() const;
 
 protected:
-    void resizeEvent(QResizeEvent *event) override;
     void showEvent(QShowEvent *event) override;
+    void search(const QString &text) override;
+    void fitColumns() override;
 
 private:
     void accepted();
     void closed();
-    void focusSearch();
-    void search(const QString &text);
-    void fitColumns();
 
     QSqlQueryModel *m_model = nullptr;
 };

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QString>
+#include <QVariant>
+#include <QVariantMap>
+
+#include <functional>
+
+class QObject;
+class QWidget;
+
+// The first column of the first row of a query on the default connection, or a null
+// value when it gives no row.
+QVariant Scalar(const QString &sql, const QVariantMap &params = {});
+
+// Calls action with the modal window as soon as one is shown that wanted accepts
+// (any, when wanted is empty); the action runs inside the window's own event loop.
+// The watching timer belongs to owner (the application when none), so a test can end
+// a watch that found nothing by deleting the owner.
+void WhenModalShown(std::function<bool(QWidget *)> wanted, std::function<void(QWidget *)> action,
+                    QObject *owner = nullptr);
+// The modal window with the given objectName.
+void WhenModalNamed(const QString &name, std::function<void(QWidget *)> action);
+// The first modal window other than except, once it is also active (so that its
+// shortcuts work).
+void WhenModal(std::function<void(QWidget *)> action, QWidget *except = nullptr);
+
+// Clicks the button of the given objectName inside parent; fails the test when there
+// is none.
+void Click(QWidget *parent, const QString &name);
+
+// Types a character that QTest::keyClicks cannot (Hungarian letters).
+void TypeText(QWidget *widget, Qt::Key key, const QString &text);
+
+// Shows the window and waits until it is active, so shortcuts reach it. Also after a
+// modal dialog of the window closed, where the offscreen platform does not give the
+// activation back by itself.
+bool ShowActive(QWidget &window);
