@@ -203,7 +203,8 @@ void TestMainWindow::laterCommandsAreDisabled()
     for (const char *name : {"aJarmuBezar", "EditCopy1", "aTorzsMarka", "aTorzsUzemanyag", "aTorzsKotelezo",
                              "aJarmuTipus", "aTorzsSzerviz", "aTorzsMuvelet", "aTorzsDolgozo", "aTorzsUgyfel",
                              "aRendszerReg", "aRendszerFelhasznalo", "aRendszerBeallit", "aSugoSugo",
-                             "aSugoNevjegy", "aBetuNovel", "aBetuCsokkent"})
+                             "aSugoNevjegy", "aBetuNovel", "aBetuCsokkent", "aNyomTankolas", "aNyomJavit",
+                             "aNyomAutopalya", "aNyomEgyebKoltseg", "aNyomKotelezoLejar"})
         QVERIFY2(main->command(name)->isEnabled(), name);
 }
 

@@ -1,6 +1,10 @@
 #include "CardTabs.h"
 
 #include "RecordActions.h"
+#include "rpt_Autopalya.h"
+#include "rpt_Egyeb.h"
+#include "rpt_Fogyaszt.h"
+#include "rpt_Javit.h"
 
 namespace {
 
@@ -58,6 +62,22 @@ const QList<CardTabDef> &CardTabs()
 {
     static const QList<CardTabDef> tabs = BuildTabs();
     return tabs;
+}
+
+CardReportFn CardTabReport(int tab)
+{
+    switch (tab) {
+    case RefuellingTab:
+        return &TqrFogyaszt::Run;
+    case RepairsTab:
+        return &TqrJavit::Run;
+    case MotorwayTab:
+        return &TqrAutopalya::Run;
+    case OtherCostsTab:
+        return &TqrEgyeb::Run;
+    default:
+        return nullptr;
+    }
 }
 
 QList<CardAction> HistoryPopup()

@@ -13,7 +13,9 @@
 #include "VehicleStore.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
+#include <QDialog>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QLabel>
@@ -113,6 +115,9 @@ private slots:
     void operatorPick();
     void reportActionsDisabled_data();
     void reportActionsDisabled();
+    void tabReportActions_data();
+    void tabReportActions();
+    void refuellingPreviewAsksPeriod();
     void actionsRecordLastAction();
     void hukFollowsSetting();
     void historyDoubleClickIgnored();
@@ -1001,6 +1006,63 @@ void TestCard::reportActionsDisabled()
     QVERIFY(!action->isEnabled());
     action->trigger();
     QVERIFY(G().LastAction.isEmpty());
+}
+
+void TestCard::tabReportActions_data()
+{
+    QTest::addColumn<int>("tab");
+    QTest::addColumn<bool>("available");
+    QTest::newRow("general") << int(GeneralTab) << false;
+    QTest::newRow("refuelling") << int(RefuellingTab) << true;
+    QTest::newRow("repairs") << int(RepairsTab) << true;
+    QTest::newRow("mandatory items") << int(MandatoryTab) << false;
+    QTest::newRow("service") << int(ServiceTab) << false;
+    QTest::newRow("motorway fees") << int(MotorwayTab) << true;
+    QTest::newRow("other costs") << int(OtherCostsTab) << true;
+    QTest::newRow("totals") << int(SummaryTab) << false;
+    QTest::newRow("trip log") << int(TripLogTab) << false;
+}
+
+void TestCard::tabReportActions()
+{
+    QFETCH(int, tab);
+    QFETCH(bool, available);
+    auto card = openCard(newVehicle());
+    card->findChild<QTabWidget *>("pgLapok")->setCurrentIndex(tab);
+    QCOMPARE(card->action("aNyomtat")->isEnabled(), available);
+    QCOMPARE(card->action("aNyomtatkep")->isEnabled(), available);
+    QVERIFY(!card->action("aNyomtatL")->isEnabled());
+    QVERIFY(!card->action("aNyomtatKepL")->isEnabled());
+}
+
+void TestCard::refuellingPreviewAsksPeriod()
+{
+    auto card = openCard(newVehicle());
+    card->findChild<QTabWidget *>("pgLapok")->setCurrentIndex(RefuellingTab);
+    QStringList seen;
+    bool acceptPeriod = false;
+    QTimer timer;
+    timer.setInterval(10);
+    connect(&timer, &QTimer::timeout, this, [&] {
+        auto *modal = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+        if (!modal || !modal->isVisible())
+            return;
+        seen.append(modal->objectName() + ":" + modal->windowTitle());
+        if (modal->objectName() == "frm_Idoszak" && acceptPeriod)
+            modal->accept();
+        else
+            modal->reject();
+    });
+    timer.start();
+    // Cancelling the period makes no report.
+    card->action("aNyomtatkep")->trigger();
+    QCOMPARE(seen, QStringList{"frm_Idoszak:Időszak megadása"});
+    QCOMPARE(G().LastAction, QString("frm_Jarmu.aNyomtatkep"));
+    seen.clear();
+    acceptPeriod = true;
+    card->action("aNyomtatkep")->trigger();
+    QCOMPARE(seen, (QStringList{"frm_Idoszak:Időszak megadása", "frm_Preview:Tankolások"}));
+    QVERIFY(m_errors.isEmpty());
 }
 
 void TestCard::actionsRecordLastAction()
