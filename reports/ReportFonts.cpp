@@ -10,7 +10,9 @@ QFont ReportFont(double pointSize, bool bold, bool italic)
     font.setPointSizeF(pointSize);
     font.setBold(bold);
     font.setItalic(italic);
-    font.setStyleStrategy(QFont::PreferOutline);
+    // Without shaping no ligature replaces "fl" or "fi", so text copied or extracted from
+    // a PDF reads as it was written.
+    font.setStyleStrategy(QFont::StyleStrategy(QFont::PreferOutline | QFont::PreferNoShaping));
     font.setHintingPreference(QFont::PreferNoHinting);
     return font;
 }

@@ -15,6 +15,8 @@ constexpr double GroupTitleSize = 11;
 constexpr double FooterSize = 7.5;
 constexpr double OwnerWidth = 75;
 constexpr double OwnerLine = 4.5;
+constexpr double ColumnHeadingSize = 8;
+constexpr double ColumnPadding = 1;  // each side of a column, so that neighbours never touch
 
 }  // namespace
 
@@ -64,14 +66,16 @@ QList<ReportColumn> Columns(const QList<QPair<QString, double>> &headings, const
 
 BandItem ColumnField(const ReportColumn &column, const QString &field, double y)
 {
-    BandItem item = BandItem::MakeField(QRectF(column.x + 0.5, y, column.width - 1, RowHeight), field);
+    BandItem item = BandItem::MakeField(
+        QRectF(column.x + ColumnPadding, y, column.width - 2 * ColumnPadding, RowHeight), field);
     item.align = column.align;
     return item;
 }
 
 BandItem ColumnSum(const ReportColumn &column, const QString &field, const QString &mask, double y)
 {
-    BandItem item = BandItem::MakeSum(QRectF(column.x + 0.5, y, column.width - 1, RowHeight), field, mask);
+    BandItem item = BandItem::MakeSum(
+        QRectF(column.x + ColumnPadding, y, column.width - 2 * ColumnPadding, RowHeight), field, mask);
     item.name = QStringLiteral("sum_") + field;
     return item;
 }
@@ -107,10 +111,11 @@ ReportBand PageHeaderBand(const ReportDefinition &report, const OwnerBlock &owne
     }
     const double headingsY = std::max(ownerBottom, 17.0) + 1;
     for (const ReportColumn &column : columns) {
-        BandItem heading = BandItem::MakeText(QRectF(column.x + 0.5, headingsY, column.width - 1, RowHeight),
-                                              column.heading);
+        BandItem heading = BandItem::MakeText(
+            QRectF(column.x + ColumnPadding, headingsY, column.width - 2 * ColumnPadding, RowHeight), column.heading);
         heading.name = QStringLiteral("column");
         heading.italic = true;
+        heading.fontSize = ColumnHeadingSize;
         heading.align = column.align;
         band.items.append(heading);
     }
@@ -186,7 +191,7 @@ ReportBand TotalsBand(BandKind kind, const QString &caption, const QList<QPair<R
     ReportBand band;
     band.kind = kind;
     band.height = RowHeight + 1;
-    band.items.append(BandItem::MakeText(QRectF(0.5, 0.5, 40, RowHeight), caption)
+    band.items.append(BandItem::MakeText(QRectF(ColumnPadding, 0.5, 40, RowHeight), caption)
                           .named(QStringLiteral("caption"))
                           .withBold());
     for (const auto &[column, field] : sums) {

@@ -49,7 +49,7 @@ TqrJavit::TqrJavit(QSqlDatabase db, int vehicle, const QDate &from, const QDate 
     };
     // The long description on a second line under the row, as many lines as it needs.
     detail.items.append(
-        BandItem::MakeField(QRectF(columns[1].x + 0.5, RowHeight, columns[1].width + columns[2].width - 1, RowHeight),
+        BandItem::MakeField(QRectF(columns[1].x + 1, RowHeight, columns[1].width + columns[2].width - 2, RowHeight),
                             QStringLiteral("leiras"))
             .wrapped());
     m_report.bands.append(detail);
