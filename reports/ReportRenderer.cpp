@@ -1,6 +1,7 @@
 #include "ReportRenderer.h"
 
 #include "AppError.h"
+#include "EntryError.h"
 #include "ReportFonts.h"
 
 #include <QFileInfo>
@@ -74,8 +75,10 @@ void RenderReport(QPagedPaintDevice &device, const LaidOutReport &report)
 void PrintReport(const LaidOutReport &report)
 {
     const QPrinterInfo info = QPrinterInfo::defaultPrinter();
+    // Not a fault of the program: the user is told, no error report is offered.
     if (info.isNull())
-        throw AppError(QStringLiteral("Nincs alapértelmezett nyomtató beállítva."));
+        throw EntryError(QStringLiteral("Nincs alapértelmezett nyomtató beállítva. A nyomtatási képről PDF fájlba "
+                                        "mentheti a listát."));
     QPrinter printer(info, QPrinter::HighResolution);
     printer.setDocName(report.title);
     printer.setFullPage(true);

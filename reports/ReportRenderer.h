@@ -10,8 +10,8 @@ void DrawReportPage(QPainter &painter, const ReportPage &page);
 // Draws every page on a paged device (printer, PDF writer), one device page each.
 void RenderReport(QPagedPaintDevice &device, const LaidOutReport &report);
 
-// Prints on the default printer without a dialog. Throws AppError when there is no
-// printer to print on.
+// Prints on the default printer without a dialog. Throws EntryError when there is no
+// default printer, AppError when printing cannot start.
 void PrintReport(const LaidOutReport &report);
 // Saves the report as a PDF file. Throws AppError when the file cannot be written.
 void SaveReportPdf(const LaidOutReport &report, const QString &fileName);

@@ -30,6 +30,7 @@
 #include <QTimer>
 #include <QHeaderView>
 #include <QMenu>
+#include <QPrinterInfo>
 #include <QToolBar>
 #include <QToolButton>
 #include <QtTest>
@@ -118,6 +119,7 @@ private slots:
     void tabReportActions_data();
     void tabReportActions();
     void refuellingPreviewAsksPeriod();
+    void printWithoutPrinterSaysSo();
     void actionsRecordLastAction();
     void hukFollowsSetting();
     void historyDoubleClickIgnored();
@@ -1062,6 +1064,26 @@ void TestCard::refuellingPreviewAsksPeriod()
     acceptPeriod = true;
     card->action("aNyomtatkep")->trigger();
     QCOMPARE(seen, (QStringList{"frm_Idoszak:Időszak megadása", "frm_Preview:Tankolások"}));
+    QVERIFY(m_errors.isEmpty());
+}
+
+void TestCard::printWithoutPrinterSaysSo()
+{
+    if (!QPrinterInfo::defaultPrinter().isNull())
+        QSKIP("a default printer is set up here; the test would print");
+    auto card = openCard(newVehicle());
+    card->tabs()->setCurrentIndex(RefuellingTab);
+    QTimer timer;
+    timer.setInterval(10);
+    connect(&timer, &QTimer::timeout, this, [] {
+        auto *modal = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+        if (modal && modal->isVisible() && modal->objectName() == "frm_Idoszak")
+            modal->accept();
+    });
+    timer.start();
+    card->action("aNyomtat")->trigger();
+    QCOMPARE(m_messages.size(), 1);
+    QVERIFY(m_messages.first().text.startsWith("Nincs alapértelmezett nyomtató beállítva."));
     QVERIFY(m_errors.isEmpty());
 }
 
