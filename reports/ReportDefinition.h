@@ -78,11 +78,12 @@ struct BandItem
 enum class BandKind { PageHeader, GroupHeader, Detail, GroupFooter, Summary, PageFooter };
 
 // What a before-print hook sees: the current row (empty in bands printed without
-// one) and the band's items, which it may change for this one printing.
+// one), the band's items and its height, which it may change for this one printing.
 struct BandPrint
 {
     const QSqlRecord &row;
     QList<BandItem> &items;
+    double &height;
     BandItem *item(const QString &name);
 };
 

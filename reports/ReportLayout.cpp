@@ -126,12 +126,12 @@ private:
     {
         const ReportBand &def = m_report.bands.at(band);
         QList<BandItem> items = def.items;
+        height = def.height;
         if (def.beforePrint) {
-            BandPrint print{row, items};
+            BandPrint print{row, items, height};
             def.beforePrint(print);
         }
         QList<Piece> pieces;
-        height = def.height;
         const auto text = [&](const BandItem &item, const QString &value) {
             PageItem page;
             page.kind = PageItem::Text;
