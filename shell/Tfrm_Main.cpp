@@ -32,9 +32,12 @@
 #include "Version.h"
 #include "rpt_Autopalya.h"
 #include "rpt_Egyeb.h"
+#include "rpt_Flottix.h"
 #include "rpt_Fogyaszt.h"
 #include "rpt_Javit.h"
+#include "rpt_Kotelezo.h"
 #include "rpt_KotelezoLejar.h"
+#include "rpt_Szerviz.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -201,7 +204,8 @@ void Tfrm_Main::createCommands()
 
     // Reports from here are previews of all vehicles; those not built yet stay disabled.
     addMenu(QStringLiteral("&Nyomtatás"), "mnuNyomtatas", {
-        {nullptr, "aNyomFlottix", "Jármű adatlap", {}, {}, "nyomtat", nullptr},
+        {nullptr, "aNyomFlottix", "Jármű adatlap", {}, {}, "nyomtat",
+         [this] { TqrFlottix::ShowReport(-1, false, this); }},
         ActionSeparator(),
         {nullptr, "aNyomTankolas", "Tankolások", {}, {}, "lista", [this] { TqrFogyaszt::Run(-1, false, this); }},
         {nullptr, "aNyomJavit", "Javítások", {}, {}, "lista", [this] { TqrJavit::Run(-1, false, this); }},
@@ -210,12 +214,13 @@ void Tfrm_Main::createCommands()
         {nullptr, "aNyomEgyebKoltseg", "Egyéb költségek", {}, {}, "lista",
          [this] { TqrEgyeb::Run(-1, false, this); }},
         ActionSeparator(),
-        {nullptr, "aNyomKotelezo", "Kötelező...", {}, {}, "lista", nullptr},
+        {nullptr, "aNyomKotelezo", "Kötelező...", {}, {}, "lista",
+         [this] { TqrKotelezo::ShowReport(-1, false, this); }},
         {nullptr, "aNyomKotelezoL", "Kötelező lista", {}, {}, "lista", nullptr},
         {nullptr, "aNyomKotelezoLejar", "Kötelező tételek lejárata", {}, {}, "lista",
          [this] { TqrKotelezoLejar::ShowReport(false, this); }},
         ActionSeparator(),
-        {nullptr, "aNyomSzerviz", "Szerviz", {}, {}, "lista", nullptr},
+        {nullptr, "aNyomSzerviz", "Szerviz", {}, {}, "lista", [this] { TqrSzerviz::ShowReport(-1, false, this); }},
         {nullptr, "aNyomSzervizL", "Szerviz lista", {}, {}, "lista", nullptr},
         {nullptr, "aNyomSzervizLejar", "Szerviz tételek lejárata", {}, {}, "lista", nullptr},
         ActionSeparator(),

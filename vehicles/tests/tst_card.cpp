@@ -983,8 +983,6 @@ void TestCard::reportActionsDisabled_data()
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("caption");
     QTest::addColumn<QKeySequence>("shortcut");
-    QTest::newRow("aNyomtat") << "aNyomtat" << "Nyomtat" << QKeySequence("Ctrl+P");
-    QTest::newRow("aNyomtatkep") << "aNyomtatkep" << "Nyom.kép" << QKeySequence("Ctrl+K");
     QTest::newRow("aNyomtatL") << "aNyomtatL" << "Nyomtatás (Lista)" << QKeySequence("Ctrl+Shift+P");
     QTest::newRow("aNyomtatKepL") << "aNyomtatKepL" << "Nyomtatási kép (Lista)" << QKeySequence("Ctrl+Shift+K");
     QTest::newRow("aNyomUtnyilv2") << "aNyomUtnyilv2" << "Útnyilvántartás elszámolás" << QKeySequence();
@@ -1014,11 +1012,11 @@ void TestCard::tabReportActions_data()
 {
     QTest::addColumn<int>("tab");
     QTest::addColumn<bool>("available");
-    QTest::newRow("general") << int(GeneralTab) << false;
+    QTest::newRow("general") << int(GeneralTab) << true;
     QTest::newRow("refuelling") << int(RefuellingTab) << true;
     QTest::newRow("repairs") << int(RepairsTab) << true;
-    QTest::newRow("mandatory items") << int(MandatoryTab) << false;
-    QTest::newRow("service") << int(ServiceTab) << false;
+    QTest::newRow("mandatory items") << int(MandatoryTab) << true;
+    QTest::newRow("service") << int(ServiceTab) << true;
     QTest::newRow("motorway fees") << int(MotorwayTab) << true;
     QTest::newRow("other costs") << int(OtherCostsTab) << true;
     QTest::newRow("totals") << int(SummaryTab) << false;
@@ -1031,6 +1029,10 @@ void TestCard::tabReportActions()
     QFETCH(bool, available);
     auto card = openCard(newVehicle());
     card->findChild<QTabWidget *>("pgLapok")->setCurrentIndex(tab);
+    QCOMPARE(card->action("aNyomtat")->text(), QString("Nyomtat"));
+    QCOMPARE(card->action("aNyomtat")->shortcut(), QKeySequence("Ctrl+P"));
+    QCOMPARE(card->action("aNyomtatkep")->text(), QString("Nyom.kép"));
+    QCOMPARE(card->action("aNyomtatkep")->shortcut(), QKeySequence("Ctrl+K"));
     QCOMPARE(card->action("aNyomtat")->isEnabled(), available);
     QCOMPARE(card->action("aNyomtatkep")->isEnabled(), available);
     QVERIFY(!card->action("aNyomtatL")->isEnabled());
