@@ -292,3 +292,12 @@ void IniWriteBool(const QString &section, const QString &key, bool value)
 {
     IniWriteInt(section, key, value ? 1 : 0);
 }
+
+QString WebBaseAddress()
+{
+    QString base = IniReadText(QStringLiteral("Web"), QStringLiteral("Cim"),
+                               QStringLiteral("https://flottix.example/"));
+    if (!base.endsWith('/'))
+        base += '/';
+    return base;
+}

@@ -9,6 +9,9 @@
 QString IniReadText(const QString &section, const QString &key, const QString &defaultValue);
 void IniWriteText(const QString &section, const QString &key, const QString &value);  // ignores write failures
 
+// The maker's web base address (section "Web", key "Cim"), ending in "/".
+QString WebBaseAddress();
+
 // Integers are decimal (a value beginning with 0x is hexadecimal); a missing or
 // unreadable value gives the default. Booleans are written as 1 and 0 and read as
 // true for any integer other than 0.

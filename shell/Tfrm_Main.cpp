@@ -31,6 +31,14 @@
 #include "Tfrm_TorzsUzemanyag.h"
 #include "Tfrm_UgyfelValaszt.h"
 #include "Version.h"
+#include "rpt_Autopalya.h"
+#include "rpt_Egyeb.h"
+#include "rpt_Flottix.h"
+#include "rpt_Fogyaszt.h"
+#include "rpt_Javit.h"
+#include "rpt_Kotelezo.h"
+#include "rpt_KotelezoLejar.h"
+#include "rpt_Szerviz.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -202,20 +210,25 @@ void Tfrm_Main::createCommands()
         {nullptr, "aTorzsUgyfel", "Üzembentartók", {}, {}, "ugyfel", browse(&Tfrm_UgyfelValaszt::ShowBrowser)},
     });
 
-    // The reports come with their windows; until then their commands stay disabled.
+    // Reports from here are previews of all vehicles; those not built yet stay disabled.
     addMenu(QStringLiteral("&Nyomtatás"), "mnuNyomtatas", {
-        {nullptr, "aNyomFlottix", "Jármű adatlap", {}, {}, "nyomtat", nullptr},
+        {nullptr, "aNyomFlottix", "Jármű adatlap", {}, {}, "nyomtat",
+         [this] { TqrFlottix::ShowReport(-1, false, this); }},
         ActionSeparator(),
-        {nullptr, "aNyomTankolas", "Tankolások", {}, {}, "lista", nullptr},
-        {nullptr, "aNyomJavit", "Javítások", {}, {}, "lista", nullptr},
-        {nullptr, "aNyomAutopalya", "Autópálya díjak", {}, {}, "lista", nullptr},
-        {nullptr, "aNyomEgyebKoltseg", "Egyéb költségek", {}, {}, "lista", nullptr},
+        {nullptr, "aNyomTankolas", "Tankolások", {}, {}, "lista", [this] { TqrFogyaszt::Run(-1, false, this); }},
+        {nullptr, "aNyomJavit", "Javítások", {}, {}, "lista", [this] { TqrJavit::Run(-1, false, this); }},
+        {nullptr, "aNyomAutopalya", "Autópálya díjak", {}, {}, "lista",
+         [this] { TqrAutopalya::Run(-1, false, this); }},
+        {nullptr, "aNyomEgyebKoltseg", "Egyéb költségek", {}, {}, "lista",
+         [this] { TqrEgyeb::Run(-1, false, this); }},
         ActionSeparator(),
-        {nullptr, "aNyomKotelezo", "Kötelező...", {}, {}, "lista", nullptr},
+        {nullptr, "aNyomKotelezo", "Kötelező...", {}, {}, "lista",
+         [this] { TqrKotelezo::ShowReport(-1, false, this); }},
         {nullptr, "aNyomKotelezoL", "Kötelező lista", {}, {}, "lista", nullptr},
-        {nullptr, "aNyomKotelezoLejar", "Kötelező tételek lejárata", {}, {}, "lista", nullptr},
+        {nullptr, "aNyomKotelezoLejar", "Kötelező tételek lejárata", {}, {}, "lista",
+         [this] { TqrKotelezoLejar::ShowReport(false, this); }},
         ActionSeparator(),
-        {nullptr, "aNyomSzerviz", "Szerviz", {}, {}, "lista", nullptr},
+        {nullptr, "aNyomSzerviz", "Szerviz", {}, {}, "lista", [this] { TqrSzerviz::ShowReport(-1, false, this); }},
         {nullptr, "aNyomSzervizL", "Szerviz lista", {}, {}, "lista", nullptr},
         {nullptr, "aNyomSzervizLejar", "Szerviz tételek lejárata", {}, {}, "lista", nullptr},
         ActionSeparator(),

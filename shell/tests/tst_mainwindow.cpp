@@ -197,13 +197,15 @@ void TestMainWindow::toolBarOrder()
 void TestMainWindow::laterCommandsAreDisabled()
 {
     auto main = startMain();
-    for (const char *name : {"aNyomFlottix", "aNyomOsszes", "aRendszerSQL", "aRendszerArchival",
+    for (const char *name : {"aNyomOsszes", "aRendszerSQL", "aRendszerArchival",
                              "aKarbantart", "aSugoUjdonsag"})
         QVERIFY2(!main->command(name)->isEnabled(), name);
     for (const char *name : {"aLejaro", "aJarmuBezar", "EditCopy1", "aTorzsMarka", "aTorzsUzemanyag", "aTorzsKotelezo",
                              "aJarmuTipus", "aTorzsSzerviz", "aTorzsMuvelet", "aTorzsDolgozo", "aTorzsUgyfel",
                              "aRendszerReg", "aRendszerFelhasznalo", "aRendszerBeallit", "aSugoSugo",
-                             "aSugoNevjegy", "aBetuNovel", "aBetuCsokkent"})
+                             "aSugoNevjegy", "aBetuNovel", "aBetuCsokkent", "aNyomTankolas", "aNyomJavit",
+                             "aNyomAutopalya", "aNyomEgyebKoltseg", "aNyomKotelezoLejar", "aNyomKotelezo",
+                             "aNyomSzerviz", "aNyomFlottix"})
         QVERIFY2(main->command(name)->isEnabled(), name);
 }
 

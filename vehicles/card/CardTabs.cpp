@@ -1,6 +1,13 @@
 #include "CardTabs.h"
 
 #include "RecordActions.h"
+#include "rpt_Autopalya.h"
+#include "rpt_Egyeb.h"
+#include "rpt_Flottix.h"
+#include "rpt_Fogyaszt.h"
+#include "rpt_Javit.h"
+#include "rpt_Kotelezo.h"
+#include "rpt_Szerviz.h"
 
 namespace {
 
@@ -58,6 +65,28 @@ const QList<CardTabDef> &CardTabs()
 {
     static const QList<CardTabDef> tabs = BuildTabs();
     return tabs;
+}
+
+CardReportFn CardTabReport(int tab)
+{
+    switch (tab) {
+    case GeneralTab:
+        return &TqrFlottix::ShowReport;
+    case RefuellingTab:
+        return &TqrFogyaszt::Run;
+    case RepairsTab:
+        return &TqrJavit::Run;
+    case MandatoryTab:
+        return &TqrKotelezo::ShowReport;
+    case ServiceTab:
+        return &TqrSzerviz::ShowReport;
+    case MotorwayTab:
+        return &TqrAutopalya::Run;
+    case OtherCostsTab:
+        return &TqrEgyeb::Run;
+    default:
+        return nullptr;
+    }
 }
 
 QList<CardAction> HistoryPopup()

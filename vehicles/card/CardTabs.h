@@ -6,6 +6,7 @@
 #include <QString>
 
 class DbTable;
+class QWidget;
 
 // The tabs of the vehicle card in their order (the index every dispatch uses), with
 // what each tab's lists, tool bar, pop-up menus and record operations are.
@@ -85,6 +86,11 @@ enum CardTab {
 };
 
 const QList<CardTabDef> &CardTabs();
+
+// The report of a tab that "Nyomtat" (print true) and "Nyom.kép" (print false) make
+// for the card's vehicle; null for a tab whose report is not available.
+using CardReportFn = void (*)(int vehicle, bool print, QWidget *parent);
+CardReportFn CardTabReport(int tab);
 
 // The pop-up menu of the history lists (tabs 3 and 4).
 QList<CardAction> HistoryPopup();

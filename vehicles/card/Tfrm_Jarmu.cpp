@@ -164,6 +164,7 @@ Tfrm_Jarmu::Tfrm_Jarmu(QWidget *parent) : QWidget(parent)
         m_tabs->addTab(page, CardTabs().at(tab).caption);
     }
     connect(m_tabs, &QTabWidget::currentChanged, this, &Tfrm_Jarmu::tabChanged);
+    updateReportActions();
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(2, 2, 2, 2);
@@ -178,7 +179,8 @@ void Tfrm_Jarmu::createActions()
 {
     const auto slot = [this](CardAction which) { return &m_actions[std::size_t(which)]; };
     using enum CardAction;
-    // Reports and exports are not available yet: no handler keeps them disabled.
+    // Exports and the reports not available yet have no handler, which keeps them
+    // disabled; "Nyomtat" and "Nyom.kép" are enabled on the tabs that have a report.
     CreateActions(
         this,
         {
@@ -191,8 +193,10 @@ void Tfrm_Jarmu::createActions()
              "szerkeszt", [this] { editHistory(); }},
             {slot(aKotTorol), "aKotTorol", "Töröl", {QKeySequence("Ctrl+Shift+Del")}, {}, "torol",
              [this] { deleteHistory(); }},
-            {slot(aNyomtat), "aNyomtat", "Nyomtat", {QKeySequence("Ctrl+P")}, {}, "nyomtat", nullptr},
-            {slot(aNyomtatkep), "aNyomtatkep", "Nyom.kép", {QKeySequence("Ctrl+K")}, {}, "lista", nullptr},
+            {slot(aNyomtat), "aNyomtat", "Nyomtat", {QKeySequence("Ctrl+P")}, {}, "nyomtat",
+             [this] { showTabReport(true); }},
+            {slot(aNyomtatkep), "aNyomtatkep", "Nyom.kép", {QKeySequence("Ctrl+K")}, {}, "lista",
+             [this] { showTabReport(false); }},
             {slot(aNyomtatL), "aNyomtatL", "Nyomtatás (Lista)", {QKeySequence("Ctrl+Shift+P")}, {}, "nyomtat",
              nullptr},
             {slot(aNyomtatKepL), "aNyomtatKepL", "Nyomtatási kép (Lista)", {QKeySequence("Ctrl+Shift+K")}, {},
@@ -638,6 +642,7 @@ int Tfrm_Jarmu::currentTab() const
 
 void Tfrm_Jarmu::tabChanged(int index)
 {
+    updateReportActions();
     if (!m_bound)
         return;
     // The general data is saved before a record tab is used.
@@ -645,6 +650,24 @@ void Tfrm_Jarmu::tabChanged(int index)
     updateDueColours();
     if (index == SummaryTab && m_totals)
         RunGuarded([this] { m_totals->refresh(m_vehicle); });
+}
+
+void Tfrm_Jarmu::updateReportActions()
+{
+    const bool available = CardTabReport(currentTab()) != nullptr;
+    action(CardAction::aNyomtat)->setEnabled(available);
+    action(CardAction::aNyomtatkep)->setEnabled(available);
+}
+
+// The current tab's report of this vehicle, printed at once or previewed; the
+// general data is saved first so that the report shows it.
+void Tfrm_Jarmu::showTabReport(bool print)
+{
+    const CardReportFn report = CardTabReport(currentTab());
+    if (!report || !m_bound)
+        return;
+    saveGeneralData();
+    report(m_vehicle, print, this);
 }
 
 Tfrm_Jarmu::RecordList Tfrm_Jarmu::mainList(int tab) const

@@ -105,6 +105,8 @@ private:
     bool vehicleExists() const;
 
     void tabChanged(int index);
+    void updateReportActions();
+    void showTabReport(bool print);
     int currentTab() const;
     RecordList mainList(int tab) const;
     RecordList historyList(int tab) const;

@@ -15,7 +15,9 @@
 #include "VehicleStore.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
+#include <QDialog>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QLabel>
@@ -29,6 +31,7 @@
 #include <QTimer>
 #include <QHeaderView>
 #include <QMenu>
+#include <QPrinterInfo>
 #include <QToolBar>
 #include <QToolButton>
 #include <QtTest>
@@ -109,6 +112,10 @@ private slots:
     void operatorPick();
     void reportActionsDisabled_data();
     void reportActionsDisabled();
+    void tabReportActions_data();
+    void tabReportActions();
+    void refuellingPreviewAsksPeriod();
+    void printWithoutPrinterSaysSo();
     void actionsRecordLastAction();
     void hukFollowsSetting();
     void historyDoubleClickIgnored();
@@ -953,8 +960,6 @@ void TestCard::reportActionsDisabled_data()
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("caption");
     QTest::addColumn<QKeySequence>("shortcut");
-    QTest::newRow("aNyomtat") << "aNyomtat" << "Nyomtat" << QKeySequence("Ctrl+P");
-    QTest::newRow("aNyomtatkep") << "aNyomtatkep" << "Nyom.kép" << QKeySequence("Ctrl+K");
     QTest::newRow("aNyomtatL") << "aNyomtatL" << "Nyomtatás (Lista)" << QKeySequence("Ctrl+Shift+P");
     QTest::newRow("aNyomtatKepL") << "aNyomtatKepL" << "Nyomtatási kép (Lista)" << QKeySequence("Ctrl+Shift+K");
     QTest::newRow("aNyomUtnyilv2") << "aNyomUtnyilv2" << "Útnyilvántartás elszámolás" << QKeySequence();
@@ -978,6 +983,87 @@ void TestCard::reportActionsDisabled()
     QVERIFY(!action->isEnabled());
     action->trigger();
     QVERIFY(G().LastAction.isEmpty());
+}
+
+void TestCard::tabReportActions_data()
+{
+    QTest::addColumn<int>("tab");
+    QTest::addColumn<bool>("available");
+    QTest::newRow("general") << int(GeneralTab) << true;
+    QTest::newRow("refuelling") << int(RefuellingTab) << true;
+    QTest::newRow("repairs") << int(RepairsTab) << true;
+    QTest::newRow("mandatory items") << int(MandatoryTab) << true;
+    QTest::newRow("service") << int(ServiceTab) << true;
+    QTest::newRow("motorway fees") << int(MotorwayTab) << true;
+    QTest::newRow("other costs") << int(OtherCostsTab) << true;
+    QTest::newRow("totals") << int(SummaryTab) << false;
+    QTest::newRow("trip log") << int(TripLogTab) << false;
+}
+
+void TestCard::tabReportActions()
+{
+    QFETCH(int, tab);
+    QFETCH(bool, available);
+    auto card = openCard(newVehicle());
+    card->findChild<QTabWidget *>("pgLapok")->setCurrentIndex(tab);
+    QCOMPARE(card->action("aNyomtat")->text(), QString("Nyomtat"));
+    QCOMPARE(card->action("aNyomtat")->shortcut(), QKeySequence("Ctrl+P"));
+    QCOMPARE(card->action("aNyomtatkep")->text(), QString("Nyom.kép"));
+    QCOMPARE(card->action("aNyomtatkep")->shortcut(), QKeySequence("Ctrl+K"));
+    QCOMPARE(card->action("aNyomtat")->isEnabled(), available);
+    QCOMPARE(card->action("aNyomtatkep")->isEnabled(), available);
+    QVERIFY(!card->action("aNyomtatL")->isEnabled());
+    QVERIFY(!card->action("aNyomtatKepL")->isEnabled());
+}
+
+void TestCard::refuellingPreviewAsksPeriod()
+{
+    auto card = openCard(newVehicle());
+    card->findChild<QTabWidget *>("pgLapok")->setCurrentIndex(RefuellingTab);
+    QStringList seen;
+    bool acceptPeriod = false;
+    QTimer timer;
+    timer.setInterval(10);
+    connect(&timer, &QTimer::timeout, this, [&] {
+        auto *modal = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+        if (!modal || !modal->isVisible())
+            return;
+        seen.append(modal->objectName() + ":" + modal->windowTitle());
+        if (modal->objectName() == "frm_Idoszak" && acceptPeriod)
+            modal->accept();
+        else
+            modal->reject();
+    });
+    timer.start();
+    // Cancelling the period makes no report.
+    card->action("aNyomtatkep")->trigger();
+    QCOMPARE(seen, QStringList{"frm_Idoszak:Időszak megadása"});
+    QCOMPARE(G().LastAction, QString("frm_Jarmu.aNyomtatkep"));
+    seen.clear();
+    acceptPeriod = true;
+    card->action("aNyomtatkep")->trigger();
+    QCOMPARE(seen, (QStringList{"frm_Idoszak:Időszak megadása", "frm_Preview:Tankolások"}));
+    QVERIFY(m_errors.isEmpty());
+}
+
+void TestCard::printWithoutPrinterSaysSo()
+{
+    if (!QPrinterInfo::defaultPrinter().isNull())
+        QSKIP("a default printer is set up here; the test would print");
+    auto card = openCard(newVehicle());
+    card->tabs()->setCurrentIndex(RefuellingTab);
+    QTimer timer;
+    timer.setInterval(10);
+    connect(&timer, &QTimer::timeout, this, [] {
+        auto *modal = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+        if (modal && modal->isVisible() && modal->objectName() == "frm_Idoszak")
+            modal->accept();
+    });
+    timer.start();
+    card->action("aNyomtat")->trigger();
+    QCOMPARE(m_messages.size(), 1);
+    QVERIFY(m_messages.first().text.startsWith("Nincs alapértelmezett nyomtató beállítva."));
+    QVERIFY(m_errors.isEmpty());
 }
 
 void TestCard::actionsRecordLastAction()

@@ -11,11 +11,16 @@ QVariant firstValue(QSqlDatabase db, const QString &sql)
 }
 }  // namespace
 
+QSqlRecord ReadOwnerRow(QSqlDatabase db)
+{
+    QSqlQuery query = Database::Query(db, QStringLiteral("SELECT * FROM tulajdonos ORDER BY tulajdonos COLLATE ")
+                                              + QLatin1String(HuCollation) + QStringLiteral(" LIMIT 1;"));
+    return query.next() ? query.record() : QSqlRecord();
+}
+
 QString ReadOwnerName(QSqlDatabase db)
 {
-    return firstValue(db, QStringLiteral("SELECT tulajdonos FROM tulajdonos ORDER BY tulajdonos COLLATE ")
-                              + QLatin1String(HuCollation) + QStringLiteral(" LIMIT 1;"))
-        .toString();
+    return ReadOwnerRow(db).value(QStringLiteral("tulajdonos")).toString();
 }
 
 bool ReadLoginRequired(QSqlDatabase db)

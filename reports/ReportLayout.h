@@ -1,0 +1,68 @@
+#pragma once
+
+#include "ReportDefinition.h"
+
+#include <QList>
+#include <QSqlDatabase>
+#include <QSqlRecord>
+#include <QStringList>
+
+#include <functional>
+
+// One thing drawn on a page, in millimetres from the page's top left corner.
+struct PageItem
+{
+    enum Kind { Text, Line, Picture, Frame };
+    Kind kind = Text;
+    QString name;
+    QRectF rect;
+    QString text;
+    double fontSize = ReportFontSize;
+    bool bold = false;
+    bool italic = false;
+    Qt::Alignment align = Qt::AlignLeft;
+    QImage picture;
+};
+
+struct ReportPage
+{
+    QList<PageItem> items;
+
+    // The texts of the page, top to bottom and left to right.
+    QStringList texts() const;
+    // The text items of a name, in the order they were placed.
+    QList<PageItem> named(const QString &name) const;
+    // The first text item showing exactly text; null when there is none.
+    const PageItem *find(const QString &text) const;
+};
+
+struct LaidOutReport
+{
+    QString title;
+    QSizeF paperSize;  // millimetres, turned for landscape
+    QPageLayout::Orientation orientation = QPageLayout::Portrait;
+    QList<ReportPage> pages;
+    bool cancelled = false;
+
+    QStringList texts() const;  // of every page in order
+    QPageLayout pageLayout() const;
+};
+
+// Told the number of rows laid out and the total; returns false to cancel.
+using LayoutProgress = std::function<bool(int done, int total)>;
+
+// A field's value as a report prints it: by the number pattern, a date in the short
+// date form, other numbers plainly, texts as they are.
+QString FormatReportValue(const BandItem &item, const QVariant &value);
+
+// The rows of the report's query with the vehicle filter applied.
+QList<QSqlRecord> ReadReportRows(const ReportDefinition &report, QSqlDatabase db);
+
+// Lays the rows out into pages. A cancelled layout has no pages.
+LaidOutReport LayoutReport(const ReportDefinition &report, const QList<QSqlRecord> &rows,
+                           const LayoutProgress &progress = {});
+
+// Text lines of a memo item in its width and font.
+QStringList WrapText(const QString &text, const BandItem &item);
+// Height of one line of an item's font.
+double LineHeight(const BandItem &item);

@@ -1,0 +1,17 @@
+#pragma once
+
+#include "ReportLayout.h"
+
+class QPagedPaintDevice;
+class QPainter;
+
+// Draws one laid-out page; the painter's device gives the resolution.
+void DrawReportPage(QPainter &painter, const ReportPage &page);
+// Draws every page on a paged device (printer, PDF writer), one device page each.
+void RenderReport(QPagedPaintDevice &device, const LaidOutReport &report);
+
+// Prints on the default printer without a dialog. Throws EntryError when there is no
+// default printer, AppError when printing cannot start.
+void PrintReport(const LaidOutReport &report);
+// Saves the report as a PDF file. Throws AppError when the file cannot be written.
+void SaveReportPdf(const LaidOutReport &report, const QString &fileName);

@@ -1,0 +1,97 @@
+#include "rpt_Fogyaszt.h"
+
+#include "Database.h"
+#include "NumberFormat.h"
+#include "ReportParts.h"
+#include "ReportRunner.h"
+
+#include <QSqlField>
+
+namespace {
+
+const char *const Sql =
+    "SELECT fogyaszt.fogyaszt, fogyaszt.jarmu, jarmu.rendszam, marka.marka_nev, marka.kep, fogyaszt.datum,"
+    " fogyaszt.kmora_nyito, fogyaszt.kmora_zaro, fogyaszt.kmora_zaro - fogyaszt.kmora_nyito AS megtettkm,"
+    " fogyaszt.benzin, fogyaszt.szlaszam, benzin.benzin_nev, fogyaszt.liter, fogyaszt.ear, fogyaszt.ar"
+    " FROM fogyaszt"
+    " LEFT OUTER JOIN jarmu ON (fogyaszt.jarmu = jarmu.jarmu)"
+    " LEFT OUTER JOIN benzin ON (fogyaszt.benzin = benzin.benzin)"
+    " LEFT OUTER JOIN marka ON (jarmu.marka = marka.marka)"
+    " WHERE (fogyaszt.datum BETWEEN :d1 AND :d2)"
+    " ORDER BY fogyaszt.jarmu, fogyaszt.fogyaszt;";
+
+}  // namespace
+
+TqrFogyaszt::TqrFogyaszt(QSqlDatabase db, int vehicle, const QDate &from, const QDate &to)
+{
+    m_report.title = QStringLiteral("Tankolások");
+    m_report.heading = QStringLiteral("Tankolások");
+    m_report.sql = QLatin1String(Sql);
+    m_report.params = {{QStringLiteral("d1"), from}, {QStringLiteral("d2"), to}};
+    if (vehicle != -1) {
+        m_report.filterField = QStringLiteral("jarmu");
+        m_report.filterValue = vehicle;
+    }
+    m_report.groupField = QStringLiteral("jarmu");
+    m_report.calculate = [](QSqlRecord &row) {
+        row.append(QSqlField(QStringLiteral("fogyasztas"), QMetaType(QMetaType::Double)));
+        row.setValue(QStringLiteral("fogyasztas"),
+                     Consumption(row.value(QStringLiteral("liter")), row.value(QStringLiteral("megtettkm"))));
+    };
+
+    const QString decimal = QLatin1String(DecimalMask);
+    const Qt::Alignment left = Qt::AlignLeft;
+    const Qt::Alignment right = Qt::AlignRight;
+    const QList<ReportColumn> columns = Columns(
+        {{"Dátum", 19}, {"Km.órától", 18}, {"Km.óráig", 17}, {"Megt. km", 16}, {"üzemanyag", 22},
+         {"Bizonylat", 20}, {"Liter", 15}, {"Liter/100km", 21}, {"Egységár", 18}, {"ár", 24}},
+        {left, right, right, right, left, left, right, right, right, right});
+
+    m_report.bands.append(PageHeaderBand(m_report, ReadOwnerBlock(db), PeriodLine(from, to), columns));
+    m_report.bands.append(VehicleGroupHeaderBand());
+
+    ReportBand detail;
+    detail.kind = BandKind::Detail;
+    detail.height = RowHeight;
+    detail.lineBelow = true;
+    detail.items = {
+        ColumnField(columns[0], QStringLiteral("datum")).asDate(),
+        ColumnField(columns[1], QStringLiteral("kmora_nyito")),
+        ColumnField(columns[2], QStringLiteral("kmora_zaro")),
+        ColumnField(columns[3], QStringLiteral("megtettkm")).withMask(QStringLiteral("########0")),
+        ColumnField(columns[4], QStringLiteral("benzin_nev")),
+        ColumnField(columns[5], QStringLiteral("szlaszam")),
+        ColumnField(columns[6], QStringLiteral("liter")).withMask(decimal),
+        ColumnField(columns[7], QStringLiteral("fogyasztas")).withMask(QStringLiteral("### #####0.00")),
+        ColumnField(columns[8], QStringLiteral("ear")).withMask(decimal),
+        ColumnField(columns[9], QStringLiteral("ar")).withMask(decimal).withBold(),
+    };
+    m_report.bands.append(detail);
+
+    const QList<QPair<ReportColumn, QString>> sums = {{columns[6], QStringLiteral("liter")},
+                                                      {columns[9], QStringLiteral("ar")}};
+    m_report.bands.append(TotalsBand(BandKind::GroupFooter, QStringLiteral("Összesen"), sums, decimal));
+    m_report.bands.append(TotalsBand(BandKind::Summary, QStringLiteral("Mindösszesen"), sums, decimal));
+    m_report.bands.append(PageFooterBand(m_report, QStringLiteral("QrFogyaszt")));
+}
+
+double TqrFogyaszt::Consumption(const QVariant &litres, const QVariant &km)
+{
+    const double distance = km.toDouble();
+    const double liter = litres.toDouble();
+    return distance != 0 ? liter / (distance / 100) : liter;
+}
+
+void TqrFogyaszt::ShowReport(int vehicle, bool print, const QDate &from, const QDate &to, QWidget *parent)
+{
+    const TqrFogyaszt report(Database::Default(), vehicle, from, to);
+    RunReport(report.definition(), Database::Default(), print, parent);
+}
+
+void TqrFogyaszt::Run(int vehicle, bool print, QWidget *parent)
+{
+    QDate from;
+    QDate to;
+    if (AskReportPeriod(1, from, to, parent))
+        ShowReport(vehicle, print, from, to, parent);
+}

@@ -1,0 +1,422 @@
+#include "FlottixResources.h"
+#include "Globals.h"
+#include "ReportLayout.h"
+#include "ReportParts.h"
+#include "ReportRenderer.h"
+
+#include <QFile>
+#include <QProcess>
+#include <QSqlField>
+#include <QSqlQuery>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+QSqlRecord Row(const QList<QPair<QString, QVariant>> &values)
+{
+    QSqlRecord row;
+    for (const auto &[name, value] : values) {
+        row.append(QSqlField(name, value.metaType()));
+        row.setValue(name, value);
+    }
+    return row;
+}
+
+// A small report: page header with the heading, group per "g" with its name, a
+// detail line with the amount "n" and the memo "m", group and summary totals of "n",
+// the page footer with its page number.
+ReportDefinition SmallReport()
+{
+    ReportDefinition report;
+    report.title = QStringLiteral("Próba");
+    report.heading = QStringLiteral("Próba jelentés");
+    report.groupField = QStringLiteral("g");
+    const QList<ReportColumn> columns = Columns({{"Név", 40}, {"Szám", 30}, {"Leírás", 60}},
+                                                {Qt::AlignLeft, Qt::AlignRight, Qt::AlignLeft});
+    report.bands.append(PageHeaderBand(report, OwnerBlock{QStringLiteral("Őrző Kft."), {}}, {}, columns));
+
+    ReportBand group;
+    group.kind = BandKind::GroupHeader;
+    group.height = RowHeight;
+    group.items.append(BandItem::MakeField(QRectF(0, 0, 60, RowHeight), QStringLiteral("g")).named("group"));
+    report.bands.append(group);
+
+    ReportBand detail;
+    detail.kind = BandKind::Detail;
+    detail.height = RowHeight;
+    detail.lineBelow = true;
+    detail.items = {ColumnField(columns[0], "name"), ColumnField(columns[1], "n").withMask("### ### ##0"),
+                    ColumnField(columns[2], "m").wrapped().named("memo")};
+    report.bands.append(detail);
+
+    report.bands.append(TotalsBand(BandKind::GroupFooter, "Összesen", {{columns[1], "n"}}, "### ### ##0"));
+    report.bands.append(TotalsBand(BandKind::Summary, "Mindösszesen", {{columns[1], "n"}}, "### ### ##0"));
+    report.bands.append(PageFooterBand(report, "QrProba"));
+    return report;
+}
+
+QString LongMemo(int words)
+{
+    QStringList text;
+    for (int i = 1; i <= words; ++i)
+        text.append(QStringLiteral("szó%1").arg(i));
+    return text.join(' ');
+}
+
+double FooterTop(const LaidOutReport &report, const ReportDefinition &definition)
+{
+    return report.paperSize.height() - definition.margin - definition.band(BandKind::PageFooter)->height;
+}
+
+}  // namespace
+
+class TestReportEngine : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+
+    void valueFormats_data();
+    void valueFormats();
+    void groupTotalsResetSummaryKeepsAll();
+    void memoWrapsOntoLines();
+    void memoContinuesOnNextPage();
+    void pageNumbersAndFooterOnEveryPage();
+    void printIfEmpty_data();
+    void printIfEmpty();
+    void cancelLeavesNoPages();
+    void beforePrintChangesBoldAndVisibility();
+    void countWithSuffix();
+    void landscapePaper();
+    void vehicleFilterKeepsOneVehicle();
+    void pdfKeepsHungarianText();
+
+private:
+    QTemporaryDir m_dir;
+};
+
+void TestReportEngine::initTestCase()
+{
+    InitFlottixResources();
+    QVERIFY(m_dir.isValid());
+    G().IniFileName = m_dir.filePath("Flottix.ini");
+}
+
+void TestReportEngine::valueFormats_data()
+{
+    QTest::addColumn<QVariant>("value");
+    QTest::addColumn<QString>("mask");
+    QTest::addColumn<bool>("date");
+    QTest::addColumn<QString>("expected");
+
+    QTest::newRow("two decimals grouped") << QVariant(1234567.5) << "### ### ##0.00" << false << "1 234 567,50";
+    QTest::newRow("whole number grouped") << QVariant(qlonglong(12500)) << "### ### ##0" << false << "12 500";
+    QTest::newRow("small number no leading blanks") << QVariant(7.0) << "### ### ##0.00" << false << "7,00";
+    QTest::newRow("no grouping pattern") << QVariant(qlonglong(1234567)) << "########0" << false << "1234567";
+    QTest::newRow("consumption pattern") << QVariant(1234567.891) << "### #####0.00" << false << "1 234567,89";
+    QTest::newRow("negative") << QVariant(-1500.0) << "### ### ##0" << false << "-1 500";
+    QTest::newRow("null number") << QVariant(QMetaType(QMetaType::Double)) << "### ### ##0" << false << "";
+    QTest::newRow("plain integer") << QVariant(qlonglong(2018)) << "" << false << "2018";
+    QTest::newRow("plain floating") << QVariant(1.125) << "" << false << "1,125";
+    QTest::newRow("date") << QVariant("2024-01-05") << "" << true << "2024.01.05";
+    QTest::newRow("empty date") << QVariant(QMetaType(QMetaType::QString)) << "" << true << "";
+    QTest::newRow("text") << QVariant("Árvíztűrő") << "" << false << "Árvíztűrő";
+}
+
+void TestReportEngine::valueFormats()
+{
+    QFETCH(QVariant, value);
+    QFETCH(QString, mask);
+    QFETCH(bool, date);
+    QFETCH(QString, expected);
+    BandItem item = BandItem::MakeField(QRectF(0, 0, 10, 5), "f");
+    item.mask = mask;
+    item.date = date;
+    QCOMPARE(FormatReportValue(item, value), expected);
+}
+
+void TestReportEngine::groupTotalsResetSummaryKeepsAll()
+{
+    const ReportDefinition report = SmallReport();
+    const QList<QSqlRecord> rows = {
+        Row({{"g", "A"}, {"name", "a1"}, {"n", 1000}, {"m", ""}}),
+        Row({{"g", "A"}, {"name", "a2"}, {"n", 2500}, {"m", ""}}),
+        Row({{"g", "B"}, {"name", "b1"}, {"n", 40}, {"m", ""}}),
+        Row({{"g", "C"}, {"name", "c1"}, {"n", QVariant(QMetaType(QMetaType::Int))}, {"m", ""}}),
+    };
+    const LaidOutReport out = LayoutReport(report, rows);
+    QCOMPARE(out.pages.size(), 1);
+    const ReportPage &page = out.pages.first();
+
+    QStringList groups;
+    for (const PageItem &item : page.named("group"))
+        groups.append(item.text);
+    QCOMPARE(groups, (QStringList{"A", "B", "C"}));
+    QStringList groupTotals;
+    for (const PageItem &item : page.named("group_n"))
+        groupTotals.append(item.text);
+    // A blank amount counts as 0.
+    QCOMPARE(groupTotals, (QStringList{"3 500", "40", "0"}));
+    QCOMPARE(page.named("summary_n").size(), 1);
+    QCOMPARE(page.named("summary_n").first().text, QString("3 540"));
+    QVERIFY(page.named("summary_n").first().bold);
+
+    // Bands print in order: group header, details, group footer, ..., summary.
+    const QStringList texts = page.texts();
+    const auto at = [&texts](const QString &t) { return texts.indexOf(t); };
+    QVERIFY(at("A") < at("a1"));
+    QVERIFY(at("a2") < at("3 500"));
+    QVERIFY(at("3 500") < at("B"));
+    QVERIFY(at("0") < at("Mindösszesen"));
+}
+
+void TestReportEngine::memoWrapsOntoLines()
+{
+    const ReportDefinition report = SmallReport();
+    const QString memo = LongMemo(40);
+    const LaidOutReport out = LayoutReport(report, {Row({{"g", "A"}, {"name", "x"}, {"n", 1}, {"m", memo}}),
+                                                    Row({{"g", "A"}, {"name", "y"}, {"n", 2}, {"m", "rövid"}})});
+    const ReportPage &page = out.pages.first();
+    const QList<PageItem> lines = page.named("memo");
+    QVERIFY2(lines.size() > 3, qPrintable(QString::number(lines.size())));
+    QStringList joined;
+    for (int i = 0; i < lines.size(); ++i) {
+        joined.append(lines.at(i).text);
+        // Each line stays within the column and stands under the one before.
+        QVERIFY(lines.at(i).rect.width() <= 60);
+        if (i > 0)
+            QVERIFY(lines.at(i).rect.top() >= lines.at(i - 1).rect.bottom() - 0.001);
+    }
+    // The memo's lines are the memo's words, and the band grew: the next row stands
+    // under the memo's last line.
+    QCOMPARE(joined.join(' '), memo + " rövid");
+    const PageItem *next = page.find("y");
+    QVERIFY(next);
+    QVERIFY(next->rect.top() >= lines.at(lines.size() - 2).rect.bottom() - 0.001);
+}
+
+void TestReportEngine::memoContinuesOnNextPage()
+{
+    const ReportDefinition report = SmallReport();
+    QList<QSqlRecord> rows;
+    for (int i = 0; i < 44; ++i)
+        rows.append(Row({{"g", "A"}, {"name", QString("r%1").arg(i)}, {"n", 1}, {"m", ""}}));
+    const QString memo = LongMemo(150);
+    rows.append(Row({{"g", "A"}, {"name", "long"}, {"n", 1}, {"m", memo}}));
+    const LaidOutReport out = LayoutReport(report, rows);
+    QCOMPARE(out.pages.size(), 2);
+
+    const QList<PageItem> first = out.pages.at(0).named("memo");
+    const QList<PageItem> second = out.pages.at(1).named("memo");
+    QStringList firstTexts;
+    for (const PageItem &line : first) {
+        if (!line.text.isEmpty())
+            firstTexts.append(line.text);
+    }
+    QStringList secondTexts;
+    for (const PageItem &line : second)
+        secondTexts.append(line.text);
+    // The row starts on the first page and its memo goes on on the second, below the
+    // page header, no line lost and none over the page footer.
+    QVERIFY(out.pages.at(0).find("long"));
+    QVERIFY(!out.pages.at(1).find("long"));
+    QVERIFY(!firstTexts.isEmpty());
+    QVERIFY(!secondTexts.isEmpty());
+    QCOMPARE((firstTexts + secondTexts).join(' '), memo);
+    const double footerTop = FooterTop(out, report);
+    for (const PageItem &line : first)
+        QVERIFY(line.rect.bottom() <= footerTop + 0.001);
+    const PageItem *heading = out.pages.at(1).find("Próba jelentés");
+    QVERIFY(heading);
+    QVERIFY(second.first().rect.top() > heading->rect.bottom());
+    // The group header is not repeated on the new page.
+    QCOMPARE(out.pages.at(1).named("group").size(), 0);
+}
+
+void TestReportEngine::pageNumbersAndFooterOnEveryPage()
+{
+    const ReportDefinition report = SmallReport();
+    QList<QSqlRecord> rows;
+    for (int i = 0; i < 130; ++i)
+        rows.append(Row({{"g", QString("G%1").arg(i / 50)}, {"name", QString("r%1").arg(i)}, {"n", 1}, {"m", ""}}));
+    const LaidOutReport out = LayoutReport(report, rows);
+    QVERIFY(out.pages.size() >= 3);
+    const double footerTop = FooterTop(out, report);
+    int details = 0;
+    for (int p = 0; p < out.pages.size(); ++p) {
+        const ReportPage &page = out.pages.at(p);
+        QCOMPARE(page.named("page").size(), 1);
+        QCOMPARE(page.named("page").first().text, QString("oldal: %1").arg(p + 1));
+        QVERIFY(page.find("Próba jelentés"));
+        QVERIFY(page.find("Flottix"));
+        QVERIFY(page.find("QrProba"));
+        QCOMPARE(page.named("title").first().text, QString("Próba"));
+        QCOMPARE(page.named("web").first().text, QString("https://flottix.example/"));
+        for (const PageItem &item : page.items) {
+            if (item.name == "name") {
+                ++details;
+                QVERIFY(item.rect.bottom() <= footerTop + 0.001);
+            }
+        }
+    }
+    QCOMPARE(details, 130);
+    QCOMPARE(out.pages.last().named("summary_n").first().text, QString("130"));
+}
+
+void TestReportEngine::printIfEmpty_data()
+{
+    QTest::addColumn<bool>("printIfEmpty");
+    QTest::addColumn<int>("pages");
+    QTest::newRow("prints header, summary, footer") << true << 1;
+    QTest::newRow("prints nothing") << false << 0;
+}
+
+void TestReportEngine::printIfEmpty()
+{
+    QFETCH(bool, printIfEmpty);
+    QFETCH(int, pages);
+    ReportDefinition report = SmallReport();
+    report.printIfEmpty = printIfEmpty;
+    const LaidOutReport out = LayoutReport(report, {});
+    QCOMPARE(out.pages.size(), pages);
+    if (pages == 0)
+        return;
+    const ReportPage &page = out.pages.first();
+    QVERIFY(page.find("Próba jelentés"));
+    QVERIFY(page.find("Őrző Kft."));
+    QVERIFY(page.find("Mindösszesen"));
+    QCOMPARE(page.named("summary_n").first().text, QString("0"));
+    QCOMPARE(page.named("group").size(), 0);
+    QCOMPARE(page.named("group_n").size(), 0);
+    QCOMPARE(page.named("page").first().text, QString("oldal: 1"));
+}
+
+void TestReportEngine::cancelLeavesNoPages()
+{
+    const ReportDefinition report = SmallReport();
+    QList<QSqlRecord> rows;
+    for (int i = 0; i < 200; ++i)
+        rows.append(Row({{"g", "A"}, {"name", QString("r%1").arg(i)}, {"n", 1}, {"m", ""}}));
+    QList<int> seen;
+    const LaidOutReport out = LayoutReport(report, rows, [&seen](int done, int total) {
+        seen.append(done);
+        return !(total == 200 && done == 20);
+    });
+    QVERIFY(out.cancelled);
+    QCOMPARE(out.pages.size(), 0);
+    QCOMPARE(seen.size(), 21);
+
+    seen.clear();
+    const LaidOutReport whole = LayoutReport(report, rows, [&seen](int done, int) {
+        seen.append(done);
+        return true;
+    });
+    QVERIFY(!whole.cancelled);
+    QVERIFY(!whole.pages.isEmpty());
+    QCOMPARE(seen.last(), 200);
+}
+
+void TestReportEngine::beforePrintChangesBoldAndVisibility()
+{
+    ReportDefinition report = SmallReport();
+    ReportBand *detail = report.band(BandKind::Detail);
+    detail->beforePrint = [](BandPrint &print) {
+        const bool heading = print.row.value("n").toInt() == 0;
+        print.item("name")->bold = heading;
+        print.item("n")->visible = !heading;
+    };
+    const LaidOutReport out = LayoutReport(report, {Row({{"g", "A"}, {"name", "fej"}, {"n", 0}, {"m", ""}}),
+                                                    Row({{"g", "A"}, {"name", "sor"}, {"n", 5}, {"m", ""}})});
+    const ReportPage &page = out.pages.first();
+    QVERIFY(page.find("fej")->bold);
+    QVERIFY(!page.find("sor")->bold);
+    QStringList amounts;
+    for (const PageItem &item : page.named("n"))
+        amounts.append(item.text);
+    QCOMPARE(amounts, QStringList{"5"});
+}
+
+void TestReportEngine::countWithSuffix()
+{
+    ReportDefinition report = SmallReport();
+    BandItem count = BandItem::MakeCount(QRectF(80, 0, 40, RowHeight), "### ### ##0", " alkalom").named("count");
+    count.resetAfterPrint = true;
+    report.band(BandKind::GroupFooter)->items.append(count);
+    const LaidOutReport out = LayoutReport(report, {Row({{"g", "A"}, {"name", "1"}, {"n", 1}, {"m", ""}}),
+                                                    Row({{"g", "A"}, {"name", "2"}, {"n", 1}, {"m", ""}}),
+                                                    Row({{"g", "A"}, {"name", "3"}, {"n", 1}, {"m", ""}}),
+                                                    Row({{"g", "B"}, {"name", "4"}, {"n", 1}, {"m", ""}})});
+    QStringList counts;
+    for (const PageItem &item : out.pages.first().named("count"))
+        counts.append(item.text);
+    QCOMPARE(counts, (QStringList{"3 alkalom", "1 alkalom"}));
+}
+
+void TestReportEngine::landscapePaper()
+{
+    ReportDefinition report = SmallReport();
+    report.orientation = QPageLayout::Landscape;
+    const LaidOutReport out = LayoutReport(report, {});
+    QCOMPARE(out.paperSize, QSizeF(297, 210));
+    QCOMPARE(out.pageLayout().orientation(), QPageLayout::Landscape);
+    // The page footer sits 10 mm above the lower edge of the turned page.
+    const PageItem page = out.pages.first().named("page").first();
+    QVERIFY(page.rect.bottom() <= 200.001);
+    QVERIFY(page.rect.top() > 180);
+}
+
+void TestReportEngine::vehicleFilterKeepsOneVehicle()
+{
+    QTemporaryDir dir;
+    QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "filter");
+    db.setDatabaseName(dir.filePath("f.sqlite"));
+    QVERIFY(db.open());
+    QSqlQuery(db).exec("CREATE TABLE t (jarmu INTEGER, n INTEGER);");
+    QSqlQuery(db).exec("INSERT INTO t VALUES (1, 10), (2, 20), (1, 30), (12, 40);");
+    ReportDefinition report = SmallReport();
+    report.sql = "SELECT jarmu, n FROM t WHERE n >= :least ORDER BY n;";
+    report.params = {{"least", 0}};
+    report.filterField = "jarmu";
+    report.filterValue = 1;
+    QList<int> kept;
+    for (const QSqlRecord &row : ReadReportRows(report, db))
+        kept.append(row.value("n").toInt());
+    QCOMPARE(kept, (QList<int>{10, 30}));
+    report.filterField.clear();
+    QCOMPARE(ReadReportRows(report, db).size(), 4);
+    db.close();
+    db = QSqlDatabase();
+    QSqlDatabase::removeDatabase("filter");
+}
+
+void TestReportEngine::pdfKeepsHungarianText()
+{
+    const ReportDefinition report = SmallReport();
+    const LaidOutReport out =
+        LayoutReport(report, {Row({{"g", "Tűzoltó"}, {"name", "Ősz"}, {"n", 1}, {"m", "Árvíztűrő tükörfúrógép"}})});
+    const QString file = m_dir.filePath("proba.pdf");
+    SaveReportPdf(out, file);
+    QFile pdf(file);
+    QVERIFY(pdf.open(QIODevice::ReadOnly));
+    QVERIFY(pdf.read(5) == "%PDF-");
+    pdf.close();
+
+    QVERIFY_THROWS_EXCEPTION(std::exception, SaveReportPdf(out, m_dir.filePath("nincs/ilyen/mappa/x.pdf")));
+
+    const QString pdftotext = QStandardPaths::findExecutable("pdftotext");
+    if (pdftotext.isEmpty())
+        QSKIP("pdftotext is not installed; the text of the PDF was not read back");
+    QProcess process;
+    process.start(pdftotext, {"-enc", "UTF-8", file, "-"});
+    QVERIFY(process.waitForFinished(30000));
+    const QString text = QString::fromUtf8(process.readAllStandardOutput());
+    for (const char *expected : {"Próba jelentés", "Őrző Kft.", "Tűzoltó", "Ősz", "Árvíztűrő tükörfúrógép",
+                                    "oldal: 1"})
+        QVERIFY2(text.contains(expected), qPrintable(QString::fromUtf8(expected) + " in\n" + text));
+}
+
+QTEST_MAIN(TestReportEngine)
+#include "tst_reportengine.moc"
