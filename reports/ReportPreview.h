@@ -16,6 +16,8 @@ public:
 
     // Saves the report as fileName (throws AppError when it cannot be written).
     void savePdf(const QString &fileName) const;
+    // The pages shown.
+    const LaidOutReport &report() const { return m_report; }
 
 private:
     void askAndSavePdf();

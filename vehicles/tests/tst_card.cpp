@@ -1043,7 +1043,7 @@ void TestCard::refuellingPreviewAsksPeriod()
     acceptPeriod = true;
     card->action("aNyomtatkep")->trigger();
     QCOMPARE(seen, (QStringList{"frm_Idoszak:Időszak megadása", "frm_Preview:Tankolások"}));
-    QVERIFY(m_errors.isEmpty());
+    QVERIFY(m_bed->errors.isEmpty());
 }
 
 void TestCard::printWithoutPrinterSaysSo()
@@ -1061,9 +1061,9 @@ void TestCard::printWithoutPrinterSaysSo()
     });
     timer.start();
     card->action("aNyomtat")->trigger();
-    QCOMPARE(m_messages.size(), 1);
-    QVERIFY(m_messages.first().text.startsWith("Nincs alapértelmezett nyomtató beállítva."));
-    QVERIFY(m_errors.isEmpty());
+    QCOMPARE(m_bed->messages.records.size(), 1);
+    QVERIFY(m_bed->messages.records.first().text.startsWith("Nincs alapértelmezett nyomtató beállítva."));
+    QVERIFY(m_bed->errors.isEmpty());
 }
 
 void TestCard::actionsRecordLastAction()

@@ -9,6 +9,7 @@
 #include "GridUtils.h"
 #include "Ini.h"
 #include "Messages.h"
+#include "ReportPreview.h"
 #include "Tfrm_Datumbe.h"
 #include "Tfrm_Figyelmeztet.h"
 #include "Tfrm_Jarmu.h"
@@ -132,6 +133,8 @@ private slots:
     void captionForWarningDate();
     void expiredItemOnTopAndVehicleTwice();
     void commandsOfTheWindow();
+    void printCommandsReportUpToWarningDate_data();
+    void printCommandsReportUpToWarningDate();
     void jumpFromEitherRowGivesSameVehicle_data();
     void jumpFromEitherRowGivesSameVehicle();
     void jumpOnEmptyListChoosesNothing();
@@ -388,8 +391,8 @@ void TestWarnings::commandsOfTheWindow()
     };
     const Expected expected[] = {
         {"aDatum", "Dátum", {}, true},
-        {"aNyomtat", "Nyomtat", QKeySequence(Qt::CTRL | Qt::Key_P), false},
-        {"aNyomtatKep", "Nyom.kép", QKeySequence(Qt::CTRL | Qt::Key_K), false},
+        {"aNyomtat", "Nyomtat", QKeySequence(Qt::CTRL | Qt::Key_P), true},
+        {"aNyomtatKep", "Nyom.kép", QKeySequence(Qt::CTRL | Qt::Key_K), true},
         {"aExcel", "Excelbe...", QKeySequence(Qt::CTRL | Qt::Key_E), false},
         {"aUgrik", "Ugrik", QKeySequence(Qt::Key_Return), true},
         {"aBezar", "Bezár", QKeySequence(Qt::Key_Escape), true},
@@ -404,6 +407,47 @@ void TestWarnings::commandsOfTheWindow()
     ActionOf(form.get(), "aBezar")->trigger();
     QCOMPARE(G().LastAction, QStringLiteral("frm_Figyelmeztet.aBezar"));
     QCOMPARE(form->resultVehicle(), -1);
+}
+
+void TestWarnings::printCommandsReportUpToWarningDate_data()
+{
+    QTest::addColumn<int>("monthsAhead");
+    QTest::addColumn<QStringList>("listed");
+    QTest::addColumn<QStringList>("left");
+    QTest::newRow("one month") << 1 << QStringList{"XYZ-789", "ABC-123"} << QStringList{"MNO-456"};
+    QTest::newRow("four months") << 4 << QStringList{"XYZ-789", "ABC-123", "MNO-456"} << QStringList{};
+}
+
+// The preview shows the expiry report of the items due up to the window's date.
+void TestWarnings::printCommandsReportUpToWarningDate()
+{
+    QFETCH(int, monthsAhead);
+    QFETCH(QStringList, listed);
+    QFETCH(QStringList, left);
+    auto form = openWarnings(AddMonths(Today(), monthsAhead));
+    QString title;
+    QStringList texts;
+    QTimer watcher;
+    watcher.setInterval(10);
+    connect(&watcher, &QTimer::timeout, this, [&] {
+        auto *preview = qobject_cast<ReportPreview *>(QApplication::activeModalWidget());
+        if (!preview || !preview->isVisible())
+            return;
+        title = preview->report().title;
+        for (const ReportPage &page : preview->report().pages)
+            texts += page.texts();
+        preview->reject();
+    });
+    watcher.start();
+    ActionOf(form.get(), "aNyomtatKep")->trigger();
+    QCOMPARE(G().LastAction, QStringLiteral("frm_Figyelmeztet.aNyomtatKep"));
+    QCOMPARE(title, QStringLiteral("Kötelező tételek"));
+    QVERIFY(texts.contains(QStringLiteral("Kötelező tételek lejárata")));
+    for (const QString &plate : listed)
+        QVERIFY2(texts.contains(plate), qPrintable(plate));
+    for (const QString &plate : left)
+        QVERIFY2(!texts.contains(plate), qPrintable(plate));
+    QVERIFY(m_errors.isEmpty());
 }
 
 void TestWarnings::jumpFromEitherRowGivesSameVehicle_data()

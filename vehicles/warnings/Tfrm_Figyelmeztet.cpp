@@ -8,6 +8,7 @@
 #include "GridUtils.h"
 #include "SqlText.h"
 #include "Tfrm_Datumbe.h"
+#include "rpt_KotelezoLejar.h"
 
 #include <QAction>
 #include <QEvent>
@@ -64,14 +65,14 @@ Tfrm_Figyelmeztet::~Tfrm_Figyelmeztet() = default;
 
 void Tfrm_Figyelmeztet::buildWindow()
 {
-    // The print, preview and export commands are there, disabled, until the expiry
-    // report and the export can take the warning date and the list.
+    // Print and preview run the expiry report up to the warning date; the export
+    // command is there, disabled, until the export can take the list.
     CreateActions(this, {
         {&m_aDatum, "aDatum", QStringLiteral("Dátum"), {}, {}, "lejaro", [this] { askDate(); }},
         {&m_aNyomtat, "aNyomtat", QStringLiteral("Nyomtat"), {QKeySequence(Qt::CTRL | Qt::Key_P)}, {}, "nyomtat",
-         nullptr},
+         [this] { TqrKotelezoLejar::ShowReport(true, m_warningDate, this); }},
         {&m_aNyomtatKep, "aNyomtatKep", QStringLiteral("Nyom.kép"), {QKeySequence(Qt::CTRL | Qt::Key_K)}, {},
-         "lista", nullptr},
+         "lista", [this] { TqrKotelezoLejar::ShowReport(false, m_warningDate, this); }},
         {&m_aExcel, "aExcel", QStringLiteral("Excelbe..."), {QKeySequence(Qt::CTRL | Qt::Key_E)}, {}, nullptr,
          nullptr},
         {&m_aUgrik, "aUgrik", QStringLiteral("Ugrik"), {QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)},
