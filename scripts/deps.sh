@@ -11,7 +11,7 @@ packages=(
   libsodium-dev libzip-dev
   xdg-utils fonts-dejavu-core unzip
   xvfb xauth openbox xdotool x11-utils imagemagick python3
-  sqlite3 desktop-file-utils appstream dpkg-dev file
+  sqlite3 desktop-file-utils appstream dpkg-dev file poppler-utils
 )
 
 missing=()
