@@ -10,6 +10,7 @@ packages=(
   qt6-translations-l10n
   libsodium-dev
   xdg-utils fonts-dejavu-core
+  libxlsxwriter-dev python3-openpyxl unzip
   xvfb xauth openbox xdotool x11-utils imagemagick python3
   sqlite3 desktop-file-utils appstream dpkg-dev file
 )
