@@ -4,6 +4,7 @@
 #include "GridUtils.h"
 
 #include "BrandLogos.h"
+#include "CardExport.h"
 #include "CardListModel.h"
 #include "CardLists.h"
 #include "CardTabs.h"
@@ -16,6 +17,8 @@
 #include "RecordFields.h"
 #include "Schema.h"
 #include "Seged.h"
+#include "TableDataset.h"
+#include "Tfrm_Export.h"
 #include "Tfrm_UgyfelValaszt.h"
 #include "Tfrm_chLiter.h"
 #include "TotalsTab.h"
@@ -178,7 +181,7 @@ void Tfrm_Jarmu::createActions()
 {
     const auto slot = [this](CardAction which) { return &m_actions[std::size_t(which)]; };
     using enum CardAction;
-    // Reports and exports are not available yet: no handler keeps them disabled.
+    // Reports and the HTML export are not available yet: no handler keeps them disabled.
     CreateActions(
         this,
         {
@@ -202,10 +205,11 @@ void Tfrm_Jarmu::createActions()
             {slot(aUtnyilv3), "aUtnyilv3", "Útnyilvántartás gk.vezetőnként", {}, {}, "nyomtat", nullptr},
             {slot(aNyomkepUtnyilv3), "aNyomkepUtnyilv3", "Útnyilvántartás gk.vezetőnként", {}, {}, "lista",
              nullptr},
-            {slot(aExcelbe), "aExcelbe", "Excelbe", {QKeySequence("Ctrl+E")}, {}, nullptr, nullptr},
+            {slot(aExcelbe), "aExcelbe", "Excelbe", {QKeySequence("Ctrl+E")}, {}, nullptr,
+             [this] { exportList(false); }},
             {slot(aHtml), "aHtml", "Html", {QKeySequence("Ctrl+H")}, {}, nullptr, nullptr},
             {slot(aExcelbe2), "aExcelbe2", "Excelbe... (lista)", {QKeySequence("Ctrl+Shift+E")}, {}, nullptr,
-             nullptr},
+             [this] { exportList(true); }},
             {slot(aHtml2), "aHtml2", "Html export (lista)", {QKeySequence("Ctrl+Shift+H")}, {}, nullptr, nullptr},
             {slot(aFogyasztas), "aFogyasztas", "Fogyasztás", {}, {}, "uzemanyag", [this] { showConsumption(); }},
             {slot(aTartozek), "aTartozek", "Tartozék", {}, {}, nullptr, [this] { editAccessories(); }},
@@ -645,6 +649,32 @@ void Tfrm_Jarmu::tabChanged(int index)
     updateDueColours();
     if (index == SummaryTab && m_totals)
         RunGuarded([this] { m_totals->refresh(m_vehicle); });
+}
+
+void Tfrm_Jarmu::exportList(bool history)
+{
+    const int tab = currentTab();
+    if (tab == GeneralTab) {
+        // Every vehicle, from a table of its own, so that the card stays on its vehicle.
+        DbTable vehicles(QStringLiteral("jarmu"), nullptr, m_tbl->database());
+        vehicles.orderBy(QStringLiteral("jarmu"));
+        vehicles.open();
+        TableDataset data(&vehicles);
+        ShowDelimitedExport(data, QString(), this);
+        return;
+    }
+    if (tab == SummaryTab) {
+        if (!m_totals || !m_totals->table())
+            return;
+        const auto data = GridTableDataset(m_totals->table(), m_totals->grid());
+        ShowDelimitedExport(*data, QString(), this);
+        return;
+    }
+    const RecordList list = history ? historyList(tab) : mainList(tab);
+    if (!list.table || !list.model)
+        return;
+    const auto data = CardListDataset(list.model->list(), list.table, list.grid);
+    ShowDelimitedExport(*data, QString(), this);
 }
 
 Tfrm_Jarmu::RecordList Tfrm_Jarmu::mainList(int tab) const

@@ -121,6 +121,8 @@ private:
     void deleteHistory();
     void editAccessories();
     void showConsumption();
+    // "Excelbe" (the tab's table) and "Excelbe... (lista)" (the completion history).
+    void exportList(bool history);
     void pickOperator();
     void clipboard(const QString &operation);
     void closeCard();
