@@ -25,6 +25,7 @@
 #include <QMdiSubWindow>
 #include <QPlainTextEdit>
 #include <QSqlQuery>
+#include <QStringDecoder>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -118,6 +119,8 @@ private slots:
     void reportActionsDisabled();
     void exportActions_data();
     void exportActions();
+    void htmlActions_data();
+    void htmlActions();
     void actionsRecordLastAction();
     void hukFollowsSetting();
     void historyDoubleClickIgnored();
@@ -987,8 +990,6 @@ void TestCard::reportActionsDisabled_data()
     QTest::newRow("aNyomtatKepL") << "aNyomtatKepL" << "Nyomtatási kép (Lista)" << QKeySequence("Ctrl+Shift+K");
     QTest::newRow("aNyomUtnyilv2") << "aNyomUtnyilv2" << "Útnyilvántartás elszámolás" << QKeySequence();
     QTest::newRow("aNyomkepUtnyilv3") << "aNyomkepUtnyilv3" << "Útnyilvántartás gk.vezetőnként" << QKeySequence();
-    QTest::newRow("aHtml") << "aHtml" << "Html" << QKeySequence("Ctrl+H");
-    QTest::newRow("aHtml2") << "aHtml2" << "Html export (lista)" << QKeySequence("Ctrl+Shift+H");
 }
 
 void TestCard::reportActionsDisabled()
@@ -1079,6 +1080,70 @@ void TestCard::exportActions()
         values << lines.at(i).split(';').value(column);
     QVERIFY2(values.contains(QString::fromLatin1(value.toLatin1())), qPrintable(values.join(' ')));
     QCOMPARE(card->vehicleKey(), vehicle);
+}
+
+// "Html" writes the tab's list with its title, the vehicle's plate and brand as the
+// subtitle and the tab's totals; "Html export (lista)" the history with "ar" totalled.
+void TestCard::htmlActions_data()
+{
+    QTest::addColumn<int>("tab");
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<int>("rows");
+    QTest::addColumn<QString>("total");
+    QTest::newRow("refuelling: litres and amounts") << 1 << "aHtml" << "Tankolások" << 2 << "50,00";
+    QTest::newRow("trip log: kilometres") << 8 << "aHtml" << "Útnyilvántartás" << 1 << "1 234";
+    QTest::newRow("mandatory items: no totals") << 3 << "aHtml" << "Kötelező tételek" << 0 << "";
+    QTest::newRow("mandatory history: ar") << 3 << "aHtml2" << "Kötelező tételek" << 1 << "7 000";
+}
+
+void TestCard::htmlActions()
+{
+    QFETCH(int, tab);
+    QFETCH(QString, action);
+    QFETCH(QString, title);
+    QFETCH(int, rows);
+    QFETCH(QString, total);
+    const int vehicle = newVehicle("HTM-001");
+    const QString refuelling = "INSERT INTO fogyaszt (jarmu, datum, kmora_nyito, kmora_zaro, liter) "
+                               "VALUES (:v, '2024-03-05', 1, 2, :l)";
+    Insert(refuelling, {{"v", vehicle}, {"l", 37.5}});
+    Insert(refuelling, {{"v", vehicle}, {"l", 12.5}});
+    Insert("INSERT INTO utnyilv (jarmu, datum, kihez, km) VALUES (:v, '2024-05-06', 'Ügyfél', 1234)",
+           {{"v", vehicle}});
+    Insert("INSERT INTO jarmu_kotelezo_datum (jarmu, kotelezo, datum, ar) VALUES (:v, 1, '2023-04-01', 7000)",
+           {{"v", vehicle}});
+    auto card = openCard(vehicle);
+    card->tabs()->setCurrentIndex(tab);
+    QAction *htmlAction = card->action(action);
+    QVERIFY(htmlAction->isEnabled());
+
+    const QString file = m_dir->filePath("lap.htm");
+    QString shownName;
+    QTimer::singleShot(0, this, [&] {
+        QTRY_VERIFY(QApplication::activeModalWidget());
+        QWidget *dialog = QApplication::activeModalWidget();
+        QCOMPARE(dialog->windowTitle(), QString("HTML export"));
+        auto *name = dialog->findChild<QLineEdit *>("edMentesHelye");
+        shownName = name->text();
+        name->setText(file);
+        dialog->findChild<QCheckBox *>("cbMegnyitas")->setChecked(false);
+        dialog->findChild<QPushButton *>("btnOK")->click();
+    });
+    htmlAction->trigger();
+    QVERIFY2(m_errors.isEmpty(), qPrintable(m_errors.join("; ")));
+    QVERIFY(shownName.endsWith("/" + SafeFileName(title) + ".htm"));
+    QFile written(file);
+    QVERIFY(written.open(QIODevice::ReadOnly));
+    QStringDecoder decoder("windows-1250");
+    const QString page = decoder.decode(written.readAll());
+    QVERIFY(page.contains("<title>" + title + "</title>"));
+    QVERIFY(page.contains(">HTM-001: " + card->findChild<QComboBox *>("cbMarka")->currentText() + "</font>"));
+    QVERIFY(page.contains("Összesen " + QString::number(rows) + " sor."));
+    if (!total.isEmpty())
+        QVERIFY2(page.contains("<strong><p align=\"right\">" + total + "</strong>"), qPrintable(page));
+    else
+        QCOMPARE(page.count("  <tr>\r\n"), rows + 1);
 }
 
 void TestCard::actionsRecordLastAction()
