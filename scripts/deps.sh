@@ -10,6 +10,7 @@ packages=(
   qt6-translations-l10n
   libsodium-dev libzip-dev
   xdg-utils fonts-dejavu-core unzip
+  libxlsxwriter-dev python3-openpyxl
   xvfb xauth openbox xdotool x11-utils imagemagick python3
   sqlite3 desktop-file-utils appstream dpkg-dev file poppler-utils
 )

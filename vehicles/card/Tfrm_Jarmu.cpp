@@ -4,6 +4,7 @@
 #include "GridUtils.h"
 
 #include "BrandLogos.h"
+#include "CardExport.h"
 #include "CardListModel.h"
 #include "CardLists.h"
 #include "CardTabs.h"
@@ -16,6 +17,10 @@
 #include "RecordFields.h"
 #include "Schema.h"
 #include "Seged.h"
+#include "TableDataset.h"
+#include "HtmlExport.h"
+#include "Tfrm_Export.h"
+#include "Tfrm_HtmlExport.h"
 #include "Tfrm_UgyfelValaszt.h"
 #include "Tfrm_chLiter.h"
 #include "TotalsTab.h"
@@ -35,6 +40,7 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QSqlQuery>
+#include <QSqlRecord>
 #include <QTabWidget>
 #include <QTableView>
 #include <QToolBar>
@@ -179,8 +185,8 @@ void Tfrm_Jarmu::createActions()
 {
     const auto slot = [this](CardAction which) { return &m_actions[std::size_t(which)]; };
     using enum CardAction;
-    // Exports and the reports not available yet have no handler, which keeps them
-    // disabled; "Nyomtat" and "Nyom.kép" are enabled on the tabs that have a report.
+    // The reports not available yet have no handler, which keeps them disabled;
+    // "Nyomtat" and "Nyom.kép" are enabled on the tabs that have a report.
     CreateActions(
         this,
         {
@@ -206,11 +212,13 @@ void Tfrm_Jarmu::createActions()
             {slot(aUtnyilv3), "aUtnyilv3", "Útnyilvántartás gk.vezetőnként", {}, {}, "nyomtat", nullptr},
             {slot(aNyomkepUtnyilv3), "aNyomkepUtnyilv3", "Útnyilvántartás gk.vezetőnként", {}, {}, "lista",
              nullptr},
-            {slot(aExcelbe), "aExcelbe", "Excelbe", {QKeySequence("Ctrl+E")}, {}, nullptr, nullptr},
-            {slot(aHtml), "aHtml", "Html", {QKeySequence("Ctrl+H")}, {}, nullptr, nullptr},
+            {slot(aExcelbe), "aExcelbe", "Excelbe", {QKeySequence("Ctrl+E")}, {}, nullptr,
+             [this] { exportList(false); }},
+            {slot(aHtml), "aHtml", "Html", {QKeySequence("Ctrl+H")}, {}, nullptr, [this] { exportHtml(false); }},
             {slot(aExcelbe2), "aExcelbe2", "Excelbe... (lista)", {QKeySequence("Ctrl+Shift+E")}, {}, nullptr,
-             nullptr},
-            {slot(aHtml2), "aHtml2", "Html export (lista)", {QKeySequence("Ctrl+Shift+H")}, {}, nullptr, nullptr},
+             [this] { exportList(true); }},
+            {slot(aHtml2), "aHtml2", "Html export (lista)", {QKeySequence("Ctrl+Shift+H")}, {}, nullptr,
+             [this] { exportHtml(true); }},
             {slot(aFogyasztas), "aFogyasztas", "Fogyasztás", {}, {}, "uzemanyag", [this] { showConsumption(); }},
             {slot(aTartozek), "aTartozek", "Tartozék", {}, {}, nullptr, [this] { editAccessories(); }},
             {slot(aBezar), "aBezar", "Bezár", {}, {}, "bezar", [this] { closeCard(); }},
@@ -668,6 +676,91 @@ void Tfrm_Jarmu::showTabReport(bool print)
         return;
     saveGeneralData();
     report(m_vehicle, print, this);
+}
+
+void Tfrm_Jarmu::exportList(bool history)
+{
+    const int tab = currentTab();
+    if (tab == GeneralTab) {
+        // Every vehicle, from a table of its own, so that the card stays on its vehicle.
+        DbTable vehicles(QStringLiteral("jarmu"), nullptr, m_tbl->database());
+        vehicles.orderBy(QStringLiteral("jarmu"));
+        vehicles.open();
+        TableDataset data(&vehicles);
+        ShowDelimitedExport(data, QString(), this);
+        return;
+    }
+    if (tab == SummaryTab) {
+        if (!m_totals || !m_totals->table())
+            return;
+        const auto data = GridTableDataset(m_totals->table(), m_totals->grid());
+        ShowDelimitedExport(*data, QString(), this);
+        return;
+    }
+    const RecordList list = history ? historyList(tab) : mainList(tab);
+    if (!list.table || !list.model)
+        return;
+    const auto data = CardListDataset(list.model->list(), list.table, list.grid);
+    ShowDelimitedExport(*data, QString(), this);
+}
+
+void Tfrm_Jarmu::exportHtml(bool history)
+{
+    struct PageDef
+    {
+        const char *title;
+        const char *sums;
+    };
+    static const QHash<int, PageDef> pages = {
+        {RefuellingTab, {"Tankolások", "liter;ar"}}, {RepairsTab, {"Javítások", "ar"}},
+        {MandatoryTab, {"Kötelező tételek", ""}},    {ServiceTab, {"Szerviz", ""}},
+        {MotorwayTab, {"Autópálya matricák", "ar"}}, {OtherCostsTab, {"Egyéb költségek", "ar"}},
+        {SummaryTab, {"Összesen", ""}},              {TripLogTab, {"Útnyilvántartás", "km"}},
+    };
+    const int tab = currentTab();
+    if (!pages.contains(tab))
+        return;
+    const QString title = QString::fromUtf8(pages.value(tab).title);
+    const QString sums = history ? QStringLiteral("ar") : QString::fromUtf8(pages.value(tab).sums);
+    const QString subtitle = NullToStr(m_tbl->value(m_row, QStringLiteral("rendszam"))) + QStringLiteral(": ")
+                             + m_cbMarka->currentText();
+
+    if (tab == SummaryTab) {
+        if (!m_totals || !m_totals->table())
+            return;
+        QTableView *grid = m_totals->grid();
+        DbTable *table = m_totals->table();
+        QStringList fields;
+        for (int c = 0; c < table->columnCount(); ++c)
+            fields << table->record().fieldName(c);
+        HtmlExport page(HtmlExport::GridColumns(grid, fields), grid->width(), table->rowCount(),
+                        [grid](int row, int column) { return grid->model()->index(row, column).data().toString(); },
+                        [table](int row, int column) { return table->index(row, column).data(); });
+        ShowHtmlExport(page, title, subtitle, sums, this);
+        return;
+    }
+
+    if (history && !(tab == MandatoryTab || tab == ServiceTab))
+        return;
+    const RecordList list = history ? historyList(tab) : mainList(tab);
+    if (!list.table || !list.model || !list.grid)
+        return;
+    const CardListDef &def = list.model->list();
+    QList<HtmlColumn> columns;
+    for (int c = 0; c < def.columns.size(); ++c) {
+        const CardColumn &column = def.columns.at(c);
+        columns.append({column.field, column.title, list.grid->columnWidth(c),
+                        IsRightAligned(column) ? Qt::AlignRight : Qt::AlignLeft, column.mask});
+    }
+    DbTable *table = list.table;
+    QAbstractItemModel *model = list.model;
+    HtmlExport page(columns, list.grid->width(), table->rowCount(),
+                    [model](int row, int column) { return model->index(row, column).data().toString(); },
+                    [table, def](int row, int column) {
+                        const CardColumn &c = def.columns.at(column);
+                        return c.lookup.keyField.isEmpty() ? table->value(row, c.field) : QVariant();
+                    });
+    ShowHtmlExport(page, title, subtitle, sums, this);
 }
 
 Tfrm_Jarmu::RecordList Tfrm_Jarmu::mainList(int tab) const

@@ -123,6 +123,10 @@ private:
     void deleteHistory();
     void editAccessories();
     void showConsumption();
+    // "Excelbe" (the tab's table) and "Excelbe... (lista)" (the completion history).
+    void exportList(bool history);
+    // "Html" (the tab's list) and "Html export (lista)" (the completion history).
+    void exportHtml(bool history);
     void pickOperator();
     void clipboard(const QString &operation);
     void closeCard();

@@ -22,10 +22,14 @@
 #include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
+#include <QFile>
+#include <QPushButton>
+#include <QListWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPlainTextEdit>
 #include <QSqlQuery>
+#include <QStringDecoder>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTimer>
@@ -116,6 +120,10 @@ private slots:
     void tabReportActions();
     void refuellingPreviewAsksPeriod();
     void printWithoutPrinterSaysSo();
+    void exportActions_data();
+    void exportActions();
+    void htmlActions_data();
+    void htmlActions();
     void actionsRecordLastAction();
     void hukFollowsSetting();
     void historyDoubleClickIgnored();
@@ -964,10 +972,6 @@ void TestCard::reportActionsDisabled_data()
     QTest::newRow("aNyomtatKepL") << "aNyomtatKepL" << "Nyomtatási kép (Lista)" << QKeySequence("Ctrl+Shift+K");
     QTest::newRow("aNyomUtnyilv2") << "aNyomUtnyilv2" << "Útnyilvántartás elszámolás" << QKeySequence();
     QTest::newRow("aNyomkepUtnyilv3") << "aNyomkepUtnyilv3" << "Útnyilvántartás gk.vezetőnként" << QKeySequence();
-    QTest::newRow("aExcelbe") << "aExcelbe" << "Excelbe" << QKeySequence("Ctrl+E");
-    QTest::newRow("aHtml") << "aHtml" << "Html" << QKeySequence("Ctrl+H");
-    QTest::newRow("aExcelbe2") << "aExcelbe2" << "Excelbe... (lista)" << QKeySequence("Ctrl+Shift+E");
-    QTest::newRow("aHtml2") << "aHtml2" << "Html export (lista)" << QKeySequence("Ctrl+Shift+H");
 }
 
 void TestCard::reportActionsDisabled()
@@ -1064,6 +1068,145 @@ void TestCard::printWithoutPrinterSaysSo()
     QCOMPARE(m_bed->messages.records.size(), 1);
     QVERIFY(m_bed->messages.records.first().text.startsWith("Nincs alapértelmezett nyomtató beállítva."));
     QVERIFY(m_bed->errors.isEmpty());
+}
+
+// "Excelbe" hands the tab's table to the export dialog without a file name, the
+// looked-up names included; on the general tab every vehicle, and the card stays on
+// its own. "Excelbe... (lista)" hands the completion history.
+void TestCard::exportActions_data()
+{
+    QTest::addColumn<int>("tab");
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<int>("records");
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("value");
+    QTest::newRow("general: every vehicle") << 0 << "aExcelbe" << 3 << "rendszam" << "EXP-002";
+    QTest::newRow("refuelling, fuel name") << 1 << "aExcelbe" << 2 << "benzin_nev" << "Benzin 95";
+    QTest::newRow("refuelling, litres") << 1 << "aExcelbe" << 2 << "liter" << "37,5";
+    QTest::newRow("mandatory history") << 3 << "aExcelbe2" << 1 << "datum" << "2023.04.01";
+}
+
+void TestCard::exportActions()
+{
+    QFETCH(int, tab);
+    QFETCH(QString, action);
+    QFETCH(int, records);
+    QFETCH(QString, field);
+    QFETCH(QString, value);
+    const int vehicle = newVehicle("EXP-001");
+    newVehicle("EXP-002");
+    const int other = newVehicle("EXP-003");
+    const QString refuelling = "INSERT INTO fogyaszt (jarmu, datum, kmora_nyito, kmora_zaro, benzin, liter) "
+                               "VALUES (:v, :d, :a, :b, :f, :l)";
+    Insert(refuelling, {{"v", vehicle}, {"d", "2024-03-05"}, {"a", 10000}, {"b", 11000}, {"f", 1}, {"l", 37.5}});
+    Insert(refuelling, {{"v", vehicle}, {"d", "2024-04-05"}, {"a", 11000}, {"b", 11500}, {"f", QVariant()},
+                        {"l", QVariant()}});
+    Insert(refuelling, {{"v", other}, {"d", "2024-03-05"}, {"a", 1}, {"b", 2}, {"f", 1}, {"l", 1}});
+    Insert("INSERT INTO jarmu_kotelezo_datum (jarmu, kotelezo, datum) VALUES (:v, 1, '2023-04-01')",
+           {{"v", vehicle}});
+    auto card = openCard(vehicle);
+    card->tabs()->setCurrentIndex(tab);
+    QAction *exportAction = card->action(action);
+    QVERIFY(exportAction->isEnabled());
+
+    const QString file = m_dir->filePath("card.csv");
+    QString shownName;
+    QStringList fields;
+    QTimer::singleShot(0, this, [&] {
+        QTRY_VERIFY(QApplication::activeModalWidget());
+        QWidget *dialog = QApplication::activeModalWidget();
+        QCOMPARE(dialog->objectName(), QString("frm_Export"));
+        auto *name = dialog->findChild<QLineEdit *>("edFilenev");
+        shownName = name->text();
+        auto *list = dialog->findChild<QListWidget *>("lstMezok");
+        for (int i = 0; i < list->count(); ++i)
+            fields << list->item(i)->text();
+        name->setText(file);
+        dialog->findChild<QCheckBox *>("cbEredetiNevek")->setChecked(true);
+        dialog->findChild<QPushButton *>("btnExport")->click();
+        dialog->findChild<QPushButton *>("btnBezar")->click();
+    });
+    exportAction->trigger();
+    QVERIFY2(m_errors.isEmpty(), qPrintable(m_errors.join("; ")));
+    QVERIFY(shownName.endsWith("/File001.csv"));
+    QVERIFY2(fields.contains(field), qPrintable(fields.join(' ')));
+
+    QFile written(file);
+    QVERIFY(written.open(QIODevice::ReadOnly));
+    const QStringList lines = QString::fromLatin1(written.readAll()).split("\r\n");
+    QCOMPARE(lines.size(), records + 2);  // header, records, and the end of the last line
+    const QStringList header = lines.first().split(';');
+    const int column = int(header.indexOf(field));
+    QVERIFY(column >= 0);
+    QStringList values;
+    for (int i = 1; i <= records; ++i)
+        values << lines.at(i).split(';').value(column);
+    QVERIFY2(values.contains(QString::fromLatin1(value.toLatin1())), qPrintable(values.join(' ')));
+    QCOMPARE(card->vehicleKey(), vehicle);
+}
+
+// "Html" writes the tab's list with its title, the vehicle's plate and brand as the
+// subtitle and the tab's totals; "Html export (lista)" the history with "ar" totalled.
+void TestCard::htmlActions_data()
+{
+    QTest::addColumn<int>("tab");
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<int>("rows");
+    QTest::addColumn<QString>("total");
+    QTest::newRow("refuelling: litres and amounts") << 1 << "aHtml" << "Tankolások" << 2 << "50,00";
+    QTest::newRow("trip log: kilometres") << 8 << "aHtml" << "Útnyilvántartás" << 1 << "1 234";
+    QTest::newRow("mandatory items: no totals") << 3 << "aHtml" << "Kötelező tételek" << 0 << "";
+    QTest::newRow("mandatory history: ar") << 3 << "aHtml2" << "Kötelező tételek" << 1 << "7 000";
+}
+
+void TestCard::htmlActions()
+{
+    QFETCH(int, tab);
+    QFETCH(QString, action);
+    QFETCH(QString, title);
+    QFETCH(int, rows);
+    QFETCH(QString, total);
+    const int vehicle = newVehicle("HTM-001");
+    const QString refuelling = "INSERT INTO fogyaszt (jarmu, datum, kmora_nyito, kmora_zaro, liter) "
+                               "VALUES (:v, '2024-03-05', 1, 2, :l)";
+    Insert(refuelling, {{"v", vehicle}, {"l", 37.5}});
+    Insert(refuelling, {{"v", vehicle}, {"l", 12.5}});
+    Insert("INSERT INTO utnyilv (jarmu, datum, kihez, km) VALUES (:v, '2024-05-06', 'Ügyfél', 1234)",
+           {{"v", vehicle}});
+    Insert("INSERT INTO jarmu_kotelezo_datum (jarmu, kotelezo, datum, ar) VALUES (:v, 1, '2023-04-01', 7000)",
+           {{"v", vehicle}});
+    auto card = openCard(vehicle);
+    card->tabs()->setCurrentIndex(tab);
+    QAction *htmlAction = card->action(action);
+    QVERIFY(htmlAction->isEnabled());
+
+    const QString file = m_dir->filePath("lap.htm");
+    QString shownName;
+    QTimer::singleShot(0, this, [&] {
+        QTRY_VERIFY(QApplication::activeModalWidget());
+        QWidget *dialog = QApplication::activeModalWidget();
+        QCOMPARE(dialog->windowTitle(), QString("HTML export"));
+        auto *name = dialog->findChild<QLineEdit *>("edMentesHelye");
+        shownName = name->text();
+        name->setText(file);
+        dialog->findChild<QCheckBox *>("cbMegnyitas")->setChecked(false);
+        dialog->findChild<QPushButton *>("btnOK")->click();
+    });
+    htmlAction->trigger();
+    QVERIFY2(m_errors.isEmpty(), qPrintable(m_errors.join("; ")));
+    QVERIFY(shownName.endsWith("/" + SafeFileName(title) + ".htm"));
+    QFile written(file);
+    QVERIFY(written.open(QIODevice::ReadOnly));
+    QStringDecoder decoder("windows-1250");
+    const QString page = decoder.decode(written.readAll());
+    QVERIFY(page.contains("<title>" + title + "</title>"));
+    QVERIFY(page.contains(">HTM-001: " + card->findChild<QComboBox *>("cbMarka")->currentText() + "</font>"));
+    QVERIFY(page.contains("Összesen " + QString::number(rows) + " sor."));
+    if (!total.isEmpty())
+        QVERIFY2(page.contains("<strong><p align=\"right\">" + total + "</strong>"), qPrintable(page));
+    else
+        QCOMPARE(page.count("  <tr>\r\n"), rows + 1);
 }
 
 void TestCard::actionsRecordLastAction()

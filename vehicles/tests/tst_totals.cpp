@@ -3,6 +3,7 @@
 #include "ErrorSink.h"
 #include "FlottixResources.h"
 #include "Globals.h"
+#include "Messages.h"
 #include "TestBed.h"
 #include "TestHelpers.h"
 #include "Tfrm_chLiter.h"
@@ -11,15 +12,19 @@
 #include "TotalsLogic.h"
 #include "TotalsTab.h"
 
+#include <QApplication>
 #include <QChartView>
 #include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QSqlQuery>
 #include <QTableView>
+#include <QTimer>
 #include <QtTest>
 
 #include <memory>
@@ -96,6 +101,7 @@ private slots:
     void roundHalfEven();
     void chartBars();
     void chartWindow();
+    void chartDataExport();
     void gridCellTexts_data();
     void gridCellTexts();
     void totalsTab();
@@ -391,7 +397,7 @@ void TestTotals::chartWindow()
     QCOMPARE(chart.objectName(), QStringLiteral("frm_chLiter"));
     QCOMPARE(chart.windowTitle(), QStringLiteral("Átlagos fogyasztás"));
     QCOMPARE(chart.values(), (QList<double>{7.3, 7.3}));
-    QVERIFY(!chart.findChild<QPushButton *>(QStringLiteral("btnAdatexport"))->isEnabled());
+    QVERIFY(chart.findChild<QPushButton *>(QStringLiteral("btnAdatexport"))->isEnabled());
     chart.show();
     QVERIFY(QTest::qWaitForWindowExposed(&chart));
 
@@ -404,6 +410,44 @@ void TestTotals::chartWindow()
     }
     QTest::keyClick(&chart, Qt::Key_Escape);
     QTRY_VERIFY(!chart.isVisible());
+}
+
+// "Adatexport" hands the refuellings behind the bars to the export, named
+// "Árbevétel.csv"; the file holds one line per bar.
+void TestTotals::chartDataExport()
+{
+    const int vehicle = AddVehicle();
+    AddRefuelling(vehicle, QDate(2024, 5, 20), 1000, 1512, 37.5, 0);
+    AddRefuelling(vehicle, QDate(2024, 5, 21), 1512, 2012, 36.5, 0);
+    AddRefuelling(vehicle, QDate(2024, 7, 1), 2012, 2500, 30, 0);  // outside the period
+    Tfrm_chLiter chart(vehicle, QDate(2024, 5, 1), QDate(2024, 5, 31));
+    SetMessageResponder([](const MessageRecord &) { return true; });
+    const auto restore = qScopeGuard([] { SetMessageResponder({}); });
+    const QString file = m_dir->filePath(QStringLiteral("bars.csv"));
+    QString shownName;
+    QStringList fields;
+    QTimer::singleShot(0, this, [&] {
+        QTRY_VERIFY(QApplication::activeModalWidget());
+        QWidget *dialog = QApplication::activeModalWidget();
+        auto *name = dialog->findChild<QLineEdit *>(QStringLiteral("edFilenev"));
+        shownName = name->text();
+        auto *list = dialog->findChild<QListWidget *>(QStringLiteral("lstMezok"));
+        for (int i = 0; i < list->count(); ++i)
+            fields << list->item(i)->text();
+        name->setText(file);
+        dialog->findChild<QPushButton *>(QStringLiteral("btnExport"))->click();
+        dialog->findChild<QPushButton *>(QStringLiteral("btnBezar"))->click();
+    });
+    chart.findChild<QPushButton *>(QStringLiteral("btnAdatexport"))->click();
+    QCOMPARE(shownName, QStringLiteral("Árbevétel.csv"));
+    QCOMPARE(fields, QStringList({"fogyaszt", "jarmu", "megtettkm", "liter"}));
+    QFile written(file);
+    QVERIFY(written.open(QIODevice::ReadOnly));
+    const QStringList lines = QString::fromLatin1(written.readAll()).split(QStringLiteral("\r\n"));
+    QCOMPARE(lines.size(), 4);
+    QCOMPARE(lines.at(0), QStringLiteral("fogyaszt;jarmu;megtettkm;liter;"));
+    QVERIFY2(lines.at(1).endsWith(QStringLiteral(";512;37,5;")), qPrintable(lines.at(1)));
+    QVERIFY2(lines.at(2).endsWith(QStringLiteral(";500;36,5;")), qPrintable(lines.at(2)));
 }
 
 void TestTotals::gridCellTexts_data()

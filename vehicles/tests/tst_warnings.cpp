@@ -20,6 +20,7 @@
 #include <QDateEdit>
 #include <QHeaderView>
 #include <QLabel>
+#include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
@@ -124,6 +125,7 @@ private slots:
     void initTestCase();
     void init();
     void cleanup();
+    void exportList();
 
     void dueState_data();
     void dueState();
@@ -379,6 +381,40 @@ void TestWarnings::expiredItemOnTopAndVehicleTwice()
     QCOMPARE(form->grid()->columnWidth(4), qRound(room * 0.30));
 }
 
+// "Excelbe..." hands the list to the export as "Figyelmeztet.csv": the grid's columns
+// first, one line per row, in the grid's order.
+void TestWarnings::exportList()
+{
+    auto form = openWarnings();
+    QAbstractItemModel *model = form->grid()->model();
+    QVERIFY(model->rowCount() > 0);
+    const QString file = m_dir->filePath("warnings.csv");
+    QString shownName;
+    QTimer::singleShot(0, this, [&] {
+        QTRY_VERIFY(QApplication::activeModalWidget());
+        QWidget *dialog = QApplication::activeModalWidget();
+        auto *name = dialog->findChild<QLineEdit *>("edFilenev");
+        shownName = name->text();
+        name->setText(file);
+        dialog->findChild<QPushButton *>("btnExport")->click();
+        dialog->findChild<QPushButton *>("btnBezar")->click();
+    });
+    ActionOf(form.get(), "aExcel")->trigger();
+    QCOMPARE(shownName, QStringLiteral("Figyelmeztet.csv"));
+    QFile written(file);
+    QVERIFY(written.open(QIODevice::ReadOnly));
+    const QStringList lines = QString::fromLatin1(written.readAll()).split("\r\n");
+    QCOMPARE(lines.size(), model->rowCount() + 2);
+    QVERIFY2(lines.at(0).startsWith(QString::fromLatin1(QStringLiteral("Lejárat;Rendszám;Márka;Dátum;").toLatin1())),
+             qPrintable(lines.at(0)));
+    for (int row = 0; row < model->rowCount(); ++row) {
+        const QStringList values = lines.at(row + 1).split(';');
+        QCOMPARE(values.at(0), model->index(row, 0).data().toString());
+        QCOMPARE(values.at(1), model->index(row, 1).data().toString());
+    }
+    QVERIFY(m_errors.isEmpty());
+}
+
 void TestWarnings::commandsOfTheWindow()
 {
     auto form = openWarnings();
@@ -393,7 +429,7 @@ void TestWarnings::commandsOfTheWindow()
         {"aDatum", "Dátum", {}, true},
         {"aNyomtat", "Nyomtat", QKeySequence(Qt::CTRL | Qt::Key_P), true},
         {"aNyomtatKep", "Nyom.kép", QKeySequence(Qt::CTRL | Qt::Key_K), true},
-        {"aExcel", "Excelbe...", QKeySequence(Qt::CTRL | Qt::Key_E), false},
+        {"aExcel", "Excelbe...", QKeySequence(Qt::CTRL | Qt::Key_E), true},
         {"aUgrik", "Ugrik", QKeySequence(Qt::Key_Return), true},
         {"aBezar", "Bezár", QKeySequence(Qt::Key_Escape), true},
     };

@@ -2,6 +2,7 @@
 
 #include "NumberFormat.h"
 #include "Seged.h"
+#include "Tfrm_Export.h"
 #include "Tfrm_Idoszak.h"
 #include "TotalsConsumption.h"
 
@@ -56,7 +57,7 @@ QStringList BarLabels(const QList<double> &values)
 
 Tfrm_chLiter::Tfrm_chLiter(int vehicle, const QDate &from, const QDate &to, QWidget *parent,
                            QSqlDatabase db)
-    : QDialog(parent), m_values(ConsumptionBars(db, vehicle, from, to))
+    : QDialog(parent), m_values(ConsumptionBars(db, vehicle, from, to)), m_rows(ConsumptionRows(db, vehicle, from, to))
 {
     setObjectName(QStringLiteral("frm_chLiter"));
     setWindowTitle(QStringLiteral("Átlagos fogyasztás"));
@@ -115,8 +116,8 @@ Tfrm_chLiter::Tfrm_chLiter(int vehicle, const QDate &from, const QDate &to, QWid
             &QPushButton::clicked, this, &Tfrm_chLiter::print);
     connect(AddButton(this, buttons, QStringLiteral("btnMentes"), QStringLiteral("Mentés")),
             &QPushButton::clicked, this, &Tfrm_chLiter::askAndSave);
-    // The delimited export of the chart's rows is not offered.
-    AddButton(this, buttons, QStringLiteral("btnAdatexport"), QStringLiteral("Adatexport"))->setEnabled(false);
+    connect(AddButton(this, buttons, QStringLiteral("btnAdatexport"), QStringLiteral("Adatexport")),
+            &QPushButton::clicked, this, [this] { ShowDelimitedExport(*m_rows, QStringLiteral("Árbevétel.csv"), this); });
     buttons->addStretch();
     connect(AddButton(this, buttons, QStringLiteral("btnBezar"), QStringLiteral("Bezár")),
             &QPushButton::clicked, this, &QDialog::reject);

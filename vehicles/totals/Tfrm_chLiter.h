@@ -1,11 +1,14 @@
 #pragma once
 
 #include "CardContext.h"
+#include "MemoryDataset.h"
 
 #include <QDate>
 #include <QDialog>
 #include <QList>
 #include <QSqlDatabase>
+
+#include <memory>
 
 class QBarSeries;
 class QChart;
@@ -41,6 +44,7 @@ private:
     void placeValueLabels();
 
     QList<double> m_values;
+    std::unique_ptr<MemoryDataset> m_rows;  // the refuellings behind the bars
     QChart *m_chart = nullptr;
     QChartView *m_view = nullptr;
     QBarSeries *m_series = nullptr;

@@ -53,14 +53,36 @@ double RefuellingAverage(const QVariant &distance, const QVariant &litres)
     return km == 0 ? 0 : NullToFloat(litres) / km * 100;
 }
 
-QList<double> ConsumptionBars(QSqlDatabase db, int vehicle, const QDate &from, const QDate &to)
+namespace {
+
+QSqlQuery ConsumptionQuery(QSqlDatabase db, int vehicle, const QDate &from, const QDate &to)
 {
-    QSqlQuery query = Database::Query(db, QStringLiteral(
+    return Database::Query(db, QStringLiteral(
         "SELECT fogyaszt, jarmu, kmora_zaro-kmora_nyito AS megtettkm, liter"
         " FROM fogyaszt"
         " WHERE (jarmu=:pjarmu) AND (datum BETWEEN :pd1 AND :pd2)"
         " ORDER BY fogyaszt;"),
         {{QStringLiteral("pjarmu"), vehicle}, {QStringLiteral("pd1"), from}, {QStringLiteral("pd2"), to}});
+}
+
+}  // namespace
+
+std::unique_ptr<MemoryDataset> ConsumptionRows(QSqlDatabase db, int vehicle, const QDate &from, const QDate &to)
+{
+    auto rows = std::make_unique<MemoryDataset>(QList<ExportField>{
+        {QStringLiteral("fogyaszt"), QStringLiteral("fogyaszt"), ExportFieldKind::Integer},
+        {QStringLiteral("jarmu"), QStringLiteral("jarmu"), ExportFieldKind::Integer},
+        {QStringLiteral("megtettkm"), QStringLiteral("megtettkm"), ExportFieldKind::Integer},
+        {QStringLiteral("liter"), QStringLiteral("liter"), ExportFieldKind::Float}});
+    QSqlQuery query = ConsumptionQuery(db, vehicle, from, to);
+    while (query.next())
+        rows->addRecord({query.value(0), query.value(1), query.value(2), query.value(3)});
+    return rows;
+}
+
+QList<double> ConsumptionBars(QSqlDatabase db, int vehicle, const QDate &from, const QDate &to)
+{
+    QSqlQuery query = ConsumptionQuery(db, vehicle, from, to);
     QList<double> bars;
     while (query.next())
         bars.append(RoundOneDecimalHalfEven(RefuellingAverage(query.value(2), query.value(3))));

@@ -1,9 +1,13 @@
 #pragma once
 
+#include "MemoryDataset.h"
+
 #include <QDate>
 #include <QList>
 #include <QSqlDatabase>
 #include <QVariant>
+
+#include <memory>
 
 // The consumption figures of a vehicle over all its refuellings.
 struct ConsumptionFigures
@@ -31,3 +35,6 @@ double RefuellingAverage(const QVariant &distance, const QVariant &litres);
 // The consumption of each refuelling of the vehicle whose date lies in from..to, in
 // order of entry, rounded with RoundOneDecimalHalfEven.
 QList<double> ConsumptionBars(QSqlDatabase db, int vehicle, const QDate &from, const QDate &to);
+// The rows behind those bars (fogyaszt, jarmu, megtettkm, liter), for the chart's
+// "Adatexport". Throws DbError.
+std::unique_ptr<MemoryDataset> ConsumptionRows(QSqlDatabase db, int vehicle, const QDate &from, const QDate &to);

@@ -1,5 +1,7 @@
 #include "DueListModel.h"
 
+#include "CardExport.h"
+
 DueListModel::DueListModel(const QList<CardColumn> &columns, QObject *parent)
     : QAbstractTableModel(parent), m_columns(columns)
 {
@@ -62,4 +64,34 @@ QVariant DueListModel::headerData(int section, Qt::Orientation orientation, int 
 Qt::ItemFlags DueListModel::flags(const QModelIndex &index) const
 {
     return index.isValid() ? Qt::ItemIsEnabled | Qt::ItemIsSelectable : Qt::NoItemFlags;
+}
+
+std::unique_ptr<MemoryDataset> DueListDataset(const DueListModel &model)
+{
+    QList<ExportField> fields;
+    QStringList names;
+    for (const CardColumn &column : model.columns()) {
+        fields.append({column.field, column.title, CardColumnKind(column)});
+        names.append(column.field);
+    }
+    if (!model.rows().isEmpty()) {
+        for (const QString &name : model.rows().first().fields.keys()) {
+            if (!names.contains(name, Qt::CaseInsensitive)) {
+                fields.append({name, name, ExportFieldKind::Text});
+                names.append(name);
+            }
+        }
+    }
+    auto data = std::make_unique<MemoryDataset>(fields);
+    for (const DueRow &row : model.rows()) {
+        QVariantList values;
+        for (int f = 0; f < fields.size(); ++f) {
+            QVariant value = row.fields.value(names.at(f));
+            if (fields.at(f).kind == ExportFieldKind::Date && !value.isNull() && value.typeId() != QMetaType::QDate)
+                value = QDate::fromString(value.toString().left(10), Qt::ISODate);
+            values.append(value);
+        }
+        data->addRecord(values);
+    }
+    return data;
 }

@@ -1,8 +1,11 @@
 #pragma once
 
+#include "MemoryDataset.h"
 #include "WarningLists.h"
 
 #include <QAbstractTableModel>
+
+#include <memory>
 
 // A read-only list of due rows in the columns given: dates and numbers by their
 // masks, numbers right-aligned, each row's text in the colour of its state.
@@ -28,3 +31,7 @@ private:
     QList<CardColumn> m_columns;
     QList<DueRow> m_rows;
 };
+
+// The rows of a list as the export gets them: the list's columns first (labelled
+// with their titles, typed by their masks), then the rows' other fields by name.
+std::unique_ptr<MemoryDataset> DueListDataset(const DueListModel &model);

@@ -8,6 +8,7 @@
 #include "GridUtils.h"
 #include "SqlText.h"
 #include "Tfrm_Datumbe.h"
+#include "Tfrm_Export.h"
 #include "rpt_KotelezoLejar.h"
 
 #include <QAction>
@@ -65,8 +66,7 @@ Tfrm_Figyelmeztet::~Tfrm_Figyelmeztet() = default;
 
 void Tfrm_Figyelmeztet::buildWindow()
 {
-    // Print and preview run the expiry report up to the warning date; the export
-    // command is there, disabled, until the export can take the list.
+    // Print and preview run the expiry report up to the warning date.
     CreateActions(this, {
         {&m_aDatum, "aDatum", QStringLiteral("Dátum"), {}, {}, "lejaro", [this] { askDate(); }},
         {&m_aNyomtat, "aNyomtat", QStringLiteral("Nyomtat"), {QKeySequence(Qt::CTRL | Qt::Key_P)}, {}, "nyomtat",
@@ -74,7 +74,7 @@ void Tfrm_Figyelmeztet::buildWindow()
         {&m_aNyomtatKep, "aNyomtatKep", QStringLiteral("Nyom.kép"), {QKeySequence(Qt::CTRL | Qt::Key_K)}, {},
          "lista", [this] { TqrKotelezoLejar::ShowReport(false, m_warningDate, this); }},
         {&m_aExcel, "aExcel", QStringLiteral("Excelbe..."), {QKeySequence(Qt::CTRL | Qt::Key_E)}, {}, nullptr,
-         nullptr},
+         [this] { exportList(); }},
         {&m_aUgrik, "aUgrik", QStringLiteral("Ugrik"), {QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)},
          {}, "elfogad", [this] { jump(); }},
         {&m_aBezar, "aBezar", QStringLiteral("Bezár"), {QKeySequence(Qt::Key_Escape)}, {}, "bezar",
@@ -193,6 +193,15 @@ void Tfrm_Figyelmeztet::askDate()
         return;
     m_warningDate = date;
     refresh();
+}
+
+void Tfrm_Figyelmeztet::exportList()
+{
+    // The list in use: the mandatory items, or the service operations when that grid
+    // was the last one used.
+    const auto *model = static_cast<DueListModel *>(m_activeGrid->model());
+    const auto data = DueListDataset(*model);
+    ShowDelimitedExport(*data, QStringLiteral("Figyelmeztet.csv"), this);
 }
 
 void Tfrm_Figyelmeztet::jump()

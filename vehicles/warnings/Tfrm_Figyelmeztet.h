@@ -60,6 +60,7 @@ private:
     void readLists();
     void applyColumnWidths();
     void askDate();
+    void exportList();
     void jump();
     void titleClicked(int column);
     void moveToVehicle(const QVariant &vehicle);

@@ -1,0 +1,137 @@
+#include "DelimitedExport.h"
+
+#include "AppError.h"
+#include "Dates.h"
+#include "NumberFormat.h"
+#include "TextUtils.h"
+#include "Windows1250.h"
+
+#include <QDir>
+#include <QSaveFile>
+
+QString PlainExportText(const QVariant &value, ExportFieldKind kind)
+{
+    if (value.isNull() || !value.isValid())
+        return {};
+    switch (kind) {
+    case ExportFieldKind::Integer:
+        return FormatPlainNumber(value, true);
+    case ExportFieldKind::Float:
+        return FormatPlainNumber(value, false);
+    case ExportFieldKind::Date:
+        return FormatDate(value.toDate());
+    default:
+        return value.toString();
+    }
+}
+
+DelimitedExport::DelimitedExport(ExportDataset &data, const DelimitedOptions &options)
+    : m_data(data), m_options(options), m_fields(data.fields())
+{
+}
+
+bool DelimitedExport::takesPart(int field) const
+{
+    return field >= m_options.ticked.size() || m_options.ticked.at(field);
+}
+
+QString DelimitedExport::quoted(const QString &text) const
+{
+    const QString &q = m_options.qualifier;
+    const bool needsQuotes = text.contains(m_options.separator) || text.contains(u'"')
+        || (!q.isEmpty() && text.contains(q)) || text.contains(u'\r') || text.contains(u'\n');
+    if (!needsQuotes)
+        return q + text + q;
+    const QString quote = q.isEmpty() ? QStringLiteral("\"") : q;
+    QString inner = text;
+    inner.replace(quote, quote + quote);
+    return quote + inner + quote;
+}
+
+QString DelimitedExport::valueText(Target target, int record, int field) const
+{
+    const ExportField &f = m_fields.at(field);
+    const QChar separator = target == Target::Clipboard ? QChar(u'\t') : m_options.separator;
+    if (f.kind == ExportFieldKind::Blob || (f.kind == ExportFieldKind::Memo && !m_options.memoAsText))
+        return QStringLiteral("BLOB");
+    const QVariant value = m_data.value(record, field);
+    if (f.kind == ExportFieldKind::Memo) {
+        if (target == Target::Clipboard)
+            return ReplaceChar(FlattenText(value), u'\t', u',');
+        return ReplaceChar(JoinLines(value.toString(), QStringLiteral("|")), separator, u',');
+    }
+    const QString text = PlainExportText(value, f.kind);
+    return target == Target::Clipboard ? FlattenText(text) : text;
+}
+
+QStringList DelimitedExport::lines(Target target, Result *result)
+{
+    Result local;
+    Result &r = result ? *result : local;
+    r = Result();
+    const bool clipboard = target == Target::Clipboard;
+    const QString separator = clipboard ? QStringLiteral("\t") : QString(m_options.separator);
+
+    QStringList out;
+    QString header;
+    if (!m_options.noHeader) {
+        for (int f = 0; f < m_fields.size(); ++f) {
+            if (!takesPart(f))
+                continue;
+            const QString name = m_options.fieldNames ? m_fields.at(f).name : m_fields.at(f).label;
+            header += (clipboard ? FlattenText(name) : quoted(name)) + separator;
+        }
+    }
+    out.append(header);
+
+    const int count = m_data.recordCount();
+    for (int record = 0; record < count; ++record) {
+        if (m_keepGoing && !m_keepGoing()) {
+            r.stopped = true;
+            break;
+        }
+        m_data.setCurrentRecord(record);
+        QString line;
+        for (int f = 0; f < m_fields.size(); ++f) {
+            if (!takesPart(f))
+                continue;
+            const QString text = valueText(target, record, f);
+            line += (clipboard ? text : quoted(text)) + separator;
+        }
+        if (clipboard)
+            line.chop(1);
+        out.append(line);
+        ++r.records;
+        if (m_progress)
+            m_progress(r.records);
+    }
+    return out;
+}
+
+QStringList DelimitedExport::textLines(Result *result)
+{
+    return lines(Target::File, result);
+}
+
+DelimitedExport::Result DelimitedExport::writeFile(const QString &fileName)
+{
+    Result result;
+    const QStringList all = lines(Target::File, &result);
+    QByteArray bytes;
+    for (const QString &line : all) {
+        bytes += ToWindows1250(line, &result.replaced);
+        bytes += "\r\n";
+    }
+    QSaveFile file(fileName);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+        throw AppError(QDir::toNativeSeparators(fileName) + QStringLiteral(": ") + file.errorString());
+    return result;
+}
+
+QString DelimitedExport::clipboardText(Result *result)
+{
+    QString text;
+    for (const QString &line : lines(Target::Clipboard, result))
+        text += line + QStringLiteral("\r\n");
+    return text;
+}

@@ -1,0 +1,127 @@
+#include "ExcelExport.h"
+
+#include "AppError.h"
+
+#include <QDate>
+#include <QDir>
+#include <QFileInfo>
+
+#include <xlsxwriter.h>
+
+namespace {
+
+// The longest text a cell holds.
+constexpr int MaxCellText = 32767;
+
+[[noreturn]] void Fail(const QString &fileName, lxw_error error)
+{
+    throw AppError(QDir::toNativeSeparators(fileName) + QStringLiteral(": ")
+                   + QString::fromUtf8(lxw_strerror(error)));
+}
+
+QByteArray CellText(const QString &text)
+{
+    return text.left(MaxCellText).toUtf8();
+}
+
+}  // namespace
+
+ExcelExport::ExcelExport(ExportDataset &data, const QList<bool> &ticked) : m_data(data), m_ticked(ticked)
+{
+}
+
+bool ExcelExport::IsExcelFileName(const QString &fileName)
+{
+    const QString suffix = QFileInfo(fileName).suffix().toUpper();
+    return suffix == QLatin1String("XLS") || suffix == QLatin1String("XLSX");
+}
+
+void ExcelExport::write(const QString &fileName)
+{
+    const QList<ExportField> fields = m_data.fields();
+    QList<int> columns;  // dataset field of each sheet column
+    for (int f = 0; f < fields.size(); ++f) {
+        if (f >= m_ticked.size() || m_ticked.at(f))
+            columns.append(f);
+    }
+
+    lxw_workbook_options options{};
+    options.constant_memory = LXW_TRUE;
+    const QByteArray path = QFile::encodeName(fileName);
+    lxw_workbook *book = workbook_new_opt(path.constData(), &options);
+    if (!book)
+        Fail(fileName, LXW_ERROR_CREATING_TMPFILE);
+    // The workbook is freed by workbook_close on every path.
+    struct Closer
+    {
+        lxw_workbook *book;
+        bool closed = false;
+        ~Closer()
+        {
+            if (!closed)
+                workbook_close(book);
+        }
+    } closer{book};
+
+    lxw_worksheet *sheet = workbook_add_worksheet(book, nullptr);
+    lxw_format *heading = workbook_add_format(book);
+    format_set_bold(heading);
+    format_set_font_name(heading, "Arial");
+    format_set_font_size(heading, 10);  // 13 pixels
+    lxw_format *date = workbook_add_format(book);
+    format_set_num_format(date, "yyyy.mm.dd");
+
+    for (int c = 0; c < columns.size(); ++c) {
+        const ExportField &field = fields.at(columns.at(c));
+        const double width = field.kind == ExportFieldKind::Date ? 12 : qBound(8, int(field.label.size()) + 2, 40);
+        worksheet_set_column(sheet, lxw_col_t(c), lxw_col_t(c), width, nullptr);
+        const lxw_error error = worksheet_write_string(sheet, 0, lxw_col_t(c),
+                                                       CellText(field.label).constData(), heading);
+        if (error != LXW_NO_ERROR)
+            Fail(fileName, error);
+    }
+
+    const int count = m_data.recordCount();
+    for (int record = 0; record < count; ++record) {
+        m_data.setCurrentRecord(record);
+        const auto row = lxw_row_t(record + 1);
+        for (int c = 0; c < columns.size(); ++c) {
+            const ExportField &field = fields.at(columns.at(c));
+            const auto col = lxw_col_t(c);
+            lxw_error error = LXW_NO_ERROR;
+            if (field.kind == ExportFieldKind::Blob) {
+                error = worksheet_write_string(sheet, row, col, "BLOB", nullptr);
+            } else {
+                const QVariant value = m_data.value(record, columns.at(c));
+                if (value.isNull() || !value.isValid())
+                    continue;
+                switch (field.kind) {
+                case ExportFieldKind::Integer:
+                case ExportFieldKind::Float:
+                    error = worksheet_write_number(sheet, row, col, value.toDouble(), nullptr);
+                    break;
+                case ExportFieldKind::Date: {
+                    const QDate d = value.toDate();
+                    if (!d.isValid())
+                        continue;
+                    lxw_datetime when{d.year(), d.month(), d.day(), 0, 0, 0};
+                    error = worksheet_write_datetime(sheet, row, col, &when, date);
+                    break;
+                }
+                default:
+                    error = worksheet_write_string(sheet, row, col, CellText(value.toString()).constData(), nullptr);
+                    break;
+                }
+            }
+            if (error != LXW_NO_ERROR)
+                Fail(fileName, error);
+        }
+        if (m_progress)
+            m_progress(record + 1);
+    }
+
+    closer.closed = true;
+    const lxw_error error = workbook_close(book);
+    if (error != LXW_NO_ERROR)
+        Fail(fileName, error);
+}

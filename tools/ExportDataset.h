@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QVariant>
+
+// What an export needs to know of a field: its name, the label a grid shows for it,
+// and how its values are written.
+enum class ExportFieldKind { Text, Integer, Float, Date, Memo, Blob };
+
+struct ExportField
+{
+    QString name;
+    QString label;  // display label; the name when the caller gives none
+    ExportFieldKind kind = ExportFieldKind::Text;
+};
+
+// The records a window hands to an export: its fields in order (looked-up and
+// calculated ones included) and its records. The export reads it and moves its
+// current record; it neither owns nor closes it.
+class ExportDataset
+{
+public:
+    virtual ~ExportDataset() = default;
+
+    virtual QList<ExportField> fields() const = 0;
+    virtual int recordCount() const = 0;
+    // The value of a field of a record (null when blank).
+    virtual QVariant value(int record, int field) const = 0;
+    // The export stands on this record; the caller's dataset follows when it can.
+    virtual void setCurrentRecord(int record) { m_current = record; }
+    int currentRecord() const { return m_current; }
+
+private:
+    int m_current = -1;
+};

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "ExportDataset.h"
+
+#include <functional>
+
+class DbTable;
+class QAbstractItemView;
+
+// An open table as a dataset: the table's fields in table order, typed by the
+// schema, followed by the fields the caller adds (looked-up names, calculated
+// values). Moving the current record selects the row in a view when one is given.
+class TableDataset : public ExportDataset
+{
+public:
+    using Calculated = std::function<QVariant(int row)>;
+
+    explicit TableDataset(DbTable *table, QAbstractItemView *view = nullptr);
+
+    // Display labels by field name (case-insensitive); fields without one show their name.
+    void setLabel(const QString &field, const QString &label);
+    void addCalculated(const ExportField &field, Calculated value);
+
+    QList<ExportField> fields() const override { return m_fields; }
+    int recordCount() const override;
+    QVariant value(int record, int field) const override;
+    void setCurrentRecord(int record) override;
+
+private:
+    DbTable *m_table;
+    QAbstractItemView *m_view;
+    QList<ExportField> m_fields;
+    int m_tableFields = 0;
+    QList<Calculated> m_calculated;
+};

@@ -1,0 +1,565 @@
+// Delimited text, clipboard and Excel export: files written and read back by an
+// independent reader (Python's csv with the cp1250 codec, openpyxl, unzip -t).
+#include "Database.h"
+#include "DbTable.h"
+#include "DelimitedExport.h"
+#include "ErrorSink.h"
+#include "ExcelExport.h"
+#include "Globals.h"
+#include "MemoryDataset.h"
+#include "Messages.h"
+#include "TableDataset.h"
+#include "Tfrm_Export.h"
+#include "Windows1250.h"
+
+#include <QApplication>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QDesktopServices>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QProcess>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <memory>
+
+namespace {
+
+using K = ExportFieldKind;
+
+QList<ExportField> SampleFields()
+{
+    return {{"szam", "Szám", K::Integer},
+            {"nev", "Név", K::Text},
+            {"datum", "Dátum", K::Date},
+            {"ar", "Ár", K::Float},
+            {"leiras", "Leírás", K::Memo}};
+}
+
+// Runs the system's python3 (where the Debian package python3-openpyxl lives) with a
+// script and arguments; its standard output parsed as JSON.
+QJsonValue Python(const QString &script, const QStringList &arguments)
+{
+    QProcess python;
+    const QString program = QFile::exists(QStringLiteral("/usr/bin/python3")) ? QStringLiteral("/usr/bin/python3")
+                                                                                 : QStringLiteral("python3");
+    python.start(program, QStringList{QStringLiteral("-c"), script} + arguments);
+    if (!python.waitForFinished(60000) || python.exitCode() != 0) {
+        qWarning() << python.readAllStandardError();
+        return {};
+    }
+    return QJsonDocument::fromJson("{\"v\":" + python.readAllStandardOutput() + "}").object().value("v");
+}
+
+// The rows Python's csv module reads from a file written in Windows-1250.
+QList<QStringList> ReadCsv(const QString &fileName, QChar delimiter, const QString &quote)
+{
+    const QString script = QStringLiteral(
+        "import csv, json, sys\n"
+        "with open(sys.argv[1], newline='', encoding='cp1250') as f:\n"
+        "    print(json.dumps(list(csv.reader(f, delimiter=sys.argv[2], quotechar=sys.argv[3] or '\"'))))\n");
+    QList<QStringList> rows;
+    for (const QJsonValue &row : Python(script, {fileName, QString(delimiter), quote}).toArray()) {
+        QStringList fields;
+        for (const QJsonValue &field : row.toArray())
+            fields << field.toString();
+        rows << fields;
+    }
+    return rows;
+}
+
+QByteArray FileBytes(const QString &fileName)
+{
+    QFile file(fileName);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+template <typename T>
+T *Child(QWidget *parent, const char *name)
+{
+    T *child = parent->findChild<T *>(QString::fromLatin1(name));
+    if (!child)
+        qFatal("no child %s", name);
+    return child;
+}
+
+}  // namespace
+
+class TestExport : public QObject
+{
+    Q_OBJECT
+public slots:
+    void recordOpen(const QUrl &url) { m_opened << url.toLocalFile(); }
+
+private slots:
+    void init();
+    void cleanup();
+
+    void readBack_data();
+    void readBack();
+    void exactLines_data();
+    void exactLines();
+    void noFieldTicked();
+    void outsideCodePage();
+    void clipboardText();
+    void tableDataset();
+    void excelFileName_data();
+    void excelFileName();
+    void excelWorkbook();
+    void excelUnwritable();
+
+    void dialogDefaults();
+    void dialogStopsAfterTen();
+    void dialogWritesExcel();
+    void dialogClipboard();
+    void dialogUnwritableFile();
+
+private:
+    std::unique_ptr<QTemporaryDir> m_dir;
+    QList<MessageRecord> m_messages;
+    QStringList m_errors;
+    QStringList m_opened;
+};
+
+void TestExport::init()
+{
+    m_dir = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_dir->isValid());
+    G().IniFileName = m_dir->filePath("Flottix.ini");
+    m_messages.clear();
+    m_errors.clear();
+    m_opened.clear();
+    SetMessageResponder([this](const MessageRecord &record) {
+        m_messages << record;
+        return true;
+    });
+    SetAppErrorHandler([this](const QString &message) { m_errors << message; });
+}
+
+void TestExport::cleanup()
+{
+    SetMessageResponder({});
+    SetAppErrorHandler({});
+    Tfrm_Export::SetFileAsker({});
+    m_dir.reset();
+}
+
+void TestExport::readBack_data()
+{
+    QTest::addColumn<QChar>("separator");
+    QTest::addColumn<QString>("qualifier");
+    for (QChar separator : {QChar(u';'), QChar(u'\t'), QChar(u','), QChar(u'|')}) {
+        for (const QString &qualifier : {QString(), QStringLiteral("\""), QStringLiteral("'")}) {
+            const QString name = QStringLiteral("sep %1 qual %2")
+                                     .arg(separator == u'\t' ? QStringLiteral("tab") : QString(separator),
+                                          qualifier.isEmpty() ? QStringLiteral("none") : qualifier);
+            QTest::newRow(qPrintable(name)) << separator << qualifier;
+        }
+    }
+}
+
+// Whatever the options, a reader gets back the values written, also those holding
+// the separator, quotes, apostrophes or line breaks.
+void TestExport::readBack()
+{
+    QFETCH(QChar, separator);
+    QFETCH(QString, qualifier);
+    MemoryDataset data({{"nev", "Név; \"fő\"", K::Text}, {"szam", "Szám", K::Integer}, {"ar", "Ár", K::Float},
+                        {"datum", "Dátum", K::Date}, {"megj", "Megjegyzés", K::Text}});
+    const QStringList awkward = {"Kovács; Béla", "5\" kerék", "O'Brien", "a,b|c\td", "első sor\r\nmásodik\nharmadik",
+                                 "\"idézet\"", "'aposztróf'", "őŐűŰ áéíóöúü", ""};
+    for (int i = 0; i < awkward.size(); ++i)
+        data.addRecord({awkward.at(i), i * 1000 - 5, 1234.5 + i, QDate(2018, 5, 14).addDays(i),
+                        i % 2 ? QVariant() : QVariant(awkward.at(awkward.size() - 1 - i))});
+    DelimitedOptions options;
+    options.separator = separator;
+    options.qualifier = qualifier;
+    const QString file = m_dir->filePath("ki.csv");
+    DelimitedExport(data, options).writeFile(file);
+
+    const QList<QStringList> rows = ReadCsv(file, separator, qualifier);
+    QCOMPARE(rows.size(), awkward.size() + 1);
+    QCOMPARE(rows.at(0), QStringList({"Név; \"fő\"", "Szám", "Ár", "Dátum", "Megjegyzés", ""}));
+    for (int i = 0; i < awkward.size(); ++i) {
+        const QString other = i % 2 ? QString() : awkward.at(awkward.size() - 1 - i);
+        const QString number = QString::number(1234.5 + i).replace('.', ',');
+        QCOMPARE(rows.at(i + 1), QStringList({awkward.at(i), QString::number(i * 1000 - 5), number,
+                                              QDate(2018, 5, 14).addDays(i).toString("yyyy.MM.dd"), other, ""}));
+    }
+    // Lines end with CR LF, in Windows-1250.
+    const QByteArray bytes = FileBytes(file);
+    QVERIFY(bytes.endsWith("\r\n"));
+    QVERIFY(bytes.contains(ToWindows1250("őŐűŰ")));
+}
+
+void TestExport::exactLines_data()
+{
+    QTest::addColumn<QList<ExportField>>("fields");
+    QTest::addColumn<QVariantList>("record");
+    QTest::addColumn<bool>("memoAsText");
+    QTest::addColumn<bool>("fieldNames");
+    QTest::addColumn<bool>("noHeader");
+    QTest::addColumn<QString>("qualifier");
+    QTest::addColumn<QByteArray>("expected");
+
+    const QList<ExportField> three = {{"szam", "Szám", K::Integer}, {"nev", "Név", K::Text}, {"datum", "Dátum", K::Date}};
+    QTest::newRow("three fields, blank date") << three << QVariantList{12, "Kovács", QVariant()} << false << false
+                                              << false << QString() << ToWindows1250("Szám;Név;Dátum;\r\n12;Kovács;;\r\n");
+    QTest::newRow("field names") << three << QVariantList{12, "Kovács", QDate(2018, 5, 14)} << false << true << false
+                                 << QString() << ToWindows1250("szam;nev;datum;\r\n12;Kovács;2018.05.14;\r\n");
+    QTest::newRow("no header: first line empty")
+        << three << QVariantList{12, "Kovács", QVariant()} << false << false << true << QString()
+        << ToWindows1250("\r\n12;Kovács;;\r\n");
+    QTest::newRow("double quotes") << three << QVariantList{-3, "Kovács", QVariant()} << false << false << false
+                                   << QStringLiteral("\"")
+                                   << ToWindows1250("\"Szám\";\"Név\";\"Dátum\";\r\n\"-3\";\"Kovács\";\"\";\r\n");
+    const QList<ExportField> memo = {{"ar", "Ár", K::Float}, {"leiras", "Leírás", K::Memo}, {"kep", "Kép", K::Blob}};
+    QTest::newRow("memo as BLOB") << memo << QVariantList{1234.5, "egy;\r\nkettő", "x"} << false << false << false
+                                  << QString() << ToWindows1250("Ár;Leírás;Kép;\r\n1234,5;BLOB;BLOB;\r\n");
+    QTest::newRow("memo joined, separator replaced")
+        << memo << QVariantList{0.25, "egy;\r\nkettő\r\n", "x"} << true << false << false << QString()
+        << ToWindows1250("Ár;Leírás;Kép;\r\n0,25;egy,|kettő;BLOB;\r\n");
+    QTest::newRow("value with separator is quoted")
+        << three << QVariantList{7, "Kiss; Nagy", QVariant()} << false << false << false << QString()
+        << ToWindows1250("Szám;Név;Dátum;\r\n7;\"Kiss; Nagy\";;\r\n");
+}
+
+void TestExport::exactLines()
+{
+    QFETCH(QList<ExportField>, fields);
+    QFETCH(QVariantList, record);
+    QFETCH(bool, memoAsText);
+    QFETCH(bool, fieldNames);
+    QFETCH(bool, noHeader);
+    QFETCH(QString, qualifier);
+    QFETCH(QByteArray, expected);
+    MemoryDataset data(fields);
+    data.addRecord(record);
+    DelimitedOptions options;
+    options.memoAsText = memoAsText;
+    options.fieldNames = fieldNames;
+    options.noHeader = noHeader;
+    options.qualifier = qualifier;
+    const QString file = m_dir->filePath("sor.txt");
+    const DelimitedExport::Result result = DelimitedExport(data, options).writeFile(file);
+    QCOMPARE(FileBytes(file), expected);
+    QCOMPARE(result.records, 1);
+    QCOMPARE(result.replaced, 0);
+    QCOMPARE(data.currentRecord(), 0);
+}
+
+void TestExport::noFieldTicked()
+{
+    MemoryDataset data(SampleFields());
+    for (int i = 0; i < 4; ++i)
+        data.addRecord({i, "x", QDate(2020, 1, 1), 1.5, "m"});
+    DelimitedOptions options;
+    options.ticked = {false, false, false, false, false};
+    const QString file = m_dir->filePath("ures.csv");
+    DelimitedExport(data, options).writeFile(file);
+    QCOMPARE(FileBytes(file), QByteArray("\r\n\r\n\r\n\r\n\r\n"));
+
+    // Unticked fields are left out, the others keep their order.
+    options.ticked = {false, true, false, true};
+    DelimitedExport(data, options).writeFile(file);
+    QCOMPARE(ReadCsv(file, u';', QString()).at(2), QStringList({"x", "1,5", "BLOB", ""}));
+}
+
+void TestExport::outsideCodePage()
+{
+    MemoryDataset data({{"nev", "Név", K::Text}});
+    data.addRecord({QStringLiteral("€ Őrs ✓ ☃ 😀")});
+    int replaced = 0;
+    QCOMPARE(ToWindows1250(QStringLiteral("€ő✓😀"), &replaced), QByteArray("\x80\xf5??"));
+    QCOMPARE(replaced, 2);
+    const QString file = m_dir->filePath("kod.csv");
+    const DelimitedExport::Result result = DelimitedExport(data, {}).writeFile(file);
+    QCOMPARE(result.replaced, 3);
+    QCOMPARE(ReadCsv(file, u';', QString()).at(1).at(0), QStringLiteral("€ Őrs ? ? ?"));
+}
+
+void TestExport::clipboardText()
+{
+    MemoryDataset data(SampleFields());
+    data.addRecord({1, "C:\\a\tb", QDate(2019, 2, 3), 2.5, "sor1\r\nsor\t2"});
+    data.addRecord({2, "egy\r\nkettő", QVariant(), QVariant(), QVariant()});
+    DelimitedOptions options;
+    options.separator = u'|';
+    options.qualifier = QStringLiteral("\"");  // the clipboard takes neither
+    options.memoAsText = true;
+    DelimitedExport::Result result;
+    const QString text = DelimitedExport(data, options).clipboardText(&result);
+    QCOMPARE(text, QStringLiteral("Szám\tNév\tDátum\tÁr\tLeírás\t\r\n"
+                                  "1\tC:\\\\a\tb\t2019.02.03\t2,5\tsor1\\nsor,2\r\n"
+                                  "2\tegy\\nkettő\t\t\t\r\n"));
+    QCOMPARE(result.records, 2);
+}
+
+// A table of the database: fields in table order, typed by the schema.
+void TestExport::tableDataset()
+{
+    Database::CreateNew(m_dir->path());
+    Database::Exec(Database::Open(m_dir->path()), "INSERT INTO javit (javit, jarmu, leiras, datum, ar) VALUES "
+                       "(1, 5, 'fék;\ncsere', '2018-05-14', 12500), (2, 5, NULL, NULL, NULL);");
+    {
+        DbTable table("javit.DB");
+        table.open();
+        TableDataset data(&table);
+        data.setLabel("ar", "Ár");
+        data.addCalculated({"kiir", "Kiírás", K::Text}, [&table](int row) { return "#" + table.value(row, "javit").toString(); });
+        QStringList names;
+        for (const ExportField &f : data.fields())
+            names << f.name + ":" + f.label;
+        QVERIFY2(names.join(' ').endsWith("ar:Ár kiir:Kiírás"), qPrintable(names.join(' ')));
+        DelimitedOptions options;
+        options.memoAsText = true;
+        options.fieldNames = true;
+        const QString file = m_dir->filePath("javit.csv");
+        DelimitedExport(data, options).writeFile(file);
+        const QList<QStringList> rows = ReadCsv(file, u';', QString());
+        QCOMPARE(rows.size(), 3);
+        const int leiras = int(rows.at(0).indexOf("leiras"));
+        const int datum = int(rows.at(0).indexOf("datum"));
+        const int ar = int(rows.at(0).indexOf("ar"));
+        QVERIFY(leiras >= 0 && datum >= 0 && ar >= 0);
+        QCOMPARE(rows.at(1).at(leiras), QStringLiteral("fék,|csere"));
+        QCOMPARE(rows.at(1).at(datum), QStringLiteral("2018.05.14"));
+        QCOMPARE(rows.at(1).at(ar), QStringLiteral("12500"));
+        QCOMPARE(rows.at(2).at(ar), QString());
+        QCOMPARE(rows.at(2).at(rows.at(0).size() - 2), QStringLiteral("#2"));
+        QCOMPARE(data.currentRecord(), 1);
+    }
+    Database::Close();
+}
+
+void TestExport::excelFileName_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("excel");
+    QTest::newRow("xls") << "a.xls" << true;
+    QTest::newRow("Xls") << "/tmp/Lista.Xls" << true;
+    QTest::newRow("XLSX") << "LISTA.XLSX" << true;
+    QTest::newRow("csv") << "a.csv" << false;
+    QTest::newRow("xls in folder name") << "/tmp/x.xls/a.txt" << false;
+    QTest::newRow("no extension") << "xls" << false;
+}
+
+void TestExport::excelFileName()
+{
+    QFETCH(QString, name);
+    QFETCH(bool, excel);
+    QCOMPARE(ExcelExport::IsExcelFileName(name), excel);
+}
+
+// The workbook is a sound zip, and openpyxl reads back the same values with their
+// types; unticked fields are left out; headings are bold Arial.
+void TestExport::excelWorkbook()
+{
+    MemoryDataset data(SampleFields());
+    data.addRecord({12, "Kovács ✓", QDate(2018, 5, 14), 1234.5, "egy\r\nkettő"});
+    data.addRecord({-3, QVariant(), QVariant(), 0.25, QVariant()});
+    const QString file = m_dir->filePath("lista.xls");
+    QList<int> progress;
+    ExcelExport excel(data, {true, true, true, true, false});
+    excel.setProgress([&progress](int done) { progress << done; });
+    excel.write(file);
+    QCOMPARE(progress, QList<int>({1, 2}));
+
+    QProcess unzip;
+    unzip.start("unzip", {"-t", file});
+    QVERIFY(unzip.waitForFinished(30000));
+    QCOMPARE(unzip.exitCode(), 0);
+
+    const QString script = QStringLiteral(
+        "import json, sys, datetime, openpyxl\n"
+        "ws = openpyxl.load_workbook(open(sys.argv[1], 'rb')).active\n"
+        "rows = []\n"
+        "for row in ws.iter_rows():\n"
+        "    out = []\n"
+        "    for c in row:\n"
+        "        v = c.value\n"
+        "        t = type(v).__name__\n"
+        "        if isinstance(v, datetime.datetime): v = v.strftime('%Y-%m-%d')\n"
+        "        out.append([t, v])\n"
+        "    rows.append(out)\n"
+        "h = ws.cell(1, 1).font\n"
+        "print(json.dumps({'rows': rows, 'bold': bool(h.b), 'font': h.name, 'columns': ws.max_column}))\n");
+    const QJsonObject book = Python(script, {file}).toObject();
+    QCOMPARE(book.value("font").toString(), QStringLiteral("Arial"));
+    QVERIFY(book.value("bold").toBool());
+    QCOMPARE(book.value("columns").toInt(), 4);
+    const QJsonArray rows = book.value("rows").toArray();
+    QCOMPARE(rows.size(), 3);
+    const auto cell = [&rows](int r, int c) {
+        const QJsonArray pair = rows.at(r).toArray().at(c).toArray();
+        return pair.at(0).toString() + "=" + pair.at(1).toVariant().toString();
+    };
+    QCOMPARE(cell(0, 0), QStringLiteral("str=Szám"));
+    QCOMPARE(cell(0, 3), QStringLiteral("str=Ár"));
+    QVERIFY2(cell(1, 0) == "int=12" || cell(1, 0) == "float=12", qPrintable(cell(1, 0)));
+    QCOMPARE(cell(1, 1), QStringLiteral("str=Kovács ✓"));
+    QCOMPARE(cell(1, 2), QStringLiteral("datetime=2018-05-14"));
+    QCOMPARE(cell(1, 3), QStringLiteral("float=1234.5"));
+    QVERIFY2(cell(2, 0) == "int=-3" || cell(2, 0) == "float=-3", qPrintable(cell(2, 0)));
+    QCOMPARE(cell(2, 1), QStringLiteral("NoneType="));
+    QCOMPARE(cell(2, 2), QStringLiteral("NoneType="));
+    QCOMPARE(cell(2, 3), QStringLiteral("float=0.25"));
+}
+
+void TestExport::excelUnwritable()
+{
+    MemoryDataset data(SampleFields());
+    data.addRecord({1, "a", QVariant(), QVariant(), QVariant()});
+    ExcelExport excel(data, {});
+    QVERIFY_THROWS_EXCEPTION(AppError, excel.write(m_dir->filePath("nincs/ilyen/mappa/a.xlsx")));
+}
+
+void TestExport::dialogDefaults()
+{
+    MemoryDataset data(SampleFields());
+    Tfrm_Export dialog(data, QString());
+    QCOMPARE(dialog.windowTitle(), QStringLiteral("Határolt szöveg export"));
+    QVERIFY(Child<QLineEdit>(&dialog, "edFilenev")->text().endsWith("/File001.csv"));
+    auto *list = Child<QListWidget>(&dialog, "lstMezok");
+    QCOMPARE(list->count(), 5);
+    QCOMPARE(list->item(4)->text(), QStringLiteral("leiras"));
+    QVERIFY(Child<QRadioButton>(&dialog, "rbPontosvesszo")->isChecked());
+    QVERIFY(Child<QRadioButton>(&dialog, "rbSemmi")->isChecked());
+    QCOMPARE(Child<QRadioButton>(&dialog, "rbIdezojel")->text(), QStringLiteral("Idézőjel (\")"));
+    for (const char *name : {"cbTobbsoros", "cbEredetiNevek", "cbFejlecNemKell", "cbMegnyitas"})
+        QVERIFY2(!Child<QCheckBox>(&dialog, name)->isChecked(), name);
+    QVERIFY(Child<QPushButton>(&dialog, "btnExport")->isDefault());
+    QVERIFY(!Child<QPushButton>(&dialog, "btnMegallit")->isEnabled());
+    QCOMPARE(dialog.options().ticked, QList<bool>({true, true, true, true, true}));
+
+    QTest::mouseClick(Child<QPushButton>(&dialog, "btnEgyikSem"), Qt::LeftButton);
+    QCOMPARE(dialog.options().ticked, QList<bool>({false, false, false, false, false}));
+    QTest::mouseClick(Child<QPushButton>(&dialog, "btnOsszes"), Qt::LeftButton);
+    QCOMPARE(dialog.options().ticked, QList<bool>({true, true, true, true, true}));
+
+    Child<QRadioButton>(&dialog, "rbCso")->setChecked(true);
+    Child<QRadioButton>(&dialog, "rbAposztrof")->setChecked(true);
+    Child<QCheckBox>(&dialog, "cbFejlecNemKell")->setChecked(true);
+    QCOMPARE(dialog.options().separator, QChar(u'|'));
+    QCOMPARE(dialog.options().qualifier, QStringLiteral("'"));
+    QVERIFY(dialog.options().noHeader);
+
+    // A name given by the caller is used unchanged.
+    Tfrm_Export named(data, "Figyelmeztet.csv");
+    QCOMPARE(Child<QLineEdit>(&named, "edFilenev")->text(), QStringLiteral("Figyelmeztet.csv"));
+}
+
+// "Megállít" pressed while the 11th record is due leaves the header and 10 lines.
+void TestExport::dialogStopsAfterTen()
+{
+    MemoryDataset data(SampleFields());
+    for (int i = 1; i <= 100; ++i)
+        data.addRecord({i, QStringLiteral("sor %1").arg(i), QVariant(), QVariant(), QVariant()});
+    Tfrm_Export dialog(data, m_dir->filePath("tiz.csv"));
+    dialog.show();
+    auto *stop = Child<QPushButton>(&dialog, "btnMegallit");
+    auto *bar = Child<QProgressBar>(&dialog, "pbExport");
+    bool wasEnabled = false;
+    connect(bar, &QProgressBar::valueChanged, this, [&](int value) {
+        if (value != 10)
+            return;
+        wasEnabled = stop->isEnabled();
+        // The press waits in the event queue until the export lets input through.
+        QTimer::singleShot(0, stop, &QPushButton::click);
+    });
+    QTest::mouseClick(Child<QPushButton>(&dialog, "btnExport"), Qt::LeftButton);
+    QVERIFY(wasEnabled);
+    QVERIFY(!stop->isEnabled());
+    QCOMPARE(bar->value(), 0);
+    const QList<QStringList> rows = ReadCsv(m_dir->filePath("tiz.csv"), u';', QString());
+    QCOMPARE(rows.size(), 11);
+    QCOMPARE(rows.last().at(1), QStringLiteral("sor 10"));
+    QCOMPARE(m_messages.size(), 1);
+    QCOMPARE(m_messages.at(0).caption, QStringLiteral("Üzenet"));
+    QCOMPARE(m_messages.at(0).text, m_dir->filePath("tiz.csv") + " file kész.");
+    QCOMPARE(data.currentRecord(), 9);
+    QVERIFY(dialog.isVisible());
+}
+
+// A mixed-case .Xls name writes a workbook; "Export után megnyitás" opens it and
+// closes the dialog, and no completion message is shown.
+void TestExport::dialogWritesExcel()
+{
+    MemoryDataset data(SampleFields());
+    data.addRecord({1, "a", QDate(2020, 2, 29), 1.5, "m"});
+    QDesktopServices::setUrlHandler("file", this, "recordOpen");
+    Tfrm_Export dialog(data, m_dir->filePath("Lista.Xls"));
+    dialog.show();
+    Child<QCheckBox>(&dialog, "cbMegnyitas")->setChecked(true);
+    Child<QListWidget>(&dialog, "lstMezok")->item(1)->setCheckState(Qt::Unchecked);
+    QTest::mouseClick(Child<QPushButton>(&dialog, "btnExport"), Qt::LeftButton);
+    QDesktopServices::unsetUrlHandler("file");
+    QVERIFY(FileBytes(m_dir->filePath("Lista.Xls")).startsWith("PK"));
+    QCOMPARE(m_opened, QStringList({m_dir->filePath("Lista.Xls")}));
+    QVERIFY(!dialog.isVisible());
+    QCOMPARE(dialog.result(), int(QDialog::Accepted));
+    QVERIFY(m_messages.isEmpty());
+}
+
+void TestExport::dialogClipboard()
+{
+    MemoryDataset data({{"nev", "Név", K::Text}, {"szam", "Szám", K::Integer}});
+    data.addRecord({"a;b", 3});
+    Tfrm_Export dialog(data, m_dir->filePath("nem.csv"));
+    Child<QRadioButton>(&dialog, "rbIdezojel")->setChecked(true);
+    QTest::mouseClick(Child<QPushButton>(&dialog, "btnVagolap"), Qt::LeftButton);
+    QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("Név\tSzám\t\r\na;b\t3\r\n"));
+    QCOMPARE(m_messages.size(), 1);
+    QCOMPARE(m_messages.at(0).text, QStringLiteral("Adatok vágólapra másolása kész."));
+    QVERIFY(!QFile::exists(m_dir->filePath("nem.csv")));
+}
+
+void TestExport::dialogUnwritableFile()
+{
+    MemoryDataset data({{"nev", "Név", K::Text}});
+    data.addRecord({"✓"});
+    // An empty file field asks for the name; cancelling writes nothing.
+    int asked = 0;
+    Tfrm_Export::SetFileAsker([&asked](QWidget *, const QString &) {
+        ++asked;
+        return QString();
+    });
+    Tfrm_Export dialog(data, QString());
+    Child<QLineEdit>(&dialog, "edFilenev")->clear();
+    QTest::mouseClick(Child<QPushButton>(&dialog, "btnExport"), Qt::LeftButton);
+    QCOMPARE(asked, 1);
+    QVERIFY(m_messages.isEmpty());
+
+    Child<QLineEdit>(&dialog, "edFilenev")->setText(m_dir->filePath("nincs/a.csv"));
+    QTest::mouseClick(Child<QPushButton>(&dialog, "btnExport"), Qt::LeftButton);
+    QCOMPARE(m_messages.size(), 1);
+    QCOMPARE(m_messages.at(0).caption, QStringLiteral("Hiba"));
+    QVERIFY(m_messages.at(0).text.startsWith("Hiba: "));
+
+    // An Excel writer's failure goes to the program's error handling.
+    Child<QLineEdit>(&dialog, "edFilenev")->setText(m_dir->filePath("nincs/a.xlsx"));
+    QTest::mouseClick(Child<QPushButton>(&dialog, "btnExport"), Qt::LeftButton);
+    QCOMPARE(m_errors.size(), 1);
+
+    // The replaced character is counted in the completion message.
+    m_messages.clear();
+    Child<QLineEdit>(&dialog, "edFilenev")->setText(m_dir->filePath("pipa.csv"));
+    QTest::mouseClick(Child<QPushButton>(&dialog, "btnExport"), Qt::LeftButton);
+    QCOMPARE(m_messages.size(), 1);
+    QCOMPARE(m_messages.at(0).text, m_dir->filePath("pipa.csv")
+                                        + " file kész.\r\n1 karakter nem írható Windows-1250 kódlappal, "
+                                          "helyükön \"?\" áll.");
+}
+
+QTEST_MAIN(TestExport)
+#include "tst_export.moc"

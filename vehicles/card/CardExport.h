@@ -1,0 +1,23 @@
+#pragma once
+
+#include "CardLists.h"
+#include "ExportDataset.h"
+
+#include <memory>
+
+class DbTable;
+class QTableView;
+class TableDataset;
+
+// How a list column's values are exported: dates as dates, numbers of a mask as
+// numbers, everything else as text.
+ExportFieldKind CardColumnKind(const CardColumn &column);
+
+// What the card's "Excelbe" hands to the export for a record list: every field of
+// the list's table, labelled with the list's column titles, followed by the names the
+// list looks up (as the grid shows them). Moving the export's record moves the grid.
+std::unique_ptr<TableDataset> CardListDataset(const CardListDef &list, DbTable *table, QTableView *grid);
+
+// A table shown in a grid whose columns are the table's fields (the totals tab): the
+// fields labelled with the grid's column titles.
+std::unique_ptr<TableDataset> GridTableDataset(DbTable *table, QTableView *grid);
