@@ -1109,7 +1109,7 @@ void TestCard::exportActions()
     QAction *exportAction = card->action(action);
     QVERIFY(exportAction->isEnabled());
 
-    const QString file = m_dir->filePath("card.csv");
+    const QString file = QDir(m_bed->folder()).filePath("card.csv");
     QString shownName;
     QStringList fields;
     QTimer::singleShot(0, this, [&] {
@@ -1127,7 +1127,7 @@ void TestCard::exportActions()
         dialog->findChild<QPushButton *>("btnBezar")->click();
     });
     exportAction->trigger();
-    QVERIFY2(m_errors.isEmpty(), qPrintable(m_errors.join("; ")));
+    QVERIFY2(m_bed->errors.isEmpty(), qPrintable(m_bed->errors.join("; ")));
     QVERIFY(shownName.endsWith("/File001.csv"));
     QVERIFY2(fields.contains(field), qPrintable(fields.join(' ')));
 
@@ -1181,7 +1181,7 @@ void TestCard::htmlActions()
     QAction *htmlAction = card->action(action);
     QVERIFY(htmlAction->isEnabled());
 
-    const QString file = m_dir->filePath("lap.htm");
+    const QString file = QDir(m_bed->folder()).filePath("lap.htm");
     QString shownName;
     QTimer::singleShot(0, this, [&] {
         QTRY_VERIFY(QApplication::activeModalWidget());
@@ -1194,7 +1194,7 @@ void TestCard::htmlActions()
         dialog->findChild<QPushButton *>("btnOK")->click();
     });
     htmlAction->trigger();
-    QVERIFY2(m_errors.isEmpty(), qPrintable(m_errors.join("; ")));
+    QVERIFY2(m_bed->errors.isEmpty(), qPrintable(m_bed->errors.join("; ")));
     QVERIFY(shownName.endsWith("/" + SafeFileName(title) + ".htm"));
     QFile written(file);
     QVERIFY(written.open(QIODevice::ReadOnly));

@@ -423,7 +423,7 @@ void TestTotals::chartDataExport()
     Tfrm_chLiter chart(vehicle, QDate(2024, 5, 1), QDate(2024, 5, 31));
     SetMessageResponder([](const MessageRecord &) { return true; });
     const auto restore = qScopeGuard([] { SetMessageResponder({}); });
-    const QString file = m_dir->filePath(QStringLiteral("bars.csv"));
+    const QString file = m_bed->filePath(QStringLiteral("bars.csv"));
     QString shownName;
     QStringList fields;
     QTimer::singleShot(0, this, [&] {
