@@ -124,6 +124,30 @@ ReportBand PageHeaderBand(const ReportDefinition &report, const OwnerBlock &owne
     return band;
 }
 
+void StartVehicleReport(ReportDefinition &report, const QString &title, const QString &heading, const char *sql,
+                        int vehicle, const QDate &from, const QDate &to)
+{
+    report.title = title;
+    report.heading = heading;
+    report.sql = QLatin1String(sql);
+    if (from.isValid())
+        report.params = {{QStringLiteral("d1"), from}, {QStringLiteral("d2"), to}};
+    if (vehicle != -1) {
+        report.filterField = QStringLiteral("jarmu");
+        report.filterValue = vehicle;
+    }
+    report.groupField = QStringLiteral("jarmu");
+}
+
+ReportBand DetailBand()
+{
+    ReportBand detail;
+    detail.kind = BandKind::Detail;
+    detail.height = RowHeight;
+    detail.lineBelow = true;
+    return detail;
+}
+
 ReportBand VehicleGroupHeaderBand()
 {
     ReportBand band;

@@ -50,6 +50,14 @@ BandItem ColumnField(const ReportColumn &column, const QString &field, double y 
 // The sum of a field printed in a column of a band.
 BandItem ColumnSum(const ReportColumn &column, const QString &field, const QString &mask, double y = 0);
 
+// The head of a report of one vehicle or of all (vehicle -1), grouped by vehicle:
+// footer title, heading, statement, the vehicle filter and, when from is valid, the
+// period bound to :d1 and :d2.
+void StartVehicleReport(ReportDefinition &report, const QString &title, const QString &heading, const char *sql,
+                        int vehicle, const QDate &from = {}, const QDate &to = {});
+// A detail band of one row height with a line under every row.
+ReportBand DetailBand();
+
 // Heading, owner block, the period line when given and the column headings (in
 // italics) with a line under the header.
 ReportBand PageHeaderBand(const ReportDefinition &report, const OwnerBlock &owner, const QString &periodLine,

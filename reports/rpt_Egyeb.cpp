@@ -19,15 +19,8 @@ const char *const Sql =
 
 TqrEgyeb::TqrEgyeb(QSqlDatabase db, int vehicle, const QDate &from, const QDate &to)
 {
-    m_report.title = QStringLiteral("Egyéb költségek");
-    m_report.heading = QStringLiteral("Egyéb költségek");
-    m_report.sql = QLatin1String(Sql);
-    m_report.params = {{QStringLiteral("d1"), from}, {QStringLiteral("d2"), to}};
-    if (vehicle != -1) {
-        m_report.filterField = QStringLiteral("jarmu");
-        m_report.filterValue = vehicle;
-    }
-    m_report.groupField = QStringLiteral("jarmu");
+    StartVehicleReport(m_report, QStringLiteral("Egyéb költségek"), QStringLiteral("Egyéb költségek"),
+                       Sql, vehicle, from, to);
 
     const QString amount = QLatin1String(IntegerMask);
     const Qt::Alignment left = Qt::AlignLeft;
@@ -35,10 +28,7 @@ TqrEgyeb::TqrEgyeb(QSqlDatabase db, int vehicle, const QDate &from, const QDate 
     m_report.bands.append(PageHeaderBand(m_report, ReadOwnerBlock(db), PeriodLine(from, to), columns));
     m_report.bands.append(VehicleGroupHeaderBand());
 
-    ReportBand detail;
-    detail.kind = BandKind::Detail;
-    detail.height = RowHeight;
-    detail.lineBelow = true;
+    ReportBand detail = DetailBand();
     detail.items = {
         ColumnField(columns[0], QStringLiteral("datum")).asDate(),
         ColumnField(columns[1], QStringLiteral("rovid")),

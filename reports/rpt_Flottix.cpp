@@ -125,10 +125,7 @@ TqrFlottix::TqrFlottix(QSqlDatabase db, int vehicle)
     };
     m_report.bands.append(group);
 
-    ReportBand detail;
-    detail.kind = BandKind::Detail;
-    detail.height = RowHeight;
-    detail.lineBelow = true;
+    ReportBand detail = DetailBand();
     detail.items = {
         BandItem::MakeText(QRectF(1, 0, 64, RowHeight), QStringLiteral("Kötelező tétel / utoljára / lejárat"))
             .named(QStringLiteral("label"))

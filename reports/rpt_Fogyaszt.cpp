@@ -24,15 +24,8 @@ const char *const Sql =
 
 TqrFogyaszt::TqrFogyaszt(QSqlDatabase db, int vehicle, const QDate &from, const QDate &to)
 {
-    m_report.title = QStringLiteral("Tankolások");
-    m_report.heading = QStringLiteral("Tankolások");
-    m_report.sql = QLatin1String(Sql);
-    m_report.params = {{QStringLiteral("d1"), from}, {QStringLiteral("d2"), to}};
-    if (vehicle != -1) {
-        m_report.filterField = QStringLiteral("jarmu");
-        m_report.filterValue = vehicle;
-    }
-    m_report.groupField = QStringLiteral("jarmu");
+    StartVehicleReport(m_report, QStringLiteral("Tankolások"), QStringLiteral("Tankolások"),
+                       Sql, vehicle, from, to);
     m_report.calculate = [](QSqlRecord &row) {
         row.append(QSqlField(QStringLiteral("fogyasztas"), QMetaType(QMetaType::Double)));
         row.setValue(QStringLiteral("fogyasztas"),
@@ -50,10 +43,7 @@ TqrFogyaszt::TqrFogyaszt(QSqlDatabase db, int vehicle, const QDate &from, const 
     m_report.bands.append(PageHeaderBand(m_report, ReadOwnerBlock(db), PeriodLine(from, to), columns));
     m_report.bands.append(VehicleGroupHeaderBand());
 
-    ReportBand detail;
-    detail.kind = BandKind::Detail;
-    detail.height = RowHeight;
-    detail.lineBelow = true;
+    ReportBand detail = DetailBand();
     detail.items = {
         ColumnField(columns[0], QStringLiteral("datum")).asDate(),
         ColumnField(columns[1], QStringLiteral("kmora_nyito")),

@@ -20,14 +20,8 @@ const char *const Sql =
 
 TqrKotelezo::TqrKotelezo(QSqlDatabase db, int vehicle)
 {
-    m_report.title = QStringLiteral("Kötelező tételek");
-    m_report.heading = QStringLiteral("Kötelező tételek");
-    m_report.sql = QLatin1String(Sql);
-    if (vehicle != -1) {
-        m_report.filterField = QStringLiteral("jarmu");
-        m_report.filterValue = vehicle;
-    }
-    m_report.groupField = QStringLiteral("jarmu");
+    StartVehicleReport(m_report, QStringLiteral("Kötelező tételek"), QStringLiteral("Kötelező tételek"),
+                       Sql, vehicle);
 
     const QString amount = QLatin1String(IntegerMask);
     const Qt::Alignment left = Qt::AlignLeft;
@@ -36,10 +30,7 @@ TqrKotelezo::TqrKotelezo(QSqlDatabase db, int vehicle)
     m_report.bands.append(PageHeaderBand(m_report, ReadOwnerBlock(db), QString(), columns));
     m_report.bands.append(VehicleGroupHeaderBand());
 
-    ReportBand detail;
-    detail.kind = BandKind::Detail;
-    detail.height = RowHeight;
-    detail.lineBelow = true;
+    ReportBand detail = DetailBand();
     detail.items = {
         ColumnField(columns[0], QStringLiteral("kotelezo_nev")),
         ColumnField(columns[1], QStringLiteral("datum")).asDate(),

@@ -54,10 +54,7 @@ TqrKotelezoLejar::TqrKotelezoLejar(QSqlDatabase db, const QDate &cutOff)
                 {left, left, left, left, left, Qt::AlignRight});
     m_report.bands.append(PageHeaderBand(m_report, ReadOwnerBlock(db), QString(), columns));
 
-    ReportBand detail;
-    detail.kind = BandKind::Detail;
-    detail.height = RowHeight;
-    detail.lineBelow = true;
+    ReportBand detail = DetailBand();
     detail.items = {
         ColumnField(columns[0], QStringLiteral("marka_nev")),
         ColumnField(columns[1], QStringLiteral("rendszam")),

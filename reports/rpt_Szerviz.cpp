@@ -21,14 +21,7 @@ const char *const Sql =
 
 TqrSzerviz::TqrSzerviz(QSqlDatabase db, int vehicle)
 {
-    m_report.title = QStringLiteral("Szervíz");
-    m_report.heading = QStringLiteral("Szerviz");
-    m_report.sql = QLatin1String(Sql);
-    if (vehicle != -1) {
-        m_report.filterField = QStringLiteral("jarmu");
-        m_report.filterValue = vehicle;
-    }
-    m_report.groupField = QStringLiteral("jarmu");
+    StartVehicleReport(m_report, QStringLiteral("Szervíz"), QStringLiteral("Szerviz"), Sql, vehicle);
 
     const QString amount = QLatin1String(IntegerMask);
     const Qt::Alignment left = Qt::AlignLeft;
@@ -46,10 +39,7 @@ TqrSzerviz::TqrSzerviz(QSqlDatabase db, int vehicle)
                            .withBold()
                            .right());
 
-    ReportBand detail;
-    detail.kind = BandKind::Detail;
-    detail.height = RowHeight;
-    detail.lineBelow = true;
+    ReportBand detail = DetailBand();
     detail.items = {
         ColumnField(columns[0], QStringLiteral("muvelet_nev")),
         ColumnField(columns[1], QStringLiteral("datum")).asDate(),
