@@ -64,15 +64,12 @@ QString DelimitedExport::valueText(Target target, int record, int field) const
     return target == Target::Clipboard ? FlattenText(text) : text;
 }
 
-QStringList DelimitedExport::lines(Target target, Result *result)
+void DelimitedExport::lines(Target target, Result &r, const LineSink &sink)
 {
-    Result local;
-    Result &r = result ? *result : local;
     r = Result();
     const bool clipboard = target == Target::Clipboard;
     const QString separator = clipboard ? QStringLiteral("\t") : QString(m_options.separator);
 
-    QStringList out;
     QString header;
     if (!m_options.noHeader) {
         for (int f = 0; f < m_fields.size(); ++f) {
@@ -82,7 +79,7 @@ QStringList DelimitedExport::lines(Target target, Result *result)
             header += (clipboard ? FlattenText(name) : quoted(name)) + separator;
         }
     }
-    out.append(header);
+    sink(header);
 
     const int count = m_data.recordCount();
     for (int record = 0; record < count; ++record) {
@@ -100,38 +97,53 @@ QStringList DelimitedExport::lines(Target target, Result *result)
         }
         if (clipboard)
             line.chop(1);
-        out.append(line);
+        sink(line);
         ++r.records;
         if (m_progress)
             m_progress(r.records);
     }
-    return out;
 }
 
 QStringList DelimitedExport::textLines(Result *result)
 {
-    return lines(Target::File, result);
+    Result local;
+    QStringList out;
+    lines(Target::File, result ? *result : local, [&out](const QString &line) { out.append(line); });
+    return out;
 }
 
 DelimitedExport::Result DelimitedExport::writeFile(const QString &fileName)
 {
     Result result;
-    const QStringList all = lines(Target::File, &result);
-    QByteArray bytes;
-    for (const QString &line : all) {
-        bytes += ToWindows1250(line, &result.replaced);
-        bytes += "\r\n";
-    }
     QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+    bool written = file.open(QIODevice::WriteOnly);
+    // Lines go out in blocks of about a megabyte; the file replaces the old one only
+    // when every line was written.
+    QByteArray block;
+    const auto flush = [&] {
+        if (written && !block.isEmpty())
+            written = file.write(block) == block.size();
+        block.clear();
+    };
+    int replaced = 0;
+    lines(Target::File, result, [&](const QString &line) {
+        block += ToWindows1250(line, &replaced);
+        block += "\r\n";
+        if (block.size() >= (1 << 20))
+            flush();
+    });
+    flush();
+    result.replaced = replaced;
+    if (!written || !file.commit())
         throw AppError(QDir::toNativeSeparators(fileName) + QStringLiteral(": ") + file.errorString());
     return result;
 }
 
 QString DelimitedExport::clipboardText(Result *result)
 {
+    Result local;
     QString text;
-    for (const QString &line : lines(Target::Clipboard, result))
-        text += line + QStringLiteral("\r\n");
+    lines(Target::Clipboard, result ? *result : local,
+          [&text](const QString &line) { text += line + QStringLiteral("\r\n"); });
     return text;
 }

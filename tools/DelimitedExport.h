@@ -58,7 +58,10 @@ public:
 
 private:
     enum class Target { File, Clipboard };
-    QStringList lines(Target target, Result *result);
+    using LineSink = std::function<void(const QString &line)>;
+    // Hands the header line and then each record line to sink as it is made, so a
+    // large export never holds the whole file in memory.
+    void lines(Target target, Result &result, const LineSink &sink);
     QString valueText(Target target, int record, int field) const;
     QString quoted(const QString &text) const;
 
