@@ -161,7 +161,7 @@ int Startup()
     const auto list = ShowVehicleList(main.get());
     WaitUntilIdle();
     const auto since = [launched](qint64 when) { return QString::number(double(when - launched) / 1000, 'f', 1); };
-    Info(QStringLiteral("startup: main() entered after %1 ms, main window built and shown %2 ms, idle %3 ms")
+    Info(QStringLiteral("startup: application object ready after %1 ms, main window built and shown %2 ms, idle %3 ms")
              .arg(since(entered), since(shown), since(mainIdle)));
     Figure(QStringLiteral("startup"), double(WallClockMicroseconds() - launched) / 1000);
     return 0;
@@ -172,6 +172,20 @@ int VehicleList(const QString &script)
     const auto main = StartMain();
     if (!main)
         return 1;
+    WaitUntilIdle();
+    // Where the time goes: the list query alone, then the window around it.
+    {
+        QElapsedTimer timer;
+        timer.start();
+        auto list = std::make_unique<Tfrm_JarmuValaszt>(main.get());
+        const double built = Elapsed(timer);
+        list->openList();
+        const double queried = Elapsed(timer);
+        list->show();
+        WaitUntilIdle();
+        Info(QStringLiteral("list: window built %1 ms, list query %2 ms, shown and idle %3 ms (first run)")
+                 .arg(built, 0, 'f', 1).arg(queried - built, 0, 'f', 1).arg(Elapsed(timer) - queried, 0, 'f', 1));
+    }
     WaitUntilIdle();
     std::unique_ptr<Tfrm_JarmuValaszt> list;
     Measure(QStringLiteral("list"), Database::Default(), script, [] {},

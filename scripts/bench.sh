@@ -148,4 +148,5 @@ echo
 echo "Notes:"
 for n in "${notes[@]}"; do echo "  $n"; done
 echo "  CSV files: Flottix $(du -m "$work/export.csv" | cut -f1) MB (Windows-1250, ';', decimal comma), sqlite3 $(du -m "$work/shell.csv" | cut -f1) MB"
-echo "  Times of the sqlite3 shell are whole processes (a few ms of start-up included); Flottix's are the step alone inside a running program, its start-up from the launch."
+echo "  sqlite3 shell times are its own statement timer (.timer on) summed; Flottix's are the step alone in a running"
+echo "  program (window shown, event loop idle), its start-up from the process launch. Best of three, except report and exports."
