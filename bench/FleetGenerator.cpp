@@ -1,0 +1,117 @@
+#include "FleetGenerator.h"
+
+#include "Database.h"
+#include "DbError.h"
+#include "Transaction.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QSqlQuery>
+
+namespace FleetGenerator {
+
+namespace {
+
+// Appends perVehicle rows (HeavyRefuellings for the heavy vehicle when heavy) to
+// every vehicle. The rows are stored ordered by their day and then by vehicle, so the
+// vehicles are mixed in the file as in a fleet's daily entry. The select list may use
+// n.i (0-based row of the vehicle), n.cnt (rows of the vehicle), n.d (day of the row
+// within the ten years) and n.jarmu.
+void Append(QSqlDatabase db, QTextStream &log, const QString &table, const QString &columns,
+            const QString &select, int perVehicle, bool heavy = false)
+{
+    QElapsedTimer timer;
+    timer.start();
+    const QString count = heavy ? QStringLiteral("CASE WHEN jarmu.jarmu=%1 THEN %2 ELSE %3 END")
+                                      .arg(HeavyVehicle).arg(HeavyRefuellings).arg(perVehicle)
+                                : QString::number(perVehicle);
+    const int maxRows = heavy ? HeavyRefuellings : perVehicle;
+    // Loading without the secondary indexes and building them afterwards sorts once
+    // instead of updating them row by row.
+    Database::DropIndexes(db, table);
+    // Statement text from the generator's own constants only.
+    const QString sql = QStringLiteral(
+        "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i+1 FROM n WHERE i<%1) "
+        "INSERT INTO %2 (%3) SELECT %4 FROM ("
+        "SELECT n.i AS i, jarmu.jarmu AS jarmu, %5 AS cnt, n.i * 3650 / (%5) AS d "
+        "FROM n JOIN jarmu ON n.i < %5) AS n ORDER BY n.d, n.jarmu")
+        .arg(maxRows - 1).arg(table, columns, select, count);
+    Database::Exec(db, sql);
+    Database::RebuildIndexes(db, table);
+    QSqlQuery rows = Database::Query(db, QStringLiteral("SELECT COUNT(*) FROM ") + table);
+    rows.next();
+    log << "  " << table << ": " << rows.value(0).toLongLong() << " rows, " << timer.elapsed() << " ms\n";
+    log.flush();
+}
+
+// The day of a row, optionally moved by a date modifier such as ", '+1 year'".
+QString Day(const QString &modifier = QString())
+{
+    return QStringLiteral("date('2015-01-01', '+' || n.d || ' days'%1)").arg(modifier);
+}
+
+}  // namespace
+
+QString CacheFolder(const QString &cacheRoot)
+{
+    return QDir(cacheRoot).filePath(QStringLiteral("fleet-v%1").arg(Version));
+}
+
+QString EnsureFleet(const QString &cacheRoot, QTextStream &log)
+{
+    const QString folder = CacheFolder(cacheRoot);
+    if (Database::HoldsDatabase(folder))
+        return folder;
+
+    const QString building = folder + QStringLiteral(".part");
+    QDir(building).removeRecursively();
+    Database::CreateNew(building);
+    {
+        QSqlDatabase db = Database::Open(building, QStringLiteral("FleetGenerator"));
+        log << "Generating " << Vehicles << " vehicles with ten years of records into " << folder << "\n";
+        log.flush();
+        Generate(db, Vehicles, log);
+    }
+    Database::Close(QStringLiteral("FleetGenerator"));
+    QDir(folder).removeRecursively();
+    if (!QDir().rename(building, folder))
+        throw DbError(QStringLiteral("Cannot move the generated fleet to ") + folder);
+    return folder;
+}
+
+void Generate(QSqlDatabase db, int vehicles, QTextStream &log)
+{
+    QElapsedTimer timer;
+    timer.start();
+    Transaction transaction(db);
+    Database::Exec(db, QStringLiteral(
+        "WITH RECURSIVE v(i) AS (SELECT 1 UNION ALL SELECT i+1 FROM v WHERE i<:count) "
+        "INSERT INTO jarmu (marka, tipus, rendszam, kmora, benzin) "
+        "SELECT 1 + i % 26, 'Teszt', printf('TST-%04d', i), 0, 1 + i % 3 FROM v"),
+        {{QStringLiteral("count"), vehicles}});
+    Append(db, log, QStringLiteral("fogyaszt"),
+           QStringLiteral("jarmu, datum, kmora_nyito, kmora_zaro, benzin, liter, ear, ar, szlaszam"),
+           QStringLiteral("n.jarmu, %1, n.i * 500, n.i * 500 + 500, 1, 35 + n.i % 10, 600, "
+                          "(35 + n.i % 10) * 600, 'SZ-' || n.i").arg(Day()),
+           Refuellings, true);
+    Append(db, log, QStringLiteral("javit"), QStringLiteral("jarmu, rovid, szerviz, datum, ar"),
+           QStringLiteral("n.jarmu, 'Javítás', 1, %1, 20000 + n.i * 100").arg(Day()), 50);
+    Append(db, log, QStringLiteral("autopalya"), QStringLiteral("jarmu, datum_tol, datum_ig, megj, ar"),
+           QStringLiteral("n.jarmu, %1, %2, 'Heti', 5000").arg(Day(), Day(QStringLiteral(", '+9 days'"))), 20);
+    Append(db, log, QStringLiteral("egyeb"), QStringLiteral("jarmu, rovid, datum, ar"),
+           QStringLiteral("n.jarmu, 'Mosás', %1, 3000").arg(Day()), 30);
+    Append(db, log, QStringLiteral("jarmu_kotelezo_datum"), QStringLiteral("jarmu, kotelezo, datum, dat_lejar, ar"),
+           QStringLiteral("n.jarmu, 1 + n.i % 5, %1, %2, 40000").arg(Day(), Day(QStringLiteral(", '+1 year'"))),
+           30);
+    Append(db, log, QStringLiteral("jarmu_muvelet_datum"),
+           QStringLiteral("jarmu, muvelet, datum, dat_lejar, km, km_lejar, ar"),
+           QStringLiteral("n.jarmu, 1 + n.i % 4, %1, %2, n.i * 1000, n.i * 1000 + 15000, 25000")
+               .arg(Day(), Day(QStringLiteral(", '+1 year'"))),
+           40);
+    transaction.commit();
+    log << "  generated in " << timer.elapsed() << " ms\n";
+    log.flush();
+}
+
+}  // namespace FleetGenerator

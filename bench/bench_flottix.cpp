@@ -1,0 +1,370 @@
+// The program side of the benchmark: each mode runs one thing as Flottix does it, on
+// the generated fleet, and prints its time. scripts/bench.sh runs each mode in a
+// process of its own (so each gets its own peak memory) next to the reference
+// programs and commands.
+//
+//   bench_flottix generate CACHE_ROOT      the fleet's database folder (generated once)
+//   bench_flottix startup                  launch to the main window and vehicle list idle
+//   bench_flottix list|card|totals SCRIPT  open the vehicle list, the heavy card, the totals tab
+//   bench_flottix rebuild FOLDER SCRIPT    the whole-fleet totals rebuild
+//   bench_flottix report FOLDER PDF TEXTS  the refuelling report of 2024 written as PDF
+//   bench_flottix csv|xlsx FOLDER FILE     every refuelling exported
+//
+// The main-window modes read the database folder from the Flottix.ini beside the
+// program, as Flottix does. SCRIPT receives the statements the measured step ran, for
+// the sqlite3 shell to run the same. Output lines "FIGURE name milliseconds" and
+// "INFO text" are read by the script.
+#include "CardTabs.h"
+#include "Database.h"
+#include "DbTable.h"
+#include "DelimitedExport.h"
+#include "ErrorSink.h"
+#include "ExcelExport.h"
+#include "FleetGenerator.h"
+#include "FlottixApplication.h"
+#include "FlottixResources.h"
+#include "Folders.h"
+#include "FormBehaviour.h"
+#include "Globals.h"
+#include "Idle.h"
+#include "ReportLayout.h"
+#include "ReportRenderer.h"
+#include "StatementTrace.h"
+#include "TableDataset.h"
+#include "Tfrm_Jarmu.h"
+#include "Tfrm_JarmuValaszt.h"
+#include "Tfrm_Main.h"
+#include "TotalsLogic.h"
+#include "rpt_Fogyaszt.h"
+
+#include <QDate>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QTabWidget>
+#include <QTextStream>
+
+#include <sys/resource.h>
+
+#include <cstdlib>
+#include <functional>
+#include <memory>
+
+namespace {
+
+// Runs of the short measurements; the best one is reported, the first one records
+// the statements.
+constexpr int Runs = 3;
+// The year of the report and of the whole-fleet rebuild: the last one generated.
+constexpr int MeasuredYear = 2024;
+
+QTextStream &Out()
+{
+    static QTextStream out(stdout);
+    return out;
+}
+
+void Figure(const QString &name, double ms)
+{
+    Out() << "FIGURE " << name << ' ' << QString::number(ms, 'f', 1) << '\n';
+    Out().flush();
+}
+
+void Info(const QString &text)
+{
+    Out() << "INFO " << text << '\n';
+    Out().flush();
+}
+
+// The process's peak resident memory so far, in MB.
+long PeakMb()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss / 1024;
+}
+
+double Elapsed(const QElapsedTimer &timer)
+{
+    return double(timer.nsecsElapsed()) / 1e6;
+}
+
+// Runs step Runs times and reports the best time; the first run's statements go to
+// script for the shell.
+void Measure(const QString &name, QSqlDatabase db, const QString &script, const std::function<void()> &before,
+             const std::function<void()> &step, const std::function<void()> &after)
+{
+    double best = -1;
+    for (int run = 0; run < Runs; ++run) {
+        before();
+        std::unique_ptr<StatementTrace> trace;
+        if (run == 0)
+            trace = std::make_unique<StatementTrace>(db);
+        QElapsedTimer timer;
+        timer.start();
+        step();
+        const double ms = Elapsed(timer);
+        if (trace) {
+            trace->stop();
+            const int collated = trace->writeShellScript(script);
+            Info(QStringLiteral("%1: %2 statements, %3 of them name HU_NOCASE")
+                     .arg(name).arg(trace->statements().size()).arg(collated));
+        }
+        after();
+        if (best < 0 || ms < best)
+            best = ms;
+    }
+    Figure(name, best);
+}
+
+// Flottix's own start: the same steps as its entry point, on the database folder of
+// the Flottix.ini beside this program. An error that reaches the program-wide handler
+// ends the benchmark instead of waiting for a message box.
+std::unique_ptr<Tfrm_Main> StartMain()
+{
+    InitFlottixResources();
+    ResolveFolders();
+    InstallFocusColouring();
+    auto main = std::make_unique<Tfrm_Main>();
+    if (main->startFailed())
+        return nullptr;
+    SetAppErrorHandler([](const QString &message) {
+        QTextStream(stderr) << "Error: " << message << '\n';
+        std::exit(2);
+    });
+    main->showMain();
+    return main;
+}
+
+std::unique_ptr<Tfrm_JarmuValaszt> ShowVehicleList(QWidget *parent)
+{
+    auto list = std::make_unique<Tfrm_JarmuValaszt>(parent);
+    list->openList();
+    list->show();
+    return list;
+}
+
+int Startup()
+{
+    // Timed from the process launch when the script tells it, else from here.
+    const qint64 launched = qEnvironmentVariableIsSet("BENCH_LAUNCH_US")
+                                ? qEnvironmentVariable("BENCH_LAUNCH_US").remove(QLatin1Char('.')).toLongLong()
+                                : WallClockMicroseconds();
+    const qint64 entered = WallClockMicroseconds();
+    const auto main = StartMain();
+    if (!main)
+        return 1;
+    const qint64 shown = WallClockMicroseconds();
+    WaitUntilIdle();
+    const qint64 mainIdle = WallClockMicroseconds();
+    const auto list = ShowVehicleList(main.get());
+    WaitUntilIdle();
+    const auto since = [launched](qint64 when) { return QString::number(double(when - launched) / 1000, 'f', 1); };
+    Info(QStringLiteral("startup: application object ready after %1 ms, main window built and shown %2 ms, idle %3 ms")
+             .arg(since(entered), since(shown), since(mainIdle)));
+    Figure(QStringLiteral("startup"), double(WallClockMicroseconds() - launched) / 1000);
+    return 0;
+}
+
+int VehicleList(const QString &script)
+{
+    const auto main = StartMain();
+    if (!main)
+        return 1;
+    WaitUntilIdle();
+    // Where the time goes: the list query alone, then the window around it.
+    {
+        QElapsedTimer timer;
+        timer.start();
+        auto list = std::make_unique<Tfrm_JarmuValaszt>(main.get());
+        const double built = Elapsed(timer);
+        list->openList();
+        const double queried = Elapsed(timer);
+        list->show();
+        WaitUntilIdle();
+        Info(QStringLiteral("list: window built %1 ms, list query %2 ms, shown and idle %3 ms (first run)")
+                 .arg(built, 0, 'f', 1).arg(queried - built, 0, 'f', 1).arg(Elapsed(timer) - queried, 0, 'f', 1));
+    }
+    WaitUntilIdle();
+    std::unique_ptr<Tfrm_JarmuValaszt> list;
+    Measure(QStringLiteral("list"), Database::Default(), script, [] {},
+            [&] {
+                list = ShowVehicleList(main.get());
+                WaitUntilIdle();
+            },
+            [&] {
+                list.reset();
+                WaitUntilIdle();
+            });
+    return 0;
+}
+
+void CloseCards(Tfrm_Main &main)
+{
+    main.mdiArea()->closeAllSubWindows();
+    WaitUntilIdle();
+}
+
+int Card(const QString &script)
+{
+    const auto main = StartMain();
+    if (!main)
+        return 1;
+    WaitUntilIdle();
+    Measure(QStringLiteral("card"), Database::Default(), script, [] {},
+            [&] {
+                main->OpenVehicleCard(FleetGenerator::HeavyVehicle);
+                WaitUntilIdle();
+            },
+            [&] { CloseCards(*main); });
+    return 0;
+}
+
+int Totals(const QString &script)
+{
+    const auto main = StartMain();
+    if (!main)
+        return 1;
+    main->OpenVehicleCard(FleetGenerator::HeavyVehicle);
+    WaitUntilIdle();
+    const QList<QMdiSubWindow *> cards = main->mdiArea()->subWindowList();
+    auto *card = cards.isEmpty() ? nullptr : qobject_cast<Tfrm_Jarmu *>(cards.first()->widget());
+    if (!card) {
+        Info(QStringLiteral("totals: the card did not open"));
+        return 1;
+    }
+    Measure(QStringLiteral("totals"), Database::Default(), script,
+            [&] {
+                card->tabs()->setCurrentIndex(0);
+                WaitUntilIdle();
+            },
+            [&] {
+                card->tabs()->setCurrentIndex(SummaryTab);
+                WaitUntilIdle();
+            },
+            [] {});
+    return 0;
+}
+
+QSqlDatabase OpenFleet(const QString &folder)
+{
+    G().ProgramFolder = QCoreApplication::applicationDirPath();
+    return Database::Open(folder);
+}
+
+int Rebuild(const QString &folder, const QString &script)
+{
+    QSqlDatabase db = OpenFleet(folder);
+    Measure(QStringLiteral("rebuild"), db, script, [] {}, [&] { RebuildTotals(db, MeasuredYear); }, [] {});
+    return 0;
+}
+
+// The report's text lines page by page, a form feed line after each page, for the
+// reference program that writes the same lines.
+void WriteTexts(const LaidOutReport &report, const QString &fileName)
+{
+    QFile file(fileName);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text))
+        throw AppError(QStringLiteral("Cannot write ") + fileName);
+    QTextStream out(&file);
+    for (const ReportPage &page : report.pages) {
+        for (QString text : page.texts())
+            out << text.replace(QLatin1Char('\n'), QLatin1Char(' ')) << '\n';
+        out << "\f\n";
+    }
+}
+
+int Report(const QString &folder, const QString &pdf, const QString &texts)
+{
+    QSqlDatabase db = OpenFleet(folder);
+    const TqrFogyaszt report(db, -1, QDate(MeasuredYear, 1, 1), QDate(MeasuredYear, 12, 31));
+    QElapsedTimer timer;
+    timer.start();
+    const QList<QSqlRecord> rows = ReadReportRows(report.definition(), db);
+    const double read = Elapsed(timer);
+    const long readPeak = PeakMb();
+    const LaidOutReport laidOut = LayoutReport(report.definition(), rows);
+    const double laid = Elapsed(timer);
+    const long laidPeak = PeakMb();
+    SaveReportPdf(laidOut, pdf);
+    const double written = Elapsed(timer);
+    Info(QStringLiteral("report: %1 rows, %2 pages; rows read %3 ms (peak %4 MB), laid out %5 ms (peak %6 MB), "
+                        "PDF written %7 ms")
+             .arg(rows.size()).arg(laidOut.pages.size())
+             .arg(read, 0, 'f', 0).arg(readPeak).arg(laid - read, 0, 'f', 0).arg(laidPeak).arg(written - laid, 0, 'f', 0));
+    Figure(QStringLiteral("report"), written);
+    WriteTexts(laidOut, texts);
+    return 0;
+}
+
+// Every refuelling, as the export dialog gets them from an open table.
+int Export(const QString &folder, const QString &fileName, bool excel)
+{
+    QSqlDatabase db = OpenFleet(folder);
+    QElapsedTimer timer;
+    timer.start();
+    DbTable table(QStringLiteral("fogyaszt.DB"), nullptr, db);
+    table.orderBy(QStringLiteral("fogyaszt"));
+    table.open();
+    const double opened = Elapsed(timer);
+    const long openedPeak = PeakMb();
+    TableDataset data(&table);
+    int records = 0;
+    if (excel) {
+        ExcelExport(data, {}).write(fileName);
+        records = data.recordCount();
+    } else {
+        records = DelimitedExport(data, DelimitedOptions()).writeFile(fileName).records;
+    }
+    const QString name = excel ? QStringLiteral("xlsx") : QStringLiteral("csv");
+    Info(QStringLiteral("%1: %2 records; table opened in %3 ms (peak %4 MB there)")
+             .arg(name).arg(records).arg(opened, 0, 'f', 0).arg(openedPeak));
+    Figure(name, Elapsed(timer));
+    return 0;
+}
+
+int Generate(const QString &cacheRoot)
+{
+    const QString folder = FleetGenerator::EnsureFleet(cacheRoot, Out());
+    Out() << "FLEET " << folder << '\n';
+    return 0;
+}
+
+int Usage()
+{
+    QTextStream(stderr) << "usage: bench_flottix generate|startup|list|card|totals|rebuild|report|csv|xlsx ...\n";
+    return 64;
+}
+
+}  // namespace
+
+int main(int argc, char *argv[])
+{
+    FlottixApplication app(argc, argv);
+    const QStringList args = QCoreApplication::arguments();
+    const QString mode = args.value(1);
+    const auto arg = [&args](int i) { return args.value(i); };
+    try {
+        if (mode == QLatin1String("generate") && args.size() == 3)
+            return Generate(arg(2));
+        if (mode == QLatin1String("startup") && args.size() == 2)
+            return Startup();
+        if (mode == QLatin1String("list") && args.size() == 3)
+            return VehicleList(arg(2));
+        if (mode == QLatin1String("card") && args.size() == 3)
+            return Card(arg(2));
+        if (mode == QLatin1String("totals") && args.size() == 3)
+            return Totals(arg(2));
+        if (mode == QLatin1String("rebuild") && args.size() == 4)
+            return Rebuild(arg(2), arg(3));
+        if (mode == QLatin1String("report") && args.size() == 5)
+            return Report(arg(2), arg(3), arg(4));
+        if ((mode == QLatin1String("csv") || mode == QLatin1String("xlsx")) && args.size() == 4)
+            return Export(arg(2), arg(3), mode == QLatin1String("xlsx"));
+    } catch (const AppError &error) {
+        QTextStream(stderr) << "Error: " << error.message() << '\n';
+        return 1;
+    }
+    return Usage();
+}

@@ -1,0 +1,152 @@
+#!/usr/bin/env bash
+# Measures Flottix on a generated fleet (1,000 vehicles x ten years, about a million
+# refuellings stored in date order with all vehicles mixed, one vehicle with 10,000)
+# and prints every figure beside a reference measured in the same run, the ratio, the
+# goal and the peak memory of each process.
+#
+# Builds what it needs in build/bench-release (Release, -DFLOTTIX_BENCH=ON; the
+# environment variables BENCH_BUILD_DIR and BENCH_BUILD_TYPE choose another tree). The fleet is
+# generated once and kept in build/bench-fleet/fleet-v<generator version>. Short
+# figures are the best of three runs; the report, the exports and the start-up of a
+# process once each (the start-up three times). Windows are shown on the offscreen
+# platform unless QT_QPA_PLATFORM says otherwise.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+root=$PWD
+build=$root/${BENCH_BUILD_DIR:-build/bench-release}
+buildType=${BENCH_BUILD_TYPE:-Release}
+bin=$build/bench
+work=$build/bench-run
+
+launcher=()
+command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+echo "Building the benchmark programs ($buildType) in ${build#"$root"/} ..."
+cmake -S . -B "$build" -DCMAKE_BUILD_TYPE="$buildType" -DFLOTTIX_BENCH=ON "${launcher[@]}" >/dev/null
+cmake --build "$build" -j"$(nproc)" --target bench_flottix bench_bare_window bench_bare_pdf bench_bare_xlsx >/dev/null
+
+export QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-offscreen}
+export LC_ALL=C.UTF-8
+rm -rf "$work"
+mkdir -p "$work"
+
+fleet=""
+while IFS= read -r line; do
+  case $line in
+    FLEET\ *) fleet=${line#FLEET } ;;
+    *) echo "$line" ;;
+  esac
+done < <("$bin/bench_flottix" generate "$root/build/bench-fleet")
+[[ -n $fleet ]] || { echo "The fleet was not generated." >&2; exit 1; }
+db=$fleet/flottix.sqlite
+echo "Fleet: $db ($(du -m "$db" | cut -f1) MB)"
+# Flottix reads its database folder from the Flottix.ini beside the program.
+printf '[Adatbazis]\nUtvonal=%s\n' "$fleet" > "$bin/Flottix.ini"
+
+# run NAME CMD...: runs CMD under /usr/bin/time; sets MS to the command's own FIGURE
+# line for NAME, else the sum of the sqlite3 shell's "Run Time: real" lines (its
+# statements alone), else the wall time of the process; MB to its peak resident memory. INFO lines of the command are kept for the notes.
+notes=()
+run() {
+  local name=$1 start end
+  shift
+  start=$EPOCHREALTIME
+  if ! BENCH_LAUNCH_US=$start /usr/bin/time -f '%M' -o "$work/time.txt" "$@" >"$work/out.txt" 2>"$work/err.txt"; then
+    echo "FAILED: $*" >&2
+    cat "$work/out.txt" "$work/err.txt" >&2
+    exit 1
+  fi
+  end=$EPOCHREALTIME
+  MS=$(awk -v n="$name" '$1 == "FIGURE" && $2 == n { print $3 }' "$work/out.txt")
+  [[ -n $MS ]] || MS=$(awk '$1 == "Run" && $2 == "Time:" { t += $4; n++ } END { if (n) printf "%.1f", t * 1000 }' "$work/out.txt")
+  [[ -n $MS ]] || MS=$(awk -v a="${start/./}" -v b="${end/./}" 'BEGIN { printf "%.1f", (b - a) / 1000 }')
+  MB=$(awk 'END { printf "%.0f", $1 / 1024 }' "$work/time.txt")
+  while IFS= read -r line; do notes+=("$line"); done < <(sed -n 's/^INFO //p' "$work/out.txt")
+}
+
+# best N NAME CMD...: the best of N runs (MS), the largest peak (MB).
+best() {
+  local n=$1 name=$2 bestMs="" bestMb=0 i
+  shift 2
+  for ((i = 0; i < n; i++)); do
+    run "$name" "$@"
+    if [[ -z $bestMs ]] || awk -v a="$MS" -v b="$bestMs" 'BEGIN { exit !(a < b) }'; then bestMs=$MS; fi
+    ((MB > bestMb)) && bestMb=$MB
+  done
+  MS=$bestMs
+  MB=$bestMb
+}
+
+# shell SCRIPT: the sqlite3 shell running the statements Flottix ran, best of three.
+# A statement that named HU_NOCASE runs with NOCASE in the shell.
+shell_script() {
+  best 3 none sqlite3 -bail "$db" -init "$1" ".quit"
+}
+
+rows=()
+# row FIGURE FLOTTIX_MS FLOTTIX_MB REFERENCE REF_MS REF_MB GOAL
+row() { rows+=("$1|$2|$3|$4|$5|$6|$7"); }
+
+echo "Measuring ..."
+best 3 startup "$bin/bench_flottix" startup
+fMs=$MS fMb=$MB
+best 3 startup "$bin/bench_bare_window"
+row "start to main window + vehicle list idle" "$fMs" "$fMb" "bare Qt window program" "$MS" "$MB" 1.5
+
+run list "$bin/bench_flottix" list "$work/list.sql"
+fMs=$MS fMb=$MB
+shell_script "$work/list.sql"
+row "vehicle list opened" "$fMs" "$fMb" "sqlite3: its statements" "$MS" "$MB" 2
+
+run card "$bin/bench_flottix" card "$work/card.sql"
+fMs=$MS fMb=$MB
+shell_script "$work/card.sql"
+row "card of the 10,000-refuelling vehicle" "$fMs" "$fMb" "sqlite3: its statements" "$MS" "$MB" 2
+
+run totals "$bin/bench_flottix" totals "$work/totals.sql"
+fMs=$MS fMb=$MB
+shell_script "$work/totals.sql"
+row "totals tab entered (\"Összesen\")" "$fMs" "$fMb" "sqlite3: its statements" "$MS" "$MB" -
+
+run rebuild "$bin/bench_flottix" rebuild "$fleet" "$work/rebuild.sql"
+fMs=$MS fMb=$MB
+shell_script "$work/rebuild.sql"
+row "whole-fleet totals rebuild (2024)" "$fMs" "$fMb" "sqlite3: ossz01-16 statements" "$MS" "$MB" -
+
+run report "$bin/bench_flottix" report "$fleet" "$work/report.pdf" "$work/report.txt"
+fMs=$MS fMb=$MB
+run report "$bin/bench_bare_pdf" "$work/report.txt" "$work/bare.pdf"
+row "refuelling report 2024 to PDF" "$fMs" "$fMb" "bare QPdfWriter, same lines" "$MS" "$MB" -
+
+run csv "$bin/bench_flottix" csv "$fleet" "$work/export.csv"
+fMs=$MS fMb=$MB
+printf '.bail on\n.timer on\n.headers on\n.mode csv\n.output %s\nSELECT * FROM fogyaszt ORDER BY fogyaszt;\n' \
+  "$work/shell.csv" >"$work/csv.sql"
+run none sqlite3 "$db" -init "$work/csv.sql" ".quit"
+row "CSV export of every refuelling" "$fMs" "$fMb" "sqlite3 .mode csv" "$MS" "$MB" -
+
+run xlsx "$bin/bench_flottix" xlsx "$fleet" "$work/export.xlsx"
+fMs=$MS fMb=$MB
+run xlsx "$bin/bench_bare_xlsx" "$db" "$work/bare.xlsx"
+row "Excel export of every refuelling" "$fMs" "$fMb" "bare libxlsxwriter loop" "$MS" "$MB" -
+
+echo
+printf '%-42s %10s %-30s %10s %8s %6s  %-6s %s\n' "Figure" "Flottix" "Reference" "ref." "ratio" "goal" "met" "peak MB Flottix / ref. (goal < 150)"
+for r in "${rows[@]}"; do
+  IFS='|' read -r name ms mb ref refMs refMb goal <<<"$r"
+  ratio=$(awk -v a="$ms" -v b="$refMs" 'BEGIN { if (b > 0) printf "%.2f", a / b; else print "-" }')
+  if [[ $goal == - ]]; then
+    goalText="-" met="-"
+  else
+    goalText="<=${goal}x"
+    met=$(awk -v r="$ratio" -v g="$goal" 'BEGIN { print (r <= g) ? "yes" : "NO" }')
+  fi
+  memMet=$(( mb < 150 ? 1 : 0 ))
+  printf '%-42s %8s ms %-30s %7s ms %7sx %6s  %-6s %4s / %-4s %s\n' "$name" "$ms" "$ref" "$refMs" "$ratio" "$goalText" "$met" \
+    "$mb" "$refMb" "$([[ $memMet == 1 ]] && echo "" || echo "over 150 MB")"
+done
+echo
+echo "Notes:"
+for n in "${notes[@]}"; do echo "  $n"; done
+echo "  CSV files: Flottix $(du -m "$work/export.csv" | cut -f1) MB (Windows-1250, ';', decimal comma), sqlite3 $(du -m "$work/shell.csv" | cut -f1) MB"
+echo "  sqlite3 shell times are its own statement timer (.timer on) summed; Flottix's are the step alone in a running"
+echo "  program (window shown, event loop idle), its start-up from the process launch. Best of three, except report and exports."
