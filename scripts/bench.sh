@@ -18,6 +18,7 @@ buildType=${BENCH_BUILD_TYPE:-Release}
 bin=$build/bench
 work=$build/bench-run
 
+scripts/deps.sh
 launcher=()
 command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
 echo "Building the benchmark programs ($buildType) in ${build#"$root"/} ..."

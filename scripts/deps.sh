@@ -12,7 +12,7 @@ packages=(
   xdg-utils fonts-dejavu-core unzip
   libxlsxwriter-dev python3-openpyxl
   xvfb xauth openbox xdotool x11-utils imagemagick python3
-  sqlite3 desktop-file-utils appstream dpkg-dev file poppler-utils
+  sqlite3 desktop-file-utils appstream dpkg-dev file poppler-utils time
 )
 
 missing=()
