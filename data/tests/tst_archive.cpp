@@ -298,7 +298,7 @@ void TestArchive::progressRunsToTheEnd()
     QCOMPARE(Unzip({"-t", zip}).first, 0);
 }
 
-// A second program writes while the archive is made: the archive holds every
+// A second program writes while archives are made: each archive holds every
 // transaction that was committed before it began, each whole, and nothing torn.
 void TestArchive::anotherProcessWritesDuringArchive()
 {
@@ -310,18 +310,22 @@ void TestArchive::anotherProcessWritesDuringArchive()
                            {{"l", QString("Egyéb költség %1 ").arg(i).repeated(30)}});
         transaction.commit();
     }
-    // Each transaction: one refuelling and one repair with the same number.
+    // Each transaction: 40 refuellings and 40 repairs, numbered on from the last.
     const QString script = m_dir->filePath("writer.py");
-    WriteFile(script, R"py(import os, sqlite3, sys
+    WriteFile(script, R"py(import os, sqlite3, sys, time
 db = sqlite3.connect(sys.argv[1], timeout=60, isolation_level=None)
 n = 0
 while not os.path.exists(sys.argv[2]):
     db.execute("BEGIN IMMEDIATE")
-    db.execute("INSERT INTO fogyaszt (jarmu, kmora_nyito) VALUES (7, ?)", (n,))
-    db.execute("INSERT INTO javit (jarmu, ar) VALUES (7, ?)", (n,))
+    for k in range(40):
+        db.execute("INSERT INTO fogyaszt (jarmu, kmora_nyito, szlaszam) VALUES (7, ?, ?)", (n, "x" * 200))
+        db.execute("INSERT INTO javit (jarmu, ar, leiras) VALUES (7, ?, ?)", (n, "y" * 300))
+        n += 1
     db.execute("COMMIT")
-    n += 1
     print(n, flush=True)
+    # A pause between transactions, as between a user's saves; a writer that commits
+    # without one would keep every reader out.
+    time.sleep(0.005)
 )py");
     const QString stop = m_dir->filePath("stop");
     QProcess writer;
@@ -333,47 +337,51 @@ while not os.path.exists(sys.argv[2]):
         const QStringList lines = output.split('\n', Qt::SkipEmptyParts);
         return lines.isEmpty() ? 0 : lines.last().toInt();
     };
-    QTRY_VERIFY_WITH_TIMEOUT(committed() >= 50, 30000);
-
-    // What was committed when the archive began and when it ended.
+    // What is committed now.
     const auto rowsNow = [this] {
         return Scalar(m_db, "SELECT COUNT(*) FROM fogyaszt WHERE jarmu = 7").toInt();
     };
-    const int before = rowsNow();
-    const QString zip = m_dir->filePath("irasKozben.zip");
-    WriteDatabaseArchive(m_data, zip);
-    const int after = rowsNow();
-    // The writer goes on after the archive.
-    const int printed = committed();
-    QTRY_VERIFY_WITH_TIMEOUT(committed() > printed, 30000);
+
+    for (int round = 0; round < 5; ++round) {
+        const int printed = committed();
+        QTRY_VERIFY_WITH_TIMEOUT(committed() > printed, 30000);
+        int before = 0;
+        int after = 0;
+        const QString zip = m_dir->filePath(QString("irasKozben%1.zip").arg(round));
+        try {
+            before = rowsNow();
+            WriteDatabaseArchive(m_data, zip);
+            after = rowsNow();
+        } catch (const AppError &error) {
+            QFAIL(qPrintable(QString("round %1: %2").arg(round).arg(error.message())));
+        }
+
+        QTemporaryDir unpacked;
+        QCOMPARE(Unzip({"-q", zip, "-d", unpacked.path()}).first, 0);
+        {
+            QSqlDatabase copy = Database::Open(unpacked.path(), "archive-copy");
+            QCOMPARE(Scalar(copy, "PRAGMA integrity_check").toString(), QString("ok"));
+            QCOMPARE(Count(copy, "egyeb"), 4000);
+            QSqlQuery refuellings = Database::Query(copy, "SELECT COUNT(*), MIN(kmora_nyito), MAX(kmora_nyito) "
+                                                          "FROM fogyaszt WHERE jarmu = 7");
+            QVERIFY(refuellings.next());
+            const int archived = refuellings.value(0).toInt();
+            QVERIFY2(archived >= before && archived <= after,
+                     qPrintable(QString("%1 archived, %2 before, %3 after").arg(archived).arg(before).arg(after)));
+            // Whole transactions from the first, without a gap.
+            QCOMPARE(archived % 40, 0);
+            QCOMPARE(refuellings.value(1).toInt(), 0);
+            QCOMPARE(refuellings.value(2).toInt(), archived - 1);
+            QSqlQuery repairs = Database::Query(copy, "SELECT COUNT(*), MAX(ar) FROM javit WHERE jarmu = 7");
+            QVERIFY(repairs.next());
+            QCOMPARE(repairs.value(0).toInt(), archived);
+            QCOMPARE(repairs.value(1).toInt(), archived - 1);
+        }
+        Database::Close("archive-copy");
+    }
     WriteFile(stop, "");
     QVERIFY(writer.waitForFinished(30000));
     QCOMPARE(writer.exitCode(), 0);
-
-    QCOMPARE(Unzip({"-t", zip}).first, 0);
-    QTemporaryDir unpacked;
-    QCOMPARE(Unzip({"-q", zip, "-d", unpacked.path()}).first, 0);
-    {
-        QSqlDatabase copy = Database::Open(unpacked.path(), "archive-copy");
-        QSqlQuery check = Database::Query(copy, "PRAGMA integrity_check");
-        QVERIFY(check.next());
-        QCOMPARE(check.value(0).toString(), QString("ok"));
-        QCOMPARE(Count(copy, "egyeb"), 4000);
-        QSqlQuery refuellings = Database::Query(copy, "SELECT COUNT(*), MIN(kmora_nyito), MAX(kmora_nyito) "
-                                                      "FROM fogyaszt WHERE jarmu = 7");
-        QVERIFY(refuellings.next());
-        const int archived = refuellings.value(0).toInt();
-        QVERIFY2(archived >= before && archived <= after,
-                 qPrintable(QString("%1 archived, %2 before, %3 after").arg(archived).arg(before).arg(after)));
-        // The first transactions, without a gap.
-        QCOMPARE(refuellings.value(1).toInt(), 0);
-        QCOMPARE(refuellings.value(2).toInt(), archived - 1);
-        QSqlQuery repairs = Database::Query(copy, "SELECT COUNT(*), MAX(ar) FROM javit WHERE jarmu = 7");
-        QVERIFY(repairs.next());
-        QCOMPARE(repairs.value(0).toInt(), archived);
-        QCOMPARE(repairs.value(1).toInt(), archived - 1);
-    }
-    Database::Close("archive-copy");
 }
 
 void TestArchive::safeEntryNames_data()
