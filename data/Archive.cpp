@@ -2,12 +2,215 @@
 
 #include "AppError.h"
 #include "Database.h"
+#include "JobProgress.h"
+#include "NumberFormat.h"
+#include "Transaction.h"
+#include "ZipReader.h"
 #include "ZipWriter.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
+#include <QStorageInfo>
 #include <QTemporaryDir>
 #include <QUuid>
+
+#include <functional>
+#include <sqlite3.h>
+
+namespace {
+
+using Fraction = std::function<void(double)>;
+
+// Pages copied per step of the online backup: about 4 MB with the default page size.
+constexpr int PagesPerStep = 1024;
+
+// Moves the bar of a job through its steps as the parts of the job tell how much of
+// them is done. Without a JobProgress it does nothing.
+class Bar
+{
+public:
+    static constexpr int Steps = 100;
+
+    explicit Bar(JobProgress *progress)
+        : m_progress(progress) {}
+
+    // A new run of the bar, from its start, with the text of the status line.
+    void start(const QString &status)
+    {
+        if (!m_progress)
+            return;
+        m_progress->status(status);
+        m_progress->start(Steps + 1);
+        m_done = 0;
+    }
+    // The bar between from and to (fractions of the run) follows a part's progress.
+    Fraction part(double from, double to)
+    {
+        if (!m_progress)
+            return {};
+        return [this, from, to](double done) { set(from + (to - from) * qBound(0.0, done, 1.0)); };
+    }
+
+private:
+    void set(double fraction)
+    {
+        const int target = qBound(0, int(fraction * Steps), Steps);
+        if (target > m_done) {
+            m_progress->advance(target - m_done);
+            m_done = target;
+        }
+    }
+
+    JobProgress *m_progress;
+    int m_done = 0;
+};
+
+QString UniqueConnection(const QString &purpose)
+{
+    return QStringLiteral("Flottix") + purpose + QLatin1Char('-') + QUuid::createUuid().toString(QUuid::WithoutBraces);
+}
+
+// A connection of the engine's own to a file the program alone uses (a snapshot being
+// written); closed with the object.
+class PrivateFile
+{
+public:
+    explicit PrivateFile(const QString &path)
+    {
+        const int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &m_db,
+                                       SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+        if (rc != SQLITE_OK) {
+            const QString message = m_db ? QString::fromUtf8(sqlite3_errmsg(m_db)) : QString::fromUtf8(sqlite3_errstr(rc));
+            sqlite3_close_v2(m_db);
+            throw DbError(QDir::toNativeSeparators(path) + QStringLiteral(": ") + message);
+        }
+    }
+    ~PrivateFile() { sqlite3_close_v2(m_db); }
+    PrivateFile(const PrivateFile &) = delete;
+    PrivateFile &operator=(const PrivateFile &) = delete;
+    sqlite3 *handle() const { return m_db; }
+
+private:
+    sqlite3 *m_db = nullptr;
+};
+
+// Copies the database of source into target with the engine's online backup, a few
+// pages per step so that progress hears how much is done. The target is written in
+// one transaction that a failure rolls back. A source that another connection
+// changes between the steps would make the engine start again; the callers hold a
+// read transaction on the source over all steps, so that cannot happen.
+void CopyPages(sqlite3 *source, sqlite3 *target, const Fraction &progress)
+{
+    sqlite3_backup *backup = sqlite3_backup_init(target, "main", source, "main");
+    if (!backup)
+        throw DbError(QString::fromUtf8(sqlite3_errmsg(target)));
+    int rc = SQLITE_OK;
+    while (rc == SQLITE_OK) {
+        rc = sqlite3_backup_step(backup, PagesPerStep);
+        if (progress && (rc == SQLITE_OK || rc == SQLITE_DONE)) {
+            const int pages = sqlite3_backup_pagecount(backup);
+            progress(pages > 0 ? 1.0 - double(sqlite3_backup_remaining(backup)) / pages : 1.0);
+        }
+    }
+    sqlite3_backup_finish(backup);
+    if (rc != SQLITE_DONE) {
+        // Busy: another connection holds the lock longer than the busy time-out.
+        const bool busy = rc == SQLITE_BUSY || rc == SQLITE_LOCKED;
+        throw DbError(QString::fromUtf8(sqlite3_errstr(rc)), busy ? DbError::Kind::Busy : DbError::Kind::Engine);
+    }
+}
+
+// Takes the read lock of a transaction at once (a deferred one takes it at its first read).
+void BeginReading(QSqlDatabase db)
+{
+    QSqlQuery read = Database::Query(db, QStringLiteral("SELECT COUNT(*) FROM sqlite_master"));
+    read.next();
+}
+
+// Writes a snapshot of the database of folder into the new file target.
+void TakeSnapshot(const QString &folder, const QString &target, const Fraction &progress)
+{
+    const QString connectionName = UniqueConnection(QStringLiteral("Archive"));
+    try {
+        QSqlDatabase db = Database::Open(folder, connectionName);
+        // One read transaction over every step: the copy is what was committed when it
+        // began, whatever other connections write meanwhile (they wait for it).
+        Transaction reading(db);
+        BeginReading(db);
+        PrivateFile snapshot(target);
+        CopyPages(Database::NativeHandle(db), snapshot.handle(), progress);
+    } catch (const AppError &) {
+        Database::Close(connectionName);
+        throw;
+    }
+    Database::Close(connectionName);
+}
+
+void WriteArchive(const QString &databaseFolder, const QString &zipPath, Bar &bar)
+{
+    const QString zipFolder = QFileInfo(zipPath).absolutePath();
+    if (!QDir().mkpath(zipFolder))
+        throw AppError(QStringLiteral("A mappa nem hozható létre: ") + QDir::toNativeSeparators(zipFolder));
+
+    QTemporaryDir work;
+    if (!work.isValid())
+        throw AppError(QStringLiteral("Az ideiglenes mappa nem hozható létre: ") + work.errorString());
+    const QString snapshot = work.filePath(QLatin1String(Database::FileName));
+
+    // The packing takes the longer part of the time.
+    TakeSnapshot(databaseFolder, snapshot, bar.part(0.0, 0.3));
+    ZipWriter zip(zipPath);
+    zip.addFile(snapshot, QLatin1String(Database::FileName));
+    zip.finish(bar.part(0.3, 1.0));
+}
+
+QString Megabytes(qint64 bytes)
+{
+    return FormatPlainNumber((bytes + 1024 * 1024 - 1) / (1024 * 1024), true) + QStringLiteral(" MB");
+}
+
+// Refuses an archive whose names would leave the folder it is unpacked to, or that
+// holds no database of a sane size; returns the size the database unpacks to.
+qint64 CheckArchive(const ZipReader &zip, const QString &unpackFolder, qint64 maxBytes)
+{
+    for (const QString &name : zip.entryNames()) {
+        if (!IsSafeEntryName(name))
+            throw AppError(QStringLiteral("Az archívum a kibontási mappán kívülre mutató nevet tartalmaz: ") + name);
+    }
+    const QString entry = QLatin1String(Database::FileName);
+    const qint64 size = zip.statedSize(entry);
+    if (size < 0)
+        throw AppError(QStringLiteral("Az archívum nem tartalmaz adatbázist (") + entry + QStringLiteral(")."));
+    if (size > maxBytes)
+        throw AppError(QStringLiteral("Az archívumban lévő adatbázis túl nagy (") + Megabytes(size)
+                       + QStringLiteral("), nem tölthető vissza."));
+    const qint64 available = QStorageInfo(unpackFolder).bytesAvailable();
+    if (available >= 0 && size > available)
+        throw AppError(QStringLiteral("Nincs elég szabad hely az archívum kibontásához (") + Megabytes(size)
+                       + QStringLiteral(" kellene)."));
+    return size;
+}
+
+// Refuses an unpacked database that the engine finds damaged or that is not ours.
+void CheckUnpacked(QSqlDatabase db)
+{
+    QStringList problems;
+    try {
+        QSqlQuery check = Database::Query(db, QStringLiteral("PRAGMA integrity_check(5)"));
+        while (check.next())
+            problems.append(check.value(0).toString());
+    } catch (const DbError &error) {
+        problems = QStringList{error.message()};
+    }
+    if (problems != QStringList{QStringLiteral("ok")})
+        throw AppError(QStringLiteral("Az archívumban lévő adatbázis sérült: ") + problems.join(QStringLiteral("; ")));
+    if (!Database::TableNames(db).contains(QStringLiteral("jarmu"), Qt::CaseInsensitive))
+        throw AppError(QStringLiteral("Az archívumban lévő állomány nem Flottix adatbázis."));
+}
+
+}  // namespace
 
 QString ArchiveFolder(const QString &folder)
 {
@@ -28,29 +231,64 @@ QString FreeArchiveFileName(const QString &archiveFolder, const QDate &day)
     return path;
 }
 
-void WriteDatabaseArchive(const QString &databaseFolder, const QString &zipPath)
+void WriteDatabaseArchive(const QString &databaseFolder, const QString &zipPath, JobProgress *progress)
 {
-    const QString zipFolder = QFileInfo(zipPath).absolutePath();
-    if (!QDir().mkpath(zipFolder))
-        throw AppError(QStringLiteral("A mappa nem hozható létre: ") + QDir::toNativeSeparators(zipFolder));
+    Bar bar(progress);
+    bar.start(QStringLiteral("Adatbázis mentése: ") + QDir::toNativeSeparators(zipPath));
+    WriteArchive(databaseFolder, zipPath, bar);
+}
 
+bool IsSafeEntryName(const QString &name)
+{
+    if (name.isEmpty() || name.startsWith(QLatin1Char('/')) || name.startsWith(QLatin1Char('\\')))
+        return false;
+    // A drive ("C:") or a stream of another file ("a:b") is no place inside the folder.
+    if (name.contains(QLatin1Char(':')))
+        return false;
+    static const QRegularExpression separators(QStringLiteral("[/\\\\]"));
+    return !name.split(separators).contains(QStringLiteral(".."));
+}
+
+void RestoreDatabaseArchive(const QString &databaseFolder, const QString &zipPath, const QString &keepArchivePath,
+                            JobProgress *progress, qint64 maxBytes)
+{
+    Bar bar(progress);
+    bar.start(QStringLiteral("Az archívum kibontása: ") + QDir::toNativeSeparators(zipPath));
     QTemporaryDir work;
     if (!work.isValid())
         throw AppError(QStringLiteral("Az ideiglenes mappa nem hozható létre: ") + work.errorString());
-    const QString snapshot = work.filePath(QLatin1String(Database::FileName));
+    {
+        const ZipReader zip(zipPath);
+        CheckArchive(zip, work.path(), maxBytes);
+        zip.extract(QLatin1String(Database::FileName), work.filePath(QLatin1String(Database::FileName)), maxBytes,
+                    bar.part(0.0, 1.0));
+    }
 
-    const QString connectionName =
-        QStringLiteral("FlottixArchive-") + QUuid::createUuid().toString(QUuid::WithoutBraces);
+    const QString sourceName = UniqueConnection(QStringLiteral("RestoreSource"));
+    const QString targetName = UniqueConnection(QStringLiteral("RestoreTarget"));
+    const auto closeBoth = [&] {
+        Database::Close(targetName);
+        Database::Close(sourceName);
+    };
     try {
-        QSqlDatabase db = Database::Open(databaseFolder, connectionName);
-        Database::Exec(db, QStringLiteral("VACUUM INTO :target"), {{QStringLiteral("target"), snapshot}});
+        QSqlDatabase source;
+        try {
+            source = Database::Open(work.path(), sourceName);
+        } catch (const DbError &error) {
+            throw AppError(QStringLiteral("Az archívumban lévő adatbázis sérült: ") + error.message());
+        }
+        CheckUnpacked(source);
+
+        WriteDatabaseArchive(databaseFolder, keepArchivePath, progress);
+
+        bar.start(QStringLiteral("Az adatbázis visszatöltése"));
+        QSqlDatabase target = Database::Open(databaseFolder, targetName);
+        Transaction reading(source);
+        BeginReading(source);
+        CopyPages(Database::NativeHandle(source), Database::NativeHandle(target), bar.part(0.0, 1.0));
     } catch (const AppError &) {
-        Database::Close(connectionName);
+        closeBoth();
         throw;
     }
-    Database::Close(connectionName);
-
-    ZipWriter zip(zipPath);
-    zip.addFile(snapshot, QLatin1String(Database::FileName));
-    zip.finish();
+    closeBoth();
 }

@@ -3,6 +3,8 @@
 #include <QDate>
 #include <QString>
 
+class JobProgress;
+
 // Archives of the database: a ZIP file holding a consistent snapshot of the database
 // file under its own name, packed at the fastest deflate level.
 
@@ -18,7 +20,30 @@ QString FreeArchiveFileName(const QString &archiveFolder, const QDate &day);
 // Packs a snapshot of the database of databaseFolder into zipPath, replacing a file
 // of that name; the folder of zipPath is created when missing. The snapshot is taken
 // by the database engine (what is committed at that moment), never by copying the
-// live file, so a writer on another connection cannot tear it. Throws DbError when
-// the snapshot fails and AppError when the archive cannot be written; the earlier
-// file of that name is then left as it was.
-void WriteDatabaseArchive(const QString &databaseFolder, const QString &zipPath);
+// live file, so a writer on another connection cannot tear it; such a writer waits
+// while the snapshot is taken, not while it is packed. Throws DbError when the
+// snapshot fails and AppError when the archive cannot be written; the earlier file of
+// that name is then left as it was. progress, when given, hears the snapshot and the
+// packing as one run of the bar.
+void WriteDatabaseArchive(const QString &databaseFolder, const QString &zipPath, JobProgress *progress = nullptr);
+
+// Whether an entry name of an archive stays inside the folder it would be unpacked
+// to: a relative path without a ".." part or a drive.
+bool IsSafeEntryName(const QString &name);
+
+// The largest database a restore unpacks; beyond it an archive is taken for damaged
+// or hostile. (The free space of the temporary folder limits it further.)
+inline constexpr qint64 MaxRestoreBytes = 16LL * 1024 * 1024 * 1024;
+
+// Puts the database of the archive zipPath in place of the database of
+// databaseFolder. The archive is refused (AppError, the live database untouched)
+// when an entry name would leave the folder it is unpacked to, when it holds no
+// database file, when the database would unpack to more than maxBytes, when the
+// unpacked database fails the engine's integrity check or is no Flottix database.
+// Before anything changes, the live database is archived to keepArchivePath. The
+// archived database is then copied into the live one by the engine in one write
+// transaction: other connections (the program's own included, which should hold no
+// open statement) see the old database or the restored one, never a mixture, and a
+// failure leaves the old one. Throws DbError when the engine fails.
+void RestoreDatabaseArchive(const QString &databaseFolder, const QString &zipPath, const QString &keepArchivePath,
+                            JobProgress *progress = nullptr, qint64 maxBytes = MaxRestoreBytes);

@@ -253,7 +253,7 @@ bool CreateTable(QSqlDatabase db, const QString &table)
     return created;
 }
 
-void RegisterCollation(QSqlDatabase db)
+sqlite3 *NativeHandle(QSqlDatabase db)
 {
     const QVariant handle = db.driver() ? db.driver()->handle() : QVariant();
     if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
@@ -261,7 +261,12 @@ void RegisterCollation(QSqlDatabase db)
     sqlite3 *connection = *static_cast<sqlite3 *const *>(handle.constData());
     if (!connection)
         throw DbError(QStringLiteral("Az adatbázis nincs megnyitva."));
+    return connection;
+}
 
+void RegisterCollation(QSqlDatabase db)
+{
+    sqlite3 *connection = NativeHandle(db);
     auto collator = std::make_unique<QCollator>(QLocale(QLocale::Hungarian, QLocale::Hungary));
     collator->setCaseSensitivity(Qt::CaseInsensitive);
     // On success SQLite owns the collator and deletes it through DestroyCollator.

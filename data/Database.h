@@ -8,6 +8,8 @@
 #include <QStringList>
 #include <QVariantMap>
 
+struct sqlite3;
+
 // The database: one SQLite file "flottix.sqlite" in the database folder.
 namespace Database {
 
@@ -49,6 +51,10 @@ bool CreateTable(QSqlDatabase db, const QString &table);
 
 // Registers HU_NOCASE on a connection opened elsewhere.
 void RegisterCollation(QSqlDatabase db);
+// The engine's own handle of an open connection, for what Qt does not offer
+// (collations, the online backup). Throws DbError for a connection that is not an
+// open SQLite one.
+sqlite3 *NativeHandle(QSqlDatabase db);
 
 QStringList TableNames(QSqlDatabase db);  // existing tables
 // Field names of a table as stored, in order. Throws DbError for an unknown table.

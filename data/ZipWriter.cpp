@@ -7,6 +7,19 @@
 
 #include <zip.h>
 
+namespace {
+
+// libzip's progress callback; nothing may be thrown back through the library.
+void ReportProgress(zip_t *, double done, void *state)
+{
+    try {
+        (*static_cast<const std::function<void(double)> *>(state))(done);
+    } catch (...) {
+    }
+}
+
+}  // namespace
+
 ZipWriter::ZipWriter(const QString &zipPath)
     : m_path(zipPath)
 {
@@ -47,10 +60,17 @@ void ZipWriter::addFile(const QString &sourcePath, const QString &entryName)
         fail(QString::fromLocal8Bit(zip_strerror(m_archive)));
 }
 
-void ZipWriter::finish()
+void ZipWriter::finish(const std::function<void(double)> &progress)
 {
-    if (zip_close(m_archive) < 0)
-        fail(QString::fromLocal8Bit(zip_strerror(m_archive)));
+    // Reported in steps of 1 %.
+    if (progress)
+        zip_register_progress_callback_with_state(m_archive, 0.01, ReportProgress, nullptr,
+                                                  const_cast<std::function<void(double)> *>(&progress));
+    if (zip_close(m_archive) < 0) {
+        const QString message = QString::fromLocal8Bit(zip_strerror(m_archive));
+        zip_register_progress_callback_with_state(m_archive, 0, nullptr, nullptr, nullptr);
+        fail(message);
+    }
     m_archive = nullptr;
 }
 

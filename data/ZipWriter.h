@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <functional>
+
 struct zip;
 
 // Writes a ZIP file with libzip: deflate at the fastest level, ZIP64 where an entry
@@ -19,8 +21,9 @@ public:
 
     // Packs the file sourcePath under entryName (a relative path with "/").
     void addFile(const QString &sourcePath, const QString &entryName);
-    // Writes the archive and puts the file in place.
-    void finish();
+    // Writes the archive and puts the file in place; progress, when given, hears how
+    // much of the packing is done (0 to 1) while it runs.
+    void finish(const std::function<void(double)> &progress = {});
 
 private:
     [[noreturn]] void fail(const QString &what) const;

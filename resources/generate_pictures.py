@@ -398,6 +398,15 @@ def _():
             f'<rect x="14.6" y="4.5" width="2.8" height="7.5" fill="{BLUE}"/>\n')
 
 
+@icon('visszatolt')
+def _():
+    return (f'<rect x="4.5" y="17" width="23" height="12.5" rx="1.5" fill="{ORANGE}"/>\n'
+            f'<rect x="2.5" y="12.5" width="27" height="5.5" rx="1.5" fill="{ORANGE2}"/>\n'
+            f'<rect x="11.5" y="21" width="9" height="3.4" rx="1.7" fill="#8a4b12"/>\n'
+            f'<path d="M16 1.5 L23.5 8.5 H19 V14.5 H13 V8.5 H8.5 Z" fill="{BLUE}" '
+            f'stroke="{WHITE}" stroke-width="1.2" stroke-linejoin="round"/>\n')
+
+
 @icon('karbantart')
 def _():
     return (g(database(), 'translate(-2 0) scale(1)') +

@@ -2,6 +2,7 @@
 
 #include "Globals.h"
 #include "Ini.h"
+#include "MaintenanceLaunch.h"
 #include "Messages.h"
 #include "ShellOpen.h"
 #include "Version.h"
@@ -139,6 +140,9 @@ void HandleAppError(const QString &message)
     const QString advice = ErrorAdvice(rule);
     if (!advice.isEmpty())
         ShowError(advice);
+    // The maintenance tool takes over and the program ends.
+    if (rule == ErrorRule::IndexOutOfDate)
+        LaunchMaintenance(FindMainWindow());
     if (rule == ErrorRule::CodePage || rule == ErrorRule::Unknown) {
         const QString question = "Kérem, az alábbi hibaüzenetet az OK gombra kattintva küldje el nekünk:\r\n"
                                  + message + "\r\nNyomja meg az OK gombot!";

@@ -1,6 +1,7 @@
 #include "Tfrm_Main.h"
 
 #include "ActionTable.h"
+#include "ArchiveCommands.h"
 #include "Config.h"
 #include "Database.h"
 #include "ErrorHandler.h"
@@ -8,6 +9,7 @@
 #include "FormBehaviour.h"
 #include "Globals.h"
 #include "GridUtils.h"
+#include "MaintenanceLaunch.h"
 #include "Messages.h"
 #include "OwnerData.h"
 #include "Placement.h"
@@ -237,8 +239,7 @@ void Tfrm_Main::createCommands()
         {nullptr, "aNyomOsszes", "Mibe került...", {}, "Mibe került", "lista", nullptr},
     });
 
-    // The SQL console, the archive and the maintenance tool come with their windows;
-    // until then their commands stay disabled.
+    // The SQL console comes with its window; until then its command stays disabled.
     addMenu(QStringLiteral("&Rendszer"), "mnuRendszer", {
         {nullptr, "aRendszerReg", "Felhasználói adatok", {}, {}, "felhasznaloi_adatok",
          adminOnly([this] { showOwnerData(); })},
@@ -247,8 +248,12 @@ void Tfrm_Main::createCommands()
          adminOnly([this] { ShowUsers(Database::Default(), this); })},
         {nullptr, "aRendszerSQL", "Szabad lekérdezés", {}, {}, "sql", nullptr},
         ActionSeparator(),
-        {nullptr, "aRendszerArchival", "Adatbázis archiválása", {}, {}, "archival", nullptr},
-        {nullptr, "aKarbantart", "Adatbázis karbantartás", {}, {}, "karbantart", nullptr},
+        {nullptr, "aRendszerArchival", "Adatbázis archiválása", {}, {}, "archival",
+         [this] { ArchiveDatabase(this); }},
+        {nullptr, "aRendszerVisszatolt", "Visszatöltés archívumból", {}, {}, "visszatolt",
+         adminOnly([this] { restoreDatabase(); })},
+        {nullptr, "aKarbantart", "Adatbázis karbantartás", {}, {}, "karbantart",
+         [this] { LaunchMaintenance(this); }},
         ActionSeparator(),
         {&m_aRendszerBeallit, "aRendszerBeallit", "Beállítások", {}, {}, "beallit",
          adminOnly([this] { showSettings(); })},
@@ -563,4 +568,23 @@ void Tfrm_Main::showOwnerData()
     Tfrm_Reg owner(Database::Default(), this);
     connect(&owner, &Tfrm_Reg::ownerChanged, this, &Tfrm_Main::LoadOwnerTitle);
     owner.exec();
+}
+
+void Tfrm_Main::restoreDatabase()
+{
+    bool released = false;
+    RestoreDatabase(this, [this, &released] {
+        // The cards go first, saving what was typed; one that cannot save keeps the
+        // database as it is.
+        m_mdiArea->closeAllSubWindows();
+        if (!m_mdiArea->subWindowList().isEmpty())
+            return false;
+        Database::Close();
+        released = true;
+        return true;
+    });
+    if (released) {
+        Database::Open(G().DatabaseFolder);
+        LoadOwnerTitle();
+    }
 }

@@ -66,6 +66,8 @@ private:
     void closeVehicleCard(int vehicle);
     void showSettings();
     void showOwnerData();
+    // Restores the database from an archive; the cards close first.
+    void restoreDatabase();
     // CardHeight from the window's inside: what a new card gets.
     void updateCardHeight();
 

@@ -1,11 +1,15 @@
 #include "AppError.h"
 #include "Archive.h"
 #include "Database.h"
+#include "JobRecorder.h"
 #include "Transaction.h"
+#include "ZipWriter.h"
 
+#include <QCryptographicHash>
 #include <QFile>
 #include <QProcess>
 #include <QSqlQuery>
+#include <QSqlRecord>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -29,6 +33,60 @@ QPair<int, QString> Unzip(const QStringList &arguments)
     return {unzip.exitCode(), QString::fromLocal8Bit(unzip.readAllStandardOutput())};
 }
 
+QVariant Scalar(QSqlDatabase db, const QString &sql)
+{
+    QSqlQuery query = Database::Query(db, sql);
+    return query.next() ? query.value(0) : QVariant();
+}
+
+// Every row of the tables the tests change, as text, in key order.
+QStringList Rows(QSqlDatabase db)
+{
+    QStringList rows;
+    for (const QString &sql : {QStringLiteral("SELECT jarmu, rendszam FROM jarmu ORDER BY jarmu"),
+                               QStringLiteral("SELECT javit, jarmu, rovid, ar FROM javit ORDER BY javit"),
+                               QStringLiteral("SELECT tulajdonos FROM tulajdonos")}) {
+        QSqlQuery query = Database::Query(db, sql);
+        while (query.next()) {
+            QStringList values;
+            for (int i = 0; i < query.record().count(); ++i)
+                values.append(query.value(i).toString());
+            rows.append(values.join(QLatin1Char('|')));
+        }
+    }
+    return rows;
+}
+
+QByteArray FileHash(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    hash.addData(&file);
+    return hash.result();
+}
+
+void WriteFile(const QString &path, const QByteArray &content)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    QCOMPARE(file.write(content), content.size());
+}
+
+QByteArray ReadFile(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// Writes the little-endian 32-bit value at offset.
+void Patch32(QByteArray &bytes, qsizetype offset, quint32 value)
+{
+    for (int i = 0; i < 4; ++i)
+        bytes[offset + i] = char((value >> (8 * i)) & 0xff);
+}
+
 }  // namespace
 
 class TestArchive : public QObject
@@ -46,8 +104,21 @@ private slots:
     void snapshotHoldsCommittedRowsOnly();
     void replacesFileOfSameName();
     void unwritableTarget();
+    void progressRunsToTheEnd();
+    void anotherProcessWritesDuringArchive();
+
+    void safeEntryNames_data();
+    void safeEntryNames();
+    void restoreBringsBackTheArchivedRecords();
+    void refusedArchiveLeavesDatabaseUntouched_data();
+    void refusedArchiveLeavesDatabaseUntouched();
+    void restoreWaitsForNoOneAndFailsWhole();
 
 private:
+    // An archive of the database as it is now, with its records.
+    QString archiveNow(const QString &name);
+    // The zip of one file under entryName.
+    QString zipOf(const QString &source, const QString &entryName, const QString &zipName);
     std::unique_ptr<QTemporaryDir> m_dir;
     QString m_data;
     QSqlDatabase m_db;
@@ -189,6 +260,325 @@ void TestArchive::unwritableTarget()
     QDir().mkpath(m_dir->filePath("ures"));
     QVERIFY_THROWS_EXCEPTION(AppError, WriteDatabaseArchive(m_dir->filePath("ures"), m_dir->filePath("y.zip")));
     QVERIFY(!QFileInfo::exists(m_dir->filePath("y.zip")));
+}
+
+QString TestArchive::archiveNow(const QString &name)
+{
+    const QString zip = m_dir->filePath(name);
+    WriteDatabaseArchive(m_data, zip);
+    return zip;
+}
+
+QString TestArchive::zipOf(const QString &source, const QString &entryName, const QString &zipName)
+{
+    const QString zip = m_dir->filePath(zipName);
+    ZipWriter writer(zip);
+    writer.addFile(source, entryName);
+    writer.finish();
+    return zip;
+}
+
+void TestArchive::progressRunsToTheEnd()
+{
+    {
+        Transaction transaction(m_db);
+        for (int i = 0; i < 2000; ++i)
+            Database::Exec(m_db, "INSERT INTO javit (jarmu, leiras) VALUES (1, :l)",
+                           {{"l", QString("Hosszú leírás %1 ").arg(i).repeated(40)}});
+        transaction.commit();
+    }
+    JobRecorder progress;
+    const QString zip = m_dir->filePath("halad.zip");
+    WriteDatabaseArchive(m_data, zip, &progress);
+    QCOMPARE(progress.statuses, QStringList{"Adatbázis mentése: " + QDir::toNativeSeparators(zip)});
+    QCOMPARE(progress.maximumSet, 101);
+    // The bar reaches its end and never beyond.
+    QCOMPARE(progress.position, 101);
+    QCOMPARE(progress.highest, 101);
+    QCOMPARE(Unzip({"-t", zip}).first, 0);
+}
+
+// A second program writes while archives are made: each archive holds every
+// transaction that was committed before it began, each whole, and nothing torn.
+void TestArchive::anotherProcessWritesDuringArchive()
+{
+    {
+        // A database of some size, so that the snapshot takes many steps.
+        Transaction transaction(m_db);
+        for (int i = 0; i < 4000; ++i)
+            Database::Exec(m_db, "INSERT INTO egyeb (jarmu, leiras) VALUES (1, :l)",
+                           {{"l", QString("Egyéb költség %1 ").arg(i).repeated(30)}});
+        transaction.commit();
+    }
+    // Each transaction: 40 refuellings and 40 repairs, numbered on from the last.
+    const QString script = m_dir->filePath("writer.py");
+    WriteFile(script, R"py(import os, sqlite3, sys, time
+db = sqlite3.connect(sys.argv[1], timeout=60, isolation_level=None)
+n = 0
+while not os.path.exists(sys.argv[2]):
+    db.execute("BEGIN IMMEDIATE")
+    for k in range(40):
+        db.execute("INSERT INTO fogyaszt (jarmu, kmora_nyito, szlaszam) VALUES (7, ?, ?)", (n, "x" * 200))
+        db.execute("INSERT INTO javit (jarmu, ar, leiras) VALUES (7, ?, ?)", (n, "y" * 300))
+        n += 1
+    db.execute("COMMIT")
+    print(n, flush=True)
+    # A pause between transactions, as between a user's saves; a writer that commits
+    # without one would keep every reader out.
+    time.sleep(0.005)
+)py");
+    const QString stop = m_dir->filePath("stop");
+    QProcess writer;
+    writer.start("python3", {script, Database::FilePath(m_data), stop});
+    QVERIFY(writer.waitForStarted());
+    QString output;
+    const auto committed = [&writer, &output] {
+        output += QString::fromLatin1(writer.readAllStandardOutput());
+        const QStringList lines = output.split('\n', Qt::SkipEmptyParts);
+        return lines.isEmpty() ? 0 : lines.last().toInt();
+    };
+    // What is committed now.
+    const auto rowsNow = [this] {
+        return Scalar(m_db, "SELECT COUNT(*) FROM fogyaszt WHERE jarmu = 7").toInt();
+    };
+
+    for (int round = 0; round < 5; ++round) {
+        const int printed = committed();
+        QTRY_VERIFY_WITH_TIMEOUT(committed() > printed, 30000);
+        int before = 0;
+        int after = 0;
+        const QString zip = m_dir->filePath(QString("irasKozben%1.zip").arg(round));
+        try {
+            before = rowsNow();
+            WriteDatabaseArchive(m_data, zip);
+            after = rowsNow();
+        } catch (const AppError &error) {
+            QFAIL(qPrintable(QString("round %1: %2").arg(round).arg(error.message())));
+        }
+
+        QTemporaryDir unpacked;
+        QCOMPARE(Unzip({"-q", zip, "-d", unpacked.path()}).first, 0);
+        {
+            QSqlDatabase copy = Database::Open(unpacked.path(), "archive-copy");
+            QCOMPARE(Scalar(copy, "PRAGMA integrity_check").toString(), QString("ok"));
+            QCOMPARE(Count(copy, "egyeb"), 4000);
+            QSqlQuery refuellings = Database::Query(copy, "SELECT COUNT(*), MIN(kmora_nyito), MAX(kmora_nyito) "
+                                                          "FROM fogyaszt WHERE jarmu = 7");
+            QVERIFY(refuellings.next());
+            const int archived = refuellings.value(0).toInt();
+            QVERIFY2(archived >= before && archived <= after,
+                     qPrintable(QString("%1 archived, %2 before, %3 after").arg(archived).arg(before).arg(after)));
+            // Whole transactions from the first, without a gap.
+            QCOMPARE(archived % 40, 0);
+            QCOMPARE(refuellings.value(1).toInt(), 0);
+            QCOMPARE(refuellings.value(2).toInt(), archived - 1);
+            QSqlQuery repairs = Database::Query(copy, "SELECT COUNT(*), MAX(ar) FROM javit WHERE jarmu = 7");
+            QVERIFY(repairs.next());
+            QCOMPARE(repairs.value(0).toInt(), archived);
+            QCOMPARE(repairs.value(1).toInt(), archived - 1);
+        }
+        Database::Close("archive-copy");
+    }
+    WriteFile(stop, "");
+    QVERIFY(writer.waitForFinished(30000));
+    QCOMPARE(writer.exitCode(), 0);
+}
+
+void TestArchive::safeEntryNames_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("safe");
+    QTest::newRow("database") << "flottix.sqlite" << true;
+    QTest::newRow("subfolder") << "Data/flottix.sqlite" << true;
+    QTest::newRow("dot part") << "./flottix.sqlite" << true;
+    QTest::newRow("dots in a name") << "a..b/flottix.sqlite" << true;
+    QTest::newRow("empty") << "" << false;
+    QTest::newRow("parent") << "../flottix.sqlite" << false;
+    QTest::newRow("parent deeper") << "Data/../../flottix.sqlite" << false;
+    QTest::newRow("parent at the end") << "Data/.." << false;
+    QTest::newRow("parent, backslash") << "Data\\..\\..\\x" << false;
+    QTest::newRow("absolute") << "/etc/passwd" << false;
+    QTest::newRow("absolute, backslash") << "\\Windows\\x" << false;
+    QTest::newRow("drive") << "C:flottix.sqlite" << false;
+    QTest::newRow("drive and root") << "C:/x/flottix.sqlite" << false;
+}
+
+void TestArchive::safeEntryNames()
+{
+    QFETCH(QString, name);
+    QFETCH(bool, safe);
+    QCOMPARE(IsSafeEntryName(name), safe);
+}
+
+void TestArchive::restoreBringsBackTheArchivedRecords()
+{
+    Database::Exec(m_db, "UPDATE tulajdonos SET tulajdonos = 'Régi Kft.'");
+    for (int i = 1; i <= 3; ++i) {
+        Database::Exec(m_db, "INSERT INTO jarmu (rendszam) VALUES (:r)", {{"r", QString("ABC-%1").arg(i)}});
+        Database::Exec(m_db, "INSERT INTO javit (jarmu, rovid, ar) VALUES (:j, 'Fék', :a)", {{"j", i}, {"a", i * 1000}});
+    }
+    const QStringList archived = Rows(m_db);
+    const QString zip = archiveNow("mentes.zip");
+
+    // Changed since: a row more, a row less, a row altered.
+    Database::Exec(m_db, "INSERT INTO jarmu (rendszam) VALUES ('UJ-001')");
+    Database::Exec(m_db, "DELETE FROM javit WHERE jarmu = 2");
+    Database::Exec(m_db, "UPDATE tulajdonos SET tulajdonos = 'Új Kft.'");
+    const QStringList changed = Rows(m_db);
+    QVERIFY(changed != archived);
+
+    JobRecorder progress;
+    const QString keep = ArchiveFileName(ArchiveFolder(m_dir->path()), QDate(2018, 5, 14));
+    RestoreDatabaseArchive(m_data, zip, keep, &progress);
+
+    // The program's open connection sees the archived records, exactly.
+    QCOMPARE(Rows(m_db), archived);
+    QCOMPARE(progress.statuses.size(), 3);
+    QCOMPARE(progress.position, 101);
+    {
+        QSqlQuery check = Database::Query(m_db, "PRAGMA integrity_check");
+        QVERIFY(check.next());
+        QCOMPARE(check.value(0).toString(), QString("ok"));
+    }
+
+    // The replaced database was archived first.
+    QCOMPARE(Unzip({"-t", keep}).first, 0);
+    QTemporaryDir unpacked;
+    QCOMPARE(Unzip({"-q", keep, "-d", unpacked.path()}).first, 0);
+    {
+        QSqlDatabase copy = Database::Open(unpacked.path(), "archive-copy");
+        QCOMPARE(Rows(copy), changed);
+    }
+    Database::Close("archive-copy");
+}
+
+void TestArchive::refusedArchiveLeavesDatabaseUntouched_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("not a zip") << "garbage" << "";
+    QTest::newRow("no database") << "other entry" << "Az archívum nem tartalmaz adatbázist (flottix.sqlite).";
+    QTest::newRow("name leaves the folder") << "parent entry"
+                                            << "Az archívum a kibontási mappán kívülre mutató nevet tartalmaz: "
+                                               "../flottix.sqlite";
+    QTest::newRow("absolute name") << "absolute entry"
+                                   << "Az archívum a kibontási mappán kívülre mutató nevet tartalmaz: /tmp/flottix.sqlite";
+    QTest::newRow("damaged database") << "damaged database" << "Az archívumban lévő adatbázis sérült: ";
+    QTest::newRow("not our database") << "foreign database" << "Az archívumban lévő állomány nem Flottix adatbázis.";
+    QTest::newRow("too large") << "too large" << "Az archívumban lévő adatbázis túl nagy (";
+    QTest::newRow("stated size too small") << "lying size" << "";
+    QTest::newRow("damaged packed data") << "flipped byte" << "";
+}
+
+void TestArchive::refusedArchiveLeavesDatabaseUntouched()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, message);
+    Database::Exec(m_db, "INSERT INTO jarmu (rendszam) VALUES ('MARAD-1')");
+    const QString good = archiveNow("jo.zip");
+    Database::Exec(m_db, "INSERT INTO jarmu (rendszam) VALUES ('MARAD-2')");
+    const QStringList rows = Rows(m_db);
+
+    // A database of some size, to damage in its middle.
+    QTemporaryDir other;
+    Database::CreateNew(other.path());
+    {
+        QSqlDatabase db = Database::Open(other.path(), "archive-other");
+        Transaction transaction(db);
+        for (int i = 0; i < 2000; ++i)
+            Database::Exec(db, "INSERT INTO javit (jarmu, rovid) VALUES (:j, :r)",
+                           {{"j", i}, {"r", QString("Javítás %1").arg(i).repeated(10)}});
+        transaction.commit();
+    }
+    Database::Close("archive-other");
+    const QString otherFile = Database::FilePath(other.path());
+
+    qint64 maxBytes = MaxRestoreBytes;
+    QString zip;
+    if (kind == "garbage") {
+        zip = m_dir->filePath("garbage.zip");
+        WriteFile(zip, QByteArray(5000, 'x'));
+    } else if (kind == "other entry") {
+        zip = zipOf(otherFile, "adatok.db", "other.zip");
+    } else if (kind == "parent entry") {
+        zip = zipOf(otherFile, "../flottix.sqlite", "parent.zip");
+    } else if (kind == "absolute entry") {
+        zip = zipOf(otherFile, "/tmp/flottix.sqlite", "absolute.zip");
+    } else if (kind == "damaged database") {
+        QByteArray bytes = ReadFile(otherFile);
+        QVERIFY(bytes.size() > 200000);
+        // Pages in the middle overwritten: the file still opens.
+        for (qsizetype i = bytes.size() / 2; i < bytes.size() / 2 + 8192; ++i)
+            bytes[i] = char(0x5a);
+        const QString damaged = m_dir->filePath("damaged.sqlite");
+        WriteFile(damaged, bytes);
+        zip = zipOf(damaged, "flottix.sqlite", "damaged.zip");
+    } else if (kind == "foreign database") {
+        QTemporaryDir foreign;
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "archive-foreign");
+            db.setDatabaseName(Database::FilePath(foreign.path()));
+            QVERIFY(db.open());
+            Database::Exec(db, "CREATE TABLE jegyzet (szoveg TEXT)");
+            db.close();
+        }
+        QSqlDatabase::removeDatabase("archive-foreign");
+        zip = zipOf(Database::FilePath(foreign.path()), "flottix.sqlite", "foreign.zip");
+    } else if (kind == "too large") {
+        zip = good;
+        maxBytes = 4096;
+    } else if (kind == "lying size") {
+        // The archive states a smaller size than its data inflates to.
+        QByteArray bytes = ReadFile(good);
+        QVERIFY(bytes.startsWith("PK\x03\x04"));
+        Patch32(bytes, 22, 4096);
+        const qsizetype central = bytes.indexOf("PK\x01\x02");
+        QVERIFY(central > 0);
+        Patch32(bytes, central + 24, 4096);
+        zip = m_dir->filePath("lying.zip");
+        WriteFile(zip, bytes);
+    } else if (kind == "flipped byte") {
+        QByteArray bytes = ReadFile(good);
+        bytes[bytes.size() / 2] = char(bytes[bytes.size() / 2] ^ 0x55);
+        zip = m_dir->filePath("flipped.zip");
+        WriteFile(zip, bytes);
+    }
+    QVERIFY(!zip.isEmpty());
+
+    const QByteArray hash = FileHash(Database::FilePath(m_data));
+    const QString keep = m_dir->filePath("Archiv/megorzott.zip");
+    try {
+        RestoreDatabaseArchive(m_data, zip, keep, nullptr, maxBytes);
+        QFAIL("the archive was restored");
+    } catch (const AppError &error) {
+        QVERIFY2(error.message().startsWith(message), qPrintable(error.message()));
+    }
+    QCOMPARE(FileHash(Database::FilePath(m_data)), hash);
+    QCOMPARE(Rows(m_db), rows);
+    // Nothing was replaced, so nothing was kept.
+    QVERIFY(!QFileInfo::exists(keep));
+}
+
+// A restore needs the database to itself for a moment: while another connection
+// holds it, the restore fails as a whole and the database stays as it was.
+void TestArchive::restoreWaitsForNoOneAndFailsWhole()
+{
+    Database::Exec(m_db, "INSERT INTO jarmu (rendszam) VALUES ('ELSO')");
+    const QString zip = archiveNow("mentes.zip");
+    Database::Exec(m_db, "INSERT INTO jarmu (rendszam) VALUES ('MASODIK')");
+    const QStringList rows = Rows(m_db);
+
+    QSqlDatabase reader = Database::Open(m_data, "archive-reader");
+    {
+        Transaction reading(reader);
+        QSqlQuery held = Database::Query(reader, "SELECT COUNT(*) FROM jarmu");
+        QVERIFY(held.next());
+        QVERIFY_THROWS_EXCEPTION(DbError, RestoreDatabaseArchive(m_data, zip, m_dir->filePath("keep.zip")));
+        QCOMPARE(Rows(reader), rows);
+    }
+    QCOMPARE(Rows(m_db), rows);
+    reader = QSqlDatabase();
+    Database::Close("archive-reader");
 }
 
 QTEST_GUILESS_MAIN(TestArchive)

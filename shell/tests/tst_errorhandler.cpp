@@ -43,6 +43,8 @@ private:
 void TestErrorHandler::init()
 {
     m_bed = std::make_unique<TestBed>(TestBed::Start::WithoutDatabase);
+    // The damaged-index rule starts the maintenance tool from here: there is none.
+    G().ProgramFolder = m_bed->folder();
     m_urls = std::make_unique<UrlRecorder>();
     SetAppErrorHandler(HandleAppError);
 }

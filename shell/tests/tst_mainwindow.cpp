@@ -145,6 +145,7 @@ void TestMainWindow::menusMatchCommandTable()
          {"aRendszerReg|Felhasználói adatok||Felhasználói adatok", "-",
           "aRendszerFelhasznalo|Felhasználók||Felhasználók", "aRendszerSQL|Szabad lekérdezés||Szabad lekérdezés",
           "-", "aRendszerArchival|Adatbázis archiválása||Adatbázis archiválása",
+          "aRendszerVisszatolt|Visszatöltés archívumból||Visszatöltés archívumból",
           "aKarbantart|Adatbázis karbantartás||Adatbázis karbantartás", "-",
           "aRendszerBeallit|Beállítások||Beállítások"}},
         {"&Ablak",
@@ -197,12 +198,12 @@ void TestMainWindow::toolBarOrder()
 void TestMainWindow::laterCommandsAreDisabled()
 {
     auto main = startMain();
-    for (const char *name : {"aNyomOsszes", "aRendszerSQL", "aRendszerArchival",
-                             "aKarbantart", "aSugoUjdonsag"})
+    for (const char *name : {"aNyomOsszes", "aRendszerSQL", "aSugoUjdonsag"})
         QVERIFY2(!main->command(name)->isEnabled(), name);
     for (const char *name : {"aLejaro", "aJarmuBezar", "EditCopy1", "aTorzsMarka", "aTorzsUzemanyag", "aTorzsKotelezo",
                              "aJarmuTipus", "aTorzsSzerviz", "aTorzsMuvelet", "aTorzsDolgozo", "aTorzsUgyfel",
-                             "aRendszerReg", "aRendszerFelhasznalo", "aRendszerBeallit", "aSugoSugo",
+                             "aRendszerReg", "aRendszerFelhasznalo", "aRendszerBeallit", "aRendszerArchival",
+                             "aRendszerVisszatolt", "aKarbantart", "aSugoSugo",
                              "aSugoNevjegy", "aBetuNovel", "aBetuCsokkent", "aNyomTankolas", "aNyomJavit",
                              "aNyomAutopalya", "aNyomEgyebKoltseg", "aNyomKotelezoLejar", "aNyomKotelezo",
                              "aNyomSzerviz", "aNyomFlottix"})
@@ -271,6 +272,7 @@ void TestMainWindow::administratorCommandsNeedTheRight_data()
     QTest::newRow("settings") << "aRendszerBeallit";
     QTest::newRow("owner data") << "aRendszerReg";
     QTest::newRow("users") << "aRendszerFelhasznalo";
+    QTest::newRow("restore from an archive") << "aRendszerVisszatolt";
 }
 
 void TestMainWindow::administratorCommandsNeedTheRight()

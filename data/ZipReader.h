@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+struct zip;
+
+// Reads a ZIP file with libzip, checking its structure on opening. Every failure
+// throws AppError with a message for the user.
+class ZipReader
+{
+public:
+    explicit ZipReader(const QString &zipPath);
+    ~ZipReader();
+    ZipReader(const ZipReader &) = delete;
+    ZipReader &operator=(const ZipReader &) = delete;
+
+    // The names of the entries as stored, in order.
+    QStringList entryNames() const;
+    // The unpacked size the archive states for an entry; -1 when there is no such entry.
+    qint64 statedSize(const QString &entryName) const;
+    // Unpacks an entry into the new file targetPath. Stops with an error as soon as it
+    // gives more than maxBytes or more than its stated size, and when its checksum does
+    // not match; progress, when given, hears how much is done (0 to 1).
+    void extract(const QString &entryName, const QString &targetPath, qint64 maxBytes,
+                 const std::function<void(double)> &progress = {}) const;
+
+private:
+    qint64 indexOf(const QString &entryName) const;
+    [[noreturn]] void fail(const QString &what) const;
+
+    QString m_path;
+    zip *m_archive = nullptr;
+};
