@@ -95,6 +95,7 @@ void Tfrm_Programok::buildWindow()
         m_aMegnezem->trigger();
         return true;
     });
+    m_grid->setWordWrap(false);  // one line a program; a long text ends in an ellipsis
     m_delegate = new CatalogueGridDelegate(m_grid);
     m_grid->setItemDelegate(m_delegate);
     connect(m_grid->selectionModel(), &QItemSelectionModel::currentChanged, this, &Tfrm_Programok::updateDetails);
