@@ -20,28 +20,46 @@ void waitMs(int ms)
     loop.exec();
 }
 
-// An absolute address whose scheme the network layer can fetch, or an error text.
-QString addressError(const QUrl &url, const QNetworkAccessManager &manager)
+const char *const TooLarge = "flottixTooLarge";
+
+// An absolute web address (http or https, with a host), or an error text. Other
+// schemes (file, data, qrc) would read local or built-in content instead of the
+// network.
+QString addressError(const QUrl &url)
 {
-    if (!url.isValid() || url.isRelative())
+    if (!url.isValid() || url.isRelative() || url.host().isEmpty())
         return QStringLiteral("Érvénytelen cím: %1").arg(url.toString());
-    if (!manager.supportedSchemes().contains(url.scheme(), Qt::CaseInsensitive))
+    const QString scheme = url.scheme().toLower();
+    if (scheme != QLatin1String("http") && scheme != QLatin1String("https"))
         return QStringLiteral("Nem támogatott cím: %1").arg(url.toString());
     return QString();
 }
 
+// Starts the request; a reply whose announced or received size passes the limit is
+// aborted and marked, so that nothing of it is saved.
 QNetworkReply *startDownload(QNetworkAccessManager &manager, const QUrl &url)
 {
     QNetworkRequest request(url);
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
                          QNetworkRequest::NoLessSafeRedirectPolicy);
-    return manager.get(request);
+    QNetworkReply *reply = manager.get(request);
+    QObject::connect(reply, &QNetworkReply::downloadProgress, reply,
+                     [reply](qint64 received, qint64 total) {
+                         if (received > DownloadSizeLimit || total > DownloadSizeLimit) {
+                             reply->setProperty(TooLarge, true);
+                             reply->abort();
+                         }
+                     });
+    return reply;
 }
 
 // Writes the body of a finished reply to the file when the download succeeded; the
 // file appears only complete. Returns the error text, empty on success.
 QString saveReply(QNetworkReply *reply, const QString &fileName)
 {
+    if (reply->property(TooLarge).toBool() || reply->bytesAvailable() > DownloadSizeLimit)
+        return QStringLiteral("A letöltött fájl nagyobb a megengedett %1 MB-nál.")
+            .arg(DownloadSizeLimit / (1024 * 1024));
     if (reply->error() != QNetworkReply::NoError)
         return reply->errorString();
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
@@ -58,10 +76,10 @@ QString saveReply(QNetworkReply *reply, const QString &fileName)
 
 bool DownloadFile(const QString &address, const QString &fileName, int timeoutMs)
 {
-    QNetworkAccessManager manager;
     const QUrl url(address, QUrl::StrictMode);
-    if (!addressError(url, manager).isEmpty())
+    if (!addressError(url).isEmpty())
         return false;
+    QNetworkAccessManager manager;
 
     QNetworkReply *reply = startDownload(manager, url);
     QEventLoop loop;
@@ -78,13 +96,13 @@ bool DownloadFile(const QString &address, const QString &fileName, int timeoutMs
 bool DownloadFileWait(const QString &address, const QString &fileName, QString &errorText,
                       bool deleteFile)
 {
-    QNetworkAccessManager manager;
     const QUrl url(address, QUrl::StrictMode);
-    errorText = addressError(url, manager);
+    errorText = addressError(url);
     if (!errorText.isEmpty()) {
         waitMs(100);
         return false;
     }
+    QNetworkAccessManager manager;
 
     // A file left from an earlier run must not count as this download.
     QFile::remove(fileName);

@@ -2,6 +2,10 @@
 
 #include <QString>
 
+// Downloads take only http and https addresses, and stop (and fail) as soon as the
+// answer is larger than this many bytes.
+inline constexpr qint64 DownloadSizeLimit = 1024 * 1024;
+
 // Downloads address to fileName and waits (at most timeoutMs). True when the
 // download succeeded and the file was written; never throws.
 bool DownloadFile(const QString &address, const QString &fileName, int timeoutMs = 30000);

@@ -6,7 +6,8 @@
 
 // SQL-text routines. Text values are quoted in single quotes, doubled inside.
 
-// NullToStr, EscapeText, then single-quoted with inner quotes doubled.
+// NullToStr, EscapeText, then single-quoted with inner quotes doubled. Lone UTF-16
+// surrogates and NUL characters are left out: they could end the literal early.
 QString SqlQuoteEscaped(const QVariant &value);
 
 // A condition in which every word (token positions 1..6 of the text split at blanks;

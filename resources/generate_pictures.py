@@ -469,6 +469,14 @@ def _():
             f'<path d="M3.5 24.5 L12.5 15.5 M28.5 24.5 L19.5 15.5" stroke="{BLUE3}" stroke-width="1.3" fill="none"/>\n')
 
 
+@icon('letoltes')
+def _():
+    arrow = (f'<path d="M12.5 3 H19.5 V13 H25 L16 22.5 L7 13 H12.5 Z" fill="{GREEN}"/>\n')
+    tray = (f'<path d="M4 21 V27 C4 27.6 4.4 28 5 28 H27 C27.6 28 28 27.6 28 27 V21" '
+            f'fill="none" stroke="{BLUE}" stroke-width="2.5" stroke-linecap="round"/>\n')
+    return arrow + tray
+
+
 @icon('tovabbi_programok')
 def _():
     colours = [BLUE, TEAL, ORANGE, TEAL, BLUE2, GREEN, ORANGE, GREEN, BLUE]

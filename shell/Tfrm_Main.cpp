@@ -11,6 +11,7 @@
 #include "GridUtils.h"
 #include "MaintenanceLaunch.h"
 #include "Messages.h"
+#include "NewsFeed.h"
 #include "OwnerData.h"
 #include "Placement.h"
 #include "ShellOpen.h"
@@ -22,6 +23,7 @@
 #include "Tfrm_Figyelmeztet.h"
 #include "Tfrm_Login.h"
 #include "Tfrm_Nevjegy.h"
+#include "Tfrm_Programok.h"
 #include "Tfrm_Reg.h"
 #include "Tfrm_Splash.h"
 #include "Tfrm_TorzsDolgozo.h"
@@ -93,6 +95,8 @@ Tfrm_Main::Tfrm_Main(QWidget *parent)
     m_timer1.setObjectName(QStringLiteral("Timer1"));
     m_timer1.setSingleShot(true);
     m_timer1.setInterval(2000);
+    m_timerHirek.setParent(this);
+    m_timerHirek.setObjectName(QStringLiteral("TimerHirek"));
     m_timerHirek.setSingleShot(true);
     m_timerHirek.setInterval(10000);
     // The start-up expiry warning: shown only when something is due.
@@ -100,8 +104,11 @@ Tfrm_Main::Tfrm_Main(QWidget *parent)
         m_timer1.stop();
         RunGuarded([this] { OpenVehicleCard(ShowExpiryWarnings(true, this)); });
     });
-    // The news check comes with its window; until then the timer fires once and stops.
-    connect(&m_timerHirek, &QTimer::timeout, this, [this] { m_timerHirek.stop(); });
+    // The news check: news from the maker's server, if there is any, in its own window.
+    connect(&m_timerHirek, &QTimer::timeout, this, [this] {
+        m_timerHirek.stop();
+        RunGuarded([this] { CheckNews(this); });
+    });
 }
 
 Tfrm_Main::~Tfrm_Main()
@@ -287,7 +294,7 @@ void Tfrm_Main::createCommands()
         {nullptr, "aSugoLevel", "E-Mail", {}, "Levélküldés Brimsolnak", "email",
          [] { ShellOpen("mailto:" + MakerMailAddress() + "?subject=Flottix program"); }},
         {&m_aSugoUjdonsag, "aSugoUjdonsag", "További programok", {}, "Brimsol további programjai",
-         "tovabbi_programok", nullptr},
+         "tovabbi_programok", [this] { ShowProgramCatalogue(this); }},
         ActionSeparator(),
         {nullptr, "aSugoNevjegy", "Névjegy", {}, {}, "nevjegy", [this] { showAbout(); }},
     });

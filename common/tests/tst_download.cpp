@@ -5,10 +5,22 @@
 #include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QUrl>
 
 namespace {
 
-enum class Target { Served, Missing, ClosedPort, BadAddress, UnsupportedScheme };
+enum class Target {
+    Served,
+    AtLimit,          // exactly DownloadSizeLimit bytes
+    OverLimit,        // one byte more, its length announced
+    OverLimitStream,  // one byte more, no length announced
+    Missing,
+    ClosedPort,
+    BadAddress,
+    UnsupportedScheme,
+    LocalFile,        // file:// of a file that exists
+    DataAddress       // data: holds its content itself
+};
 
 QByteArray servedBytes()
 {
@@ -16,6 +28,11 @@ QByteArray servedBytes()
     for (int i = 0; i < 70000; ++i)
         bytes += char(i % 256);  // every byte value, NUL and CR LF included
     return bytes;
+}
+
+QByteArray sizedBytes(qint64 size)
+{
+    return QByteArray(size, 'x');
 }
 
 QByteArray readFile(const QString &fileName)
@@ -46,13 +63,22 @@ private:
 
     QTcpServer m_server;
     quint16 m_closedPort = 0;
+    // The bytes a download of target should write.
+    static QByteArray expectedBytes(Target target);
+
     QTemporaryDir m_dir;
     QString m_file;
+    QString m_localFile;  // a file beside, that a file:// address would read
 };
 
 void TestDownload::initTestCase()
 {
     QVERIFY(m_dir.isValid());
+    m_localFile = m_dir.filePath(QStringLiteral("helyi.txt"));
+    QFile local(m_localFile);
+    QVERIFY(local.open(QIODevice::WriteOnly));
+    local.write("57|Helyi|Szöveg");
+    local.close();
 
     // A port nobody listens on: taken and given back.
     {
@@ -85,14 +111,26 @@ void TestDownload::answer(QTcpSocket *socket)
         return;
 
     const QByteArray path = request.left(request.indexOf("\r\n")).split(' ').value(1);
-    QByteArray status = "404 Not Found";
-    QByteArray body = "nincs ilyen";
+    QByteArray status = "200 OK";
+    QByteArray body;
+    bool announceLength = true;
     if (path == "/adat.bin") {
-        status = "200 OK";
         body = servedBytes();
+    } else if (path == "/hatar.bin") {
+        body = sizedBytes(DownloadSizeLimit);
+    } else if (path == "/nagy.bin") {
+        body = sizedBytes(DownloadSizeLimit + 1);
+    } else if (path == "/folyam.bin") {
+        body = sizedBytes(DownloadSizeLimit + 1);
+        announceLength = false;  // the end of the connection ends the body
+    } else {
+        status = "404 Not Found";
+        body = "nincs ilyen";
     }
-    socket->write("HTTP/1.0 " + status + "\r\nContent-Type: application/octet-stream\r\n"
-                  "Content-Length: " + QByteArray::number(body.size()) + "\r\n\r\n" + body);
+    QByteArray head = "HTTP/1.0 " + status + "\r\nContent-Type: application/octet-stream\r\n";
+    if (announceLength)
+        head += "Content-Length: " + QByteArray::number(body.size()) + "\r\n";
+    socket->write(head + "\r\n" + body);
     socket->disconnectFromHost();
 }
 
@@ -101,12 +139,22 @@ QString TestDownload::address(Target target) const
     const QString local = QStringLiteral("http://127.0.0.1:%1/%2");
     switch (target) {
     case Target::Served: return local.arg(m_server.serverPort()).arg(QStringLiteral("adat.bin"));
+    case Target::AtLimit: return local.arg(m_server.serverPort()).arg(QStringLiteral("hatar.bin"));
+    case Target::OverLimit: return local.arg(m_server.serverPort()).arg(QStringLiteral("nagy.bin"));
+    case Target::OverLimitStream: return local.arg(m_server.serverPort()).arg(QStringLiteral("folyam.bin"));
     case Target::Missing: return local.arg(m_server.serverPort()).arg(QStringLiteral("nincs.txt"));
     case Target::ClosedPort: return local.arg(m_closedPort).arg(QStringLiteral("adat.bin"));
     case Target::BadAddress: return QStringLiteral("nem egy cím");
     case Target::UnsupportedScheme: return QStringLiteral("gopher://127.0.0.1/adat.bin");
+    case Target::LocalFile: return QUrl::fromLocalFile(m_localFile).toString();
+    case Target::DataAddress: return QStringLiteral("data:text/plain,57%7CHir%7CSzoveg");
     }
     return QString();
+}
+
+QByteArray TestDownload::expectedBytes(Target target)
+{
+    return target == Target::AtLimit ? sizedBytes(DownloadSizeLimit) : servedBytes();
 }
 
 void TestDownload::downloadFile_data()
@@ -123,6 +171,12 @@ void TestDownload::downloadFile_data()
     QTest::newRow("closed port keeps the old file") << Target::ClosedPort << true << false;
     QTest::newRow("bad address") << Target::BadAddress << false << false;
     QTest::newRow("unsupported scheme") << Target::UnsupportedScheme << false << false;
+    QTest::newRow("local file refused") << Target::LocalFile << false << false;
+    QTest::newRow("data address refused") << Target::DataAddress << false << false;
+    QTest::newRow("exactly the size limit") << Target::AtLimit << false << true;
+    QTest::newRow("over the limit, announced") << Target::OverLimit << false << false;
+    QTest::newRow("over the limit keeps the old file") << Target::OverLimit << true << false;
+    QTest::newRow("over the limit, streamed") << Target::OverLimitStream << false << false;
 }
 
 void TestDownload::downloadFile()
@@ -140,7 +194,7 @@ void TestDownload::downloadFile()
 
     QCOMPARE(DownloadFile(address(target), m_file), result);
     if (result)
-        QCOMPARE(readFile(m_file), servedBytes());
+        QCOMPARE(readFile(m_file), expectedBytes(target));
     else if (oldFile)
         QCOMPARE(readFile(m_file), old);
     else
@@ -160,6 +214,11 @@ void TestDownload::downloadFileWait_data()
     QTest::newRow("closed port") << Target::ClosedPort << false << false << false;
     QTest::newRow("bad address") << Target::BadAddress << false << false << false;
     QTest::newRow("unsupported scheme") << Target::UnsupportedScheme << false << false << false;
+    QTest::newRow("local file refused") << Target::LocalFile << false << false << false;
+    QTest::newRow("data address refused") << Target::DataAddress << false << false << false;
+    QTest::newRow("exactly the size limit") << Target::AtLimit << false << true << true;
+    QTest::newRow("over the limit, announced") << Target::OverLimit << false << false << false;
+    QTest::newRow("over the limit, streamed") << Target::OverLimitStream << false << false << false;
 }
 
 void TestDownload::downloadFileWait()
@@ -174,7 +233,7 @@ void TestDownload::downloadFileWait()
     QCOMPARE(errorText.isEmpty(), result);
     QCOMPARE(QFile::exists(m_file), fileLeft);
     if (fileLeft)
-        QCOMPARE(readFile(m_file), servedBytes());
+        QCOMPARE(readFile(m_file), expectedBytes(target));
 }
 
 QTEST_MAIN(TestDownload)

@@ -1,5 +1,9 @@
 #include "SqlText.h"
 
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
 #include <QTest>
 
 class TestSqlText : public QObject
@@ -8,6 +12,8 @@ class TestSqlText : public QObject
 private slots:
     void sqlQuoteEscaped_data();
     void sqlQuoteEscaped();
+    void literalIsOneValueForSqlite_data();
+    void literalIsOneValueForSqlite();
     void buildSearchFilter_data();
     void buildSearchFilter();
     void replaceOrderBy_data();
@@ -27,6 +33,55 @@ void TestSqlText::sqlQuoteEscaped_data()
     QTest::newRow("line breaks escaped") << QVariant("a\r\nb") << "'a\\r\\nb'";
     QTest::newRow("number") << QVariant(5) << "'5'";
     QTest::newRow("only quotes") << QVariant("''") << "''''''";
+    QTest::newRow("lone high surrogate before a quote dropped")
+        << QVariant(QString(QChar(0xD83D)) + "' OR 1=1 --") << "''' OR 1=1 --'";
+    QTest::newRow("lone low surrogate dropped") << QVariant(QString(QChar(0xDE00)) + "'x") << "'''x'";
+    QTest::newRow("high surrogate at the end dropped") << QVariant("a" + QString(QChar(0xD83D))) << "'a'";
+    QTest::newRow("pair kept") << QVariant(QString::fromUtf8("\xF0\x9F\x98\x80'"))  // U+1F600
+                               << QString::fromUtf8("'\xF0\x9F\x98\x80'''");
+    QTest::newRow("NUL dropped") << QVariant(QString("a") + QChar(0) + "'b") << "'a''b'";
+}
+
+// What SQLite itself reads from the literal: one value, the text as quoted (less
+// what cannot be carried), whatever the text holds.
+void TestSqlText::literalIsOneValueForSqlite_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("stored");
+
+    const QString smile = QString::fromUtf8("\xF0\x9F\x98\x80");
+    QTest::newRow("quote") << "O'Brien" << "O'Brien";
+    QTest::newRow("lone high surrogate before a quote")
+        << QString(QChar(0xD83D)) + "' OR 1=1 --" << "' OR 1=1 --";
+    QTest::newRow("lone low surrogate before a quote") << QString(QChar(0xDC00)) + "') --" << "') --";
+    QTest::newRow("two high surrogates") << QString(QChar(0xD83D)) + QChar(0xD83D) + "'" << "'";
+    QTest::newRow("pair before a quote") << smile + "' OR 1=1" << smile + "' OR 1=1";
+    QTest::newRow("NUL before a quote") << QString(QChar(0)) + "' OR 1=1 --" << "' OR 1=1 --";
+}
+
+void TestSqlText::literalIsOneValueForSqlite()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, stored);
+
+    const QString name = QStringLiteral("literal");
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        db.setDatabaseName(QStringLiteral(":memory:"));
+        QVERIFY(db.open());
+        QSqlQuery query(db);
+        QVERIFY(query.exec("CREATE TABLE t (v TEXT)"));
+        QVERIFY(query.exec("INSERT INTO t VALUES ('a'), ('b')"));
+        QVERIFY2(query.exec("SELECT " + SqlQuoteEscaped(text) + " AS x"), qPrintable(query.lastError().text()));
+        QVERIFY(query.next());
+        QCOMPARE(query.record().count(), 1);
+        QCOMPARE(query.value(0).toString(), stored);
+        // As a search pattern it matches none of the rows.
+        QVERIFY(query.exec("SELECT COUNT(*) FROM t WHERE v LIKE " + SqlQuoteEscaped("%" + text + "%")));
+        QVERIFY(query.next());
+        QCOMPARE(query.value(0).toInt(), 0);
+    }
+    QSqlDatabase::removeDatabase(name);
 }
 
 void TestSqlText::sqlQuoteEscaped()

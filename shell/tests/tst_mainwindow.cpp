@@ -5,6 +5,8 @@
 #include "Ini.h"
 #include "Tfrm_Main.h"
 #include "Tfrm_Splash.h"
+#include "ListWindow.h"
+#include "TestWebServer.h"
 
 #include <QAction>
 #include <QApplication>
@@ -68,6 +70,8 @@ private slots:
     void startupWarning_data();
     void startupWarning();
     void dueItemsCommandOpensChosenCard();
+    void newsCheckAfterStart();
+    void catalogueCommandOpensTheCatalogue();
     void qtDialogsSpeakHungarian();
 
 private:
@@ -198,13 +202,13 @@ void TestMainWindow::toolBarOrder()
 void TestMainWindow::laterCommandsAreDisabled()
 {
     auto main = startMain();
-    for (const char *name : {"aNyomOsszes", "aRendszerSQL", "aSugoUjdonsag"})
+    for (const char *name : {"aNyomOsszes", "aRendszerSQL"})
         QVERIFY2(!main->command(name)->isEnabled(), name);
     for (const char *name : {"aLejaro", "aJarmuBezar", "EditCopy1", "aTorzsMarka", "aTorzsUzemanyag", "aTorzsKotelezo",
                              "aJarmuTipus", "aTorzsSzerviz", "aTorzsMuvelet", "aTorzsDolgozo", "aTorzsUgyfel",
                              "aRendszerReg", "aRendszerFelhasznalo", "aRendszerBeallit", "aRendszerArchival",
                              "aRendszerVisszatolt", "aKarbantart", "aSugoSugo",
-                             "aSugoNevjegy", "aBetuNovel", "aBetuCsokkent", "aNyomTankolas", "aNyomJavit",
+                             "aSugoNevjegy", "aSugoUjdonsag", "aBetuNovel", "aBetuCsokkent", "aNyomTankolas", "aNyomJavit",
                              "aNyomAutopalya", "aNyomEgyebKoltseg", "aNyomKotelezoLejar", "aNyomKotelezo",
                              "aNyomSzerviz", "aNyomFlottix"})
         QVERIFY2(main->command(name)->isEnabled(), name);
@@ -716,6 +720,59 @@ void TestMainWindow::startupWarning()
     }
     QCOMPARE(seen, shown);
     QCOMPARE(main->mdiArea()->subWindowList().size(), shown);
+    QVERIFY(main->close());
+}
+
+// Ten seconds after the start the news check asks the maker's server; news shows in
+// its own window, which does not stop the main window.
+void TestMainWindow::newsCheckAfterStart()
+{
+    QDir().mkpath(G().BaseFolder);
+    TestWebServer server;
+    QVERIFY(server.listen());
+    server.useAsWebBase();
+    server.serve("/hirfolyam.php", "57|Új verzió|Szöveg");
+    auto main = startMain();
+    auto *timer = main->findChild<QTimer *>("TimerHirek");
+    QVERIFY(timer);
+    QVERIFY(!timer->isActive());
+    main->showMain();
+    QVERIFY(timer->isActive());
+    QVERIFY(timer->isSingleShot());
+    QCOMPARE(timer->interval(), 10000);
+    QVERIFY(server.requests.isEmpty());
+
+    timer->start(0);  // its time has come
+    QTRY_COMPARE(server.requests, QList<QByteArray>{"/hirfolyam.php?prg=22&hir=0"});
+    QWidget *news = nullptr;
+    QTRY_VERIFY((news = main->findChild<QWidget *>("frm_Hirfolyam")) && news->isVisible());
+    QVERIFY(!news->isModal());
+    QVERIFY(!timer->isActive());
+    QVERIFY(m_bed->messages.records.isEmpty());
+    QVERIFY(main->close());
+}
+
+void TestMainWindow::catalogueCommandOpensTheCatalogue()
+{
+    QDir().mkpath(G().BaseFolder);
+    TestWebServer server;
+    QVERIFY(server.listen());
+    server.useAsWebBase();
+    server.serve("/eszkozok/programok.php", "1|Flottix|||Jármű|I|\r\n2|Számla|||Pénzügy|N|\r\n");
+    auto main = startMain();
+    main->showMain();
+    bool shown = false;
+    WhenModalNamed("frm_Programok", [&](QWidget *window) {
+        QTRY_COMPARE(server.requests, QList<QByteArray>{"/eszkozok/programok.php"});
+        auto *list = qobject_cast<ListWindow *>(window);
+        QTRY_COMPARE(list->statusText(), QStringLiteral("2: 1"));
+        shown = true;
+        window->close();
+    });
+    main->command("aSugoUjdonsag")->trigger();
+    QVERIFY(shown);
+    QCOMPARE(G().LastAction, QStringLiteral("frm_Main.aSugoUjdonsag"));
+    QCOMPARE(Scalar("SELECT COUNT(*) FROM programok").toInt(), 2);
     QVERIFY(main->close());
 }
 
