@@ -346,7 +346,7 @@ void AppendByPosition(QSqlDatabase db, const QString &selectSql, const QVariantM
     QString select = selectSql.trimmed();
     while (select.endsWith(QLatin1Char(';')))
         select = select.chopped(1).trimmed();
-    Exec(db, QStringLiteral("INSERT INTO ") + QuoteIdentifier(def.name) + QLatin1Char(' ') + select,
+    Exec(db, QStringLiteral("INSERT INTO main.") + QuoteIdentifier(def.name) + QLatin1Char(' ') + select,
          params);
 }
 

@@ -72,7 +72,8 @@ void Exec(QSqlDatabase db, const QString &sql, const QVariantMap &params = {});
 // Runs a statement with the same binding and returns the active query, positioned
 // before its first row (a read-only result whose fields bear the select list's names).
 QSqlQuery Query(QSqlDatabase db, const QString &sql, const QVariantMap &params = {});
-// Runs a SELECT and appends all its rows to table, columns matched by position.
+// Runs a SELECT and appends all its rows to table, columns matched by position. The
+// rows go to the file's own table, even where a temporary view of that name hides it.
 void AppendByPosition(QSqlDatabase db, const QString &selectSql, const QVariantMap &params,
                       const QString &table);
 

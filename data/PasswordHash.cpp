@@ -31,16 +31,25 @@ private:
     QByteArray m_bytes;
 };
 
+// Argon2id's cost: libsodium's interactive limits, lowered only by test code.
+bool g_cheapHashes = false;
+
 }  // namespace
+
+void SetPasswordHashCheapForTests(bool cheap)
+{
+    g_cheapHashes = cheap;
+}
 
 QString HashPassword(const QString &password)
 {
     RequireSodium();
     const SecretBytes secret(password);
     char hash[crypto_pwhash_STRBYTES] = {};
-    if (crypto_pwhash_str(hash, secret.data(), secret.size(), crypto_pwhash_OPSLIMIT_INTERACTIVE,
-                          crypto_pwhash_MEMLIMIT_INTERACTIVE)
-        != 0)
+    const unsigned long long opsLimit =
+        g_cheapHashes ? crypto_pwhash_OPSLIMIT_MIN : crypto_pwhash_OPSLIMIT_INTERACTIVE;
+    const size_t memLimit = g_cheapHashes ? crypto_pwhash_MEMLIMIT_MIN : crypto_pwhash_MEMLIMIT_INTERACTIVE;
+    if (crypto_pwhash_str(hash, secret.data(), secret.size(), opsLimit, memLimit) != 0)
         throw AppError(QStringLiteral("Nincs elég memória a jelszó titkosításához"));
     return QString::fromLatin1(hash);
 }

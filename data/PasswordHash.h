@@ -15,3 +15,9 @@ bool PasswordMatches(const QString &stored, const QString &typed);
 // Whether a stored value is a hash string of ours rather than a password kept in
 // clear by an older version.
 bool IsPasswordHash(const QString &stored);
+
+// The cost of the hashes HashPassword makes from now on. The program never calls it:
+// it always hashes at libsodium's interactive cost. Test code lowers the cost so
+// that its many hashes are quick, and restores it (cheap false) when done; checking
+// a stored hash follows the cost written in it either way.
+void SetPasswordHashCheapForTests(bool cheap);

@@ -55,6 +55,9 @@ QString SqlType(FieldType type)
     return QStringLiteral("TEXT");
 }
 
+// The index on jarmu of the six cost tables also carries the date and the amount:
+// the totals statements sum a vehicle's costs of a period, and the whole fleet's
+// grouped by vehicle, from that index alone.
 QList<TableDef> BuildSchema()
 {
     QList<TableDef> tables;
@@ -63,7 +66,9 @@ QList<TableDef> BuildSchema()
                    {F("autopalya", AutoInc), F("jarmu", Int), F("datum_tol", Date),
                     F("datum_ig", Date), Char("megj", 25), Amount("ar", Float)},
                    {"autopalya"},
-                   {}});
+                   {},
+                   true,
+                   {"datum_tol", "ar"}});
 
     tables.append({"beallit",
                    {F("beallit", AutoInc), Char("vanbelep", 1), Added(F("archivnap", Int), 5)},
@@ -90,7 +95,9 @@ QList<TableDef> BuildSchema()
                    {F("egyeb", AutoInc), F("jarmu", Int), Char("rovid", 75), F("leiras", Memo),
                     F("datum", Date), Amount("ar", Int)},
                    {"egyeb"},
-                   {}});
+                   {},
+                   true,
+                   {"datum", "ar"}});
 
     tables.append({"felhasznalo",
                    {Char("felhasznalo", 20), Char("felhasznalo_nev", 20), Char("jelszo", 128),
@@ -103,7 +110,9 @@ QList<TableDef> BuildSchema()
                     Amount("kmora_nyito", Int), Amount("kmora_zaro", Int), F("benzin", Int),
                     Measure("ear"), Measure("ar"), Char("szlaszam", 25), Measure("liter")},
                    {"fogyaszt"},
-                   {}});
+                   {},
+                   true,
+                   {"datum", "ar"}});
 
     tables.append({"huk",
                    {F("huk", AutoInc), F("jarmu", Int), F("dolgozo", Int), Char("szla", 25),
@@ -147,7 +156,9 @@ QList<TableDef> BuildSchema()
                    {F("az", AutoInc), F("jarmu", Int), F("kotelezo", Int), F("datum", Date),
                     F("dat_lejar", Date), Amount("ar", Float), F("megjegyzes", Memo)},
                    {"az"},
-                   {}});
+                   {},
+                   true,
+                   {"datum", "ar"}});
 
     tables.append({"jarmu_muvelet",
                    {F("jarmu", Int), F("muvelet", Int), F("datum", Date), F("dat_lejar", Date),
@@ -160,7 +171,9 @@ QList<TableDef> BuildSchema()
                     F("dat_lejar", Date), Amount("km", Int), Amount("km_lejar", Int), Amount("ar", Float),
                     F("megjegyzes", Memo)},
                    {"az"},
-                   {}});
+                   {},
+                   true,
+                   {"datum", "ar"}});
 
     tables.append({"jarmutip",
                    {F("jarmutip", AutoInc), Char("jarmutip_nev", 25)},
@@ -171,7 +184,9 @@ QList<TableDef> BuildSchema()
                    {F("javit", AutoInc), F("jarmu", Int), Char("rovid", 75), F("szerviz", Int),
                     F("leiras", Memo), F("datum", Date), Amount("ar", Int)},
                    {"javit"},
-                   {}});
+                   {},
+                   true,
+                   {"datum", "ar"}});
 
     tables.append({"kotelezo",
                    {F("kotelezo", AutoInc), Char("kotelezo_nev", 50), F("honap", Int)},
@@ -274,7 +289,7 @@ QList<IndexDef> TableDef::storedIndexes() const
 {
     QList<IndexDef> result = indexes;
     if (hasVehicleField())
-        result.append({QStringLiteral("jarmu"), QStringLiteral("jarmu")});
+        result.append({QStringLiteral("jarmu"), QStringLiteral("jarmu"), vehicleCovering});
     return result;
 }
 
@@ -345,13 +360,20 @@ QStringList CreateIndexSql(const TableDef &table)
 
 QString CreateIndexSql(const TableDef &table, const IndexDef &index)
 {
-    const FieldDef *f = table.field(index.field);
-    QString column = QuoteIdentifier(index.field);
-    if (f && IsTextType(f->type))
-        column += QStringLiteral(" COLLATE ") + QLatin1String(HuCollation);
+    QStringList columns;
+    for (const QString &name : QStringList{index.field} + index.covering) {
+        const FieldDef *f = table.field(name);
+        QString column = QuoteIdentifier(name);
+        // Case-insensitive without the program's collation, so that standard tools
+        // can check and write the file; the program's queries order in Hungarian.
+        if (f && IsTextType(f->type))
+            column += QStringLiteral(" COLLATE NOCASE");
+        columns.append(column);
+    }
     return QStringLiteral("CREATE INDEX IF NOT EXISTS ")
         + QuoteIdentifier(StoredIndexName(table.name, index.name)) + QStringLiteral(" ON ")
-        + QuoteIdentifier(table.name) + QStringLiteral(" (") + column + QLatin1Char(')');
+        + QuoteIdentifier(table.name) + QStringLiteral(" (") + columns.join(QStringLiteral(", "))
+        + QLatin1Char(')');
 }
 
 QString StoredIndexName(const QString &table, const QString &indexName)

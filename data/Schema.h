@@ -29,6 +29,9 @@ struct IndexDef
 {
     QString name;   // per table, e.g. "idx_telefon"
     QString field;
+    // Further columns after field (the index on jarmu carries the date and amount the
+    // totals read, so they come from the index alone).
+    QStringList covering = {};
 };
 
 struct TableDef
@@ -38,6 +41,8 @@ struct TableDef
     QStringList key;            // primary key fields in key order
     QList<IndexDef> indexes;    // named secondary indexes, in order
     bool shipped = true;        // false for programok: created on first use
+    // Of a per-vehicle table: the columns its index on jarmu carries after jarmu.
+    QStringList vehicleCovering = {};
 
     const FieldDef *field(const QString &fieldName) const;  // case-insensitive; null if none
     int fieldPos(const QString &fieldName) const;           // case-insensitive; -1 if none
@@ -55,12 +60,15 @@ const QList<TableDef> &Schema();
 const TableDef *FindTable(const QString &name);
 
 // Name of the Hungarian case-insensitive collation registered on every connection.
+// Queries name it where they order text; the stored schema never does, so that every
+// SQLite tool can read, check and write the file.
 inline constexpr const char *HuCollation = "HU_NOCASE";
 
 // SQLite statements built from the description.
 QString CreateTableSql(const TableDef &table);
 // Secondary indexes (stored as table + "__" + name) and, for per-vehicle tables, the
-// index on jarmu ("<table>__jarmu").
+// index on jarmu ("<table>__jarmu", with its covering columns). Text columns are
+// indexed with the built-in NOCASE collation.
 QStringList CreateIndexSql(const TableDef &table);
 QString CreateIndexSql(const TableDef &table, const IndexDef &index);
 // Adds one field to the stored table of an older database (it goes to the end).
@@ -68,7 +76,7 @@ QString AddColumnSql(const TableDef &table, const FieldDef &field);
 QString StoredIndexName(const QString &table, const QString &indexName);
 // An identifier of the schema in double quotes, ready for SQL text.
 QString QuoteIdentifier(const QString &name);
-// CHAR and MEMO fields: ordered and indexed with HU_NOCASE.
+// CHAR and MEMO fields: ordered with HU_NOCASE, indexed with SQLite's own NOCASE.
 bool IsTextType(FieldType type);
 // INT, AUTOINC and FLOAT fields.
 bool IsNumberType(FieldType type);

@@ -3,12 +3,28 @@
 #include "Database.h"
 #include "ErrorSink.h"
 #include "Globals.h"
+#include "PasswordHash.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QSqlQuery>
 
-TestBed::TestBed(Start start)
+namespace {
+
+// Where the test folders go: a memory file system when the machine has one.
+QString FolderTemplate()
 {
+    const QFileInfo memory(QStringLiteral("/dev/shm"));
+    const QString parent = memory.isDir() && memory.isWritable() ? memory.filePath() : QDir::tempPath();
+    return parent + QStringLiteral("/flottix-test-XXXXXX");
+}
+
+}  // namespace
+
+TestBed::TestBed(Start start) : m_dir(FolderTemplate())
+{
+    SetPasswordHashCheapForTests(true);
     G() = AppState{};
     // The statement files lie in the SQL folder beside the test, as beside the program.
     G().ProgramFolder = QCoreApplication::applicationDirPath();
@@ -27,6 +43,7 @@ TestBed::~TestBed()
 {
     SetAppErrorHandler(nullptr);
     Database::Close();
+    SetPasswordHashCheapForTests(false);
 }
 
 QSqlDatabase TestBed::db() const

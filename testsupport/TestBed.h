@@ -13,6 +13,9 @@
 // rows of a new installation opened as the default connection in "<base>/Data", the
 // archive folder "<base>/Archiv". Message boxes and reported errors are recorded while
 // it lives; on end the default connection is closed and the folder removed.
+// The folder lies on a memory file system (/dev/shm) where there is one, so that the
+// database's disk syncs cost nothing; the tests of durability use folders of their
+// own on disk. Passwords are hashed at a low cost while it lives.
 class TestBed
 {
 public:

@@ -53,6 +53,38 @@ bool WriteLocked(const QString &folder)
     return locked;
 }
 
+// Runs the sqlite3 command line on the folder's database; its output, or "exit N: "
+// and its error text when it fails.
+QString SqliteCli(const QString &folder, const QStringList &arguments)
+{
+    QProcess cli;
+    cli.start(QStringLiteral("sqlite3"), QStringList{Database::FilePath(folder)} + arguments);
+    if (!cli.waitForFinished(60000))
+        return QStringLiteral("not run: ") + cli.errorString();
+    const QByteArray errors = cli.readAllStandardError();
+    if (cli.exitStatus() != QProcess::NormalExit || cli.exitCode() != 0 || !errors.isEmpty())
+        return QStringLiteral("exit %1: ").arg(cli.exitCode()) + QString::fromUtf8(errors);
+    return QString::fromUtf8(cli.readAllStandardOutput()).trimmed();
+}
+
+// Turns the file into the form an earlier version wrote: the text columns of the
+// indexes in the program's own Hungarian collation, the index on jarmu on jarmu alone.
+void MakeOldForm(QSqlDatabase db)
+{
+    for (const TableDef &def : Schema()) {
+        if (!def.shipped)
+            continue;
+        Database::DropIndexes(db, def.name);
+        for (const IndexDef &index : def.storedIndexes()) {
+            const bool text = IsTextType(def.field(index.field)->type);
+            Database::Exec(db, QStringLiteral("CREATE INDEX %1 ON %2 (%3%4)")
+                                   .arg(QuoteIdentifier(StoredIndexName(def.name, index.name)),
+                                        QuoteIdentifier(def.name), QuoteIdentifier(index.field),
+                                        text ? QStringLiteral(" COLLATE HU_NOCASE") : QString()));
+        }
+    }
+}
+
 }  // namespace
 
 class TestIndexMaintenance : public QObject
@@ -73,6 +105,9 @@ private slots:
     void damagedFile();
     void missingFolder();
     void folderWithTrailingSlash();
+    void standardToolsWork_data();
+    void standardToolsWork();
+    void oldFormFileServesTheProgram();
 
 private:
     JobRecorder run(const QString &folderText = QString());
@@ -136,8 +171,12 @@ void TestIndexMaintenance::rebuildsExactlyTheSchemaIndexes()
         QCOMPARE(stored.value(table).keys(), ExpectedIndexNames(table));
     QCOMPARE(stored.value("utnyilv").keys(), QStringList{"utnyilv_extra"});
     QCOMPARE(stored.value("programok").keys(), QStringList{"programok_extra"});
-    // Text fields are indexed with the Hungarian collation.
-    QVERIFY(stored.value("dolgozo").value("dolgozo__idx_mobil").contains("HU_NOCASE"));
+    // Text fields are indexed case-insensitively with a collation every SQLite tool has.
+    QVERIFY(stored.value("dolgozo").value("dolgozo__idx_mobil").contains("COLLATE NOCASE"));
+    for (const auto &indexes : stored) {
+        for (const QString &sql : indexes)
+            QVERIFY2(!sql.contains("HU_NOCASE"), qPrintable(sql));
+    }
 }
 
 void TestIndexMaintenance::twiceSameAsOnce()
@@ -267,6 +306,69 @@ void TestIndexMaintenance::folderWithTrailingSlash()
     const JobRecorder recorder = run(m_dir->path() + "/");
     QVERIFY(recorder.errors.isEmpty());
     QCOMPARE(StoredIndexes(m_db).value("marka").keys(), ExpectedIndexNames("marka"));
+}
+
+void TestIndexMaintenance::standardToolsWork_data()
+{
+    QTest::addColumn<bool>("oldForm");
+    QTest::newRow("new database") << false;
+    QTest::newRow("earlier version's file after the maintenance") << true;
+}
+
+// The file needs nothing that only the program registers: the sqlite3 command line
+// checks it, dumps it and writes to it.
+void TestIndexMaintenance::standardToolsWork()
+{
+    QFETCH(bool, oldForm);
+    Database::Exec(m_db, "INSERT INTO dolgozo (dolgozo_nev, telefon) VALUES ('Éva', '1'), ('ernő', '2')");
+    Database::Exec(m_db, "INSERT INTO fogyaszt (jarmu, datum, ar) VALUES (1, '2024-01-01', 100)");
+    if (oldForm) {
+        MakeOldForm(m_db);
+        QVERIFY(SqliteCli(m_dir->path(), {"PRAGMA integrity_check"}).contains("no such collation sequence"));
+        const JobRecorder recorder = run();
+        QVERIFY2(recorder.errors.isEmpty(), qPrintable(recorder.errors.join('|')));
+    }
+    m_db = QSqlDatabase();
+    Database::Close(Connection);
+
+    QCOMPARE(SqliteCli(m_dir->path(), {"PRAGMA integrity_check"}), QString("ok"));
+    const QString dump = SqliteCli(m_dir->path(), {".dump"});
+    QVERIFY2(dump.contains("CREATE INDEX \"dolgozo__idx_dolgozo_nev\""), qPrintable(dump.left(300)));
+    QVERIFY(dump.contains("'ernő'"));
+    QCOMPARE(SqliteCli(m_dir->path(), {"INSERT INTO dolgozo (dolgozo_nev) VALUES ('Ödön'); "
+                                       "UPDATE fogyaszt SET ar = 200; DELETE FROM dolgozo WHERE telefon = '1'; "
+                                       "SELECT COUNT(*) FROM dolgozo; PRAGMA integrity_check;"}),
+             QString("2\nok"));
+
+    // The program reads what the tool wrote, in Hungarian order.
+    m_db = Database::Open(m_dir->path(), Connection);
+    QSqlQuery names = Database::Query(m_db, "SELECT dolgozo_nev FROM dolgozo ORDER BY dolgozo_nev COLLATE HU_NOCASE");
+    QStringList order;
+    while (names.next())
+        order.append(names.value(0).toString());
+    QCOMPARE(order, (QStringList{"ernő", "Ödön"}));
+}
+
+// Before the maintenance runs, the program works on an earlier version's file as
+// before: it writes, orders in Hungarian and sums a vehicle's costs.
+void TestIndexMaintenance::oldFormFileServesTheProgram()
+{
+    MakeOldForm(m_db);
+    m_db = QSqlDatabase();
+    Database::Close(Connection);
+    m_db = Database::Open(m_dir->path(), Connection);
+    Database::Exec(m_db, "INSERT INTO dolgozo (dolgozo_nev) VALUES ('Zoltán'), ('éva'), ('Ede'), ('Ádám')");
+    Database::Exec(m_db, "INSERT INTO fogyaszt (jarmu, datum, ar) VALUES (2, '2024-01-01', 100), (2, '2024-02-01', 50)");
+    QSqlQuery names = Database::Query(m_db, "SELECT dolgozo_nev FROM dolgozo ORDER BY dolgozo_nev COLLATE HU_NOCASE");
+    QStringList order;
+    while (names.next())
+        order.append(names.value(0).toString());
+    QCOMPARE(order, (QStringList{"Ádám", "Ede", "éva", "Zoltán"}));
+    QSqlQuery sum = Database::Query(m_db, "SELECT SUM(ar) FROM fogyaszt WHERE jarmu = 2 AND datum BETWEEN :d1 AND :d2",
+                                    {{"d1", QDate(2024, 1, 1)}, {"d2", QDate(2024, 12, 31)}});
+    QVERIFY(sum.next());
+    QCOMPARE(sum.value(0).toDouble(), 150.0);
+    QCOMPARE(DamagedTables(m_db), QStringList());
 }
 
 QTEST_GUILESS_MAIN(TestIndexMaintenance)

@@ -323,7 +323,9 @@ void TestSchema::newDatabaseIndexes()
             const QString sql = stored.value(it.key());
             QVERIFY2(sql.contains("\"" + it.value() + "\""), qPrintable(sql));
             const bool text = IsTextType(def.field(it.value())->type);
-            QCOMPARE(sql.contains("COLLATE HU_NOCASE"), text);
+            // Case-insensitive text with SQLite's own collation, never the program's.
+            QCOMPARE(sql.contains("\"" + it.value() + "\" COLLATE NOCASE"), text);
+            QVERIFY2(!sql.contains("HU_NOCASE"), qPrintable(sql));
             if (it.key().endsWith("__jarmu"))
                 ++vehicleIndexes;
         }
@@ -338,11 +340,19 @@ void TestSchema::indexesServeOrderAndFilter_data()
 {
     QTest::addColumn<QString>("sql");
     QTest::addColumn<QString>("index");
-    QTest::newRow("order by name") << "SELECT * FROM dolgozo ORDER BY dolgozo_nev COLLATE HU_NOCASE"
+    QTest::newRow("order by name") << "SELECT * FROM dolgozo ORDER BY dolgozo_nev COLLATE NOCASE"
                                    << "dolgozo__idx_dolgozo_nev";
-    QTest::newRow("order by address") << "SELECT * FROM dolgozo ORDER BY lakcim COLLATE HU_NOCASE"
+    QTest::newRow("order by address") << "SELECT * FROM dolgozo ORDER BY lakcim COLLATE NOCASE"
                                       << "dolgozo__idx_lakcim";
     QTest::newRow("vehicle filter") << "SELECT * FROM fogyaszt WHERE jarmu=1" << "fogyaszt__jarmu";
+    // The totals: a vehicle's costs of a period, and the whole fleet's by vehicle,
+    // from the index alone and without sorting.
+    QTest::newRow("a vehicle's costs") << "SELECT SUM(ar) FROM fogyaszt WHERE jarmu=1 AND datum BETWEEN '2024-01-01' AND '2024-12-31'"
+                                       << "COVERING INDEX fogyaszt__jarmu (jarmu=? AND datum>? AND datum<?)";
+    QTest::newRow("the fleet's costs") << "SELECT jarmu, SUM(ar) FROM javit WHERE datum BETWEEN '2024-01-01' AND '2024-12-31' GROUP BY jarmu"
+                                       << "COVERING INDEX javit__jarmu";
+    QTest::newRow("motorway fees by start") << "SELECT jarmu, SUM(ar) FROM autopalya WHERE datum_tol BETWEEN '2024-01-01' AND '2024-12-31' GROUP BY jarmu"
+                                            << "COVERING INDEX autopalya__jarmu";
     QTest::newRow("totals key") << "SELECT * FROM tmpossz WHERE jarmu=1" << "tmpossz__jarmu";
 }
 

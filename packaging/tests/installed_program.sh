@@ -124,6 +124,9 @@ sleep 1
 kill -0 $pid 2>/dev/null || { cat "$work/offscreen.out"; fail "the installed program stopped"; }
 kill $pid
 wait $pid 2>/dev/null || true
+# The new database is a standard SQLite file: the command line checks it whole.
+check=$(sqlite3 "$home/.local/share/Flottix/Data/flottix.sqlite" 'PRAGMA integrity_check' 2>&1) || true
+[[ $check == ok ]] || fail "the new database fails the integrity check: $check"
 [[ $(sqlite3 "$home/.local/share/Flottix/Data/flottix.sqlite" 'SELECT COUNT(*) FROM jarmutip') -ge 1 ]] ||
   fail "the new database has no vehicle types"
 

@@ -4,6 +4,7 @@
 #include "DbTable.h"
 #include "GridUtils.h"
 #include "InputMasked.h"
+#include "PasswordHash.h"
 #include "RightsDelegate.h"
 #include "Tfrm_Felhasznalo.h"
 #include "Tfrm_FelhasznaloSzerkeszt.h"
@@ -18,6 +19,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSqlQuery>
 #include <QTableView>
 #include <QTimer>
@@ -71,6 +73,7 @@ private slots:
     void cleanup();
 
     void hashIsSaltedArgon2id();
+    void programHashesAtInteractiveCost();
     void passwordMatches_data();
     void passwordMatches();
 
@@ -184,6 +187,19 @@ void TestUsers::hashIsSaltedArgon2id()
     QVERIFY(first.size() <= 128);
     QVERIFY(PasswordMatches(first, "titok"));
     QVERIFY(PasswordMatches(second, "titok"));
+}
+
+// The program hashes at libsodium's interactive cost (64 MiB, two passes); only test
+// code lowers it, and checking follows the cost written in the hash.
+void TestUsers::programHashesAtInteractiveCost()
+{
+    QVERIFY(HashPassword("titok").startsWith("$argon2id$v=19$m=8,t=1,p=1$"));
+    SetPasswordHashCheapForTests(false);
+    const auto restore = qScopeGuard([] { SetPasswordHashCheapForTests(true); });
+    const QString hash = HashPassword("titok");
+    QVERIFY2(hash.startsWith("$argon2id$v=19$m=65536,t=2,p=1$"), qPrintable(hash));
+    QVERIFY(PasswordMatches(hash, "titok"));
+    QVERIFY(!PasswordMatches(hash, "titoK"));
 }
 
 void TestUsers::passwordMatches_data()

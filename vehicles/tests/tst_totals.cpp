@@ -61,6 +61,33 @@ QVariant TotalsAmount(int vehicle, int kind, int block)
                   {{QStringLiteral("j"), vehicle}, {QStringLiteral("t"), kind}, {QStringLiteral("b"), block}});
 }
 
+// Every row of tmpossz as "tipus/jarmu/blokk/cim/ar", in key order.
+QStringList TotalsContent()
+{
+    QSqlQuery query = Database::Query(Database::Default(),
+                                      QStringLiteral("SELECT tipus, jarmu, blokk, cim, ar FROM tmpossz "
+                                                     "ORDER BY tipus, jarmu, blokk"));
+    QStringList rows;
+    while (query.next()) {
+        QStringList values;
+        for (int i = 0; i < 5; ++i)
+            values.append(query.value(i).isNull() ? QStringLiteral("NULL") : query.value(i).toString());
+        rows.append(values.join(QLatin1Char('/')));
+    }
+    return rows;
+}
+
+// The rows of one vehicle (or, with others, of every other vehicle).
+QStringList RowsOf(const QStringList &content, int vehicle, bool others = false)
+{
+    QStringList rows;
+    for (const QString &row : content) {
+        if ((row.section(QLatin1Char('/'), 1, 1).toInt() == vehicle) != others)
+            rows.append(row);
+    }
+    return rows;
+}
+
 int TotalsRows()
 {
     return Scalar(QStringLiteral("SELECT COUNT(*) FROM tmpossz")).toInt();
@@ -90,6 +117,10 @@ private slots:
     void figuresMatchHandComputed_data();
     void figuresMatchHandComputed();
     void rebuildReplacesEarlierRows();
+    void vehicleRebuildMatchesWholeRebuild_data();
+    void vehicleRebuildMatchesWholeRebuild();
+    void editedStatementsWorkForOneVehicle_data();
+    void editedStatementsWorkForOneVehicle();
     void brokenStatementsLeaveTableAsItWas_data();
     void brokenStatementsLeaveTableAsItWas();
     void programFolderWithoutStatementsStopsRebuild_data();
@@ -233,20 +264,117 @@ void TestTotals::rebuildReplacesEarlierRows()
     QCOMPARE(TotalsAmount(m_d, 2, 0).toDouble(), 30000.0);
 }
 
+void TestTotals::vehicleRebuildMatchesWholeRebuild_data()
+{
+    QTest::addColumn<QString>("vehicle");
+    QTest::newRow("costs of every kind") << "a";
+    QTest::newRow("one refuelling") << "b";
+    QTest::newRow("no records") << "c";
+    QTest::newRow("refuellings of another year") << "d";
+}
+
+// The card's rebuild gives its vehicle the rows of the whole rebuild and leaves every
+// other vehicle's rows as they were, even stale ones.
+void TestTotals::vehicleRebuildMatchesWholeRebuild()
+{
+    QFETCH(QString, vehicle);
+    const int key = QMap<QString, int>{{"a", m_a}, {"b", m_b}, {"c", m_c}, {"d", m_d}}.value(vehicle);
+    QSqlDatabase db = Database::Default();
+    RebuildTotals(db, 2024);
+    const QStringList whole = TotalsContent();
+    QCOMPARE(RowsOf(whole, key).size(), 16);
+
+    // The vehicle's rows gone, the others' marked, a vehicle deleted since.
+    Database::Exec(db, QStringLiteral("DELETE FROM tmpossz WHERE jarmu = :j"), {{QStringLiteral("j"), key}});
+    Database::Exec(db, QStringLiteral("UPDATE tmpossz SET ar = -1 WHERE tipus = 5"));
+    Database::Exec(db, QStringLiteral("INSERT INTO tmpossz (tipus, jarmu, blokk, cim, ar) VALUES (1, 999, 1, 'régi', 5)"));
+    const QStringList others = TotalsContent();
+
+    RebuildVehicleTotals(db, key, 2024);
+    const QStringList after = TotalsContent();
+    QCOMPARE(RowsOf(after, key), RowsOf(whole, key));
+    QCOMPARE(RowsOf(after, key, true), others);
+    // Run again: its rows are replaced, not doubled.
+    RebuildVehicleTotals(db, key, 2024);
+    QCOMPARE(TotalsContent(), after);
+    // The connection sees every vehicle's records again.
+    QCOMPARE(Scalar(QStringLiteral("SELECT COUNT(*) FROM jarmu")).toInt(), 4);
+    QCOMPARE(Scalar(QStringLiteral("SELECT COUNT(*) FROM fogyaszt")).toInt(), 6);
+    QCOMPARE(Scalar(QStringLiteral("SELECT COUNT(*) FROM sqlite_temp_master")).toInt(), 0);
+}
+
+void TestTotals::editedStatementsWorkForOneVehicle_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("text");
+
+    // What earlier versions shipped: a whole pass over the table.
+    QTest::newRow("NOT INDEXED") << "ossz10.sql"
+        << "SELECT 4 AS tipus, jarmu.jarmu AS jarmu, 3 AS blokk, 'Tankolás' AS cim, COALESCE(k.ar, 0) AS ar\n"
+           "FROM jarmu\nLEFT JOIN (SELECT jarmu, SUM(ar) AS ar FROM fogyaszt NOT INDEXED\n"
+           "WHERE datum BETWEEN :d1 AND :d2 GROUP BY jarmu) AS k ON k.jarmu = jarmu.jarmu;";
+    QTest::newRow("columns named otherwise, a comment, no semicolon") << "ossz04.sql"
+        << "-- Tankolás: a user's own wording\n"
+           "SELECT 1, j.jarmu, 3, 'Tankolás', (SELECT TOTAL(f.ar) FROM fogyaszt f\n"
+           "WHERE f.jarmu = j.jarmu AND f.datum BETWEEN :d1 AND :d2) FROM jarmu j";
+    QTest::newRow("WITH clause") << "ossz16.sql"
+        << "WITH e AS (SELECT jarmu, SUM(ar) AS ar FROM egyeb WHERE datum BETWEEN :d1 AND :d2 GROUP BY jarmu)\n"
+           "SELECT 4, jarmu.jarmu, 6, 'Egyéb költségek', COALESCE(e.ar, 0) FROM jarmu LEFT JOIN e USING (jarmu);";
+    // A statement that names the file's own table still adds no other vehicle's row.
+    QTest::newRow("main table named") << "ossz07.sql"
+        << "SELECT 3, jarmu, 0, 'Összes költség', NULL FROM main.jarmu;";
+}
+
+// A user's edited statement file gives one vehicle the same rows as the whole
+// rebuild does, and leaves the other vehicles' rows alone.
+void TestTotals::editedStatementsWorkForOneVehicle()
+{
+    QFETCH(QString, file);
+    QFETCH(QString, text);
+    QTemporaryDir sql;
+    CopyStatements(sql.path());
+    const QString path = QDir(sql.path()).filePath(file);
+    QVERIFY(QFile::remove(path));
+    QFile out(path);
+    QVERIFY(out.open(QIODevice::WriteOnly));
+    out.write(text.toUtf8());
+    out.close();
+
+    QSqlDatabase db = Database::Default();
+    RebuildTotals(db, 2024);
+    const QStringList shipped = TotalsContent();
+    RebuildTotals(db, 2024, sql.path());
+    const QStringList whole = TotalsContent();
+    QCOMPARE(whole, shipped);  // the edited file gives the same figures
+
+    Database::Exec(db, QStringLiteral("UPDATE tmpossz SET ar = -1"));
+    const QStringList marked = TotalsContent();
+    RebuildVehicleTotals(db, m_a, 2024, sql.path());
+    const QStringList after = TotalsContent();
+    QCOMPARE(RowsOf(after, m_a), RowsOf(whole, m_a));
+    QCOMPARE(RowsOf(after, m_a, true), RowsOf(marked, m_a, true));
+}
+
 void TestTotals::brokenStatementsLeaveTableAsItWas_data()
 {
+    QTest::addColumn<bool>("oneVehicle");
     QTest::addColumn<QString>("file");
     QTest::addColumn<QString>("text");  // empty: the file is removed
 
-    QTest::newRow("missing file") << "ossz10.sql" << QString();
-    QTest::newRow("period file without d2") << "ossz04.sql"
-        << "SELECT 1, jarmu, 3, 'x', 0 FROM jarmu WHERE :d1 IS NOT NULL;";
-    QTest::newRow("statement error") << "ossz14.sql" << "SELECT nothing FROM nowhere WHERE :d1 < :d2;";
-    QTest::newRow("duplicate key") << "ossz12.sql" << "SELECT 1, jarmu, 1, 'x', 0 FROM jarmu;";
+    for (const bool oneVehicle : {false, true}) {
+        const char *mode = oneVehicle ? "one vehicle, " : "all vehicles, ";
+        QTest::addRow("%smissing file", mode) << oneVehicle << "ossz10.sql" << QString();
+        QTest::addRow("%speriod file without d2", mode) << oneVehicle << "ossz04.sql"
+            << "SELECT 1, jarmu, 3, 'x', 0 FROM jarmu WHERE :d1 IS NOT NULL;";
+        QTest::addRow("%sstatement error", mode) << oneVehicle << "ossz14.sql"
+            << "SELECT nothing FROM nowhere WHERE :d1 < :d2;";
+        QTest::addRow("%sduplicate key", mode) << oneVehicle << "ossz12.sql" << "SELECT 1, jarmu, 1, 'x', 0 FROM jarmu;";
+    }
 }
 
 void TestTotals::brokenStatementsLeaveTableAsItWas()
 {
+    QFETCH(bool, oneVehicle);
     QFETCH(QString, file);
     QFETCH(QString, text);
 
@@ -261,9 +389,15 @@ void TestTotals::brokenStatementsLeaveTableAsItWas()
         QVERIFY(out.open(QIODevice::WriteOnly));
         out.write(text.toUtf8());
     }
-    QVERIFY_THROWS_EXCEPTION(DbError, RebuildTotals(Database::Default(), 2024, sql.path()));
+    if (oneVehicle)
+        QVERIFY_THROWS_EXCEPTION(DbError, RebuildVehicleTotals(Database::Default(), m_a, 2024, sql.path()));
+    else
+        QVERIFY_THROWS_EXCEPTION(DbError, RebuildTotals(Database::Default(), 2024, sql.path()));
     QCOMPARE(TotalsRows(), before);
     QCOMPARE(TotalsAmount(m_a, 5, 0).toDouble(), 145000.0);
+    // No restricted view is left behind.
+    QCOMPARE(Scalar(QStringLiteral("SELECT COUNT(*) FROM jarmu")).toInt(), 4);
+    QCOMPARE(Scalar(QStringLiteral("SELECT COUNT(*) FROM sqlite_temp_master")).toInt(), 0);
 }
 
 void TestTotals::programFolderWithoutStatementsStopsRebuild_data()

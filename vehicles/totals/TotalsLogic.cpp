@@ -2,6 +2,7 @@
 
 #include "Database.h"
 #include "Globals.h"
+#include "Schema.h"
 #include "Transaction.h"
 
 #include <QDate>
@@ -51,6 +52,50 @@ bool DeclaresParameter(const QString &statement, const QString &name)
     return statement.contains(QRegularExpression(QLatin1Char(':') + name + QStringLiteral("\\b")));
 }
 
+// Runs every statement file in the fixed order and appends its rows to tmpossz;
+// restrict, when not empty, is a condition on the rows appended (their columns
+// named tipus, jarmu, blokk, cim, ar by position, whatever the statement calls them).
+void RunStatements(QSqlDatabase db, int year, const QString &folder, const QString &restrict)
+{
+    const QVariantMap currentYear = {{QStringLiteral("d1"), QDate(year, 1, 1)},
+                                     {QStringLiteral("d2"), QDate(year, 12, 31)}};
+    const QVariantMap allTime = {{QStringLiteral("d1"), QDate(1977, 1, 1)},
+                                 {QStringLiteral("d2"), QDate(2100, 12, 31)}};
+    for (const TotalsStep &step : Steps) {
+        const QString name = QLatin1String(step.file);
+        QString statement = ReadStatement(QDir(folder).filePath(name));
+        QVariantMap params;
+        if (step.period != Period::None) {
+            for (const QString &parameter : {QStringLiteral("d1"), QStringLiteral("d2")}) {
+                if (!DeclaresParameter(statement, parameter))
+                    throw DbError(name + QStringLiteral(": hiányzó paraméter: ") + parameter);
+            }
+            params = step.period == Period::Year ? currentYear : allTime;
+        }
+        if (!restrict.isEmpty()) {
+            statement = statement.trimmed();
+            while (statement.endsWith(QLatin1Char(';')))
+                statement = statement.chopped(1).trimmed();
+            statement = QStringLiteral("WITH result (tipus, jarmu, blokk, cim, ar) AS (") + statement
+                + QStringLiteral("\n) SELECT * FROM result WHERE ") + restrict;
+        }
+        Database::AppendByPosition(db, statement, params, QStringLiteral("tmpossz"));
+    }
+}
+
+// The tables that hold a jarmu field (jarmu, the per-vehicle tables, tmpossz), as
+// the database has them.
+QStringList VehicleTables(QSqlDatabase db)
+{
+    const QStringList existing = Database::TableNames(db);
+    QStringList tables;
+    for (const TableDef &def : Schema()) {
+        if (def.fieldPos(QStringLiteral("jarmu")) >= 0 && existing.contains(def.name, Qt::CaseInsensitive))
+            tables.append(def.name);
+    }
+    return tables;
+}
+
 }  // namespace
 
 QString TotalsSqlFolder()
@@ -60,25 +105,29 @@ QString TotalsSqlFolder()
 
 void RebuildTotals(QSqlDatabase db, int year, const QString &folder)
 {
-    const QVariantMap currentYear = {{QStringLiteral("d1"), QDate(year, 1, 1)},
-                                     {QStringLiteral("d2"), QDate(year, 12, 31)}};
-    const QVariantMap allTime = {{QStringLiteral("d1"), QDate(1977, 1, 1)},
-                                 {QStringLiteral("d2"), QDate(2100, 12, 31)}};
-
     Transaction transaction(db);
     Database::Exec(db, QStringLiteral("DELETE FROM tmpossz;"));
-    for (const TotalsStep &step : Steps) {
-        const QString name = QLatin1String(step.file);
-        const QString statement = ReadStatement(QDir(folder).filePath(name));
-        QVariantMap params;
-        if (step.period != Period::None) {
-            for (const QString &parameter : {QStringLiteral("d1"), QStringLiteral("d2")}) {
-                if (!DeclaresParameter(statement, parameter))
-                    throw DbError(name + QStringLiteral(": hiányzó paraméter: ") + parameter);
-            }
-            params = step.period == Period::Year ? currentYear : allTime;
-        }
-        Database::AppendByPosition(db, statement, params, QStringLiteral("tmpossz"));
+    RunStatements(db, year, folder, QString());
+    transaction.commit();
+}
+
+void RebuildVehicleTotals(QSqlDatabase db, int vehicle, int year, const QString &folder)
+{
+    const QString vehicleCondition = QStringLiteral("jarmu = ") + QString::number(vehicle);
+    const QStringList tables = VehicleTables(db);
+
+    // A temporary view of the same name hides each table behind its vehicle's rows for
+    // this connection. The views are part of the transaction: dropped before the
+    // commit, and gone with the rollback when a statement fails.
+    Transaction transaction(db);
+    for (const QString &table : tables) {
+        Database::Exec(db, QStringLiteral("CREATE TEMP VIEW %1 AS SELECT * FROM main.%1 WHERE %2")
+                               .arg(QuoteIdentifier(table), vehicleCondition));
     }
+    Database::Exec(db, QStringLiteral("DELETE FROM main.tmpossz WHERE ") + vehicleCondition);
+    // A statement that names a main table directly still adds no other vehicle's row.
+    RunStatements(db, year, folder, vehicleCondition);
+    for (const QString &table : tables)
+        Database::Exec(db, QStringLiteral("DROP VIEW temp.") + QuoteIdentifier(table));
     transaction.commit();
 }

@@ -4,8 +4,8 @@
 #include <QString>
 #include <QStringList>
 
-// The cost table tmpossz, rebuilt for every vehicle from the statement files
-// "ossz01.sql" … "ossz16.sql".
+// The cost table tmpossz, rebuilt from the statement files "ossz01.sql" …
+// "ossz16.sql": for every vehicle (the report of all vehicles) or for one (the card).
 
 // The folder of the statement files: ProgramFolder + "/SQL", the folder installed
 // with the program (the build copies them next to the executables).
@@ -17,3 +17,10 @@ QString TotalsSqlFolder();
 // statement error or a period file that lacks :d1 or :d2 throws DbError and leaves
 // tmpossz as it was.
 void RebuildTotals(QSqlDatabase db, int year, const QString &folder = TotalsSqlFolder());
+
+// The same for one vehicle: its rows of tmpossz replaced by what the statements give
+// for it, the other vehicles' rows left as they are. The statements run unchanged,
+// but every table that has a jarmu field (and jarmu itself) shows them only the
+// vehicle's rows, so they read no other vehicle's records. All or nothing, as above.
+void RebuildVehicleTotals(QSqlDatabase db, int vehicle, int year,
+                          const QString &folder = TotalsSqlFolder());

@@ -95,7 +95,7 @@ DbTable *TotalsTab::table() const
 
 void TotalsTab::refresh(int vehicle)
 {
-    RunGuarded([&] { RebuildTotals(m_db, QDate::currentDate().year()); });
+    RunGuarded([&] { RebuildVehicleTotals(m_db, vehicle, QDate::currentDate().year()); });
     RunGuarded([&] {
         m_table->setVehicleFilter(vehicle);
         m_table->open();

@@ -19,7 +19,7 @@ public:
     explicit TotalsTab(QWidget *parent = nullptr,
                        QSqlDatabase db = QSqlDatabase::database("Flottix"));
 
-    // Rebuilds tmpossz for every vehicle and shows the rows and consumption of one.
+    // Rebuilds the vehicle's rows of tmpossz and shows them and its consumption.
     // Errors go to the program-wide handler.
     void refresh(int vehicle);
 
