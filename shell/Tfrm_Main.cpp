@@ -21,6 +21,7 @@
 #include "Tfrm_Login.h"
 #include "Tfrm_Nevjegy.h"
 #include "Tfrm_Reg.h"
+#include "Tfrm_SQL.h"
 #include "Tfrm_Splash.h"
 #include "Tfrm_TorzsDolgozo.h"
 #include "Tfrm_TorzsGkTipus.h"
@@ -237,7 +238,7 @@ void Tfrm_Main::createCommands()
         {nullptr, "aNyomOsszes", "Mibe került...", {}, "Mibe került", "lista", nullptr},
     });
 
-    // The SQL console, the archive and the maintenance tool come with their windows;
+    // The archive and the maintenance tool come with their windows;
     // until then their commands stay disabled.
     addMenu(QStringLiteral("&Rendszer"), "mnuRendszer", {
         {nullptr, "aRendszerReg", "Felhasználói adatok", {}, {}, "felhasznaloi_adatok",
@@ -245,7 +246,8 @@ void Tfrm_Main::createCommands()
         ActionSeparator(),
         {nullptr, "aRendszerFelhasznalo", "Felhasználók", {}, {}, "felhasznalok",
          adminOnly([this] { ShowUsers(Database::Default(), this); })},
-        {nullptr, "aRendszerSQL", "Szabad lekérdezés", {}, {}, "sql", nullptr},
+        {nullptr, "aRendszerSQL", "Szabad lekérdezés", {}, {}, "sql",
+         adminOnly([this] { ShowSqlConsole(this); })},
         ActionSeparator(),
         {nullptr, "aRendszerArchival", "Adatbázis archiválása", {}, {}, "archival", nullptr},
         {nullptr, "aKarbantart", "Adatbázis karbantartás", {}, {}, "karbantart", nullptr},

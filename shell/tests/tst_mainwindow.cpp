@@ -46,6 +46,7 @@ private slots:
     void fontZoom();
     void administratorCommandsNeedTheRight_data();
     void administratorCommandsNeedTheRight();
+    void administratorOpensSqlConsole();
     void helpLinksOpenTheDesktop();
     void windowCommandsFollowOpenCards();
     void wheelMovesOneRowPerNotch_data();
@@ -197,12 +198,12 @@ void TestMainWindow::toolBarOrder()
 void TestMainWindow::laterCommandsAreDisabled()
 {
     auto main = startMain();
-    for (const char *name : {"aNyomOsszes", "aRendszerSQL", "aRendszerArchival",
+    for (const char *name : {"aNyomOsszes", "aRendszerArchival",
                              "aKarbantart", "aSugoUjdonsag"})
         QVERIFY2(!main->command(name)->isEnabled(), name);
     for (const char *name : {"aLejaro", "aJarmuBezar", "EditCopy1", "aTorzsMarka", "aTorzsUzemanyag", "aTorzsKotelezo",
                              "aJarmuTipus", "aTorzsSzerviz", "aTorzsMuvelet", "aTorzsDolgozo", "aTorzsUgyfel",
-                             "aRendszerReg", "aRendszerFelhasznalo", "aRendszerBeallit", "aSugoSugo",
+                             "aRendszerReg", "aRendszerFelhasznalo", "aRendszerSQL", "aRendszerBeallit", "aSugoSugo",
                              "aSugoNevjegy", "aBetuNovel", "aBetuCsokkent", "aNyomTankolas", "aNyomJavit",
                              "aNyomAutopalya", "aNyomEgyebKoltseg", "aNyomKotelezoLejar", "aNyomKotelezo",
                              "aNyomSzerviz", "aNyomFlottix"})
@@ -271,6 +272,7 @@ void TestMainWindow::administratorCommandsNeedTheRight_data()
     QTest::newRow("settings") << "aRendszerBeallit";
     QTest::newRow("owner data") << "aRendszerReg";
     QTest::newRow("users") << "aRendszerFelhasznalo";
+    QTest::newRow("SQL console") << "aRendszerSQL";
 }
 
 void TestMainWindow::administratorCommandsNeedTheRight()
@@ -284,6 +286,20 @@ void TestMainWindow::administratorCommandsNeedTheRight()
     QVERIFY(QApplication::topLevelWidgets().size() >= 1);
     for (QWidget *w : QApplication::topLevelWidgets())
         QVERIFY2(!(w->isVisible() && qobject_cast<QDialog *>(w)), qPrintable(w->objectName()));
+}
+
+void TestMainWindow::administratorOpensSqlConsole()
+{
+    auto main = startMain();
+    QVERIFY(G().IsAdmin);
+    QString caption;
+    WhenModalNamed(QStringLiteral("frm_SQL"), [&caption](QWidget *console) {
+        caption = console->windowTitle();
+        console->close();
+    });
+    main->command("aRendszerSQL")->trigger();
+    QCOMPARE(caption, QStringLiteral("SQL lekérdezés"));
+    QVERIFY(m_bed->messages.records.isEmpty());
 }
 
 void TestMainWindow::helpLinksOpenTheDesktop()
