@@ -7,6 +7,7 @@ namespace {
 const QColor CommentColor(0, 128, 0);
 const QColor NumberColor(0, 0, 255);
 const QColor StringColor(255, 0, 0);
+const QColor KeywordColor(0, 0, 128);
 const QColor CurrentLineColor(224, 238, 255);
 const QColor SelectionColor(192, 192, 192);
 
@@ -37,6 +38,10 @@ SqlEditor::SqlEditor(QWidget *parent) : QsciScintilla(parent)
                       QsciLexerSQL::CommentDocKeywordError, QsciLexerSQL::PlusComment})
         lexer->setColor(CommentColor, style);
     lexer->setColor(NumberColor, QsciLexerSQL::Number);
+    QFont keywordFont = EditorFont();
+    keywordFont.setBold(true);
+    lexer->setFont(keywordFont, QsciLexerSQL::Keyword);
+    lexer->setColor(KeywordColor, QsciLexerSQL::Keyword);
     for (int style : {QsciLexerSQL::SingleQuotedString, QsciLexerSQL::DoubleQuotedString})
         lexer->setColor(StringColor, style);
     setLexer(lexer);
@@ -51,6 +56,10 @@ SqlEditor::SqlEditor(QWidget *parent) : QsciScintilla(parent)
     setCaretLineBackgroundColor(CurrentLineColor);
     setSelectionBackgroundColor(SelectionColor);
     setSelectionForegroundColor(Qt::black);
+
+    // The horizontal scroll bar follows the longest line instead of a fixed width.
+    SendScintilla(SCI_SETSCROLLWIDTH, 1);
+    SendScintilla(SCI_SETSCROLLWIDTHTRACKING, 1);
 
     setAutoIndent(true);
     setTabWidth(4);

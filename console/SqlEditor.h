@@ -2,9 +2,9 @@
 
 #include <Qsci/qsciscintilla.h>
 
-// The SQL text editor: SQL colouring (comments green, numbers blue, quoted text red),
-// line numbers in a three-digit gutter, the cursor's line on a light blue background
-// and selected text on grey.
+// The SQL text editor: SQL colouring (comments green, numbers blue, quoted text red,
+// keywords bold), line numbers in a three-digit gutter, the cursor's line on a light
+// blue background and selected text on grey.
 class SqlEditor : public QsciScintilla
 {
     Q_OBJECT

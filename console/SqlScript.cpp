@@ -106,7 +106,7 @@ SqlScript SplitSqlScript(const QString &text)
 
 bool IsQueryText(const QString &text)
 {
-    return text.trimmed().startsWith(QLatin1String("SELECT"), Qt::CaseInsensitive);
+    return WithoutComments(text).trimmed().startsWith(QLatin1String("SELECT"), Qt::CaseInsensitive);
 }
 
 QString StatementKeyword(const QString &statement)

@@ -17,8 +17,8 @@ struct SqlScript
 // [...]) and outside comments (-- to the end of the line, /* ... */).
 SqlScript SplitSqlScript(const QString &text);
 
-// Whether the text, blanks around it removed, starts with SELECT in any case: such a
-// text is run as one query whose result is shown.
+// Whether the text, blanks and comments before it skipped, starts with SELECT in any
+// case: such a text is run as one query whose result is shown.
 bool IsQueryText(const QString &text);
 
 // The first word of a statement in upper case, after leading blanks and comments

@@ -65,6 +65,7 @@ Tfrm_SQL::Tfrm_SQL(QWidget *parent) : QDialog(parent)
     m_model = new QSqlQueryModel(this);
     m_grid = NewRecordGrid(this, QStringLiteral("grdEredmeny"));
     m_grid->horizontalHeader()->setSectionsClickable(false);
+    m_grid->setWordWrap(false);
     m_grid->setModel(m_model);
     m_grid->setItemDelegate(new ResultDelegate(m_grid));
 
@@ -241,6 +242,7 @@ void Tfrm_SQL::openQuery(const QString &text)
     m_queryOpen = true;
     m_aExport->setEnabled(true);
     m_tabs->setCurrentWidget(m_grid);
+    m_grid->verticalHeader()->setDefaultSectionSize(m_grid->fontMetrics().height() + 6);
     for (int column = 0; column < m_model->columnCount(); ++column)
         m_grid->setColumnWidth(column, ResultColumnWidth);
 }
@@ -261,7 +263,8 @@ void Tfrm_SQL::runScript(const QString &text)
         }
     }
 
-    m_progress->setRange(0, int(script.statements.size()));
+    // One step per statement; a script without any shows an empty bar, not a busy one.
+    m_progress->setRange(0, qMax(1, int(script.statements.size())));
     m_progress->setValue(0);
     m_progress->show();
     m_running = true;

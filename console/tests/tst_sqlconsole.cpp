@@ -123,6 +123,7 @@ void TestSqlConsole::queryShowsResult_data()
     QTest::addColumn<QString>("text");
     QTest::newRow("lower case after blanks") << "  \n   select marka_nev, kep from marka order by marka_nev";
     QTest::newRow("upper case with semicolon") << "SELECT marka_nev, kep FROM marka ORDER BY marka_nev;";
+    QTest::newRow("after a comment") << "-- brands; by name\nselect marka_nev, kep from marka order by marka_nev";
 }
 
 void TestSqlConsole::queryShowsResult()

@@ -74,6 +74,8 @@ void TestSqlScript::queryText_data()
     QTest::newRow("upper case") << "SELECT * FROM a" << true;
     QTest::newRow("lower case after blanks") << "  \n\t select * from a;" << true;
     QTest::newRow("mixed case") << "SeLeCt 1" << true;
+    QTest::newRow("after comments") << "-- brands; all\n/* by name */ select * from a" << true;
+    QTest::newRow("select in a comment") << "-- select\nupdate a set b = 1;" << false;
     QTest::newRow("update") << "UPDATE a SET b = 1;" << false;
     QTest::newRow("select after a statement") << "DELETE FROM a; SELECT * FROM a;" << false;
     QTest::newRow("empty") << "" << false;
