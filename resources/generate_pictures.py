@@ -390,6 +390,43 @@ def _():
             f'<rect x="22" y="25.5" width="5.5" height="1.8" fill="{ORANGE}"/>\n')
 
 
+@icon('sql_uj')
+def _():
+    return document(5, 3, 18, 24, lines=4) + plus_badge(24.5, 24.5, 6.5)
+
+
+@icon('sql_megnyit')
+def _():
+    return (f'<path d="M2.5 7 C2.5 5.9 3.4 5 4.5 5 H11 L13.5 7.5 H27.5 C28.6 7.5 29.5 8.4 29.5 9.5 V26 '
+            f'C29.5 27.1 28.6 28 27.5 28 H4.5 C3.4 28 2.5 27.1 2.5 26 Z" fill="{ORANGE2}"/>\n'
+            + document(9, 3, 15, 18, lines=3) +
+            f'<path d="M2.5 13 H29.5 V26 C29.5 27.1 28.6 28 27.5 28 H4.5 C3.4 28 2.5 27.1 2.5 26 Z" '
+            f'fill="{ORANGE}"/>\n')
+
+
+@icon('sql_ment')
+def _():
+    return (f'<path d="M3 5 C3 3.9 3.9 3 5 3 H24 L29 8 V27 C29 28.1 28.1 29 27 29 H5 C3.9 29 3 28.1 3 27 Z" '
+            f'fill="{BLUE2}"/>\n'
+            f'<rect x="8" y="3" width="14" height="9" fill="{SKY}"/>\n'
+            f'<rect x="17.5" y="4.5" width="3" height="6" fill="{BLUE}"/>\n'
+            f'<rect x="7" y="16" width="18" height="13" rx="1" fill="{WHITE}"/>\n'
+            f'<rect x="9.5" y="19.5" width="13" height="1.6" fill="{BLUE3}"/>\n'
+            f'<rect x="9.5" y="23.5" width="9" height="1.6" fill="{BLUE3}"/>\n')
+
+
+@icon('sql_futtat')
+def _():
+    return (f'<path d="M8 4.5 C8 3.3 9.3 2.6 10.3 3.2 L27.5 14.7 C28.4 15.3 28.4 16.7 27.5 17.3 L10.3 28.8 '
+            f'C9.3 29.4 8 28.7 8 27.5 Z" fill="{GREEN}"/>\n')
+
+
+@icon('sql_export')
+def _():
+    return (document(3, 3, 17, 24, lines=5) +
+            f'<path d="M15 17.5 H23 V13 L30.5 19.5 L23 26 V21.5 H15 Z" fill="{ORANGE}"/>\n')
+
+
 @icon('archival')
 def _():
     return (f'<rect x="4.5" y="11" width="23" height="18" rx="1.5" fill="{ORANGE}"/>\n'

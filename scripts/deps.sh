@@ -11,6 +11,7 @@ packages=(
   libsodium-dev libzip-dev
   xdg-utils fonts-dejavu-core unzip
   libxlsxwriter-dev python3-openpyxl
+  libqscintilla2-qt6-dev
   xvfb xauth openbox xdotool x11-utils imagemagick python3
   sqlite3 desktop-file-utils appstream dpkg-dev file poppler-utils time
 )

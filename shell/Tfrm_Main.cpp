@@ -25,6 +25,7 @@
 #include "Tfrm_Nevjegy.h"
 #include "Tfrm_Programok.h"
 #include "Tfrm_Reg.h"
+#include "Tfrm_SQL.h"
 #include "Tfrm_Splash.h"
 #include "Tfrm_TorzsDolgozo.h"
 #include "Tfrm_TorzsGkTipus.h"
@@ -246,14 +247,14 @@ void Tfrm_Main::createCommands()
         {nullptr, "aNyomOsszes", "Mibe került...", {}, "Mibe került", "lista", nullptr},
     });
 
-    // The SQL console comes with its window; until then its command stays disabled.
     addMenu(QStringLiteral("&Rendszer"), "mnuRendszer", {
         {nullptr, "aRendszerReg", "Felhasználói adatok", {}, {}, "felhasznaloi_adatok",
          adminOnly([this] { showOwnerData(); })},
         ActionSeparator(),
         {nullptr, "aRendszerFelhasznalo", "Felhasználók", {}, {}, "felhasznalok",
          adminOnly([this] { ShowUsers(Database::Default(), this); })},
-        {nullptr, "aRendszerSQL", "Szabad lekérdezés", {}, {}, "sql", nullptr},
+        {nullptr, "aRendszerSQL", "Szabad lekérdezés", {}, {}, "sql",
+         adminOnly([this] { ShowSqlConsole(this); })},
         ActionSeparator(),
         {nullptr, "aRendszerArchival", "Adatbázis archiválása", {}, {}, "archival",
          [this] { ArchiveDatabase(this); }},

@@ -48,6 +48,7 @@ private slots:
     void fontZoom();
     void administratorCommandsNeedTheRight_data();
     void administratorCommandsNeedTheRight();
+    void administratorOpensSqlConsole();
     void helpLinksOpenTheDesktop();
     void windowCommandsFollowOpenCards();
     void wheelMovesOneRowPerNotch_data();
@@ -202,11 +203,11 @@ void TestMainWindow::toolBarOrder()
 void TestMainWindow::laterCommandsAreDisabled()
 {
     auto main = startMain();
-    for (const char *name : {"aNyomOsszes", "aRendszerSQL"})
+    for (const char *name : {"aNyomOsszes"})
         QVERIFY2(!main->command(name)->isEnabled(), name);
     for (const char *name : {"aLejaro", "aJarmuBezar", "EditCopy1", "aTorzsMarka", "aTorzsUzemanyag", "aTorzsKotelezo",
                              "aJarmuTipus", "aTorzsSzerviz", "aTorzsMuvelet", "aTorzsDolgozo", "aTorzsUgyfel",
-                             "aRendszerReg", "aRendszerFelhasznalo", "aRendszerBeallit", "aRendszerArchival",
+                             "aRendszerReg", "aRendszerFelhasznalo", "aRendszerSQL", "aRendszerBeallit", "aRendszerArchival",
                              "aRendszerVisszatolt", "aKarbantart", "aSugoSugo",
                              "aSugoNevjegy", "aSugoUjdonsag", "aBetuNovel", "aBetuCsokkent", "aNyomTankolas", "aNyomJavit",
                              "aNyomAutopalya", "aNyomEgyebKoltseg", "aNyomKotelezoLejar", "aNyomKotelezo",
@@ -277,6 +278,7 @@ void TestMainWindow::administratorCommandsNeedTheRight_data()
     QTest::newRow("owner data") << "aRendszerReg";
     QTest::newRow("users") << "aRendszerFelhasznalo";
     QTest::newRow("restore from an archive") << "aRendszerVisszatolt";
+    QTest::newRow("SQL console") << "aRendszerSQL";
 }
 
 void TestMainWindow::administratorCommandsNeedTheRight()
@@ -290,6 +292,20 @@ void TestMainWindow::administratorCommandsNeedTheRight()
     QVERIFY(QApplication::topLevelWidgets().size() >= 1);
     for (QWidget *w : QApplication::topLevelWidgets())
         QVERIFY2(!(w->isVisible() && qobject_cast<QDialog *>(w)), qPrintable(w->objectName()));
+}
+
+void TestMainWindow::administratorOpensSqlConsole()
+{
+    auto main = startMain();
+    QVERIFY(G().IsAdmin);
+    QString caption;
+    WhenModalNamed(QStringLiteral("frm_SQL"), [&caption](QWidget *console) {
+        caption = console->windowTitle();
+        console->close();
+    });
+    main->command("aRendszerSQL")->trigger();
+    QCOMPARE(caption, QStringLiteral("SQL lekérdezés"));
+    QVERIFY(m_bed->messages.records.isEmpty());
 }
 
 void TestMainWindow::helpLinksOpenTheDesktop()
