@@ -2,6 +2,7 @@
 #include "Archive.h"
 #include "Database.h"
 #include "Transaction.h"
+#include "TestBed.h"
 
 #include <QFile>
 #include <QProcess>
@@ -48,16 +49,16 @@ private slots:
     void unwritableTarget();
 
 private:
-    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<TestBed> m_bed;
     QString m_data;
     QSqlDatabase m_db;
 };
 
 void TestArchive::init()
 {
-    m_dir = std::make_unique<QTemporaryDir>();
-    QVERIFY(m_dir->isValid());
-    m_data = m_dir->filePath("Data");
+    m_bed = std::make_unique<TestBed>(TestBed::Start::WithoutDatabase);
+    QVERIFY(m_bed->isValid());
+    m_data = m_bed->filePath("Data");
     Database::CreateNew(m_data);
     m_db = Database::Open(m_data, Connection);
 }
@@ -66,7 +67,7 @@ void TestArchive::cleanup()
 {
     m_db = QSqlDatabase();
     Database::Close(Connection);
-    m_dir.reset();
+    m_bed.reset();
 }
 
 void TestArchive::names_data()
@@ -148,7 +149,7 @@ void TestArchive::snapshotHoldsCommittedRowsOnly()
     {
         Transaction open(writer, Transaction::Lock::Immediate);
         Database::Exec(writer, "INSERT INTO jarmu (rendszam) VALUES ('NEM-001')");
-        const QString zip = m_dir->filePath("snapshot.zip");
+        const QString zip = m_bed->filePath("snapshot.zip");
         WriteDatabaseArchive(m_data, zip);
 
         QTemporaryDir unpacked;
@@ -169,7 +170,7 @@ void TestArchive::snapshotHoldsCommittedRowsOnly()
 
 void TestArchive::replacesFileOfSameName()
 {
-    const QString zip = m_dir->filePath("mentes.zip");
+    const QString zip = m_bed->filePath("mentes.zip");
     QFile old(zip);
     QVERIFY(old.open(QIODevice::WriteOnly));
     old.write(QByteArray(100000, 'x'));
@@ -181,14 +182,14 @@ void TestArchive::replacesFileOfSameName()
 void TestArchive::unwritableTarget()
 {
     // The target's folder would have to be where a file is.
-    QFile blocker(m_dir->filePath("fajl"));
+    QFile blocker(m_bed->filePath("fajl"));
     QVERIFY(blocker.open(QIODevice::WriteOnly));
     blocker.close();
-    QVERIFY_THROWS_EXCEPTION(AppError, WriteDatabaseArchive(m_data, m_dir->filePath("fajl/x.zip")));
+    QVERIFY_THROWS_EXCEPTION(AppError, WriteDatabaseArchive(m_data, m_bed->filePath("fajl/x.zip")));
     // A folder without a database.
-    QDir().mkpath(m_dir->filePath("ures"));
-    QVERIFY_THROWS_EXCEPTION(AppError, WriteDatabaseArchive(m_dir->filePath("ures"), m_dir->filePath("y.zip")));
-    QVERIFY(!QFileInfo::exists(m_dir->filePath("y.zip")));
+    QDir().mkpath(m_bed->filePath("ures"));
+    QVERIFY_THROWS_EXCEPTION(AppError, WriteDatabaseArchive(m_bed->filePath("ures"), m_bed->filePath("y.zip")));
+    QVERIFY(!QFileInfo::exists(m_bed->filePath("y.zip")));
 }
 
 QTEST_GUILESS_MAIN(TestArchive)
