@@ -23,11 +23,6 @@ QString CompareText(const QVariant &value)
     return value.toString();
 }
 
-bool IsBlank(const QVariant &value)
-{
-    return value.isNull() || (value.typeId() == QMetaType::QString && value.toString().isEmpty());
-}
-
 const FieldDef *AutoIncKey(const TableDef *def)
 {
     if (!def || def->key.size() != 1)
@@ -37,6 +32,11 @@ const FieldDef *AutoIncKey(const TableDef *def)
 }
 
 }  // namespace
+
+bool IsBlank(const QVariant &value)
+{
+    return value.isNull() || value.toString().isEmpty();
+}
 
 DbTable::DbTable(const QString &table, QObject *parent, QSqlDatabase db)
     : QSqlTableModel(parent, db), m_def(FindTable(BareTableName(table)))

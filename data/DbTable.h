@@ -9,6 +9,10 @@
 struct FieldDef;
 struct TableDef;
 
+// A value that stands for no value: null, or one whose text is empty (an empty text,
+// an invalid date). A table reads such a field as null and stores it as NULL.
+bool IsBlank(const QVariant &value);
+
 // A table opened by a window: a QSqlTableModel with manual submit and what the
 // windows need of it. Text columns are ordered with the Hungarian case-insensitive
 // collation. Failures throw DbError with the engine's message.

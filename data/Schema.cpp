@@ -397,3 +397,42 @@ bool IsTextType(FieldType type)
 {
     return type == FieldType::Char || type == FieldType::Memo;
 }
+
+const QList<LookupDef> &Lookups()
+{
+    static const QList<LookupDef> lookups = {
+        {"jarmu", "marka", "marka", "marka_nev", true},
+        {"jarmu", "benzin", "benzin", "benzin_nev", true},
+        {"jarmu", "dolgozo", "dolgozo", "dolgozo_nev", true},
+        {"jarmu", "ugyfel", "ugyfel", "ugyfel_nev"},
+        {"jarmu", "jarmutip", "jarmutip", "jarmutip_nev"},
+        {"fogyaszt", "benzin", "benzin", "benzin_nev", false, false},
+        {"javit", "szerviz", "szerviz", "szerviz_nev"},
+        {"jarmu_kotelezo", "kotelezo", "kotelezo", "kotelezo_nev", false, false},
+        {"jarmu_kotelezo_datum", "kotelezo", "kotelezo", "kotelezo_nev", false, false},
+        {"jarmu_muvelet", "muvelet", "muvelet", "muvelet_nev", false, false},
+        {"jarmu_muvelet_datum", "muvelet", "muvelet", "muvelet_nev", false, false},
+        {"utnyilv", "dolgozo", "dolgozo", "dolgozo_nev"},
+    };
+    return lookups;
+}
+
+const LookupDef *FindLookup(const QString &table, const QString &field)
+{
+    for (const LookupDef &lookup : Lookups()) {
+        if (lookup.table.compare(table, Qt::CaseInsensitive) == 0
+            && lookup.field.compare(field, Qt::CaseInsensitive) == 0)
+            return &lookup;
+    }
+    return nullptr;
+}
+
+QString LookupSql(const LookupDef &lookup)
+{
+    QString order = QuoteIdentifier(lookup.field);
+    if (lookup.byName)
+        order = QuoteIdentifier(lookup.nameField) + QStringLiteral(" COLLATE ") + QLatin1String(HuCollation);
+    return QStringLiteral("SELECT ") + QuoteIdentifier(lookup.field) + QStringLiteral(", ")
+        + QuoteIdentifier(lookup.nameField) + QStringLiteral(" FROM ") + QuoteIdentifier(lookup.master)
+        + QStringLiteral(" ORDER BY ") + order;
+}

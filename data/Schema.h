@@ -80,3 +80,22 @@ QString QuoteIdentifier(const QString &name);
 bool IsTextType(FieldType type);
 // INT, AUTOINC and FLOAT fields.
 bool IsNumberType(FieldType type);
+
+// A field that holds the key of a master row, chosen in the forms from a drop-down of
+// the master table's names. The master table's key field has the field's name.
+struct LookupDef
+{
+    QString table;
+    QString field;
+    QString master;
+    QString nameField;
+    bool byName = false;     // the list ordered by name (HU_NOCASE), otherwise by key
+    bool blankItem = true;   // a blank item first: the field may stay empty
+};
+
+// Every lookup field of the forms.
+const QList<LookupDef> &Lookups();
+// The lookup of a table's field, case-insensitive; null when the field is none.
+const LookupDef *FindLookup(const QString &table, const QString &field);
+// "SELECT key, name FROM master ORDER BY ..." of a lookup's drop-down.
+QString LookupSql(const LookupDef &lookup);

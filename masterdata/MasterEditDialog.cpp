@@ -6,6 +6,7 @@
 #include "FormBehaviour.h"
 #include "Messages.h"
 #include "NumericEdit.h"
+#include "RecordBinder.h"
 #include "Schema.h"
 
 #include <QEvent>
@@ -39,7 +40,8 @@ int BoxWidth(const FieldDef *def)
 }  // namespace
 
 MasterEditDialog::MasterEditDialog(const EditDialogDef &def, DbTable *table, int row, QWidget *parent)
-    : QDialog(parent), m_table(table), m_row(row), m_saveErrors(def.saveErrors)
+    : QDialog(parent), m_table(table), m_row(row), m_saveErrors(def.saveErrors),
+      m_binder(new RecordBinder(table, row, this))
 {
     setObjectName(def.objectName);
     setWindowTitle(def.caption);
@@ -64,6 +66,10 @@ MasterEditDialog::MasterEditDialog(const EditDialogDef &def, DbTable *table, int
 
     for (const EditDialogDef::Field &field : def.fields)
         addField(field, page);
+    m_binder->load();
+    // Long texts show their beginning.
+    for (const FieldBox &box : std::as_const(m_fields))
+        box.edit->setCursorPosition(0);
 
     const OkCancelButtons buttons =
         AddOkCancelRow(this, layout, def.picture ? QStringLiteral(":/dialog.svg") : QString());
@@ -93,19 +99,12 @@ void MasterEditDialog::addField(const EditDialogDef::Field &field, QWidget *page
 
     FieldBox box;
     box.name = field.name;
-    if (IsNumeric(def)) {
-        box.numeric = new NumericEdit(*def, field.label, page);
-        box.edit = box.numeric;
-        box.numeric->setValue(m_table->value(m_row, field.name));
-    } else {
-        box.edit = new QLineEdit(page);
-        if (def && def->size > 0)
-            box.edit->setMaxLength(def->size);
-        box.edit->setText(m_table->value(m_row, field.name).toString());
-    }
-    box.edit->setObjectName(QStringLiteral("ed") + field.name);
+    QWidget *control = m_binder->add(QStringLiteral("ed") + field.name, field.name, field.label, page);
+    box.edit = qobject_cast<QLineEdit *>(control);
+    if (!box.edit)
+        throw DbError(QStringLiteral("Nem szövegmező: ") + m_table->tableName() + QLatin1Char('.') + field.name);
+    box.numeric = qobject_cast<NumericEdit *>(box.edit);
     box.edit->setFixedWidth(BoxWidth(def));
-    box.edit->setCursorPosition(0);
     box.edit->installEventFilter(this);
 
     if (!field.section.isEmpty()) {
@@ -127,11 +126,7 @@ void MasterEditDialog::addField(const EditDialogDef::Field &field, QWidget *page
 
 QLineEdit *MasterEditDialog::fieldEdit(const QString &field) const
 {
-    for (const FieldBox &box : m_fields) {
-        if (box.name.compare(field, Qt::CaseInsensitive) == 0)
-            return box.edit;
-    }
-    return nullptr;
+    return qobject_cast<QLineEdit *>(m_binder->control(field));
 }
 
 QHBoxLayout *MasterEditDialog::fieldRow(const QString &field) const
@@ -143,14 +138,6 @@ QHBoxLayout *MasterEditDialog::fieldRow(const QString &field) const
     return nullptr;
 }
 
-void MasterEditDialog::writeFields()
-{
-    for (const FieldBox &box : std::as_const(m_fields)) {
-        const QVariant value = box.numeric ? box.numeric->value() : QVariant(box.edit->text());
-        m_table->setValue(m_row, box.name, value);
-    }
-}
-
 void MasterEditDialog::accept()
 {
     // A number that does not convert is refused before anything is written.
@@ -159,7 +146,7 @@ void MasterEditDialog::accept()
             return;
     }
     try {
-        writeFields();
+        m_binder->store();
         writeExtraFields();
         m_table->post();
     } catch (const DbError &error) {

@@ -12,6 +12,7 @@ class QFormLayout;
 class QHBoxLayout;
 class QLineEdit;
 class QPushButton;
+class RecordBinder;
 
 // The edit dialog of a master-data table. The browser puts one row of its table
 // into insert or edit state and shows the dialog; each text box shows one field of
@@ -59,11 +60,11 @@ private:
     };
 
     void addField(const EditDialogDef::Field &field, QWidget *page);
-    void writeFields();
 
     DbTable *m_table;
     int m_row;
     EditDialogDef::SaveErrors m_saveErrors;
+    RecordBinder *m_binder;
     QFormLayout *m_form = nullptr;
     QPushButton *m_ok = nullptr;
     QPushButton *m_cancel = nullptr;

@@ -3,6 +3,7 @@
 #include "Database.h"
 #include "JobRecorder.h"
 #include "Transaction.h"
+#include "TestBed.h"
 #include "ZipWriter.h"
 
 #include <QCryptographicHash>
@@ -119,16 +120,16 @@ private:
     QString archiveNow(const QString &name);
     // The zip of one file under entryName.
     QString zipOf(const QString &source, const QString &entryName, const QString &zipName);
-    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<TestBed> m_bed;
     QString m_data;
     QSqlDatabase m_db;
 };
 
 void TestArchive::init()
 {
-    m_dir = std::make_unique<QTemporaryDir>();
-    QVERIFY(m_dir->isValid());
-    m_data = m_dir->filePath("Data");
+    m_bed = std::make_unique<TestBed>(TestBed::Start::WithoutDatabase);
+    QVERIFY(m_bed->isValid());
+    m_data = m_bed->filePath("Data");
     Database::CreateNew(m_data);
     m_db = Database::Open(m_data, Connection);
 }
@@ -137,7 +138,7 @@ void TestArchive::cleanup()
 {
     m_db = QSqlDatabase();
     Database::Close(Connection);
-    m_dir.reset();
+    m_bed.reset();
 }
 
 void TestArchive::names_data()
@@ -219,7 +220,7 @@ void TestArchive::snapshotHoldsCommittedRowsOnly()
     {
         Transaction open(writer, Transaction::Lock::Immediate);
         Database::Exec(writer, "INSERT INTO jarmu (rendszam) VALUES ('NEM-001')");
-        const QString zip = m_dir->filePath("snapshot.zip");
+        const QString zip = m_bed->filePath("snapshot.zip");
         WriteDatabaseArchive(m_data, zip);
 
         QTemporaryDir unpacked;
@@ -240,7 +241,7 @@ void TestArchive::snapshotHoldsCommittedRowsOnly()
 
 void TestArchive::replacesFileOfSameName()
 {
-    const QString zip = m_dir->filePath("mentes.zip");
+    const QString zip = m_bed->filePath("mentes.zip");
     QFile old(zip);
     QVERIFY(old.open(QIODevice::WriteOnly));
     old.write(QByteArray(100000, 'x'));
@@ -252,26 +253,26 @@ void TestArchive::replacesFileOfSameName()
 void TestArchive::unwritableTarget()
 {
     // The target's folder would have to be where a file is.
-    QFile blocker(m_dir->filePath("fajl"));
+    QFile blocker(m_bed->filePath("fajl"));
     QVERIFY(blocker.open(QIODevice::WriteOnly));
     blocker.close();
-    QVERIFY_THROWS_EXCEPTION(AppError, WriteDatabaseArchive(m_data, m_dir->filePath("fajl/x.zip")));
+    QVERIFY_THROWS_EXCEPTION(AppError, WriteDatabaseArchive(m_data, m_bed->filePath("fajl/x.zip")));
     // A folder without a database.
-    QDir().mkpath(m_dir->filePath("ures"));
-    QVERIFY_THROWS_EXCEPTION(AppError, WriteDatabaseArchive(m_dir->filePath("ures"), m_dir->filePath("y.zip")));
-    QVERIFY(!QFileInfo::exists(m_dir->filePath("y.zip")));
+    QDir().mkpath(m_bed->filePath("ures"));
+    QVERIFY_THROWS_EXCEPTION(AppError, WriteDatabaseArchive(m_bed->filePath("ures"), m_bed->filePath("y.zip")));
+    QVERIFY(!QFileInfo::exists(m_bed->filePath("y.zip")));
 }
 
 QString TestArchive::archiveNow(const QString &name)
 {
-    const QString zip = m_dir->filePath(name);
+    const QString zip = m_bed->filePath(name);
     WriteDatabaseArchive(m_data, zip);
     return zip;
 }
 
 QString TestArchive::zipOf(const QString &source, const QString &entryName, const QString &zipName)
 {
-    const QString zip = m_dir->filePath(zipName);
+    const QString zip = m_bed->filePath(zipName);
     ZipWriter writer(zip);
     writer.addFile(source, entryName);
     writer.finish();
@@ -288,7 +289,7 @@ void TestArchive::progressRunsToTheEnd()
         transaction.commit();
     }
     JobRecorder progress;
-    const QString zip = m_dir->filePath("halad.zip");
+    const QString zip = m_bed->filePath("halad.zip");
     WriteDatabaseArchive(m_data, zip, &progress);
     QCOMPARE(progress.statuses, QStringList{"Adatbázis mentése: " + QDir::toNativeSeparators(zip)});
     QCOMPARE(progress.maximumSet, 101);
@@ -311,7 +312,7 @@ void TestArchive::anotherProcessWritesDuringArchive()
         transaction.commit();
     }
     // Each transaction: 40 refuellings and 40 repairs, numbered on from the last.
-    const QString script = m_dir->filePath("writer.py");
+    const QString script = m_bed->filePath("writer.py");
     WriteFile(script, R"py(import os, sqlite3, sys, time
 db = sqlite3.connect(sys.argv[1], timeout=60, isolation_level=None)
 n = 0
@@ -327,7 +328,7 @@ while not os.path.exists(sys.argv[2]):
     # without one would keep every reader out.
     time.sleep(0.005)
 )py");
-    const QString stop = m_dir->filePath("stop");
+    const QString stop = m_bed->filePath("stop");
     QProcess writer;
     writer.start("python3", {script, Database::FilePath(m_data), stop});
     QVERIFY(writer.waitForStarted());
@@ -347,7 +348,7 @@ while not os.path.exists(sys.argv[2]):
         QTRY_VERIFY_WITH_TIMEOUT(committed() > printed, 30000);
         int before = 0;
         int after = 0;
-        const QString zip = m_dir->filePath(QString("irasKozben%1.zip").arg(round));
+        const QString zip = m_bed->filePath(QString("irasKozben%1.zip").arg(round));
         try {
             before = rowsNow();
             WriteDatabaseArchive(m_data, zip);
@@ -428,7 +429,7 @@ void TestArchive::restoreBringsBackTheArchivedRecords()
     QVERIFY(changed != archived);
 
     JobRecorder progress;
-    const QString keep = ArchiveFileName(ArchiveFolder(m_dir->path()), QDate(2018, 5, 14));
+    const QString keep = ArchiveFileName(ArchiveFolder(m_bed->path()), QDate(2018, 5, 14));
     RestoreDatabaseArchive(m_data, zip, keep, &progress);
 
     // The program's open connection sees the archived records, exactly.
@@ -496,7 +497,7 @@ void TestArchive::refusedArchiveLeavesDatabaseUntouched()
     qint64 maxBytes = MaxRestoreBytes;
     QString zip;
     if (kind == "garbage") {
-        zip = m_dir->filePath("garbage.zip");
+        zip = m_bed->filePath("garbage.zip");
         WriteFile(zip, QByteArray(5000, 'x'));
     } else if (kind == "other entry") {
         zip = zipOf(otherFile, "adatok.db", "other.zip");
@@ -510,7 +511,7 @@ void TestArchive::refusedArchiveLeavesDatabaseUntouched()
         // Pages in the middle overwritten: the file still opens.
         for (qsizetype i = bytes.size() / 2; i < bytes.size() / 2 + 8192; ++i)
             bytes[i] = char(0x5a);
-        const QString damaged = m_dir->filePath("damaged.sqlite");
+        const QString damaged = m_bed->filePath("damaged.sqlite");
         WriteFile(damaged, bytes);
         zip = zipOf(damaged, "flottix.sqlite", "damaged.zip");
     } else if (kind == "foreign database") {
@@ -535,18 +536,18 @@ void TestArchive::refusedArchiveLeavesDatabaseUntouched()
         const qsizetype central = bytes.indexOf("PK\x01\x02");
         QVERIFY(central > 0);
         Patch32(bytes, central + 24, 4096);
-        zip = m_dir->filePath("lying.zip");
+        zip = m_bed->filePath("lying.zip");
         WriteFile(zip, bytes);
     } else if (kind == "flipped byte") {
         QByteArray bytes = ReadFile(good);
         bytes[bytes.size() / 2] = char(bytes[bytes.size() / 2] ^ 0x55);
-        zip = m_dir->filePath("flipped.zip");
+        zip = m_bed->filePath("flipped.zip");
         WriteFile(zip, bytes);
     }
     QVERIFY(!zip.isEmpty());
 
     const QByteArray hash = FileHash(Database::FilePath(m_data));
-    const QString keep = m_dir->filePath("Archiv/megorzott.zip");
+    const QString keep = m_bed->filePath("Archiv/megorzott.zip");
     try {
         RestoreDatabaseArchive(m_data, zip, keep, nullptr, maxBytes);
         QFAIL("the archive was restored");
@@ -573,7 +574,7 @@ void TestArchive::restoreWaitsForNoOneAndFailsWhole()
         Transaction reading(reader);
         QSqlQuery held = Database::Query(reader, "SELECT COUNT(*) FROM jarmu");
         QVERIFY(held.next());
-        QVERIFY_THROWS_EXCEPTION(DbError, RestoreDatabaseArchive(m_data, zip, m_dir->filePath("keep.zip")));
+        QVERIFY_THROWS_EXCEPTION(DbError, RestoreDatabaseArchive(m_data, zip, m_bed->filePath("keep.zip")));
         QCOMPARE(Rows(reader), rows);
     }
     QCOMPARE(Rows(m_db), rows);

@@ -2,6 +2,7 @@
 #include "DbTable.h"
 #include "Schema.h"
 #include "Transaction.h"
+#include "TestBed.h"
 
 #include <QSqlQuery>
 #include <QStringDecoder>
@@ -94,16 +95,16 @@ private:
     void addEmployees(const QStringList &names, const QString &field = "dolgozo_nev");
     void addRefuellings();
 
-    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<TestBed> m_bed;
     QSqlDatabase m_db;
 };
 
 void TestDatabase::init()
 {
-    m_dir = std::make_unique<QTemporaryDir>();
-    QVERIFY(m_dir->isValid());
-    Database::CreateNew(m_dir->path());
-    m_db = Database::Open(m_dir->path(), Connection);
+    m_bed = std::make_unique<TestBed>(TestBed::Start::WithoutDatabase);
+    QVERIFY(m_bed->isValid());
+    Database::CreateNew(m_bed->folder());
+    m_db = Database::Open(m_bed->folder(), Connection);
 }
 
 void TestDatabase::cleanup()
@@ -111,7 +112,7 @@ void TestDatabase::cleanup()
     m_db = QSqlDatabase();
     Database::Close(Connection);
     Database::Close();
-    m_dir.reset();
+    m_bed.reset();
 }
 
 void TestDatabase::addEmployees(const QStringList &names, const QString &field)
@@ -184,7 +185,7 @@ void TestDatabase::openSetsConnection()
 void TestDatabase::execSqlUsesMainConnection()
 {
     QVERIFY_THROWS_EXCEPTION(DbError, ExecSql("DELETE FROM tmpossz"));
-    Database::Open(m_dir->path());
+    Database::Open(m_bed->folder());
     ExecSql("INSERT INTO tmpossz (tipus, jarmu, blokk, cim, ar) VALUES (1, 1, 1, 'x', 2.5);");
     QCOMPARE(Count(m_db, "tmpossz"), 1);
     QVERIFY_THROWS_EXCEPTION(DbError, ExecSql("INSERT INTO nincs VALUES (1)"));
@@ -548,7 +549,7 @@ void TestDatabase::createNewLeavesOnlyTheComplete()
 {
     QFETCH(QByteArray, leftover);
     QFETCH(QByteArray, journal);
-    const QString folder = m_dir->filePath("uj");
+    const QString folder = m_bed->filePath("uj");
     QVERIFY(QDir().mkpath(folder));
     const QString temporary = Database::FilePath(folder) + ".new";
     const auto put = [](const QString &path, const QByteArray &bytes) {
@@ -585,7 +586,7 @@ void TestDatabase::holdsDatabase()
 {
     QFETCH(QByteArray, content);
     QFETCH(bool, holds);
-    const QString folder = m_dir->filePath("vizsgalt");
+    const QString folder = m_bed->filePath("vizsgalt");
     QVERIFY(QDir().mkpath(folder));
     if (!content.isNull()) {
         QFile file(Database::FilePath(folder));
@@ -595,7 +596,7 @@ void TestDatabase::holdsDatabase()
     QCOMPARE(Database::HoldsDatabase(folder), holds);
     Database::RemoveIncomplete(folder);
     QCOMPARE(QFileInfo::exists(Database::FilePath(folder)), holds);
-    QVERIFY(Database::HoldsDatabase(m_dir->path()));
+    QVERIFY(Database::HoldsDatabase(m_bed->folder()));
 }
 
 void TestDatabase::cancelNewRow()

@@ -4,11 +4,11 @@
 #include "IndexMaintenance.h"
 #include "Schema.h"
 #include "Transaction.h"
+#include "TestBed.h"
 
 #include <QFile>
 #include <QProcess>
 #include <QSqlQuery>
-#include <QTemporaryDir>
 #include <QtTest>
 
 namespace {
@@ -112,29 +112,29 @@ private slots:
 private:
     JobRecorder run(const QString &folderText = QString());
 
-    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<TestBed> m_bed;
     QSqlDatabase m_db;
 };
 
 void TestIndexMaintenance::init()
 {
-    m_dir = std::make_unique<QTemporaryDir>();
-    QVERIFY(m_dir->isValid());
-    Database::CreateNew(m_dir->path());
-    m_db = Database::Open(m_dir->path(), Connection);
+    m_bed = std::make_unique<TestBed>(TestBed::Start::WithoutDatabase);
+    QVERIFY(m_bed->isValid());
+    Database::CreateNew(m_bed->folder());
+    m_db = Database::Open(m_bed->folder(), Connection);
 }
 
 void TestIndexMaintenance::cleanup()
 {
     m_db = QSqlDatabase();
     Database::Close(Connection);
-    m_dir.reset();
+    m_bed.reset();
 }
 
 JobRecorder TestIndexMaintenance::run(const QString &folderText)
 {
     JobRecorder recorder;
-    RunIndexMaintenance(folderText.isNull() ? m_dir->path() : folderText, recorder);
+    RunIndexMaintenance(folderText.isNull() ? m_bed->folder() : folderText, recorder);
     return recorder;
 }
 
@@ -229,19 +229,19 @@ void TestIndexMaintenance::lockedDatabase()
     std::optional<Transaction> holder;
     QSqlDatabase second;
     if (childProcess) {
-        other.start("sqlite3", {Database::FilePath(m_dir->path())});
+        other.start("sqlite3", {Database::FilePath(m_bed->folder())});
         QVERIFY(other.waitForStarted());
         other.write("BEGIN IMMEDIATE;\nINSERT INTO fogyaszt (jarmu, liter) VALUES (1, 10);\n");
-        QTRY_VERIFY(WriteLocked(m_dir->path()));
+        QTRY_VERIFY(WriteLocked(m_bed->folder()));
         QCOMPARE(other.state(), QProcess::Running);
     } else {
-        second = Database::Open(m_dir->path(), "maintenance-holder");
+        second = Database::Open(m_bed->folder(), "maintenance-holder");
         holder.emplace(second, Transaction::Lock::Immediate);
         Database::Exec(second, "INSERT INTO fogyaszt (jarmu, liter) VALUES (1, 10)");
     }
 
     const JobRecorder recorder = run();
-    QCOMPARE(recorder.errors, QStringList{BusyMessage + QDir::toNativeSeparators(Database::FilePath(m_dir->path()))});
+    QCOMPARE(recorder.errors, QStringList{BusyMessage + QDir::toNativeSeparators(Database::FilePath(m_bed->folder()))});
     QVERIFY(recorder.infos.isEmpty());
 
     if (childProcess) {
@@ -275,13 +275,13 @@ void TestIndexMaintenance::damagedFile()
     Database::Close(Connection);
 
     // The table's root page gets an impossible page type.
-    QFile file(Database::FilePath(m_dir->path()));
+    QFile file(Database::FilePath(m_bed->folder()));
     QVERIFY(file.open(QIODevice::ReadWrite));
     QVERIFY(file.seek((page - 1) * bytes));
     file.write(QByteArray(8, char(0x7f)));
     file.close();
 
-    m_db = Database::Open(m_dir->path(), Connection);
+    m_db = Database::Open(m_bed->folder(), Connection);
     const JobRecorder recorder = run();
     QCOMPARE(recorder.errors.size(), 2);
     QVERIFY(recorder.errors.at(0).startsWith("Ismeretlen hiba: javit.DB\r\n"));
@@ -294,7 +294,7 @@ void TestIndexMaintenance::damagedFile()
 
 void TestIndexMaintenance::missingFolder()
 {
-    const JobRecorder recorder = run(m_dir->filePath("nincs"));
+    const JobRecorder recorder = run(m_bed->filePath("nincs"));
     QCOMPARE(recorder.errors, QStringList{"Nem létező adatbázis mappa."});
     QCOMPARE(recorder.maximumSet, 0);
     QVERIFY(recorder.statuses.isEmpty());
@@ -303,7 +303,7 @@ void TestIndexMaintenance::missingFolder()
 void TestIndexMaintenance::folderWithTrailingSlash()
 {
     Database::Exec(m_db, "DROP INDEX marka__idx_marka_nev");
-    const JobRecorder recorder = run(m_dir->path() + "/");
+    const JobRecorder recorder = run(m_bed->folder() + "/");
     QVERIFY(recorder.errors.isEmpty());
     QCOMPARE(StoredIndexes(m_db).value("marka").keys(), ExpectedIndexNames("marka"));
 }

@@ -1,5 +1,6 @@
 #include "Database.h"
 #include "Schema.h"
+#include "TestBed.h"
 
 #include <QSqlQuery>
 #include <QTemporaryDir>
@@ -81,23 +82,23 @@ private slots:
     void dropAndRebuildIndexes();
 
 private:
-    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<TestBed> m_bed;
     QSqlDatabase m_db;
 };
 
 void TestSchema::init()
 {
-    m_dir = std::make_unique<QTemporaryDir>();
-    QVERIFY(m_dir->isValid());
-    Database::CreateNew(m_dir->path());
-    m_db = Database::Open(m_dir->path(), "schema-test");
+    m_bed = std::make_unique<TestBed>(TestBed::Start::WithoutDatabase);
+    QVERIFY(m_bed->isValid());
+    Database::CreateNew(m_bed->folder());
+    m_db = Database::Open(m_bed->folder(), "schema-test");
 }
 
 void TestSchema::cleanup()
 {
     m_db = QSqlDatabase();
     Database::Close("schema-test");
-    m_dir.reset();
+    m_bed.reset();
 }
 
 void TestSchema::tableList()
@@ -378,7 +379,7 @@ void TestSchema::autoIncAndCompositeKeys()
 
 void TestSchema::createNewRefusesExistingFile()
 {
-    QVERIFY_THROWS_EXCEPTION(DbError, Database::CreateNew(m_dir->path()));
+    QVERIFY_THROWS_EXCEPTION(DbError, Database::CreateNew(m_bed->folder()));
     QCOMPARE(Database::TableNames(m_db).size(), 24);
 }
 

@@ -6,6 +6,7 @@
 #include "PasswordHash.h"
 #include "Schema.h"
 #include "VersionUpgrade.h"
+#include "TestBed.h"
 
 #include <QCryptographicHash>
 #include <QFile>
@@ -84,23 +85,23 @@ private:
     UpgradeResult upgrade(JobRecorder &recorder);
     QStringList storedFields(const QString &table);
 
-    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<TestBed> m_bed;
     QSqlDatabase m_db;
 };
 
 void TestUpgrade::init()
 {
-    m_dir = std::make_unique<QTemporaryDir>();
-    QVERIFY(m_dir->isValid());
-    Database::CreateNew(m_dir->path());
-    m_db = Database::Open(m_dir->path(), Connection);
+    m_bed = std::make_unique<TestBed>(TestBed::Start::WithoutDatabase);
+    QVERIFY(m_bed->isValid());
+    Database::CreateNew(m_bed->folder());
+    m_db = Database::Open(m_bed->folder(), Connection);
 }
 
 void TestUpgrade::cleanup()
 {
     m_db = QSqlDatabase();
     Database::Close(Connection);
-    m_dir.reset();
+    m_bed.reset();
 }
 
 void TestUpgrade::makeOld(const QStringList &keep)
@@ -134,7 +135,7 @@ void TestUpgrade::fillOldRecords()
 
 UpgradeResult TestUpgrade::upgrade(JobRecorder &recorder)
 {
-    return RunVersionUpgrade(m_dir->path(), recorder);
+    return RunVersionUpgrade(m_bed->folder(), recorder);
 }
 
 QStringList TestUpgrade::storedFields(const QString &table)
@@ -238,8 +239,8 @@ void TestUpgrade::archiveWrittenBeforeChanges()
     makeOld();
     fillOldRecords();
     // An earlier archive of the day is kept.
-    const QString dated = ArchiveFileName(ArchiveFolder(m_dir->path()), QDate::currentDate());
-    QDir().mkpath(ArchiveFolder(m_dir->path()));
+    const QString dated = ArchiveFileName(ArchiveFolder(m_bed->folder()), QDate::currentDate());
+    QDir().mkpath(ArchiveFolder(m_bed->folder()));
     QFile earlier(dated);
     QVERIFY(earlier.open(QIODevice::WriteOnly));
     earlier.write("earlier");
@@ -265,7 +266,7 @@ void TestUpgrade::archiveWrittenBeforeChanges()
 
 void TestUpgrade::currentDatabaseRunsNoStatement()
 {
-    const QString path = Database::FilePath(m_dir->path());
+    const QString path = Database::FilePath(m_bed->folder());
     Database::Exec(m_db, "INSERT INTO felhasznalo (felhasznalo, jelszo) VALUES ('admin', :hash)",
                    {{"hash", HashPassword("titok")}});
     const QByteArray before = FileHash(path);
@@ -274,7 +275,7 @@ void TestUpgrade::currentDatabaseRunsNoStatement()
     const UpgradeResult result = upgrade(recorder);
     QCOMPARE(result.statements, 0);
     QVERIFY(result.archive.isEmpty());
-    QVERIFY(!QFileInfo::exists(ArchiveFolder(m_dir->path())));
+    QVERIFY(!QFileInfo::exists(ArchiveFolder(m_bed->folder())));
     QCOMPARE(FileHash(path), before);
     QCOMPARE(recorder.maximumSet, 33);
     QCOMPARE(recorder.position, 33);
@@ -288,12 +289,12 @@ void TestUpgrade::secondRunChangesNothing()
     fillOldRecords();
     JobRecorder first;
     upgrade(first);
-    const QByteArray before = FileHash(Database::FilePath(m_dir->path()));
+    const QByteArray before = FileHash(Database::FilePath(m_bed->folder()));
     JobRecorder second;
     const UpgradeResult result = upgrade(second);
     QCOMPARE(result.statements, 0);
     QVERIFY(result.archive.isEmpty());
-    QCOMPARE(FileHash(Database::FilePath(m_dir->path())), before);
+    QCOMPARE(FileHash(Database::FilePath(m_bed->folder())), before);
 }
 
 void TestUpgrade::existingVehicleTypesGetNoRows()
@@ -364,7 +365,7 @@ void TestUpgrade::floatLitresLeftAlone()
 void TestUpgrade::missingFolder()
 {
     JobRecorder recorder;
-    const UpgradeResult result = RunVersionUpgrade(m_dir->filePath("nincs"), recorder);
+    const UpgradeResult result = RunVersionUpgrade(m_bed->filePath("nincs"), recorder);
     QVERIFY(!result.ran);
     QCOMPARE(recorder.errors, QStringList{"Nem létező adatbázis mappa."});
     QCOMPARE(recorder.maximumSet, 0);
@@ -375,7 +376,7 @@ void TestUpgrade::folderWithTrailingSlash()
 {
     makeOld();
     JobRecorder recorder;
-    const UpgradeResult result = RunVersionUpgrade(m_dir->path() + "/", recorder);
+    const UpgradeResult result = RunVersionUpgrade(m_bed->folder() + "/", recorder);
     QVERIFY(result.ran);
     QVERIFY(recorder.errors.isEmpty());
     QVERIFY(!result.archive.contains("//"));

@@ -5,6 +5,7 @@
 #include "Ini.h"
 #include "Messages.h"
 #include "Upd_Main.h"
+#include "TestBed.h"
 
 #include <QCryptographicHash>
 #include <QFile>
@@ -13,7 +14,6 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QTemporaryDir>
 #include <QtTest>
 
 namespace {
@@ -57,7 +57,7 @@ private slots:
 private:
     void record(Tfrm_UpdMain &window);
 
-    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<TestBed> m_bed;
     QString m_data;
     QList<Shown> m_shown;
 };
@@ -69,13 +69,11 @@ void TestUpdWindow::initTestCase()
 
 void TestUpdWindow::init()
 {
-    m_dir = std::make_unique<QTemporaryDir>();
-    QVERIFY(m_dir->isValid());
+    m_bed = std::make_unique<TestBed>(TestBed::Start::WithoutDatabase);
+    QVERIFY(m_bed->isValid());
     AppState &g = G();
-    g.BaseFolder = m_dir->path();
-    g.ProgramFolder = m_dir->path();
-    g.IniFileName = m_dir->filePath("Flottix.ini");
-    m_data = m_dir->filePath("Adatok");
+    g.ProgramFolder = m_bed->folder();
+    m_data = m_bed->filePath("Adatok");
     Database::CreateNew(m_data);
     QVERIFY(IniWriteTextTo(g.IniFileName, "Adatbazis", "Utvonal", m_data));
     m_shown.clear();
@@ -83,8 +81,7 @@ void TestUpdWindow::init()
 
 void TestUpdWindow::cleanup()
 {
-    SetMessageResponder(nullptr);
-    m_dir.reset();
+    m_bed.reset();
 }
 
 void TestUpdWindow::record(Tfrm_UpdMain &window)
@@ -141,7 +138,7 @@ void TestUpdWindow::folderFromIni()
         QVERIFY(QFile::remove(G().IniFileName));
     Tfrm_UpdMain window;
     QCOMPARE(Child<QLineEdit>(&window, "edUtvonal")->text(), configured ? m_data : DefaultDatabaseFolder());
-    QCOMPARE(DefaultDatabaseFolder(), m_dir->filePath("Data"));
+    QCOMPARE(DefaultDatabaseFolder(), m_bed->filePath("Data"));
 }
 
 void TestUpdWindow::upgradeOnCurrentDatabase()
@@ -176,7 +173,7 @@ void TestUpdWindow::missingFolder()
 {
     Tfrm_UpdMain window;
     record(window);
-    Child<QLineEdit>(&window, "edUtvonal")->setText(m_dir->filePath("nincs"));
+    Child<QLineEdit>(&window, "edUtvonal")->setText(m_bed->filePath("nincs"));
     for (const char *button : {"btnKarbantartas", "btnVerziovaltas"}) {
         m_shown.clear();
         Child<QPushButton>(&window, button)->click();
@@ -188,12 +185,12 @@ void TestUpdWindow::missingFolder()
 
 void TestUpdWindow::folderWithoutDatabase()
 {
-    QDir().mkpath(m_dir->filePath("ures"));
+    QDir().mkpath(m_bed->filePath("ures"));
     Tfrm_UpdMain window;
     record(window);
     QLineEdit *folder = Child<QLineEdit>(&window, "edUtvonal");
     folder->clear();
-    QTest::keyClicks(folder, m_dir->filePath("ures"));
+    QTest::keyClicks(folder, m_bed->filePath("ures"));
     Child<QPushButton>(&window, "btnKarbantartas")->click();
     QCOMPARE(m_shown.size(), 1);
     QCOMPARE(m_shown.first().record.caption, QString("Hiba"));

@@ -14,7 +14,7 @@
 #include "LookupCombo.h"
 #include "NumericEdit.h"
 #include "RecordActions.h"
-#include "RecordFields.h"
+#include "RecordBinder.h"
 #include "Schema.h"
 #include "Seged.h"
 #include "TableDataset.h"
@@ -52,90 +52,6 @@ namespace {
 const char *const kWindowName = "frm_Jarmu";
 const char *const kVehicleTable = "jarmu";
 
-// The look-up drop-downs of the general tab: brands, fuels and employees by name,
-// operators and vehicle types in key order.
-const char *const kBrandSql = "SELECT marka, marka_nev FROM marka ORDER BY marka_nev COLLATE HU_NOCASE";
-const char *const kFuelSql = "SELECT benzin, benzin_nev FROM benzin ORDER BY benzin_nev COLLATE HU_NOCASE";
-const char *const kEmployeeSql =
-    "SELECT dolgozo, dolgozo_nev FROM dolgozo ORDER BY dolgozo_nev COLLATE HU_NOCASE";
-const char *const kOperatorSql = "SELECT ugyfel, ugyfel_nev FROM ugyfel ORDER BY ugyfel";
-const char *const kVehicleTypeSql = "SELECT jarmutip, jarmutip_nev FROM jarmutip ORDER BY jarmutip";
-
-const FieldDef *VehicleField(const QString &field)
-{
-    const TableDef *table = FindTable(QLatin1String(kVehicleTable));
-    return table ? table->field(field) : nullptr;
-}
-
-bool IsBlank(const QVariant &value)
-{
-    return value.isNull() || !value.isValid() || value.toString().isEmpty();
-}
-
-// Whether writing wanted into a field holding stored would change it.
-bool SameValue(const QVariant &stored, const QVariant &wanted, FieldType type)
-{
-    if (IsBlank(stored) || IsBlank(wanted))
-        return IsBlank(stored) && IsBlank(wanted);
-    switch (type) {
-    case FieldType::AutoInc:
-    case FieldType::Int:
-    case FieldType::Float:
-        return stored.toDouble() == wanted.toDouble();
-    case FieldType::Date:
-        return stored.toString().left(10) == wanted.toDate().toString(Qt::ISODate);
-    default:
-        return stored.toString() == wanted.toString();
-    }
-}
-
-// The value a general-tab control holds, in the field's type. Throws EntryError,
-// naming the field by its caption, for a text that is no value of the field.
-QVariant ControlValue(QWidget *control, const FieldDef &field)
-{
-    if (auto *number = qobject_cast<NumericEdit *>(control))
-        return number->checkedValue();
-    if (auto *edit = qobject_cast<QLineEdit *>(control)) {
-        const QString text = edit->text().trimmed();
-        if (field.type != FieldType::Date || text.isEmpty())
-            return edit->text();
-        const QDate date = ParseDateText(text);
-        if (!date.isValid())
-            throw EntryError(InvalidDateMessage(edit->accessibleName()), edit);
-        return date;
-    }
-    if (auto *combo = qobject_cast<QComboBox *>(control))
-        return combo->isEditable() ? QVariant(combo->currentText()) : combo->currentData();
-    if (auto *check = qobject_cast<QCheckBox *>(control))
-        return check->isChecked() ? QStringLiteral("I") : QStringLiteral("N");
-    if (auto *memo = qobject_cast<QPlainTextEdit *>(control))
-        return memo->toPlainText();
-    return {};
-}
-
-void ShowValue(QWidget *control, const FieldDef &field, const QVariant &value)
-{
-    if (auto *number = qobject_cast<NumericEdit *>(control)) {
-        number->setValue(value);
-    } else if (auto *edit = qobject_cast<QLineEdit *>(control)) {
-        if (field.type == FieldType::Date) {
-            const QDate date = QDate::fromString(value.toString().left(10), Qt::ISODate);
-            edit->setText(date.isValid() ? FormatDate(date) : QString());
-        } else {
-            edit->setText(value.toString());
-        }
-    } else if (auto *combo = qobject_cast<QComboBox *>(control)) {
-        if (combo->isEditable())
-            combo->setCurrentText(value.toString());
-        else
-            ShowLookupKey(combo, value);
-    } else if (auto *check = qobject_cast<QCheckBox *>(control)) {
-        check->setChecked(value.toString() == QLatin1String("I"));
-    } else if (auto *memo = qobject_cast<QPlainTextEdit *>(control)) {
-        memo->setPlainText(value.toString());
-    }
-}
-
 QString GridName(const QString &listName)
 {
     // TblTankol -> grdTankol
@@ -152,6 +68,7 @@ Tfrm_Jarmu::Tfrm_Jarmu(QWidget *parent) : QWidget(parent)
     resize(800, G().CardHeight > 0 ? G().CardHeight : 560);
 
     m_tbl = new DbTable(QLatin1String(kVehicleTable), this);
+    m_binder = new RecordBinder(m_tbl, -1, this);
     for (const CardListDef &def : CardLists()) {
         RecordList list;
         list.table = new DbTable(def.table, this);
@@ -286,47 +203,21 @@ QList<QAction *> Tfrm_Jarmu::actions(const QList<CardAction> &which) const
     return result;
 }
 
-QLineEdit *Tfrm_Jarmu::addTextEdit(const QString &name, const QString &field)
-{
-    auto *edit = new QLineEdit;
-    edit->setObjectName(name);
-    if (const FieldDef *def = VehicleField(field); def && def->type == FieldType::Char && def->size > 0)
-        edit->setMaxLength(def->size);
-    m_general.append({field, edit});
-    return edit;
-}
-
-QLineEdit *Tfrm_Jarmu::addNumberEdit(const QString &name, const QString &field, const QString &caption)
-{
-    const FieldDef *def = VehicleField(field);
-    auto *edit = new NumericEdit(def ? *def : FieldDef{field, FieldType::Int}, caption);
-    edit->setObjectName(name);
-    m_general.append({field, edit});
-    return edit;
-}
-
-QComboBox *Tfrm_Jarmu::addLookup(const QString &name, const QString &field)
-{
-    auto *combo = new QComboBox;
-    combo->setObjectName(name);
-    m_general.append({field, combo});
-    return combo;
-}
-
-LookupCombo *Tfrm_Jarmu::addMasterLookup(const QString &name, const QString &field, const char *sql)
-{
-    auto *combo = new LookupCombo(m_tbl->database().connectionName(), QLatin1String(sql));
-    combo->setObjectName(name);
-    m_general.append({field, combo});
-    return combo;
-}
-
 QWidget *Tfrm_Jarmu::createGeneralPage()
 {
     auto *page = new QWidget;
     auto *pageLayout = new QVBoxLayout(page);
     pageLayout->setContentsMargins(0, 0, 0, 0);
     pageLayout->addWidget(createToolBar(GeneralTab));
+    const auto text = [this, page](const char *name, const char *field) {
+        return static_cast<QLineEdit *>(m_binder->add(QLatin1String(name), QLatin1String(field), QString(), page));
+    };
+    const auto number = [this, page](const char *name, const char *field, const QString &caption) {
+        return static_cast<QLineEdit *>(m_binder->add(QLatin1String(name), QLatin1String(field), caption, page));
+    };
+    const auto lookup = [this, page](const char *name, const char *field) {
+        return static_cast<LookupCombo *>(m_binder->add(QLatin1String(name), QLatin1String(field), QString(), page));
+    };
 
     auto *grid = new QGridLayout;
     pageLayout->addLayout(grid);
@@ -347,44 +238,38 @@ QWidget *Tfrm_Jarmu::createGeneralPage()
     };
 
     // Left column.
-    m_cbMarka = addMasterLookup(QStringLiteral("cbMarka"), QStringLiteral("marka"), kBrandSql);
+    m_cbMarka = lookup("cbMarka", "marka");
     put(0, 0, QStringLiteral("Gépjármű márkája"), m_cbMarka);
-    QLineEdit *tipus = addTextEdit(QStringLiteral("edTipus"), QStringLiteral("tipus"));
+    QLineEdit *tipus = text("edTipus", "tipus");
     put(1, 0, QStringLiteral("Típus"), tipus);
-    QLineEdit *rendszam = addTextEdit(QStringLiteral("edRendszam"), QStringLiteral("rendszam"));
+    QLineEdit *rendszam = text("edRendszam", "rendszam");
     upperCase(rendszam);
     put(2, 0, QStringLiteral("Rendszám"), rendszam);
-    QLineEdit *alvaz = addTextEdit(QStringLiteral("edAlvazszam"), QStringLiteral("alvazszam"));
+    QLineEdit *alvaz = text("edAlvazszam", "alvazszam");
     upperCase(alvaz);
     put(3, 0, QStringLiteral("Alvázszám"), alvaz);
-    QLineEdit *motor = addTextEdit(QStringLiteral("edMotorszam"), QStringLiteral("motorszam"));
+    QLineEdit *motor = text("edMotorszam", "motorszam");
     upperCase(motor);
     put(4, 0, QStringLiteral("Motorszám"), motor);
-    QLineEdit *cm3 = addNumberEdit(QStringLiteral("edCm3"), QStringLiteral("cm3"),
-                                   QStringLiteral("Motortérfogat"));
+    QLineEdit *cm3 = number("edCm3", "cm3", QStringLiteral("Motortérfogat"));
     put(5, 0, QStringLiteral("Motortérfogat"), cm3);
-    QLineEdit *szin = addTextEdit(QStringLiteral("edSzin"), QStringLiteral("szin"));
+    QLineEdit *szin = text("edSzin", "szin");
     put(6, 0, QStringLiteral("Szín"), szin);
-    m_cbBenzin = addMasterLookup(QStringLiteral("cbBenzin"), QStringLiteral("benzin"), kFuelSql);
+    m_cbBenzin = lookup("cbBenzin", "benzin");
     put(7, 0, QStringLiteral("Ajánlott üzemanyag"), m_cbBenzin);
-    QLineEdit *evjarat = addNumberEdit(QStringLiteral("edEvjarat"), QStringLiteral("evjarat"),
-                                   QStringLiteral("Évjárat"));
+    QLineEdit *evjarat = number("edEvjarat", "evjarat", QStringLiteral("Évjárat"));
     put(8, 0, QStringLiteral("Évjárat"), evjarat);
-    QLineEdit *datErt = addTextEdit(QStringLiteral("edDatErt"), QStringLiteral("dat_ert"));
-    datErt->setPlaceholderText(QStringLiteral("éééé.hh.nn"));
-    datErt->setAccessibleName(QStringLiteral("Értékesítés dátuma"));
+    QLineEdit *datErt = m_binder->addDateText(QStringLiteral("edDatErt"), QStringLiteral("dat_ert"),
+                                              QStringLiteral("Értékesítés dátuma"), page);
     put(9, 0, QStringLiteral("Értékesítés dátuma"), datErt);
-    m_chRiaszto = new QCheckBox(QStringLiteral("Riasztó beszerelve?"));
-    m_chRiaszto->setObjectName(QStringLiteral("chRiaszto"));
-    m_general.append({QStringLiteral("riaszto"), m_chRiaszto});
+    m_chRiaszto = m_binder->addCheck(QStringLiteral("chRiaszto"), QStringLiteral("riaszto"),
+                                     QStringLiteral("Riasztó beszerelve?"), page);
     put(10, 0, QString(), m_chRiaszto);
 
     // Right column.
-    QLineEdit *kmAlap = addNumberEdit(QStringLiteral("edKmoraAlap"), QStringLiteral("kmora_alap"),
-                                   QStringLiteral("Km óra induláskor"));
+    QLineEdit *kmAlap = number("edKmoraAlap", "kmora_alap", QStringLiteral("Km óra induláskor"));
     put(0, 2, QStringLiteral("Km óra induláskor"), kmAlap);
-    QLineEdit *kmora = addNumberEdit(QStringLiteral("edKmora"), QStringLiteral("kmora"),
-                                   QStringLiteral("Km óra jelenleg"));
+    QLineEdit *kmora = number("edKmora", "kmora", QStringLiteral("Km óra jelenleg"));
     put(1, 2, QStringLiteral("Km óra jelenleg"), kmora);
     m_dtIndul = new QDateEdit;
     m_dtIndul->setObjectName(QStringLiteral("dtIndul"));
@@ -392,14 +277,13 @@ QWidget *Tfrm_Jarmu::createGeneralPage()
     m_dtIndul->setCalendarPopup(false);
     m_dtIndul->setDate(QDate::currentDate());
     put(2, 2, QStringLiteral("Használatba vétel"), m_dtIndul);
-    QLineEdit *ar = addNumberEdit(QStringLiteral("edAr"), QStringLiteral("ar"),
-                                   QStringLiteral("Beszerzési ár"));
+    QLineEdit *ar = number("edAr", "ar", QStringLiteral("Beszerzési ár"));
     put(3, 2, QStringLiteral("Beszerzési ár"), ar);
-    QLineEdit *azon = addTextEdit(QStringLiteral("edAzon"), QStringLiteral("azon"));
+    QLineEdit *azon = text("edAzon", "azon");
     put(4, 2, QStringLiteral("Saját azon."), azon);
-    m_cbDolgozo = addMasterLookup(QStringLiteral("cbDolgozo"), QStringLiteral("dolgozo"), kEmployeeSql);
+    m_cbDolgozo = lookup("cbDolgozo", "dolgozo");
     put(5, 2, QStringLiteral("Használja"), m_cbDolgozo);
-    m_cbUgyfel = addMasterLookup(QStringLiteral("cbUgyfel"), QStringLiteral("ugyfel"), kOperatorSql);
+    m_cbUgyfel = lookup("cbUgyfel", "ugyfel");
     auto *pick = new QToolButton;
     pick->setObjectName(QStringLiteral("btUgyfel"));
     pick->setText(QStringLiteral("..."));
@@ -411,31 +295,23 @@ QWidget *Tfrm_Jarmu::createGeneralPage()
     operatorRow->addWidget(pick);
     grid->addWidget(new QLabel(QStringLiteral("Üzembentartó v. használja")), 6, 2);
     grid->addLayout(operatorRow, 6, 3);
-    QLineEdit *gumi = addTextEdit(QStringLiteral("edGumimeret"), QStringLiteral("gumimeret"));
+    QLineEdit *gumi = text("edGumimeret", "gumimeret");
     put(7, 2, QStringLiteral("Gumiméret"), gumi);
-    auto *nyariteli = addLookup(QStringLiteral("cbNyariteli"), QStringLiteral("nyariteli"));
-    nyariteli->setEditable(true);
-    nyariteli->setInsertPolicy(QComboBox::NoInsert);
-    nyariteli->addItems({QStringLiteral("nyári"), QStringLiteral("téli")});
-    if (const FieldDef *def = VehicleField(QStringLiteral("nyariteli")))
-        nyariteli->lineEdit()->setMaxLength(def->size);
-    nyariteli->setCurrentIndex(-1);
+    QComboBox *nyariteli = m_binder->addChoice(QStringLiteral("cbNyariteli"), QStringLiteral("nyariteli"),
+                                               {QStringLiteral("nyári"), QStringLiteral("téli")}, page);
     put(8, 2, QStringLiteral("Szerelve"), nyariteli);
-    QLineEdit *norma = addNumberEdit(QStringLiteral("edFogynormal"), QStringLiteral("fogynormal"),
-                                   QStringLiteral("Fogyasztási norma (liter)"));
+    QLineEdit *norma = number("edFogynormal", "fogynormal", QStringLiteral("Fogyasztási norma (liter)"));
     put(9, 2, QStringLiteral("Fogyasztási norma (liter)"), norma);
-    m_cbJarmutip = addMasterLookup(QStringLiteral("cbJarmutip"), QStringLiteral("jarmutip"), kVehicleTypeSql);
+    m_cbJarmutip = lookup("cbJarmutip", "jarmutip");
     put(10, 2, QStringLiteral("Gk.típus"), m_cbJarmutip);
 
     auto *trips = new QGroupBox(QStringLiteral("Útnyilvántartás"));
     trips->setObjectName(QStringLiteral("gbUtnyilv"));
     auto *tripsLayout = new QGridLayout(trips);
-    QLineEdit *norma1 = addNumberEdit(QStringLiteral("edKtgnorma1ft"), QStringLiteral("ktgnorma1ft"),
-                                   QStringLiteral("Adómentes ktg. Ft/km"));
+    QLineEdit *norma1 = number("edKtgnorma1ft", "ktgnorma1ft", QStringLiteral("Adómentes ktg. Ft/km"));
     tripsLayout->addWidget(new QLabel(QStringLiteral("Adómentes ktg. Ft/km")), 0, 0);
     tripsLayout->addWidget(norma1, 0, 1);
-    QLineEdit *norma2 = addNumberEdit(QStringLiteral("edKtgnorma2ft"), QStringLiteral("ktgnorma2ft"),
-                                   QStringLiteral("Adóköteles ktg. Ft/km"));
+    QLineEdit *norma2 = number("edKtgnorma2ft", "ktgnorma2ft", QStringLiteral("Adóköteles ktg. Ft/km"));
     tripsLayout->addWidget(new QLabel(QStringLiteral("Adóköteles ktg. Ft/km")), 1, 0);
     tripsLayout->addWidget(norma2, 1, 1);
     // The group keeps room for both of its fields when the card is short.
@@ -449,11 +325,8 @@ QWidget *Tfrm_Jarmu::createGeneralPage()
     grid->addWidget(m_imgMarka, 0, 4, 3, 1, Qt::AlignTop);
 
     pageLayout->addWidget(new QLabel(QStringLiteral("Megjegyzés, sérülés, stb.")));
-    m_meMegjegyzes = new QPlainTextEdit;
-    m_meMegjegyzes->setObjectName(QStringLiteral("meMegjegyzes"));
+    m_meMegjegyzes = m_binder->addMemo(QStringLiteral("meMegjegyzes"), QStringLiteral("megjegyzes"), page);
     m_meMegjegyzes->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    m_meMegjegyzes->setTabChangesFocus(true);
-    m_general.append({QStringLiteral("megjegyzes"), m_meMegjegyzes});
     pageLayout->addWidget(m_meMegjegyzes, 1);
 
     // The Enter (tab) order of the general data.
@@ -508,12 +381,6 @@ QWidget *Tfrm_Jarmu::createListPage(int tab)
     return page;
 }
 
-void Tfrm_Jarmu::fillLookups()
-{
-    for (LookupCombo *combo : {m_cbMarka, m_cbBenzin, m_cbDolgozo, m_cbUgyfel, m_cbJarmutip})
-        combo->refill();
-}
-
 void Tfrm_Jarmu::bindToVehicle(int vehicle, bool isNew)
 {
     m_tbl->orderBy(QStringLiteral("jarmu"));
@@ -523,7 +390,6 @@ void Tfrm_Jarmu::bindToVehicle(int vehicle, bool isNew)
     if (m_row < 0)
         throw DbError(QStringLiteral("A jármű nem található: %1").arg(vehicle));
 
-    fillLookups();
     loadGeneral();
     const QDate started = m_tbl->dateValue(m_row, QStringLiteral("dat_indul"));
     m_dtIndul->setDate(started.isValid() ? started : QDate::currentDate());
@@ -585,10 +451,8 @@ bool Tfrm_Jarmu::vehicleExists() const
 
 void Tfrm_Jarmu::loadGeneral()
 {
-    for (const GeneralField &g : std::as_const(m_general)) {
-        if (const FieldDef *def = VehicleField(g.field))
-            ShowValue(g.control, *def, m_tbl->value(m_row, g.field));
-    }
+    m_binder->setRow(m_row);
+    m_binder->load();
     updateDueColours();
 }
 
@@ -608,22 +472,8 @@ void Tfrm_Jarmu::storeGeneral()
 {
     if (!m_bound || m_row < 0)
         return;
-    for (const GeneralField &g : std::as_const(m_general)) {
-        const FieldDef *def = VehicleField(g.field);
-        if (!def)
-            continue;
-        const QVariant stored = m_tbl->value(m_row, g.field);
-        const QVariant wanted = ControlValue(g.control, *def);
-        // An unchecked box on a row without a value leaves the row alone.
-        if (g.control == m_chRiaszto && IsBlank(stored) && wanted.toString() == QLatin1String("N"))
-            continue;
-        if (!SameValue(stored, wanted, def->type))
-            m_tbl->setValue(m_row, g.field, wanted);
-        // What was typed is shown again in the display form ("38.4" -> "38,40",
-        // "20180514" -> "2018.05.14").
-        if (def->type == FieldType::Date || IsNumberType(def->type))
-            ShowValue(g.control, *def, def->type == FieldType::Date ? QVariant(wanted.toDate().toString(Qt::ISODate)) : wanted);
-    }
+    m_binder->setRow(m_row);
+    m_binder->store(RecordBinder::Store::Changed);
 }
 
 void Tfrm_Jarmu::saveGeneralData()
@@ -933,7 +783,7 @@ void Tfrm_Jarmu::pickOperator()
         return;
     // The browser may have added operators.
     m_cbUgyfel->refill();
-    ShowLookupKey(m_cbUgyfel, key);
+    m_cbUgyfel->showKey(key);
     m_tbl->setValue(m_row, QStringLiteral("ugyfel"), key);
 }
 

@@ -20,6 +20,7 @@ class QDateEdit;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
+class RecordBinder;
 class QTabWidget;
 class QTableView;
 class QToolBar;
@@ -74,11 +75,6 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
-    struct GeneralField
-    {
-        QString field;
-        QWidget *control;
-    };
     struct RecordList
     {
         DbTable *table = nullptr;
@@ -92,12 +88,7 @@ private:
     QWidget *createListPage(int tab);
     QTableView *createList(const QString &name, const QList<CardAction> &popup, bool mainList);
     QList<QAction *> actions(const QList<CardAction> &which) const;
-    QLineEdit *addTextEdit(const QString &name, const QString &field);
-    QLineEdit *addNumberEdit(const QString &name, const QString &field, const QString &caption);
-    QComboBox *addLookup(const QString &name, const QString &field);
-    LookupCombo *addMasterLookup(const QString &name, const QString &field, const char *sql);
 
-    void fillLookups();
     void loadGeneral();
     void updateDueColours();
     void storeGeneral();
@@ -143,7 +134,7 @@ private:
     std::array<QAction *, std::size_t(CardAction::Count)> m_actions{};
     QHash<QString, RecordList> m_lists;
 
-    QList<GeneralField> m_general;
+    RecordBinder *m_binder = nullptr;
     LookupCombo *m_cbMarka = nullptr;
     LookupCombo *m_cbBenzin = nullptr;
     LookupCombo *m_cbDolgozo = nullptr;

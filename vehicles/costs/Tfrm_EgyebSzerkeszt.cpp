@@ -2,10 +2,10 @@
 
 Tfrm_EgyebSzerkeszt::Tfrm_EgyebSzerkeszt(DbTable *table, int row, QWidget *parent)
     : CostDialog(QStringLiteral("frm_EgyebSzerkeszt"), QStringLiteral("Egyéb költségek"), table, row,
-                 {{QStringLiteral("Dátum"), QStringLiteral("datum"), Kind::Date},
-                  {QStringLiteral("Ár"), QStringLiteral("ar"), Kind::Number},
-                  {QStringLiteral("Rövid leírás"), QStringLiteral("rovid"), Kind::Text},
-                  {QStringLiteral("Leiras"), QStringLiteral("leiras"), Kind::Memo}},
+                 {{QStringLiteral("Dátum"), QStringLiteral("datum")},
+                  {QStringLiteral("Ár"), QStringLiteral("ar")},
+                  {QStringLiteral("Rövid leírás"), QStringLiteral("rovid")},
+                  {QStringLiteral("Leiras"), QStringLiteral("leiras")}},
                  parent)
 {
 }

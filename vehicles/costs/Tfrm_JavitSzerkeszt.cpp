@@ -2,11 +2,11 @@
 
 Tfrm_JavitSzerkeszt::Tfrm_JavitSzerkeszt(DbTable *table, int row, QWidget *parent)
     : CostDialog(QStringLiteral("frm_JavitSzerkeszt"), QStringLiteral("Javítás szerkesztés"), table, row,
-                 {{QStringLiteral("Rövid"), QStringLiteral("rovid"), Kind::Text},
-                  {QStringLiteral("Szerviz"), QStringLiteral("szerviz"), Kind::Workshop},
-                  {QStringLiteral("Dátum"), QStringLiteral("datum"), Kind::Date},
-                  {QStringLiteral("Ár"), QStringLiteral("ar"), Kind::Number},
-                  {QStringLiteral("Részletes"), QStringLiteral("leiras"), Kind::Memo}},
+                 {{QStringLiteral("Rövid"), QStringLiteral("rovid")},
+                  {QStringLiteral("Szerviz"), QStringLiteral("szerviz")},
+                  {QStringLiteral("Dátum"), QStringLiteral("datum")},
+                  {QStringLiteral("Ár"), QStringLiteral("ar")},
+                  {QStringLiteral("Részletes"), QStringLiteral("leiras")}},
                  parent)
 {
 }

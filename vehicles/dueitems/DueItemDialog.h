@@ -8,7 +8,7 @@
 
 class DbTable;
 class QFormLayout;
-struct DueKind;
+class RecordBinder;
 
 // What the item and completion dialogs of mandatory items and service operations
 // share: a form of controls bound to fields of one row of a table that is already in
@@ -32,35 +32,18 @@ protected:
     DueItemDialog(const QString &objectName, const QString &caption, DbTable *table, int row,
                   QWidget *parent);
 
-    // The controls, in Enter order.
-    void addDate(const QString &objectName, const QString &label, const QString &field);
-    void addItemChoice(const QString &objectName, const QString &label, const DueKind &kind);
-    void addNumber(const QString &objectName, const QString &label, const QString &field);
-    void addMemo(const QString &objectName, const QString &label, const QString &field);
+    // The control of a field (a date picker, the item's drop-down, a number box, a
+    // memo: as the field's description says); called in Enter order.
+    void addField(const QString &objectName, const QString &label, const QString &field);
     // Ends the form with the OK/Mégsem row and fills the controls from the row.
     void finish();
 
     void setSaver(Saver saver) { m_saver = std::move(saver); }
 
 private:
-    enum class Kind { Date, Item, Number, Memo };
-    struct Binding
-    {
-        QString field;
-        QWidget *widget = nullptr;
-        Kind kind = Kind::Date;
-    };
-
-    void addControl(const QString &objectName, const QString &label, const QString &field,
-                    QWidget *widget, Kind kind);
-    void load();
-    // Writes the controls into the row. When strict, a number box whose text is no
-    // number refuses the save (EntryError); otherwise it is left out.
-    void store(bool strict);
-
     DbTable *m_table;
     int m_row;
+    RecordBinder *m_binder;
     QFormLayout *m_form = nullptr;
-    QList<Binding> m_bindings;
     Saver m_saver;
 };

@@ -85,11 +85,6 @@ qint64 DueReading(const QVariant &odometer, const QVariant &intervalKm)
     return reading;
 }
 
-bool IsBlank(const QVariant &value)
-{
-    return value.isNull() || !value.isValid() || value.toString().isEmpty();
-}
-
 QVariantMap CommonValues(const DueKind &kind, int vehicle, const QVariant &item,
                          const DueIntervals &intervals, const QDate &today)
 {

@@ -7,10 +7,10 @@ Tfrm_KotelezoSzerkeszt::Tfrm_KotelezoSzerkeszt(DbTable *table, int row, QWidget 
     : DueItemDialog(QStringLiteral("frm_KotelezoSzerkeszt"), QStringLiteral("Kötelező..."), table,
                     row, parent)
 {
-    addDate(QStringLiteral("dtpDatum"), QStringLiteral("Dátum"), QStringLiteral("datum"));
-    addDate(QStringLiteral("dtpLejar"), QStringLiteral("Érvényes"), QStringLiteral("dat_lejar"));
-    addItemChoice(QStringLiteral("cmbKotelezo"), QStringLiteral("Kötelező tétel"), MandatoryKind());
-    addNumber(QStringLiteral("edtAr"), QStringLiteral("Ár"), QStringLiteral("ar"));
+    addField(QStringLiteral("dtpDatum"), QStringLiteral("Dátum"), QStringLiteral("datum"));
+    addField(QStringLiteral("dtpLejar"), QStringLiteral("Érvényes"), QStringLiteral("dat_lejar"));
+    addField(QStringLiteral("cmbKotelezo"), QStringLiteral("Kötelező tétel"), MandatoryKind().itemField);
+    addField(QStringLiteral("edtAr"), QStringLiteral("Ár"), QStringLiteral("ar"));
     // A new row comes with the item picked for it (the pick refuses one the vehicle
     // has); changing the item here is checked again on OK.
     const QVariant originalItem = table->value(row, MandatoryKind().itemField);

@@ -7,11 +7,11 @@ Tfrm_KotelezoTeljesul::Tfrm_KotelezoTeljesul(DbTable *history, int row, DbTable 
     : DueItemDialog(QStringLiteral("frm_KotelezoTeljesul"), QStringLiteral("Kötelező teljesül"),
                     history, row, parent)
 {
-    addDate(QStringLiteral("dtpDatum"), QStringLiteral("Dátum"), QStringLiteral("datum"));
-    addDate(QStringLiteral("dtpLejar"), QStringLiteral("Érvényes"), QStringLiteral("dat_lejar"));
-    addItemChoice(QStringLiteral("cmbKotelezo"), QStringLiteral("Kötelező tétel"), MandatoryKind());
-    addNumber(QStringLiteral("edtAr"), QStringLiteral("Ár"), QStringLiteral("ar"));
-    addMemo(QStringLiteral("memMegjegyzes"), QStringLiteral("Megjegyzés"), QStringLiteral("megjegyzes"));
+    addField(QStringLiteral("dtpDatum"), QStringLiteral("Dátum"), QStringLiteral("datum"));
+    addField(QStringLiteral("dtpLejar"), QStringLiteral("Érvényes"), QStringLiteral("dat_lejar"));
+    addField(QStringLiteral("cmbKotelezo"), QStringLiteral("Kötelező tétel"), MandatoryKind().itemField);
+    addField(QStringLiteral("edtAr"), QStringLiteral("Ár"), QStringLiteral("ar"));
+    addField(QStringLiteral("memMegjegyzes"), QStringLiteral("Megjegyzés"), QStringLiteral("megjegyzes"));
     setSaver([history, row, current] { ConfirmCompletion(MandatoryKind(), history, row, current); });
     finish();
 }

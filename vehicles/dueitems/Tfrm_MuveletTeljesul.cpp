@@ -7,14 +7,14 @@ Tfrm_MuveletTeljesul::Tfrm_MuveletTeljesul(DbTable *history, int row, DbTable *c
     : DueItemDialog(QStringLiteral("frm_MuveletTeljesul"), QStringLiteral("Szervíz művelet"),
                     history, row, parent)
 {
-    addItemChoice(QStringLiteral("cmbMuvelet"), QStringLiteral("Művelet"), ServiceKind());
-    addDate(QStringLiteral("dtpDatum"), QStringLiteral("Dátum"), QStringLiteral("datum"));
-    addDate(QStringLiteral("dtpLejar"), QStringLiteral("Érvényes"), QStringLiteral("dat_lejar"));
-    addNumber(QStringLiteral("edtKm"), QStringLiteral("Km.óra jelenleg"), QStringLiteral("km"));
-    addNumber(QStringLiteral("edtKmLejar"), QStringLiteral("Km.óra állásnál esedékes"),
-              QStringLiteral("km_lejar"));
-    addMemo(QStringLiteral("memMegjegyzes"), QStringLiteral("Megjegyzés"), QStringLiteral("megjegyzes"));
-    addNumber(QStringLiteral("edtAr"), QStringLiteral("Ár"), QStringLiteral("ar"));
+    addField(QStringLiteral("cmbMuvelet"), QStringLiteral("Művelet"), ServiceKind().itemField);
+    addField(QStringLiteral("dtpDatum"), QStringLiteral("Dátum"), QStringLiteral("datum"));
+    addField(QStringLiteral("dtpLejar"), QStringLiteral("Érvényes"), QStringLiteral("dat_lejar"));
+    addField(QStringLiteral("edtKm"), QStringLiteral("Km.óra jelenleg"), QStringLiteral("km"));
+    addField(QStringLiteral("edtKmLejar"), QStringLiteral("Km.óra állásnál esedékes"),
+             QStringLiteral("km_lejar"));
+    addField(QStringLiteral("memMegjegyzes"), QStringLiteral("Megjegyzés"), QStringLiteral("megjegyzes"));
+    addField(QStringLiteral("edtAr"), QStringLiteral("Ár"), QStringLiteral("ar"));
     setSaver([history, row, current] { ConfirmCompletion(ServiceKind(), history, row, current); });
     finish();
 }

@@ -1,9 +1,8 @@
 #include "Tfrm_TankolSzerkeszt.h"
 
-#include "Database.h"
 #include "DbTable.h"
 #include "NumericEdit.h"
-#include "RecordFields.h"
+#include "RecordBinder.h"
 #include "RefuellingLogic.h"
 #include "Seged.h"
 
@@ -13,7 +12,6 @@
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QSqlQuery>
 #include <QVBoxLayout>
 
 Tfrm_TankolSzerkeszt::Tfrm_TankolSzerkeszt(const CardContext &card, DbTable *refuellings, int row,
@@ -27,20 +25,16 @@ Tfrm_TankolSzerkeszt::Tfrm_TankolSzerkeszt(const CardContext &card, DbTable *ref
     auto *form = new QFormLayout;
     layout->addLayout(form);
 
-    m_date = new QDateEdit(this);
-    m_date->setObjectName(QStringLiteral("eDatum"));
-    m_date->setCalendarPopup(true);
-    m_date->setDisplayFormat(QStringLiteral("yyyy.MM.dd"));
-    form->addRow(QStringLiteral("Dátum"), m_date);
-
-    m_fuel = new QComboBox(this);
-    m_fuel->setObjectName(QStringLiteral("cbBenzin"));
-    QSqlQuery fuels = Database::Query(m_table->database(),
-                                      QStringLiteral("SELECT benzin, benzin_nev FROM benzin ORDER BY benzin"));
-    while (fuels.next())
-        m_fuel->addItem(fuels.value(1).toString(), fuels.value(0));
-    form->addRow(QStringLiteral("Benzin"), m_fuel);
-
+    m_binder = new RecordBinder(m_table, m_row, this);
+    const auto add = [this, form](const QString &name, const QString &field, const QString &caption) {
+        QWidget *control = m_binder->add(name, field, caption, this);
+        form->addRow(caption, control);
+        return control;
+    };
+    m_date = static_cast<QDateEdit *>(
+        add(QStringLiteral("eDatum"), QStringLiteral("datum"), QStringLiteral("Dátum")));
+    m_fuel = static_cast<QComboBox *>(
+        add(QStringLiteral("cbBenzin"), QStringLiteral("benzin"), QStringLiteral("Benzin")));
     m_opening = addNumberEdit(QStringLiteral("eKmoraNyito"), QStringLiteral("kmora_nyito"),
                               QStringLiteral("Km. óra nyitó"));
     m_opening->setReadOnly(true);
@@ -64,9 +58,8 @@ Tfrm_TankolSzerkeszt::Tfrm_TankolSzerkeszt(const CardContext &card, DbTable *ref
     m_total = addNumberEdit(QStringLiteral("eAr"), QStringLiteral("ar"), QStringLiteral("Teljes ár"));
     form->addRow(m_total->caption(), m_total);
 
-    m_invoice = new QLineEdit(this);
-    m_invoice->setObjectName(QStringLiteral("eSzlaszam"));
-    m_invoice->setMaxLength(25);
+    m_invoice = static_cast<QLineEdit *>(
+        m_binder->add(QStringLiteral("eSzlaszam"), QStringLiteral("szlaszam"), QStringLiteral("Számlaszám"), this));
     form->addRow(QStringLiteral("Számlaszám"), m_invoice);
 
     const OkCancelButtons buttons = AddOkCancelRow(this, layout, QStringLiteral(":/dialog.svg"));
@@ -76,14 +69,10 @@ Tfrm_TankolSzerkeszt::Tfrm_TankolSzerkeszt(const CardContext &card, DbTable *ref
     for (size_t i = 1; i < std::size(order); ++i)
         setTabOrder(order[i - 1], order[i]);
 
-    loadRow();
-
-    connect(m_fuel, &QComboBox::currentIndexChanged, this, [this](int index) {
-        m_table->setValue(m_row, QStringLiteral("benzin"), m_fuel->itemData(index));
-    });
-    connect(m_invoice, &QLineEdit::textChanged, this, [this](const QString &text) {
-        m_table->setValue(m_row, QStringLiteral("szlaszam"), text);
-    });
+    // The row follows the typing (read-only fields never change); a number that is
+    // not yet one counts as empty until the dialog is saved.
+    m_binder->load();
+    m_binder->writeOnEdit();
     connect(m_totalButton, &QPushButton::clicked, this, &Tfrm_TankolSzerkeszt::computeTotal);
 
     FormBehaviour::Attach(this, FormBehaviour::Placement::Position);
@@ -93,26 +82,7 @@ Tfrm_TankolSzerkeszt::Tfrm_TankolSzerkeszt(const CardContext &card, DbTable *ref
 NumericEdit *Tfrm_TankolSzerkeszt::addNumberEdit(const QString &name, const QString &field,
                                                  const QString &caption)
 {
-    auto *edit = new NumericEdit(RecordField(m_table, field), caption, this);
-    edit->setObjectName(name);
-    edit->setProperty("field", field);
-    edit->setValue(m_table->value(m_row, field));
-    // The row follows the typing (read-only fields never change); a text that is not
-    // yet a number ("-") counts as empty until the dialog is saved.
-    connect(edit, &QLineEdit::textEdited, this, [this, edit, field] {
-        const QVariant value = edit->value();
-        m_table->setValue(m_row, field, value.isValid() ? value : QVariant());
-    });
-    return edit;
-}
-
-void Tfrm_TankolSzerkeszt::loadRow()
-{
-    // An empty date shows today.
-    const QDate date = m_table->dateValue(m_row, QStringLiteral("datum"));
-    m_date->setDate(date.isValid() ? date : QDate::currentDate());
-    m_fuel->setCurrentIndex(m_fuel->findData(m_table->value(m_row, QStringLiteral("benzin"))));
-    m_invoice->setText(NullToStr(m_table->value(m_row, QStringLiteral("szlaszam"))));
+    return static_cast<NumericEdit *>(m_binder->add(name, field, caption, this));
 }
 
 void Tfrm_TankolSzerkeszt::computeTotal()
@@ -137,11 +107,9 @@ void Tfrm_TankolSzerkeszt::showEvent(QShowEvent *event)
 void Tfrm_TankolSzerkeszt::done(int result)
 {
     const bool ok = RunGuarded([&] {
-        m_table->setValue(m_row, QStringLiteral("datum"), m_date->date());
         if (result == QDialog::Accepted) {
             // A number that is still no number is refused before anything is saved.
-            for (NumericEdit *edit : {m_closing, m_litres, m_unitPrice, m_total})
-                m_table->setValue(m_row, edit->property("field").toString(), edit->checkedValue());
+            m_binder->store();
             SaveRefuelling(m_card, *m_table, m_row);
         }
         else

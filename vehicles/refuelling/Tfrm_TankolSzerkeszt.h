@@ -10,6 +10,7 @@ class QDateEdit;
 class QLineEdit;
 class NumericEdit;
 class QPushButton;
+class RecordBinder;
 
 // The refuelling dialog. It edits a pending row of the vehicle's refuelling table
 // and posts it (with the fuel's price and the vehicle's odometer) on OK or cancels
@@ -31,12 +32,12 @@ protected:
 
 private:
     NumericEdit *addNumberEdit(const QString &name, const QString &field, const QString &caption);
-    void loadRow();
     void computeTotal();
 
     CardContext m_card;
     DbTable *m_table;
     int m_row;
+    RecordBinder *m_binder = nullptr;
 
     QDateEdit *m_date = nullptr;
     QComboBox *m_fuel = nullptr;

@@ -7,6 +7,7 @@
 #include "Messages.h"
 #include "NumericEdit.h"
 #include "RefuellingLogic.h"
+#include "Schema.h"
 #include "TestBed.h"
 #include "TestHelpers.h"
 #include "Tfrm_AutopalyaSzerkeszt.h"
@@ -18,9 +19,13 @@
 #include "Tfrm_MuveletSzerkeszt.h"
 #include "Tfrm_MuveletTeljesul.h"
 #include "Tfrm_TankolSzerkeszt.h"
+#include "Tfrm_TorzsKotelezo_Szerkeszt.h"
+#include "Tfrm_TorzsMuvelet_Szerkeszt.h"
+#include "Tfrm_TorzsUzemanyag_Szerkeszt.h"
 #include "Tfrm_Utnyilv_Szerkeszt.h"
 #include "Tfrm_chLiter.h"
 
+#include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSqlQuery>
@@ -30,8 +35,8 @@
 #include <functional>
 #include <memory>
 
-// Every number box of every form of the vehicle register follows one rule and one
-// display form, whatever form it is on.
+// Every number box of every form (the vehicle register's and the master-data edit
+// dialogs) follows one rule and one display form, whatever form it is on.
 class TestNumberBoxes : public QObject
 {
     Q_OBJECT
@@ -51,6 +56,10 @@ private slots:
     void wrongSaleDateNamesFieldAndTakesFocus();
     void wrongNumberNamesFieldAndTakesFocus();
     void chartLabelsOneDecimalAboveBars();
+    void lookupsListedAsTheFieldSays_data();
+    void lookupsListedAsTheFieldSays();
+    void textBoxesLimitedToFieldSize_data();
+    void textBoxesLimitedToFieldSize();
 
 private:
     struct Form
@@ -59,7 +68,15 @@ private:
         std::function<QWidget *()> open;
     };
     QList<Form> forms();
+    template <class Dialog>
+    Form editor(const char *name, const char *tableName, bool master = false);
+    template <class Dialog>
+    Form completion(const char *name, const char *history, const char *current);
+    QWidget *keep(QWidget *window);
+    int newRow(DbTable *t, bool master);
+    // A table of the vehicle's rows, and a master table.
     DbTable *table(const QString &name);
+    DbTable *masterTable(const QString &name);
     int vehicle();
 
     std::unique_ptr<TestBed> m_bed;
@@ -103,30 +120,59 @@ int TestNumberBoxes::vehicle()
 
 DbTable *TestNumberBoxes::table(const QString &name)
 {
-    m_tables.push_back(std::make_unique<DbTable>(name));
-    DbTable *t = m_tables.back().get();
+    DbTable *t = masterTable(name);
     t->setVehicleFilter(vehicle());
     t->open();
     return t;
 }
 
+DbTable *TestNumberBoxes::masterTable(const QString &name)
+{
+    m_tables.push_back(std::make_unique<DbTable>(name));
+    DbTable *t = m_tables.back().get();
+    t->open();
+    return t;
+}
+
+QWidget *TestNumberBoxes::keep(QWidget *window)
+{
+    m_windows.emplace_back(window);
+    return window;
+}
+
+int TestNumberBoxes::newRow(DbTable *t, bool master)
+{
+    return master ? t->insertNew() : t->insertNew({{QStringLiteral("jarmu"), vehicle()}});
+}
+
+template <class Dialog>
+TestNumberBoxes::Form TestNumberBoxes::editor(const char *name, const char *tableName, bool master)
+{
+    return {QLatin1String(name), [=, this] {
+                DbTable *t = master ? masterTable(QLatin1String(tableName)) : table(QLatin1String(tableName));
+                return keep(new Dialog(t, newRow(t, master)));
+            }};
+}
+
+template <class Dialog>
+TestNumberBoxes::Form TestNumberBoxes::completion(const char *name, const char *history, const char *current)
+{
+    return {QLatin1String(name), [=, this] {
+                DbTable *t = table(QLatin1String(history));
+                return keep(new Dialog(t, newRow(t, false), table(QLatin1String(current))));
+            }};
+}
+
+// The forms in a fixed order (the tests below name them by position).
 QList<TestNumberBoxes::Form> TestNumberBoxes::forms()
 {
-    const auto keep = [this](QWidget *w) {
-        m_windows.emplace_back(w);
-        return w;
-    };
-    const auto newRow = [this](const QString &name, DbTable *&t) {
-        t = table(name);
-        return t->insertNew({{QStringLiteral("jarmu"), vehicle()}});
-    };
     return {
-        {"card", [=, this] {
+        {"card", [this] {
              auto *card = new Tfrm_Jarmu;
              card->bindToVehicle(vehicle(), false);
              return keep(card);
          }},
-        {"refuelling", [=, this] {
+        {"refuelling", [this] {
              DbTable *vehicles = table(QStringLiteral("jarmu"));
              DbTable *refuellings = table(QStringLiteral("fogyaszt"));
              CardContext card;
@@ -136,46 +182,17 @@ QList<TestNumberBoxes::Form> TestNumberBoxes::forms()
              const int row = StartRefuelling(card, *refuellings, QDate::currentDate());
              return keep(new Tfrm_TankolSzerkeszt(card, refuellings, row));
          }},
-        {"repair", [=] {
-             DbTable *t = nullptr;
-             const int row = newRow(QStringLiteral("javit"), t);
-             return keep(new Tfrm_JavitSzerkeszt(t, row));
-         }},
-        {"motorway", [=] {
-             DbTable *t = nullptr;
-             const int row = newRow(QStringLiteral("autopalya"), t);
-             return keep(new Tfrm_AutopalyaSzerkeszt(t, row));
-         }},
-        {"other", [=] {
-             DbTable *t = nullptr;
-             const int row = newRow(QStringLiteral("egyeb"), t);
-             return keep(new Tfrm_EgyebSzerkeszt(t, row));
-         }},
-        {"mandatory item", [=] {
-             DbTable *t = nullptr;
-             const int row = newRow(QStringLiteral("jarmu_kotelezo"), t);
-             return keep(new Tfrm_KotelezoSzerkeszt(t, row));
-         }},
-        {"service", [=] {
-             DbTable *t = nullptr;
-             const int row = newRow(QStringLiteral("jarmu_muvelet"), t);
-             return keep(new Tfrm_MuveletSzerkeszt(t, row));
-         }},
-        {"mandatory completion", [=, this] {
-             DbTable *t = nullptr;
-             const int row = newRow(QStringLiteral("jarmu_kotelezo_datum"), t);
-             return keep(new Tfrm_KotelezoTeljesul(t, row, table(QStringLiteral("jarmu_kotelezo"))));
-         }},
-        {"service completion", [=, this] {
-             DbTable *t = nullptr;
-             const int row = newRow(QStringLiteral("jarmu_muvelet_datum"), t);
-             return keep(new Tfrm_MuveletTeljesul(t, row, table(QStringLiteral("jarmu_muvelet"))));
-         }},
-        {"trip", [=] {
-             DbTable *t = nullptr;
-             const int row = newRow(QStringLiteral("utnyilv"), t);
-             return keep(new Tfrm_Utnyilv_Szerkeszt(t, row));
-         }},
+        editor<Tfrm_JavitSzerkeszt>("repair", "javit"),
+        editor<Tfrm_AutopalyaSzerkeszt>("motorway", "autopalya"),
+        editor<Tfrm_EgyebSzerkeszt>("other", "egyeb"),
+        editor<Tfrm_KotelezoSzerkeszt>("mandatory item", "jarmu_kotelezo"),
+        editor<Tfrm_MuveletSzerkeszt>("service", "jarmu_muvelet"),
+        completion<Tfrm_KotelezoTeljesul>("mandatory completion", "jarmu_kotelezo_datum", "jarmu_kotelezo"),
+        completion<Tfrm_MuveletTeljesul>("service completion", "jarmu_muvelet_datum", "jarmu_muvelet"),
+        editor<Tfrm_Utnyilv_Szerkeszt>("trip", "utnyilv"),
+        editor<Tfrm_TorzsUzemanyag_Szerkeszt>("fuel", "benzin", true),
+        editor<Tfrm_TorzsMuvelet_Szerkeszt>("service operation", "muvelet", true),
+        editor<Tfrm_TorzsKotelezo_Szerkeszt>("mandatory kind", "kotelezo", true),
     };
 }
 
@@ -419,6 +436,92 @@ void TestNumberBoxes::chartLabelsOneDecimalAboveBars()
         QVERIFY2(rects.at(i).bottom() <= tops.at(i).y() + 0.5, qPrintable(QString::number(i)));
         QVERIFY2(qAbs(rects.at(i).center().x() - tops.at(i).x()) < 1, qPrintable(QString::number(i)));
     }
+}
+
+void TestNumberBoxes::lookupsListedAsTheFieldSays_data()
+{
+    // Form, drop-down, its master table, whether it starts with a blank item, whether
+    // it is ordered by name (otherwise by key).
+    QTest::addColumn<int>("form");
+    QTest::addColumn<QString>("combo");
+    QTest::addColumn<QString>("master");
+    QTest::addColumn<bool>("blank");
+    QTest::addColumn<bool>("byName");
+    QTest::newRow("card fuel") << 0 << "cbBenzin" << "benzin" << true << true;
+    QTest::newRow("card driver") << 0 << "cbDolgozo" << "dolgozo" << true << true;
+    QTest::newRow("refuelling fuel") << 1 << "cbBenzin" << "benzin" << false << false;
+    QTest::newRow("repair workshop") << 2 << "cbSzerviz" << "szerviz" << true << false;
+    QTest::newRow("mandatory item") << 5 << "cmbKotelezo" << "kotelezo" << false << false;
+    QTest::newRow("service item") << 6 << "cmbMuvelet" << "muvelet" << false << false;
+    QTest::newRow("trip driver") << 9 << "cbDolgozo" << "dolgozo" << true << false;
+}
+
+void TestNumberBoxes::lookupsListedAsTheFieldSays()
+{
+    QFETCH(int, form);
+    QFETCH(QString, combo);
+    QFETCH(QString, master);
+    QFETCH(bool, blank);
+    QFETCH(bool, byName);
+    // Names whose key order and name order differ.
+    const QString name = master + QStringLiteral("_nev");
+    m_bed->insert(master, {{name, QStringLiteral("Zöld")}});
+    m_bed->insert(master, {{name, QStringLiteral("ábra")}});
+    QWidget *window = forms().at(form).open();
+    auto *box = window->findChild<QComboBox *>(combo);
+    QVERIFY(box);
+    QStringList shown;
+    for (int i = 0; i < box->count(); ++i)
+        shown << box->itemText(i);
+    QCOMPARE(!shown.isEmpty() && shown.first().isEmpty(), blank);
+    if (blank)
+        shown.removeFirst();
+    QSqlQuery query = Database::Query(
+        Database::Default(), QStringLiteral("SELECT %1 FROM %2 ORDER BY %3")
+                                 .arg(name, master, byName ? name + QStringLiteral(" COLLATE HU_NOCASE") : master));
+    QStringList expected;
+    while (query.next())
+        expected << query.value(0).toString();
+    QVERIFY(expected.size() >= 2);
+    QCOMPARE(shown, expected);
+}
+
+void TestNumberBoxes::textBoxesLimitedToFieldSize_data()
+{
+    QTest::addColumn<int>("form");
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QString>("table");
+    QTest::addColumn<QString>("field");
+    QTest::newRow("card type") << 0 << "edTipus" << "jarmu" << "tipus";
+    QTest::newRow("card summer/winter") << 0 << "cbNyariteli" << "jarmu" << "nyariteli";
+    QTest::newRow("refuelling invoice") << 1 << "eSzlaszam" << "fogyaszt" << "szlaszam";
+    QTest::newRow("repair summary") << 2 << "edRovid" << "javit" << "rovid";
+    QTest::newRow("motorway note") << 3 << "edMegj" << "autopalya" << "megj";
+    QTest::newRow("trip from") << 9 << "cbHonnanVaros" << "utnyilv" << "honnan_varos";
+    QTest::newRow("fuel name") << 10 << "edbenzin_nev" << "benzin" << "benzin_nev";
+}
+
+void TestNumberBoxes::textBoxesLimitedToFieldSize()
+{
+    QFETCH(int, form);
+    QFETCH(QString, box);
+    QFETCH(QString, table);
+    QFETCH(QString, field);
+    QWidget *window = forms().at(form).open();
+    auto *edit = window->findChild<QLineEdit *>(box);
+    if (!edit) {
+        auto *combo = window->findChild<QComboBox *>(box);
+        QVERIFY(combo);
+        edit = combo->lineEdit();
+    }
+    QVERIFY(edit);
+    const int size = FindTable(table)->field(field)->size;
+    QVERIFY(size > 0);
+    QCOMPARE(edit->maxLength(), size);
+    // Typing beyond the size keeps the first characters.
+    edit->clear();
+    QTest::keyClicks(edit, QString(size + 5, QLatin1Char('x')));
+    QCOMPARE(edit->text().size(), size);
 }
 
 QTEST_MAIN(TestNumberBoxes)

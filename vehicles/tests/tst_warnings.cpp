@@ -10,6 +10,8 @@
 #include "Ini.h"
 #include "Messages.h"
 #include "ReportPreview.h"
+#include "TestBed.h"
+#include "TestHelpers.h"
 #include "Tfrm_Datumbe.h"
 #include "Tfrm_Figyelmeztet.h"
 #include "Tfrm_Jarmu.h"
@@ -25,7 +27,6 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableView>
-#include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
 
@@ -163,9 +164,8 @@ private:
     void refuseModals();
     std::unique_ptr<Tfrm_Figyelmeztet> openWarnings(const QDate &date = AddMonths(Today(), 1));
 
-    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<TestBed> m_bed;
     std::unique_ptr<QObject> m_timers;
-    QStringList m_errors;
     int m_modalsShown = 0;
 };
 
@@ -176,47 +176,33 @@ void TestWarnings::initTestCase()
 
 void TestWarnings::init()
 {
-    m_dir = std::make_unique<QTemporaryDir>();
-    QVERIFY(m_dir->isValid());
-    Database::CreateNew(m_dir->path());
-    G().IniFileName = m_dir->filePath("Flottix.ini");
-    G().LastAction.clear();
-    InsertFleet(Database::Open(m_dir->path()));
+    m_bed = std::make_unique<TestBed>();
+    QVERIFY(m_bed->isValid());
+    m_bed->messages.answer = true;
+    InsertFleet(m_bed->db());
     AddMandatory(Twice, 1, Today().addYears(-2), Today().addDays(10));
     AddMandatory(Twice, 2, Today().addYears(-1), Today().addDays(20));
     AddMandatory(Expired, 1, Today().addYears(-3), Today().addYears(-1));
     AddMandatory(Later, 3, Today().addMonths(-9), Today().addMonths(3));
 
     m_timers = std::make_unique<QObject>();
-    m_errors.clear();
     m_modalsShown = 0;
-    SetAppErrorHandler([this](const QString &message) { m_errors << message; });
-    SetMessageResponder([](const MessageRecord &) { return true; });
 }
 
 void TestWarnings::cleanup()
 {
     m_timers.reset();
-    SetMessageResponder({});
-    SetAppErrorHandler({});
-    Database::Close();
-    m_dir.reset();
+    m_bed.reset();
 }
 
 void TestWarnings::whenModalShown(std::function<void(QDialog *)> action)
 {
-    auto *timer = new QTimer(m_timers.get());
-    timer->setInterval(10);
-    connect(timer, &QTimer::timeout, timer, [this, timer, action] {
-        auto *modal = qobject_cast<QDialog *>(QApplication::activeModalWidget());
-        if (!modal || !modal->isVisible())
-            return;
-        timer->stop();
-        timer->deleteLater();
-        ++m_modalsShown;
-        action(modal);
-    });
-    timer->start();
+    WhenModalShown([](QWidget *modal) { return qobject_cast<QDialog *>(modal) != nullptr; },
+                   [this, action](QWidget *modal) {
+                       ++m_modalsShown;
+                       action(static_cast<QDialog *>(modal));
+                   },
+                   m_timers.get());
 }
 
 void TestWarnings::refuseModals()
@@ -388,7 +374,7 @@ void TestWarnings::exportList()
     auto form = openWarnings();
     QAbstractItemModel *model = form->grid()->model();
     QVERIFY(model->rowCount() > 0);
-    const QString file = m_dir->filePath("warnings.csv");
+    const QString file = m_bed->filePath("warnings.csv");
     QString shownName;
     QTimer::singleShot(0, this, [&] {
         QTRY_VERIFY(QApplication::activeModalWidget());
@@ -412,7 +398,7 @@ void TestWarnings::exportList()
         QCOMPARE(values.at(0), model->index(row, 0).data().toString());
         QCOMPARE(values.at(1), model->index(row, 1).data().toString());
     }
-    QVERIFY(m_errors.isEmpty());
+    QVERIFY(m_bed->errors.isEmpty());
 }
 
 void TestWarnings::commandsOfTheWindow()
@@ -483,7 +469,7 @@ void TestWarnings::printCommandsReportUpToWarningDate()
         QVERIFY2(texts.contains(plate), qPrintable(plate));
     for (const QString &plate : left)
         QVERIFY2(!texts.contains(plate), qPrintable(plate));
-    QVERIFY(m_errors.isEmpty());
+    QVERIFY(m_bed->errors.isEmpty());
 }
 
 void TestWarnings::jumpFromEitherRowGivesSameVehicle_data()
@@ -720,7 +706,7 @@ void TestWarnings::showExpiryWarnings()
     refuseModals();
     QCOMPARE(ShowExpiryWarnings(automatic), -1);
     QCOMPARE(m_modalsShown, shown);
-    QVERIFY(m_errors.isEmpty());
+    QVERIFY(m_bed->errors.isEmpty());
 }
 
 // ---------------------------------------------------------------- the card's lists
@@ -794,7 +780,7 @@ void TestWarnings::cardColoursFollowOdometer()
     QTest::keyClicks(kmora, QStringLiteral("117001"));
     card.tabs()->setCurrentIndex(4);
     QCOMPARE(TextColour(service, 0), Red);
-    QVERIFY(m_errors.isEmpty());
+    QVERIFY(m_bed->errors.isEmpty());
 }
 
 QTEST_MAIN(TestWarnings)

@@ -5,7 +5,7 @@
 #include "ErrorSink.h"
 #include "FormBehaviour.h"
 #include "NumericEdit.h"
-#include "RecordFields.h"
+#include "RecordBinder.h"
 #include "Tfrm_TorzsUtvonal.h"
 #include "TripLog.h"
 
@@ -33,35 +33,29 @@ Tfrm_Utnyilv_Szerkeszt::Tfrm_Utnyilv_Szerkeszt(DbTable *trips, int row, QWidget 
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
 
     auto *form = new QFormLayout;
-    m_date = NewDatePicker(m_trips->dateValue(m_row, QStringLiteral("datum")), this);
-    m_date->setObjectName(QStringLiteral("dtpDatum"));
+    m_binder = new RecordBinder(m_trips, m_row, this);
+    m_date = static_cast<QDateEdit *>(
+        m_binder->add(QStringLiteral("dtpDatum"), QStringLiteral("datum"), QStringLiteral("Dátum"), this));
     form->addRow(QStringLiteral("Dátum"), m_date);
 
     const QStringList &fields = TripPickFields();
     for (int i = 0; i < fields.size(); ++i) {
-        auto *box = new QComboBox(this);
-        box->setObjectName(QLatin1String(PickNames[i]));
-        box->setEditable(true);
-        box->setInsertPolicy(QComboBox::NoInsert);
-        box->lineEdit()->setMaxLength(RecordField(m_trips, fields[i]).size);
-        box->addItems(TripPickList(m_trips->database(), fields[i]));
+        QComboBox *box = m_binder->addChoice(QLatin1String(PickNames[i]), fields[i],
+                                             TripPickList(m_trips->database(), fields[i]), this);
         connect(box->lineEdit(), &QLineEdit::editingFinished, this, [this, box] { correctCase(box); });
         form->addRow(QString::fromUtf8(PickLabels[i]), box);
         m_pickBoxes.append(box);
     }
 
-    m_km = new NumericEdit(RecordField(m_trips, QStringLiteral("km")), QStringLiteral("Km"), this);
-    m_km->setObjectName(QStringLiteral("edKm"));
+    m_km = static_cast<NumericEdit *>(
+        m_binder->add(QStringLiteral("edKm"), QStringLiteral("km"), QStringLiteral("Km"), this));
     QFont bold = m_km->font();
     bold.setBold(true);
     m_km->setFont(bold);
     form->addRow(QStringLiteral("Km"), m_km);
 
-    m_driver = new QComboBox(this);
-    m_driver->setObjectName(QStringLiteral("cbDolgozo"));
-    FillLookup(m_driver, m_trips->database(),
-               QStringLiteral("SELECT dolgozo, dolgozo_nev FROM dolgozo ORDER BY dolgozo;"),
-               m_trips->value(m_row, QStringLiteral("dolgozo")));
+    m_driver = static_cast<QComboBox *>(
+        m_binder->add(QStringLiteral("cbDolgozo"), QStringLiteral("dolgozo"), QStringLiteral("Gk.vezető"), this));
     form->addRow(QStringLiteral("Gk.vezető"), m_driver);
 
     m_return = new QCheckBox(QStringLiteral("Retúr?"), this);
@@ -85,7 +79,7 @@ Tfrm_Utnyilv_Szerkeszt::Tfrm_Utnyilv_Szerkeszt(DbTable *trips, int row, QWidget 
     for (int i = 1; i < order.size(); ++i)
         setTabOrder(order[i - 1], order[i]);
 
-    loadRoute();
+    m_binder->load();
     m_date->setFocus();
     FormBehaviour::Attach(this, FormBehaviour::Placement::Position);
 }
@@ -94,14 +88,6 @@ QComboBox *Tfrm_Utnyilv_Szerkeszt::pickBox(const QString &field) const
 {
     const int i = TripPickFields().indexOf(field);
     return i < 0 ? nullptr : m_pickBoxes[i];
-}
-
-void Tfrm_Utnyilv_Szerkeszt::loadRoute()
-{
-    const QStringList &fields = TripPickFields();
-    for (int i = 0; i < fields.size(); ++i)
-        m_pickBoxes[i]->setEditText(m_trips->value(m_row, fields[i]).toString());
-    m_km->setValue(m_trips->value(m_row, QStringLiteral("km")));
 }
 
 void Tfrm_Utnyilv_Szerkeszt::correctCase(QComboBox *box)
@@ -119,20 +105,17 @@ void Tfrm_Utnyilv_Szerkeszt::fromRouteList()
     TripRoute route;
     if (!PickRoute(m_trips->database(), route, this))
         return;
+    // What is typed elsewhere in the dialog stays.
+    m_binder->store(RecordBinder::Store::Lenient);
     SetTripRoute(m_trips, m_row, route);
-    loadRoute();
+    m_binder->load();
 }
 
 void Tfrm_Utnyilv_Szerkeszt::store()
 {
-    m_trips->setValue(m_row, QStringLiteral("datum"), m_date->date());
-    const QStringList &fields = TripPickFields();
-    for (int i = 0; i < fields.size(); ++i) {
-        correctCase(m_pickBoxes[i]);
-        m_trips->setValue(m_row, fields[i], m_pickBoxes[i]->currentText());
-    }
-    m_trips->setValue(m_row, QStringLiteral("km"), m_km->checkedValue());
-    m_trips->setValue(m_row, QStringLiteral("dolgozo"), LookupKey(m_driver));
+    for (QComboBox *box : std::as_const(m_pickBoxes))
+        correctCase(box);
+    m_binder->store();
 }
 
 bool Tfrm_Utnyilv_Szerkeszt::save()

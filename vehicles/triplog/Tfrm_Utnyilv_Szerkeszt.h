@@ -10,6 +10,7 @@ class QDateEdit;
 class QLineEdit;
 class NumericEdit;
 class QPushButton;
+class RecordBinder;
 
 // The trip editor. The row is in insert or edit state when it opens; the five place
 // fields offer every value of the whole trip log, "Listából" copies a route from the
@@ -30,13 +31,13 @@ public:
     void reject() override;
 
 private:
-    void loadRoute();
     void correctCase(QComboBox *box);
     void fromRouteList();
     void store();
 
     DbTable *m_trips;
     int m_row;
+    RecordBinder *m_binder = nullptr;
     QDateEdit *m_date = nullptr;
     QList<QComboBox *> m_pickBoxes;  // in the order of TripPickFields()
     NumericEdit *m_km = nullptr;

@@ -2,7 +2,7 @@
 
 #include "DialogButtons.h"
 #include "FormBehaviour.h"
-#include "RecordFields.h"
+#include "RecordBinder.h"
 
 #include <QDateEdit>
 #include <QVBoxLayout>
