@@ -197,7 +197,7 @@ void TestMainWindow::toolBarOrder()
 void TestMainWindow::laterCommandsAreDisabled()
 {
     auto main = startMain();
-    for (const char *name : {"aNyomOsszes", "aRendszerSQL", "aRendszerArchival",
+    for (const char *name : {"aRendszerSQL", "aRendszerArchival",
                              "aKarbantart", "aSugoUjdonsag"})
         QVERIFY2(!main->command(name)->isEnabled(), name);
     for (const char *name : {"aLejaro", "aJarmuBezar", "EditCopy1", "aTorzsMarka", "aTorzsUzemanyag", "aTorzsKotelezo",
@@ -205,7 +205,8 @@ void TestMainWindow::laterCommandsAreDisabled()
                              "aRendszerReg", "aRendszerFelhasznalo", "aRendszerBeallit", "aSugoSugo",
                              "aSugoNevjegy", "aBetuNovel", "aBetuCsokkent", "aNyomTankolas", "aNyomJavit",
                              "aNyomAutopalya", "aNyomEgyebKoltseg", "aNyomKotelezoLejar", "aNyomKotelezo",
-                             "aNyomSzerviz", "aNyomFlottix"})
+                             "aNyomSzerviz", "aNyomFlottix", "aNyomKotelezoL", "aNyomSzervizL",
+                             "aNyomSzervizLejar", "aNyomUtNyilvDolg", "aNyomOsszes"})
         QVERIFY2(main->command(name)->isEnabled(), name);
 }
 
