@@ -6,6 +6,8 @@
 #include "ReportParts.h"
 #include "ReportRunner.h"
 
+#include <algorithm>
+
 namespace {
 
 // The employee is the one the vehicle is assigned to, the fuel the vehicle's own at

@@ -5,6 +5,8 @@
 #include "ReportParts.h"
 #include "ReportRunner.h"
 
+#include <algorithm>
+
 namespace {
 
 // The fuel is the vehicle's own at its current unit price. The trips come per
