@@ -3,10 +3,13 @@
 #include "BrandLogos.h"
 #include "Dates.h"
 #include "Ini.h"
+#include "NumberFormat.h"
 #include "OwnerData.h"
 #include "Tfrm_Idoszak.h"
 
 #include <QPainter>
+
+#include <algorithm>
 
 namespace {
 
@@ -16,7 +19,8 @@ constexpr double FooterSize = 7.5;
 constexpr double OwnerWidth = 75;
 constexpr double OwnerLine = 4.5;
 constexpr double ColumnHeadingSize = 8;
-constexpr double ColumnPadding = 1;  // each side of a column, so that neighbours never touch
+constexpr double ColumnPadding = 1;
+constexpr double PairLine = 4.5;  // each side of a column, so that neighbours never touch
 
 }  // namespace
 
@@ -72,6 +76,34 @@ BandItem ColumnField(const ReportColumn &column, const QString &field, double y)
     return item;
 }
 
+BandItem ColumnHeading(const ReportColumn &column, double y)
+{
+    BandItem heading = BandItem::MakeText(
+        QRectF(column.x + ColumnPadding, y, column.width - 2 * ColumnPadding, RowHeight), column.heading);
+    heading.name = QStringLiteral("column");
+    heading.italic = true;
+    heading.fontSize = ColumnHeadingSize;
+    heading.align = column.align;
+    return heading;
+}
+
+BandItem PairLabel(const QRectF &rect, const QString &text)
+{
+    return BandItem::MakeText(rect, text).named(QStringLiteral("label")).withItalic();
+}
+
+double AddPairs(ReportBand &band, double x, double y, double labelWidth, double valueWidth,
+                const QList<FieldPair> &pairs)
+{
+    for (const FieldPair &pair : pairs) {
+        band.items.append(PairLabel(QRectF(x, y, labelWidth - 1, PairLine), pair.label));
+        band.items.append(BandItem::MakeField(QRectF(x + labelWidth, y, valueWidth, PairLine), pair.field)
+                              .withMask(pair.mask));
+        y += PairLine;
+    }
+    return y;
+}
+
 BandItem ColumnSum(const ReportColumn &column, const QString &field, const QString &mask, double y)
 {
     BandItem item = BandItem::MakeSum(
@@ -81,7 +113,7 @@ BandItem ColumnSum(const ReportColumn &column, const QString &field, const QStri
 }
 
 ReportBand PageHeaderBand(const ReportDefinition &report, const OwnerBlock &owner, const QString &periodLine,
-                          const QList<ReportColumn> &columns)
+                          const QList<ReportColumn> &columns, const QString &subheading)
 {
     const double width = ContentWidth(report);
     ReportBand band;
@@ -104,32 +136,33 @@ ReportBand PageHeaderBand(const ReportDefinition &report, const OwnerBlock &owne
                               .right());
         ownerBottom += OwnerLine;
     }
+    double leftBottom = 16;
+    if (!subheading.isEmpty()) {
+        band.items.append(BandItem::MakeText(QRectF(0, 10, width - OwnerWidth - 2, 6), subheading)
+                              .named(QStringLiteral("subheading"))
+                              .withSize(11)
+                              .withBold());
+        leftBottom += 6;
+    }
     if (!periodLine.isEmpty()) {
-        band.items.append(BandItem::MakeText(QRectF(0, 10, width - OwnerWidth - 2, 6), periodLine)
+        band.items.append(BandItem::MakeText(QRectF(0, leftBottom - 6, width - OwnerWidth - 2, 6), periodLine)
                               .named(QStringLiteral("period"))
                               .withSize(10));
     }
-    const double headingsY = std::max(ownerBottom, 17.0) + 1;
-    for (const ReportColumn &column : columns) {
-        BandItem heading = BandItem::MakeText(
-            QRectF(column.x + ColumnPadding, headingsY, column.width - 2 * ColumnPadding, RowHeight), column.heading);
-        heading.name = QStringLiteral("column");
-        heading.italic = true;
-        heading.fontSize = ColumnHeadingSize;
-        heading.align = column.align;
-        band.items.append(heading);
-    }
+    const double headingsY = std::max({ownerBottom, leftBottom + 1, 17.0}) + 1;
+    for (const ReportColumn &column : columns)
+        band.items.append(ColumnHeading(column, headingsY));
     band.height = headingsY + (columns.isEmpty() ? 0 : RowHeight + 0.5);
     band.lineBelow = true;
     return band;
 }
 
-void StartVehicleReport(ReportDefinition &report, const QString &title, const QString &heading, const char *sql,
+void StartVehicleReport(ReportDefinition &report, const QString &title, const QString &heading, const QString &sql,
                         int vehicle, const QDate &from, const QDate &to)
 {
     report.title = title;
     report.heading = heading;
-    report.sql = QLatin1String(sql);
+    report.sql = sql;
     if (from.isValid())
         report.params = {{QStringLiteral("d1"), from}, {QStringLiteral("d2"), to}};
     if (vehicle != -1) {
@@ -148,6 +181,11 @@ ReportBand DetailBand()
     return detail;
 }
 
+BandItem MemoLine(double x, double width, const QString &field)
+{
+    return BandItem::MakeField(QRectF(x, RowHeight, width, RowHeight), field).wrapped();
+}
+
 ReportBand VehicleGroupHeaderBand()
 {
     ReportBand band;
@@ -161,6 +199,19 @@ ReportBand VehicleGroupHeaderBand()
                           .withSize(GroupTitleSize)
                           .withBold());
     band.beforePrint = PaintBrandLogo;
+    return band;
+}
+
+ReportBand VehicleOdometerGroupHeaderBand()
+{
+    ReportBand band = VehicleGroupHeaderBand();
+    band.items.append(BandItem::MakeText(QRectF(100, 1.5, 55, 6), QStringLiteral("Kilométeróra állás jelenleg"))
+                          .named(QStringLiteral("kmoraLabel"))
+                          .withItalic());
+    band.items.append(BandItem::MakeField(QRectF(155, 1.5, 35, 6), QStringLiteral("kmora"))
+                          .withMask(QLatin1String(IntegerMask))
+                          .withBold()
+                          .right());
     return band;
 }
 
@@ -212,17 +263,31 @@ ReportBand PageFooterBand(const ReportDefinition &report, const QString &identif
 ReportBand TotalsBand(BandKind kind, const QString &caption, const QList<QPair<ReportColumn, QString>> &sums,
                       const QString &mask)
 {
+    QList<ColumnTotal> totals;
+    for (const auto &[column, field] : sums)
+        totals.append({column, field, mask});
+    return TotalsBand(kind, caption, totals);
+}
+
+ReportBand TotalsBand(BandKind kind, const QString &caption, const QList<ColumnTotal> &totals)
+{
     ReportBand band;
     band.kind = kind;
     band.height = RowHeight + 1;
     band.items.append(BandItem::MakeText(QRectF(ColumnPadding, 0.5, 40, RowHeight), caption)
                           .named(QStringLiteral("caption"))
                           .withBold());
-    for (const auto &[column, field] : sums) {
-        BandItem sum = ColumnSum(column, field, mask, 0.5);
-        sum.resetAfterPrint = kind == BandKind::GroupFooter;
-        sum.name = (sum.resetAfterPrint ? QStringLiteral("group_") : QStringLiteral("summary_")) + field;
-        band.items.append(sum);
+    for (const ColumnTotal &total : totals) {
+        BandItem item = ColumnSum(total.column, total.field, total.mask, 0.5);
+        if (total.field.isEmpty()) {
+            item.total = TotalKind::Count;
+            item.align = total.column.align;
+        }
+        item.suffix = total.suffix;
+        item.resetAfterPrint = kind == BandKind::GroupFooter;
+        item.name = (item.resetAfterPrint ? QStringLiteral("group_") : QStringLiteral("summary_"))
+                  + (total.field.isEmpty() ? QStringLiteral("count") : total.field);
+        band.items.append(item);
     }
     return band;
 }

@@ -46,7 +46,7 @@ struct Pair
 
 BandItem Label(double x, double y, const QString &text)
 {
-    return BandItem::MakeText(QRectF(x, y, LabelWidth - 1, PairLine), text).named(QStringLiteral("label")).withItalic();
+    return PairLabel(QRectF(x, y, LabelWidth - 1, PairLine), text);
 }
 
 BandItem Value(double x, double y, double width, const Pair &pair)

@@ -39,9 +39,7 @@ TqrJavit::TqrJavit(QSqlDatabase db, int vehicle, const QDate &from, const QDate 
     };
     // The long description on a second line under the row, as many lines as it needs.
     detail.items.append(
-        BandItem::MakeField(QRectF(columns[1].x + 1, RowHeight, columns[1].width + columns[2].width - 2, RowHeight),
-                            QStringLiteral("leiras"))
-            .wrapped());
+        MemoLine(columns[1].x + 1, columns[1].width + columns[2].width - 2, QStringLiteral("leiras")));
     m_report.bands.append(detail);
 
     const QList<QPair<ReportColumn, QString>> sums = {{columns.last(), QStringLiteral("ar")}};

@@ -28,16 +28,7 @@ TqrSzerviz::TqrSzerviz(QSqlDatabase db, int vehicle)
     const Qt::Alignment right = Qt::AlignRight;
     const QList<ReportColumn> columns = Columns({{"Szervíz tétel", 55}, {"Legutóbb", 24}, {"Esedékes", 24}, {"Km.óra legutóbb", 29}, {"Km.óra esedékes", 29}, {"Várható ár", 29}}, {left, left, left, right, right, right});
     m_report.bands.append(PageHeaderBand(m_report, ReadOwnerBlock(db), QString(), columns));
-    m_report.bands.append(VehicleGroupHeaderBand());
-    // The vehicle's current odometer reading beside the brand and plate.
-    ReportBand &group = m_report.bands.last();
-    group.items.append(BandItem::MakeText(QRectF(100, 1.5, 55, 6), QStringLiteral("Kilométeróra állás jelenleg"))
-                           .named(QStringLiteral("kmoraLabel"))
-                           .withItalic());
-    group.items.append(BandItem::MakeField(QRectF(155, 1.5, 35, 6), QStringLiteral("kmora"))
-                           .withMask(amount)
-                           .withBold()
-                           .right());
+    m_report.bands.append(VehicleOdometerGroupHeaderBand());
 
     ReportBand detail = DetailBand();
     detail.items = {

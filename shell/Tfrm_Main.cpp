@@ -35,6 +35,7 @@
 #include "Tfrm_TorzsSzerviz.h"
 #include "Tfrm_TorzsUzemanyag.h"
 #include "Tfrm_UgyfelValaszt.h"
+#include "TotalsReport.h"
 #include "Version.h"
 #include "rpt_Autopalya.h"
 #include "rpt_Egyeb.h"
@@ -42,8 +43,12 @@
 #include "rpt_Fogyaszt.h"
 #include "rpt_Javit.h"
 #include "rpt_Kotelezo.h"
+#include "rpt_KotelezoL.h"
 #include "rpt_KotelezoLejar.h"
 #include "rpt_Szerviz.h"
+#include "rpt_SzervizL.h"
+#include "rpt_SzervizLejar.h"
+#include "rpt_Utnyilv3.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -220,7 +225,7 @@ void Tfrm_Main::createCommands()
         {nullptr, "aTorzsUgyfel", "Üzembentartók", {}, {}, "ugyfel", browse(&Tfrm_UgyfelValaszt::ShowBrowser)},
     });
 
-    // Reports from here are previews of all vehicles; those not built yet stay disabled.
+    // Reports from here are previews of all vehicles.
     addMenu(QStringLiteral("&Nyomtatás"), "mnuNyomtatas", {
         {nullptr, "aNyomFlottix", "Jármű adatlap", {}, {}, "nyomtat",
          [this] { TqrFlottix::ShowReport(-1, false, this); }},
@@ -234,17 +239,21 @@ void Tfrm_Main::createCommands()
         ActionSeparator(),
         {nullptr, "aNyomKotelezo", "Kötelező...", {}, {}, "lista",
          [this] { TqrKotelezo::ShowReport(-1, false, this); }},
-        {nullptr, "aNyomKotelezoL", "Kötelező lista", {}, {}, "lista", nullptr},
+        {nullptr, "aNyomKotelezoL", "Kötelező lista", {}, {}, "lista",
+         [this] { TqrKotelezoL::Run(-1, false, this); }},
         {nullptr, "aNyomKotelezoLejar", "Kötelező tételek lejárata", {}, {}, "lista",
          [this] { TqrKotelezoLejar::ShowReport(false, this); }},
         ActionSeparator(),
         {nullptr, "aNyomSzerviz", "Szerviz", {}, {}, "lista", [this] { TqrSzerviz::ShowReport(-1, false, this); }},
-        {nullptr, "aNyomSzervizL", "Szerviz lista", {}, {}, "lista", nullptr},
-        {nullptr, "aNyomSzervizLejar", "Szerviz tételek lejárata", {}, {}, "lista", nullptr},
+        {nullptr, "aNyomSzervizL", "Szerviz lista", {}, {}, "lista", [this] { TqrSzervizL::Run(-1, false, this); }},
+        {nullptr, "aNyomSzervizLejar", "Szerviz tételek lejárata", {}, {}, "lista",
+         [this] { TqrSzervizLejar::ShowReport(false, this); }},
         ActionSeparator(),
-        {nullptr, "aNyomUtNyilvDolg", "Útnyilvántartás gk.vezetőnként", {}, {}, "lista", nullptr},
+        {nullptr, "aNyomUtNyilvDolg", "Útnyilvántartás gk.vezetőnként", {}, {}, "lista",
+         [this] { TqrUtnyilv3::Run(-1, false, this); }},
         ActionSeparator(),
-        {nullptr, "aNyomOsszes", "Mibe került...", {}, "Mibe került", "lista", nullptr},
+        {nullptr, "aNyomOsszes", "Mibe került...", {}, "Mibe került", "lista",
+         [this] { ShowTotalsReport(-1, false, this); }},
     });
 
     addMenu(QStringLiteral("&Rendszer"), "mnuRendszer", {

@@ -1,20 +1,23 @@
 #include "DialogButtons.h"
 #include "FlottixResources.h"
-#include "Globals.h"
+#include "TestBed.h"
 #include "Tfrm_Idoszak.h"
 
 #include <QDateEdit>
 #include <QPushButton>
-#include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
+
+#include <memory>
 
 class TestPeriod : public QObject
 {
     Q_OBJECT
 
 private slots:
-    void initTestCase();
+    void initTestCase() { InitFlottixResources(); }
+    void init();
+    void cleanup() { m_bed.reset(); }
 
     void quickRanges_data();
     void quickRanges();
@@ -28,14 +31,14 @@ private slots:
     void enterMovesToNextControl();
 
 private:
-    QTemporaryDir m_dir;
+    std::unique_ptr<TestBed> m_bed;
 };
 
-void TestPeriod::initTestCase()
+void TestPeriod::init()
 {
-    InitFlottixResources();
-    QVERIFY(m_dir.isValid());
-    G().IniFileName = m_dir.filePath(QStringLiteral("Flottix.ini"));
+    // The dialog keeps its place in the INI file of the test's own folder.
+    m_bed = std::make_unique<TestBed>(TestBed::Start::WithoutDatabase);
+    QVERIFY(m_bed->isValid());
 }
 
 void TestPeriod::quickRanges_data()

@@ -1,16 +1,18 @@
+#include "Database.h"
 #include "FlottixResources.h"
-#include "Globals.h"
 #include "ReportLayout.h"
 #include "ReportParts.h"
 #include "ReportRenderer.h"
+#include "ReportTestData.h"
+#include "TestBed.h"
 
 #include <QFile>
 #include <QProcess>
 #include <QSqlField>
-#include <QSqlQuery>
 #include <QStandardPaths>
-#include <QTemporaryDir>
 #include <QtTest>
+
+#include <memory>
 
 namespace {
 
@@ -77,7 +79,9 @@ class TestReportEngine : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase();
+    void initTestCase() { InitFlottixResources(); }
+    void init();
+    void cleanup() { m_bed.reset(); }
 
     void valueFormats_data();
     void valueFormats();
@@ -95,14 +99,13 @@ private slots:
     void pdfKeepsHungarianText();
 
 private:
-    QTemporaryDir m_dir;
+    std::unique_ptr<TestBed> m_bed;
 };
 
-void TestReportEngine::initTestCase()
+void TestReportEngine::init()
 {
-    InitFlottixResources();
-    QVERIFY(m_dir.isValid());
-    G().IniFileName = m_dir.filePath("Flottix.ini");
+    m_bed = std::make_unique<TestBed>();
+    QVERIFY(m_bed->isValid());
 }
 
 void TestReportEngine::valueFormats_data()
@@ -151,15 +154,9 @@ void TestReportEngine::groupTotalsResetSummaryKeepsAll()
     QCOMPARE(out.pages.size(), 1);
     const ReportPage &page = out.pages.first();
 
-    QStringList groups;
-    for (const PageItem &item : page.named("group"))
-        groups.append(item.text);
-    QCOMPARE(groups, (QStringList{"A", "B", "C"}));
-    QStringList groupTotals;
-    for (const PageItem &item : page.named("group_n"))
-        groupTotals.append(item.text);
+    QCOMPARE(Texts(page, "group"), (QStringList{"A", "B", "C"}));
     // A blank amount counts as 0.
-    QCOMPARE(groupTotals, (QStringList{"3 500", "40", "0"}));
+    QCOMPARE(Texts(page, "group_n"), (QStringList{"3 500", "40", "0"}));
     QCOMPARE(page.named("summary_n").size(), 1);
     QCOMPARE(page.named("summary_n").first().text, QString("3 540"));
     QVERIFY(page.named("summary_n").first().bold);
@@ -333,10 +330,7 @@ void TestReportEngine::beforePrintChangesBoldAndVisibility()
     const ReportPage &page = out.pages.first();
     QVERIFY(page.find("fej")->bold);
     QVERIFY(!page.find("sor")->bold);
-    QStringList amounts;
-    for (const PageItem &item : page.named("n"))
-        amounts.append(item.text);
-    QCOMPARE(amounts, QStringList{"5"});
+    QCOMPARE(Texts(page, "n"), QStringList{"5"});
 }
 
 void TestReportEngine::countWithSuffix()
@@ -349,10 +343,7 @@ void TestReportEngine::countWithSuffix()
                                                     Row({{"g", "A"}, {"name", "2"}, {"n", 1}, {"m", ""}}),
                                                     Row({{"g", "A"}, {"name", "3"}, {"n", 1}, {"m", ""}}),
                                                     Row({{"g", "B"}, {"name", "4"}, {"n", 1}, {"m", ""}})});
-    QStringList counts;
-    for (const PageItem &item : out.pages.first().named("count"))
-        counts.append(item.text);
-    QCOMPARE(counts, (QStringList{"3 alkalom", "1 alkalom"}));
+    QCOMPARE(Texts(out.pages.first(), "count"), (QStringList{"3 alkalom", "1 alkalom"}));
 }
 
 void TestReportEngine::landscapePaper()
@@ -370,26 +361,20 @@ void TestReportEngine::landscapePaper()
 
 void TestReportEngine::vehicleFilterKeepsOneVehicle()
 {
-    QTemporaryDir dir;
-    QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "filter");
-    db.setDatabaseName(dir.filePath("f.sqlite"));
-    QVERIFY(db.open());
-    QSqlQuery(db).exec("CREATE TABLE t (jarmu INTEGER, n INTEGER);");
-    QSqlQuery(db).exec("INSERT INTO t VALUES (1, 10), (2, 20), (1, 30), (12, 40);");
+    ReportTestData data(*m_bed);
+    for (const auto &[vehicle, amount] : QList<QPair<int, int>>{{1, 10}, {2, 20}, {1, 30}, {12, 40}})
+        data.add("egyeb", {{"jarmu", vehicle}, {"ar", amount}});
     ReportDefinition report = SmallReport();
-    report.sql = "SELECT jarmu, n FROM t WHERE n >= :least ORDER BY n;";
+    report.sql = "SELECT jarmu, ar AS n FROM egyeb WHERE ar >= :least ORDER BY ar;";
     report.params = {{"least", 0}};
     report.filterField = "jarmu";
     report.filterValue = 1;
     QList<int> kept;
-    for (const QSqlRecord &row : ReadReportRows(report, db))
+    for (const QSqlRecord &row : ReadReportRows(report, Database::Default()))
         kept.append(row.value("n").toInt());
     QCOMPARE(kept, (QList<int>{10, 30}));
     report.filterField.clear();
-    QCOMPARE(ReadReportRows(report, db).size(), 4);
-    db.close();
-    db = QSqlDatabase();
-    QSqlDatabase::removeDatabase("filter");
+    QCOMPARE(ReadReportRows(report, Database::Default()).size(), 4);
 }
 
 void TestReportEngine::pdfKeepsHungarianText()
@@ -397,14 +382,14 @@ void TestReportEngine::pdfKeepsHungarianText()
     const ReportDefinition report = SmallReport();
     const LaidOutReport out =
         LayoutReport(report, {Row({{"g", "Tűzoltó"}, {"name", "Ősz"}, {"n", 1}, {"m", "Árvíztűrő tükörfúrógép"}})});
-    const QString file = m_dir.filePath("proba.pdf");
+    const QString file = m_bed->filePath("proba.pdf");
     SaveReportPdf(out, file);
     QFile pdf(file);
     QVERIFY(pdf.open(QIODevice::ReadOnly));
     QVERIFY(pdf.read(5) == "%PDF-");
     pdf.close();
 
-    QVERIFY_THROWS_EXCEPTION(std::exception, SaveReportPdf(out, m_dir.filePath("nincs/ilyen/mappa/x.pdf")));
+    QVERIFY_THROWS_EXCEPTION(std::exception, SaveReportPdf(out, m_bed->filePath("nincs/ilyen/mappa/x.pdf")));
 
     const QString pdftotext = QStandardPaths::findExecutable("pdftotext");
     if (pdftotext.isEmpty())

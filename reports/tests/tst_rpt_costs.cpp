@@ -1,12 +1,12 @@
 #include "Database.h"
 #include "FlottixResources.h"
-#include "Globals.h"
 #include "ReportLayout.h"
+#include "ReportTestData.h"
+#include "TestBed.h"
 #include "rpt_Autopalya.h"
 #include "rpt_Egyeb.h"
 #include "rpt_Javit.h"
 
-#include <QTemporaryDir>
 #include <QtTest>
 
 #include <memory>
@@ -14,14 +14,6 @@
 namespace {
 
 enum Report { Repairs, OtherCosts, MotorwayFees };
-
-QStringList NamedTexts(const ReportPage &page, const QString &name)
-{
-    QStringList texts;
-    for (const PageItem &item : page.named(name))
-        texts.append(item.text);
-    return texts;
-}
 
 const QString LongDescription = QStringLiteral(
     "Első és hátsó fékbetétek cseréje, a féktárcsák mérése és tisztítása, a fékfolyadék ellenőrzése, "
@@ -51,62 +43,49 @@ private:
     LaidOutReport layout(int report, int vehicle, const QDate &from = QDate(2024, 1, 5),
                          const QDate &to = QDate(2024, 2, 10)) const;
 
-    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<TestBed> m_bed;
     int m_opel = 0;
     int m_suzuki = 0;
 };
 
 void TestRptCosts::init()
 {
-    m_dir = std::make_unique<QTemporaryDir>();
-    QVERIFY(m_dir->isValid());
-    G().IniFileName = m_dir->filePath("Flottix.ini");
-    Database::CreateNew(m_dir->path());
-    QSqlDatabase db = Database::Open(m_dir->path());
-    Database::Exec(db, "UPDATE tulajdonos SET tulajdonos = 'Kovács és Társa Kft.', irsz = '1111', "
-                       "varos = 'Budapest', cim = 'Fő utca 1.', telefon = '06 1 234 5678';");
-    Database::Exec(db, "INSERT INTO marka (marka_nev, kep) VALUES ('Opel Teszt', 3), ('Suzuki Teszt', 5);");
-    Database::Exec(db, "INSERT INTO szerviz (szerviz_nev) VALUES ('Alfa Szerviz');");
-    for (const char *plate : {"ABC-123", "XYZ-987"}) {
-        Database::Exec(db, "INSERT INTO jarmu (marka, rendszam) SELECT marka, :r FROM marka WHERE marka_nev = :m;",
-                       {{"r", plate}, {"m", QString(plate) == "ABC-123" ? "Opel Teszt" : "Suzuki Teszt"}});
-    }
-    QSqlQuery keys = Database::Query(db, "SELECT jarmu, rendszam FROM jarmu;");
-    while (keys.next())
-        (keys.value(1).toString() == "ABC-123" ? m_opel : m_suzuki) = keys.value(0).toInt();
-    QVERIFY(m_opel > 0 && m_suzuki > 0);
+    m_bed = std::make_unique<TestBed>();
+    QVERIFY(m_bed->isValid());
+    ReportTestData data(*m_bed);
+    data.addFleet();
+    m_opel = data.opel;
+    m_suzuki = data.suzuki;
+    const int workshop = data.addNamed("szerviz", "szerviz_nev", "Alfa Szerviz");
 
-    const char *repair = "INSERT INTO javit (jarmu, datum, rovid, szerviz, leiras, ar) VALUES "
-                         "(:j, :d, :r, (SELECT szerviz FROM szerviz WHERE szerviz_nev = 'Alfa Szerviz'), :l, :a);";
-    Database::Exec(db, repair, {{"j", m_opel}, {"d", QDate(2024, 1, 10)}, {"r", "Fékbetét csere"},
-                                {"l", LongDescription}, {"a", 45000}});
-    Database::Exec(db, repair, {{"j", m_suzuki}, {"d", QDate(2024, 1, 6)}, {"r", "Gumijavítás"}, {"l", ""},
-                                {"a", 8000}});
-    Database::Exec(db, repair, {{"j", m_opel}, {"d", QDate(2024, 2, 10)}, {"r", "Olajcsere"}, {"l", "Szűrővel."},
-                                {"a", 12500}});
-    Database::Exec(db, repair, {{"j", m_opel}, {"d", QDate(2024, 2, 11)}, {"r", "Később"}, {"l", ""},
-                                {"a", 99999}});
+    const auto repair = [&](int vehicle, const QDate &date, const QString &brief, const QString &text, int price) {
+        data.add("javit", {{"jarmu", vehicle}, {"datum", date}, {"rovid", brief}, {"szerviz", workshop},
+                           {"leiras", text}, {"ar", price}});
+    };
+    repair(m_opel, QDate(2024, 1, 10), "Fékbetét csere", LongDescription, 45000);
+    repair(m_suzuki, QDate(2024, 1, 6), "Gumijavítás", "", 8000);
+    repair(m_opel, QDate(2024, 2, 10), "Olajcsere", "Szűrővel.", 12500);
+    repair(m_opel, QDate(2024, 2, 11), "Később", "", 99999);
 
-    const char *other = "INSERT INTO egyeb (jarmu, datum, rovid, leiras, ar) VALUES (:j, :d, :r, :l, :a);";
-    Database::Exec(db, other, {{"j", m_opel}, {"d", QDate(2024, 1, 15)}, {"r", "Parkolás"},
-                               {"l", "Havi bérlet a Fő téren"}, {"a", 15000}});
-    Database::Exec(db, other, {{"j", m_suzuki}, {"d", QDate(2024, 2, 1)}, {"r", "Mosás"}, {"l", ""}, {"a", 2500}});
-    Database::Exec(db, other, {{"j", m_suzuki}, {"d", QDate(2023, 12, 31)}, {"r", "Korábban"}, {"l", ""},
-                               {"a", 77777}});
+    const auto other = [&](int vehicle, const QDate &date, const QString &brief, const QString &text, int price) {
+        data.add("egyeb", {{"jarmu", vehicle}, {"datum", date}, {"rovid", brief}, {"leiras", text}, {"ar", price}});
+    };
+    other(m_opel, QDate(2024, 1, 15), "Parkolás", "Havi bérlet a Fő téren", 15000);
+    other(m_suzuki, QDate(2024, 2, 1), "Mosás", "", 2500);
+    other(m_suzuki, QDate(2023, 12, 31), "Korábban", "", 77777);
 
-    const char *fee = "INSERT INTO autopalya (jarmu, datum_tol, datum_ig, megj, ar) VALUES (:j, :f, :t, :m, :a);";
-    Database::Exec(db, fee, {{"j", m_opel}, {"f", QDate(2024, 1, 5)}, {"t", QDate(2025, 1, 31)},
-                             {"m", "Éves matrica"}, {"a", 57260.5}});
-    Database::Exec(db, fee, {{"j", m_suzuki}, {"f", QDate(2023, 12, 20)}, {"t", QDate(2024, 1, 20)},
-                             {"m", "Havi, decemberi"}, {"a", 5000.0}});
-    Database::Exec(db, fee, {{"j", m_suzuki}, {"f", QDate(2024, 2, 1)}, {"t", QDate(2024, 2, 10)},
-                             {"m", "Heti"}, {"a", 6400.0}});
+    const auto fee = [&](int vehicle, const QDate &from, const QDate &to, const QString &remark, double price) {
+        data.add("autopalya", {{"jarmu", vehicle}, {"datum_tol", from}, {"datum_ig", to}, {"megj", remark},
+                               {"ar", price}});
+    };
+    fee(m_opel, QDate(2024, 1, 5), QDate(2025, 1, 31), "Éves matrica", 57260.5);
+    fee(m_suzuki, QDate(2023, 12, 20), QDate(2024, 1, 20), "Havi, decemberi", 5000.0);
+    fee(m_suzuki, QDate(2024, 2, 1), QDate(2024, 2, 10), "Heti", 6400.0);
 }
 
 void TestRptCosts::cleanup()
 {
-    Database::Close();
-    m_dir.reset();
+    m_bed.reset();
 }
 
 ReportDefinition TestRptCosts::definition(int report, int vehicle, const QDate &from, const QDate &to) const
@@ -124,8 +103,7 @@ ReportDefinition TestRptCosts::definition(int report, int vehicle, const QDate &
 
 LaidOutReport TestRptCosts::layout(int report, int vehicle, const QDate &from, const QDate &to) const
 {
-    const ReportDefinition def = definition(report, vehicle, from, to);
-    return LayoutReport(def, ReadReportRows(def, Database::Default()));
+    return LayOut(definition(report, vehicle, from, to));
 }
 
 void TestRptCosts::headerAndTotals_data()
@@ -171,19 +149,18 @@ void TestRptCosts::headerAndTotals()
     QCOMPARE(out.pages.size(), 1);
     QCOMPARE(out.title, heading);
     const ReportPage &page = out.pages.first();
-    QCOMPARE(NamedTexts(page, "heading"), QStringList{heading});
-    QCOMPARE(NamedTexts(page, "period"), QStringList{"2024.01.05 - 2024.02.10 között"});
-    QCOMPARE(NamedTexts(page, "owner"),
-             (QStringList{"Kovács és Társa Kft.", "1111, Budapest", "Fő utca 1.", "06 1 234 5678"}));
-    QCOMPARE(NamedTexts(page, "column"), columns);
-    QCOMPARE(NamedTexts(page, "rendszam"), plates);
+    QCOMPARE(Texts(page, "heading"), QStringList{heading});
+    QCOMPARE(Texts(page, "period"), QStringList{"2024.01.05 - 2024.02.10 között"});
+    QCOMPARE(Texts(page, "owner"), ReportTestData::OwnerLines());
+    QCOMPARE(Texts(page, "column"), columns);
+    QCOMPARE(Texts(page, "rendszam"), plates);
     QCOMPARE(page.named("logo").size(), plates.size());
-    QCOMPARE(NamedTexts(page, "group_ar"), groupTotals);
-    QCOMPARE(NamedTexts(page, "summary_ar"), QStringList{summary});
-    QCOMPARE(NamedTexts(page, "caption").count("Összesen"), plates.size());
-    QCOMPARE(NamedTexts(page, "caption").last(), QString("Mindösszesen"));
-    QCOMPARE(NamedTexts(page, "identifier"), QStringList{identifier});
-    QCOMPARE(NamedTexts(page, "title"), QStringList{heading});
+    QCOMPARE(Texts(page, "group_ar"), groupTotals);
+    QCOMPARE(Texts(page, "summary_ar"), QStringList{summary});
+    QCOMPARE(Texts(page, "caption").count("Összesen"), plates.size());
+    QCOMPARE(Texts(page, "caption").last(), QString("Mindösszesen"));
+    QCOMPARE(Texts(page, "identifier"), QStringList{identifier});
+    QCOMPARE(Texts(page, "title"), QStringList{heading});
     for (const PageItem &item : page.named("ar"))
         QVERIFY(item.bold);
 }
@@ -202,19 +179,19 @@ void TestRptCosts::emptyPeriod()
     const LaidOutReport out = layout(report, m_opel, QDate(2022, 1, 1), QDate(2022, 12, 31));
     QCOMPARE(out.pages.size(), 1);
     const ReportPage &page = out.pages.first();
-    QCOMPARE(NamedTexts(page, "period"), QStringList{"2022.01.01 - 2022.12.31 között"});
-    QCOMPARE(NamedTexts(page, "owner").first(), QString("Kovács és Társa Kft."));
-    QCOMPARE(NamedTexts(page, "rendszam"), QStringList{});
-    QCOMPARE(NamedTexts(page, "summary_ar"), QStringList{"0"});
+    QCOMPARE(Texts(page, "period"), QStringList{"2022.01.01 - 2022.12.31 között"});
+    QCOMPARE(Texts(page, "owner").first(), QString("Kovács és Társa Kft."));
+    QCOMPARE(Texts(page, "rendszam"), QStringList{});
+    QCOMPARE(Texts(page, "summary_ar"), QStringList{"0"});
 }
 
 void TestRptCosts::repairDescriptionUnderRow()
 {
     const ReportPage page = layout(Repairs, m_opel).pages.first();
-    QCOMPARE(NamedTexts(page, "datum"), (QStringList{"2024.01.10", "2024.02.10"}));
-    QCOMPARE(NamedTexts(page, "rovid"), (QStringList{"Fékbetét csere", "Olajcsere"}));
-    QCOMPARE(NamedTexts(page, "szerviz_nev"), (QStringList{"Alfa Szerviz", "Alfa Szerviz"}));
-    QCOMPARE(NamedTexts(page, "ar"), (QStringList{"45 000", "12 500"}));
+    QCOMPARE(Texts(page, "datum"), (QStringList{"2024.01.10", "2024.02.10"}));
+    QCOMPARE(Texts(page, "rovid"), (QStringList{"Fékbetét csere", "Olajcsere"}));
+    QCOMPARE(Texts(page, "szerviz_nev"), (QStringList{"Alfa Szerviz", "Alfa Szerviz"}));
+    QCOMPARE(Texts(page, "ar"), (QStringList{"45 000", "12 500"}));
 
     const QList<PageItem> lines = page.named("leiras");
     const PageItem *first = page.find("Fékbetét csere");
@@ -233,26 +210,26 @@ void TestRptCosts::repairDescriptionUnderRow()
     QString joined = firstLines.join(' ');
     QString expected = LongDescription;
     QCOMPARE(joined, expected.replace("\r\n", " "));
-    QCOMPARE(NamedTexts(page, "leiras").last(), QString("Szűrővel."));
+    QCOMPARE(Texts(page, "leiras").last(), QString("Szűrővel."));
 }
 
 void TestRptCosts::otherCostColumns()
 {
     const ReportPage page = layout(OtherCosts, -1).pages.first();
-    QCOMPARE(NamedTexts(page, "datum"), (QStringList{"2024.01.15", "2024.02.01"}));
-    QCOMPARE(NamedTexts(page, "rovid"), (QStringList{"Parkolás", "Mosás"}));
-    QCOMPARE(NamedTexts(page, "ar"), (QStringList{"15 000", "2 500"}));
-    QCOMPARE(NamedTexts(page, "leiras"), (QStringList{"Havi bérlet a Fő téren", ""}));
+    QCOMPARE(Texts(page, "datum"), (QStringList{"2024.01.15", "2024.02.01"}));
+    QCOMPARE(Texts(page, "rovid"), (QStringList{"Parkolás", "Mosás"}));
+    QCOMPARE(Texts(page, "ar"), (QStringList{"15 000", "2 500"}));
+    QCOMPARE(Texts(page, "leiras"), (QStringList{"Havi bérlet a Fő téren", ""}));
 }
 
 void TestRptCosts::motorwayFeeStartingBeforePeriodIsLeftOut()
 {
     const ReportPage page = layout(MotorwayFees, -1).pages.first();
-    QCOMPARE(NamedTexts(page, "megj"), (QStringList{"Éves matrica", "Heti"}));
-    QCOMPARE(NamedTexts(page, "datum_tol"), (QStringList{"2024.01.05", "2024.02.01"}));
-    QCOMPARE(NamedTexts(page, "datum_ig"), (QStringList{"2025.01.31", "2024.02.10"}));
+    QCOMPARE(Texts(page, "megj"), (QStringList{"Éves matrica", "Heti"}));
+    QCOMPARE(Texts(page, "datum_tol"), (QStringList{"2024.01.05", "2024.02.01"}));
+    QCOMPARE(Texts(page, "datum_ig"), (QStringList{"2025.01.31", "2024.02.10"}));
     // No pattern: the amount as the data layer shows it.
-    QCOMPARE(NamedTexts(page, "ar"), (QStringList{"57260,5", "6400"}));
+    QCOMPARE(Texts(page, "ar"), (QStringList{"57260,5", "6400"}));
 }
 
 QTEST_MAIN(TestRptCosts)

@@ -1,26 +1,14 @@
 #include "Database.h"
 #include "FlottixResources.h"
-#include "Globals.h"
 #include "ReportLayout.h"
+#include "ReportTestData.h"
+#include "TestBed.h"
 #include "rpt_Kotelezo.h"
 #include "rpt_Szerviz.h"
 
-#include <QTemporaryDir>
 #include <QtTest>
 
 #include <memory>
-
-namespace {
-
-QStringList NamedTexts(const ReportPage &page, const QString &name)
-{
-    QStringList texts;
-    for (const PageItem &item : page.named(name))
-        texts.append(item.text);
-    return texts;
-}
-
-}  // namespace
 
 class TestRptDueItems : public QObject
 {
@@ -41,75 +29,58 @@ private slots:
 private:
     LaidOutReport layout(bool service, int vehicle) const;
 
-    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<TestBed> m_bed;
     int m_opel = 0;
     int m_suzuki = 0;
 };
 
 void TestRptDueItems::init()
 {
-    m_dir = std::make_unique<QTemporaryDir>();
-    QVERIFY(m_dir->isValid());
-    G().IniFileName = m_dir->filePath("Flottix.ini");
-    Database::CreateNew(m_dir->path());
-    QSqlDatabase db = Database::Open(m_dir->path());
-    Database::Exec(db, "UPDATE tulajdonos SET tulajdonos = 'Kovács és Társa Kft.', irsz = '1111', "
-                       "varos = 'Budapest', cim = 'Fő utca 1.', telefon = '06 1 234 5678';");
-    Database::Exec(db, "INSERT INTO marka (marka_nev, kep) VALUES ('Opel Teszt', 3), ('Suzuki Teszt', 5);");
-    Database::Exec(db, "INSERT INTO kotelezo (kotelezo_nev, honap) VALUES ('Műszaki Teszt', 24), "
-                       "('Biztosítás Teszt', 12);");
-    Database::Exec(db, "INSERT INTO muvelet (muvelet_nev, km, ido) VALUES ('Olajcsere Teszt', 15000, 12), "
-                       "('Vezérlés Teszt', 90000, 60);");
-    const auto vehicle = [&](const QString &plate, const QString &brand, int km) {
-        Database::Exec(db, "INSERT INTO jarmu (marka, rendszam, kmora) SELECT marka, :r, :k FROM marka "
-                           "WHERE marka_nev = :m;",
-                       {{"r", plate}, {"k", km}, {"m", brand}});
+    m_bed = std::make_unique<TestBed>();
+    QVERIFY(m_bed->isValid());
+    ReportTestData data(*m_bed);
+    data.addFleet();
+    m_opel = data.opel;
+    m_suzuki = data.suzuki;
+    QSqlDatabase db = Database::Default();
+    Database::Exec(db, "UPDATE jarmu SET kmora = 123456 WHERE jarmu = :j;", {{"j", m_opel}});
+    Database::Exec(db, "UPDATE jarmu SET kmora = 5300 WHERE jarmu = :j;", {{"j", m_suzuki}});
+    data.addVehicle("NINCS-1", "Opel Teszt", {{"kmora", 10}});  // no items: not in the reports
+    const int inspection = data.addNamed("kotelezo", "kotelezo_nev", "Műszaki Teszt", {{"honap", 24}});
+    const int insurance = data.addNamed("kotelezo", "kotelezo_nev", "Biztosítás Teszt", {{"honap", 12}});
+    const int oil = data.addNamed("muvelet", "muvelet_nev", "Olajcsere Teszt", {{"km", 15000}, {"ido", 12}});
+    const int belt = data.addNamed("muvelet", "muvelet_nev", "Vezérlés Teszt", {{"km", 90000}, {"ido", 60}});
+    m_bed->clear("jarmu_kotelezo");
+    m_bed->clear("jarmu_muvelet");
+
+    const auto item = [&](int vehicle, int which, const QDate &done, const QDate &due, const QVariant &price) {
+        data.add("jarmu_kotelezo", {{"jarmu", vehicle}, {"kotelezo", which}, {"datum", done}, {"dat_lejar", due},
+                                    {"ar", price}});
     };
-    vehicle("ABC-123", "Opel Teszt", 123456);
-    vehicle("XYZ-987", "Suzuki Teszt", 5300);
-    vehicle("NINCS-1", "Opel Teszt", 10);  // no items: not in the reports
-    QSqlQuery keys = Database::Query(db, "SELECT jarmu, rendszam FROM jarmu;");
-    while (keys.next()) {
-        if (keys.value(1).toString() == "ABC-123")
-            m_opel = keys.value(0).toInt();
-        else if (keys.value(1).toString() == "XYZ-987")
-            m_suzuki = keys.value(0).toInt();
-    }
-    QVERIFY(m_opel > 0 && m_suzuki > 0);
-    Database::Exec(db, "DELETE FROM jarmu_kotelezo;");
-    Database::Exec(db, "DELETE FROM jarmu_muvelet;");
+    item(m_suzuki, inspection, QDate(2023, 1, 10), QDate(2025, 1, 10), 21000.0);
+    item(m_opel, insurance, QDate(2023, 6, 15), QDate(2024, 6, 15), 48500.4);
+    item(m_opel, inspection, QDate(2022, 3, 1), QDate(2024, 3, 1), 25000.0);
 
-    const char *item = "INSERT INTO jarmu_kotelezo (jarmu, kotelezo, datum, dat_lejar, ar) VALUES (:j, "
-                       "(SELECT kotelezo FROM kotelezo WHERE kotelezo_nev = :k), :d, :l, :a);";
-    Database::Exec(db, item, {{"j", m_suzuki}, {"k", "Műszaki Teszt"}, {"d", QDate(2023, 1, 10)},
-                              {"l", QDate(2025, 1, 10)}, {"a", 21000.0}});
-    Database::Exec(db, item, {{"j", m_opel}, {"k", "Biztosítás Teszt"}, {"d", QDate(2023, 6, 15)},
-                              {"l", QDate(2024, 6, 15)}, {"a", 48500.4}});
-    Database::Exec(db, item, {{"j", m_opel}, {"k", "Műszaki Teszt"}, {"d", QDate(2022, 3, 1)},
-                              {"l", QDate(2024, 3, 1)}, {"a", 25000.0}});
-
-    const char *operation = "INSERT INTO jarmu_muvelet (jarmu, muvelet, datum, dat_lejar, km, km_lejar, ar) VALUES "
-                            "(:j, (SELECT muvelet FROM muvelet WHERE muvelet_nev = :m), :d, :l, :k, :kl, :a);";
-    Database::Exec(db, operation, {{"j", m_opel}, {"m", "Vezérlés Teszt"}, {"d", QDate(2020, 5, 1)},
-                                   {"l", QDate(2025, 5, 1)}, {"k", 40000}, {"kl", 130000}, {"a", 180000.0}});
-    Database::Exec(db, operation, {{"j", m_opel}, {"m", "Olajcsere Teszt"}, {"d", QDate(2023, 9, 1)},
-                                   {"l", QDate(2024, 9, 1)}, {"k", 110000}, {"kl", 125000}, {"a", 32500.0}});
-    Database::Exec(db, operation, {{"j", m_suzuki}, {"m", "Olajcsere Teszt"}, {"d", QDate(2023, 2, 1)},
-                                   {"l", QDate(2024, 2, 1)}, {"k", 1000}, {"kl", 16000},
-                                   {"a", QVariant(QMetaType(QMetaType::Double))}});
+    const auto operation = [&](int vehicle, int which, const QDate &done, const QDate &due, int km, int dueKm,
+                               const QVariant &price) {
+        data.add("jarmu_muvelet", {{"jarmu", vehicle}, {"muvelet", which}, {"datum", done}, {"dat_lejar", due},
+                                   {"km", km}, {"km_lejar", dueKm}, {"ar", price}});
+    };
+    operation(m_opel, belt, QDate(2020, 5, 1), QDate(2025, 5, 1), 40000, 130000, 180000.0);
+    operation(m_opel, oil, QDate(2023, 9, 1), QDate(2024, 9, 1), 110000, 125000, 32500.0);
+    operation(m_suzuki, oil, QDate(2023, 2, 1), QDate(2024, 2, 1), 1000, 16000, QVariant(QMetaType(QMetaType::Double)));
 }
 
 void TestRptDueItems::cleanup()
 {
-    Database::Close();
-    m_dir.reset();
+    m_bed.reset();
 }
 
 LaidOutReport TestRptDueItems::layout(bool service, int vehicle) const
 {
     const ReportDefinition def = service ? TqrSzerviz(Database::Default(), vehicle).definition()
                                          : TqrKotelezo(Database::Default(), vehicle).definition();
-    return LayoutReport(def, ReadReportRows(def, Database::Default()));
+    return LayOut(def);
 }
 
 void TestRptDueItems::headers_data()
@@ -136,15 +107,14 @@ void TestRptDueItems::headers()
     const LaidOutReport out = layout(service, -1);
     QCOMPARE(out.pages.size(), 1);
     const ReportPage &page = out.pages.first();
-    QCOMPARE(NamedTexts(page, "heading"), QStringList{heading});
-    QCOMPARE(NamedTexts(page, "title"), QStringList{title});
-    QCOMPARE(NamedTexts(page, "identifier"), QStringList{identifier});
-    QCOMPARE(NamedTexts(page, "owner"),
-             (QStringList{"Kovács és Társa Kft.", "1111, Budapest", "Fő utca 1.", "06 1 234 5678"}));
-    QCOMPARE(NamedTexts(page, "period"), QStringList{});
-    QCOMPARE(NamedTexts(page, "column"), columns);
+    QCOMPARE(Texts(page, "heading"), QStringList{heading});
+    QCOMPARE(Texts(page, "title"), QStringList{title});
+    QCOMPARE(Texts(page, "identifier"), QStringList{identifier});
+    QCOMPARE(Texts(page, "owner"), ReportTestData::OwnerLines());
+    QCOMPARE(Texts(page, "period"), QStringList{});
+    QCOMPARE(Texts(page, "column"), columns);
     // A vehicle without items is left out; no totals.
-    QCOMPARE(NamedTexts(page, "rendszam"), (QStringList{"ABC-123", "XYZ-987"}));
+    QCOMPARE(Texts(page, "rendszam"), (QStringList{"ABC-123", "XYZ-987"}));
     QCOMPARE(page.named("logo").size(), 2);
     QCOMPARE(page.named("caption").size(), 0);
 }
@@ -172,10 +142,10 @@ void TestRptDueItems::mandatoryItems()
     QFETCH(QStringList, due);
     QFETCH(QStringList, prices);
     const ReportPage page = layout(false, oneVehicle ? m_suzuki : -1).pages.first();
-    QCOMPARE(NamedTexts(page, "kotelezo_nev"), items);
-    QCOMPARE(NamedTexts(page, "datum"), done);
-    QCOMPARE(NamedTexts(page, "dat_lejar"), due);
-    QCOMPARE(NamedTexts(page, "ar"), prices);
+    QCOMPARE(Texts(page, "kotelezo_nev"), items);
+    QCOMPARE(Texts(page, "datum"), done);
+    QCOMPARE(Texts(page, "dat_lejar"), due);
+    QCOMPARE(Texts(page, "ar"), prices);
     for (const PageItem &item : page.named("dat_lejar"))
         QVERIFY(item.bold);
     for (const PageItem &item : page.named("ar"))
@@ -185,15 +155,15 @@ void TestRptDueItems::mandatoryItems()
 void TestRptDueItems::serviceOperations()
 {
     const ReportPage page = layout(true, -1).pages.first();
-    QCOMPARE(NamedTexts(page, "kmoraLabel"), (QStringList{"Kilométeróra állás jelenleg", "Kilométeróra állás jelenleg"}));
+    QCOMPARE(Texts(page, "kmoraLabel"), (QStringList{"Kilométeróra állás jelenleg", "Kilométeróra állás jelenleg"}));
     QVERIFY(page.named("kmoraLabel").first().italic);
-    QCOMPARE(NamedTexts(page, "kmora"), (QStringList{"123 456", "5 300"}));
+    QCOMPARE(Texts(page, "kmora"), (QStringList{"123 456", "5 300"}));
     QVERIFY(page.named("kmora").first().bold);
-    QCOMPARE(NamedTexts(page, "muvelet_nev"), (QStringList{"Olajcsere Teszt", "Vezérlés Teszt", "Olajcsere Teszt"}));
-    QCOMPARE(NamedTexts(page, "dat_lejar"), (QStringList{"2024.09.01", "2025.05.01", "2024.02.01"}));
-    QCOMPARE(NamedTexts(page, "km"), (QStringList{"110 000", "40 000", "1 000"}));
-    QCOMPARE(NamedTexts(page, "km_lejar"), (QStringList{"125 000", "130 000", "16 000"}));
-    QCOMPARE(NamedTexts(page, "ar"), (QStringList{"32 500", "180 000", ""}));
+    QCOMPARE(Texts(page, "muvelet_nev"), (QStringList{"Olajcsere Teszt", "Vezérlés Teszt", "Olajcsere Teszt"}));
+    QCOMPARE(Texts(page, "dat_lejar"), (QStringList{"2024.09.01", "2025.05.01", "2024.02.01"}));
+    QCOMPARE(Texts(page, "km"), (QStringList{"110 000", "40 000", "1 000"}));
+    QCOMPARE(Texts(page, "km_lejar"), (QStringList{"125 000", "130 000", "16 000"}));
+    QCOMPARE(Texts(page, "ar"), (QStringList{"32 500", "180 000", ""}));
     QVERIFY(page.named("km_lejar").first().bold);
     QVERIFY(!page.named("km").first().bold);
     // The vehicle's reading stands in its group header, above its operations.
@@ -204,8 +174,8 @@ void TestRptDueItems::serviceOperations()
 void TestRptDueItems::serviceOfOneVehicle()
 {
     const ReportPage page = layout(true, m_opel).pages.first();
-    QCOMPARE(NamedTexts(page, "rendszam"), QStringList{"ABC-123"});
-    QCOMPARE(NamedTexts(page, "km_lejar"), (QStringList{"125 000", "130 000"}));
+    QCOMPARE(Texts(page, "rendszam"), QStringList{"ABC-123"});
+    QCOMPARE(Texts(page, "km_lejar"), (QStringList{"125 000", "130 000"}));
 }
 
 QTEST_MAIN(TestRptDueItems)

@@ -1,23 +1,15 @@
 #include "Database.h"
 #include "FlottixResources.h"
-#include "Globals.h"
 #include "ReportLayout.h"
+#include "ReportTestData.h"
+#include "TestBed.h"
 #include "rpt_Flottix.h"
 
-#include <QTemporaryDir>
 #include <QtTest>
 
 #include <memory>
 
 namespace {
-
-QStringList NamedTexts(const ReportPage &page, const QString &name)
-{
-    QStringList texts;
-    for (const PageItem &item : page.named(name))
-        texts.append(item.text);
-    return texts;
-}
 
 const PageItem *Labelled(const ReportPage &page, const QString &label, int occurrence = 0)
 {
@@ -48,53 +40,43 @@ private slots:
 private:
     LaidOutReport layout(int vehicle) const;
 
-    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<TestBed> m_bed;
     int m_opel = 0;
     int m_audi = 0;
 };
 
 void TestRptFlottix::init()
 {
-    m_dir = std::make_unique<QTemporaryDir>();
-    QVERIFY(m_dir->isValid());
-    G().IniFileName = m_dir->filePath("Flottix.ini");
-    Database::CreateNew(m_dir->path());
-    QSqlDatabase db = Database::Open(m_dir->path());
-    Database::Exec(db, "UPDATE tulajdonos SET tulajdonos = 'Kovács és Társa Kft.', irsz = '1111', "
-                       "varos = 'Budapest', cim = 'Fő utca 1.', telefon = '06 1 234 5678';");
-    Database::Exec(db, "INSERT INTO marka (marka_nev, kep) VALUES ('Opel Teszt', 3), ('Ábel Teszt', 5);");
-    Database::Exec(db, "INSERT INTO dolgozo (dolgozo_nev) VALUES ('Kiss Zoltán');");
-    Database::Exec(db, "INSERT INTO kotelezo (kotelezo_nev, honap) VALUES ('Műszaki Teszt', 24), "
-                       "('Biztosítás Teszt', 12);");
-    Database::Exec(db, "INSERT INTO jarmu (marka, rendszam, tipus, kmora, kmora_alap, ar, fogynormal, evjarat, cm3, "
-                       "dat_indul, dolgozo, tartozek, megjegyzes) SELECT marka, 'ABC-123', 'Astra', 123456, 1000, "
-                       "4500000, 6.5, 2018, 1398, '2018-05-14', (SELECT dolgozo FROM dolgozo), 'Mentőláda', "
-                       "'Jó állapot' FROM marka WHERE marka_nev = 'Opel Teszt';");
-    Database::Exec(db, "INSERT INTO jarmu (marka, rendszam) SELECT marka, 'ZZZ-999' FROM marka "
-                       "WHERE marka_nev = 'Ábel Teszt';");
-    QSqlQuery keys = Database::Query(db, "SELECT jarmu, rendszam FROM jarmu;");
-    while (keys.next())
-        (keys.value(1).toString() == "ABC-123" ? m_opel : m_audi) = keys.value(0).toInt();
-    QVERIFY(m_opel > 0 && m_audi > 0);
-    Database::Exec(db, "DELETE FROM jarmu_kotelezo;");
-    const char *item = "INSERT INTO jarmu_kotelezo (jarmu, kotelezo, datum, dat_lejar) VALUES (:j, "
-                       "(SELECT kotelezo FROM kotelezo WHERE kotelezo_nev = :k), :d, :l);";
-    Database::Exec(db, item, {{"j", m_opel}, {"k", "Műszaki Teszt"}, {"d", QDate(2022, 3, 1)},
-                              {"l", QDate(2024, 3, 1)}});
-    Database::Exec(db, item, {{"j", m_opel}, {"k", "Biztosítás Teszt"}, {"d", QDate(2023, 6, 15)},
-                              {"l", QDate(2024, 6, 15)}});
+    m_bed = std::make_unique<TestBed>();
+    QVERIFY(m_bed->isValid());
+    ReportTestData data(*m_bed);
+    data.setOwner("Kovács és Társa Kft.", "1111", "Budapest", "Fő utca 1.", "06 1 234 5678");
+    data.addBrand("Opel Teszt", 3);
+    data.addBrand("Ábel Teszt", 5);
+    const int driver = data.addNamed("dolgozo", "dolgozo_nev", "Kiss Zoltán");
+    const int inspection = data.addNamed("kotelezo", "kotelezo_nev", "Műszaki Teszt", {{"honap", 24}});
+    const int insurance = data.addNamed("kotelezo", "kotelezo_nev", "Biztosítás Teszt", {{"honap", 12}});
+    m_opel = data.addVehicle("ABC-123", "Opel Teszt",
+                             {{"tipus", "Astra"}, {"kmora", 123456}, {"kmora_alap", 1000}, {"ar", 4500000},
+                              {"fogynormal", 6.5}, {"evjarat", 2018}, {"cm3", 1398}, {"dat_indul", QDate(2018, 5, 14)},
+                              {"dolgozo", driver}, {"tartozek", "Mentőláda"}, {"megjegyzes", "Jó állapot"}});
+    m_audi = data.addVehicle("ZZZ-999", "Ábel Teszt");
+    m_bed->clear("jarmu_kotelezo");
+    const auto item = [&](int which, const QDate &done, const QDate &due) {
+        data.add("jarmu_kotelezo", {{"jarmu", m_opel}, {"kotelezo", which}, {"datum", done}, {"dat_lejar", due}});
+    };
+    item(inspection, QDate(2022, 3, 1), QDate(2024, 3, 1));
+    item(insurance, QDate(2023, 6, 15), QDate(2024, 6, 15));
 }
 
 void TestRptFlottix::cleanup()
 {
-    Database::Close();
-    m_dir.reset();
+    m_bed.reset();
 }
 
 LaidOutReport TestRptFlottix::layout(int vehicle) const
 {
-    const TqrFlottix report(Database::Default(), vehicle);
-    return LayoutReport(report.definition(), ReadReportRows(report.definition(), Database::Default()));
+    return LayOut(TqrFlottix(Database::Default(), vehicle).definition());
 }
 
 void TestRptFlottix::headerAndVehicleOrder()
@@ -102,14 +84,14 @@ void TestRptFlottix::headerAndVehicleOrder()
     const LaidOutReport out = layout(-1);
     QCOMPARE(out.pages.size(), 1);
     const ReportPage &page = out.pages.first();
-    QCOMPARE(NamedTexts(page, "heading"), QStringList{"Jármű adatlap"});
-    QCOMPARE(NamedTexts(page, "title"), QStringList{"Jármű adatlap"});
-    QCOMPARE(NamedTexts(page, "identifier"), QStringList{"QrFlottix"});
-    QCOMPARE(NamedTexts(page, "owner").first(), QString("Kovács és Társa Kft."));
-    QCOMPARE(NamedTexts(page, "period"), QStringList{});
+    QCOMPARE(Texts(page, "heading"), QStringList{"Jármű adatlap"});
+    QCOMPARE(Texts(page, "title"), QStringList{"Jármű adatlap"});
+    QCOMPARE(Texts(page, "identifier"), QStringList{"QrFlottix"});
+    QCOMPARE(Texts(page, "owner").first(), QString("Kovács és Társa Kft."));
+    QCOMPARE(Texts(page, "period"), QStringList{});
     // Brands in Hungarian order: Á comes before O.
-    QCOMPARE(NamedTexts(page, "marka_nev"), (QStringList{"Ábel Teszt", "Opel Teszt"}));
-    QCOMPARE(NamedTexts(page, "rendszam"), (QStringList{"ZZZ-999", "ABC-123"}));
+    QCOMPARE(Texts(page, "marka_nev"), (QStringList{"Ábel Teszt", "Opel Teszt"}));
+    QCOMPARE(Texts(page, "rendszam"), (QStringList{"ZZZ-999", "ABC-123"}));
 }
 
 void TestRptFlottix::vehicleBlock()
@@ -139,9 +121,9 @@ void TestRptFlottix::mandatoryItemRows()
 {
     const ReportPage page = layout(-1).pages.first();
     // The vehicle without items prints one row with the label alone.
-    QCOMPARE(NamedTexts(page, "kotelezo_nev"), (QStringList{"", "Biztosítás Teszt", "Műszaki Teszt"}));
-    QCOMPARE(NamedTexts(page, "datum"), (QStringList{"", "2023.06.15", "2022.03.01"}));
-    QCOMPARE(NamedTexts(page, "dat_lejar"), (QStringList{"", "2024.06.15", "2024.03.01"}));
+    QCOMPARE(Texts(page, "kotelezo_nev"), (QStringList{"", "Biztosítás Teszt", "Műszaki Teszt"}));
+    QCOMPARE(Texts(page, "datum"), (QStringList{"", "2023.06.15", "2022.03.01"}));
+    QCOMPARE(Texts(page, "dat_lejar"), (QStringList{"", "2024.06.15", "2024.03.01"}));
     QVERIFY(Labelled(page, "Kötelező tétel / utoljára / lejárat", 2));
     QVERIFY(!Labelled(page, "Kötelező tétel / utoljára / lejárat", 3));
 }
@@ -149,8 +131,8 @@ void TestRptFlottix::mandatoryItemRows()
 void TestRptFlottix::oneVehicleByKey()
 {
     const ReportPage page = layout(m_audi).pages.first();
-    QCOMPARE(NamedTexts(page, "rendszam"), QStringList{"ZZZ-999"});
-    QCOMPARE(NamedTexts(page, "kotelezo_nev"), QStringList{""});
+    QCOMPARE(Texts(page, "rendszam"), QStringList{"ZZZ-999"});
+    QCOMPARE(Texts(page, "kotelezo_nev"), QStringList{""});
 }
 
 void TestRptFlottix::longRemarkGrowsTheBlock()

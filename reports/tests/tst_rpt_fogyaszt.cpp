@@ -1,49 +1,22 @@
 #include "Database.h"
 #include "FlottixResources.h"
-#include "Globals.h"
 #include "Ini.h"
 #include "ReportLayout.h"
 #include "ReportParts.h"
 #include "ReportPreview.h"
+#include "ReportTestData.h"
+#include "TestBed.h"
+#include "TestHelpers.h"
 #include "rpt_Fogyaszt.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QFile>
 #include <QSqlField>
-#include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
 
 #include <memory>
-
-namespace {
-
-// Runs action on the modal window of the given name once it is on the screen.
-void WhenModalShown(const QString &name, std::function<void(QWidget *)> action)
-{
-    auto *timer = new QTimer(qApp);
-    timer->setInterval(10);
-    QObject::connect(timer, &QTimer::timeout, timer, [timer, name, action] {
-        QWidget *modal = QApplication::activeModalWidget();
-        if (!modal || !modal->isVisible() || modal->objectName() != name)
-            return;
-        timer->stop();
-        timer->deleteLater();
-        action(modal);
-    });
-    timer->start();
-}
-
-QStringList NamedTexts(const ReportPage &page, const QString &name)
-{
-    QStringList texts;
-    for (const PageItem &item : page.named(name))
-        texts.append(item.text);
-    return texts;
-}
-
-}  // namespace
 
 class TestRptFogyaszt : public QObject
 {
@@ -70,39 +43,27 @@ private slots:
 private:
     LaidOutReport layout(int vehicle, const QDate &from, const QDate &to);
 
-    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<TestBed> m_bed;
     int m_opel = 0;
     int m_suzuki = 0;
 };
 
 void TestRptFogyaszt::init()
 {
-    m_dir = std::make_unique<QTemporaryDir>();
-    QVERIFY(m_dir->isValid());
-    G().IniFileName = m_dir->filePath("Flottix.ini");
+    m_bed = std::make_unique<TestBed>();
+    QVERIFY(m_bed->isValid());
     IniWriteText("Web", "Cim", "https://teszt.example/gyarto");
-    Database::CreateNew(m_dir->path());
-    QSqlDatabase db = Database::Open(m_dir->path());
-    Database::Exec(db, "UPDATE tulajdonos SET tulajdonos = 'Kovács és Társa Kft.', irsz = '1111', "
-                       "varos = 'Budapest', cim = 'Fő utca 1.', telefon = '06 1 234 5678';");
-    Database::Exec(db, "INSERT INTO marka (marka_nev, kep) VALUES ('Opel Teszt', 3), ('Suzuki Teszt', 5);");
-    Database::Exec(db, "INSERT INTO benzin (benzin_nev, ear) VALUES ('Benzin 95 Teszt', 600);");
-    Database::Exec(db, "INSERT INTO jarmu (marka, rendszam) SELECT marka, 'ABC-123' FROM marka "
-                       "WHERE marka_nev = 'Opel Teszt';");
-    Database::Exec(db, "INSERT INTO jarmu (marka, rendszam) SELECT marka, 'XYZ-987' FROM marka "
-                       "WHERE marka_nev = 'Suzuki Teszt';");
-    QSqlQuery keys = Database::Query(db, "SELECT jarmu, rendszam FROM jarmu ORDER BY jarmu;");
-    while (keys.next())
-        (keys.value(1).toString() == "ABC-123" ? m_opel : m_suzuki) = keys.value(0).toInt();
-    QVERIFY(m_opel > 0 && m_suzuki > 0);
+    ReportTestData data(*m_bed);
+    data.addFleet();
+    m_opel = data.opel;
+    m_suzuki = data.suzuki;
+    const int petrol = data.addNamed("benzin", "benzin_nev", "Benzin 95 Teszt", {{"ear", 600}});
 
-    const char *insert =
-        "INSERT INTO fogyaszt (jarmu, datum, kmora_nyito, kmora_zaro, benzin, liter, ear, ar, szlaszam) "
-        "VALUES (:j, :d, :a, :b, (SELECT benzin FROM benzin WHERE benzin_nev = 'Benzin 95 Teszt'), :l, :e, :p, :s);";
     const auto add = [&](int vehicle, const QDate &date, int from, int to, double litres, double price,
                          double amount, const QString &bill) {
-        Database::Exec(db, insert, {{"j", vehicle}, {"d", date}, {"a", from}, {"b", to}, {"l", litres},
-                                    {"e", price}, {"p", amount}, {"s", bill}});
+        data.add("fogyaszt", {{"jarmu", vehicle}, {"datum", date}, {"kmora_nyito", from}, {"kmora_zaro", to},
+                              {"benzin", petrol}, {"liter", litres}, {"ear", price}, {"ar", amount},
+                              {"szlaszam", bill}});
     };
     add(m_opel, QDate(2024, 1, 10), 10000, 10500, 40, 600, 24000, "SZ-1");
     add(m_suzuki, QDate(2024, 1, 20), 5000, 5300, 21, 590.5, 12400.5, "SZ-2");
@@ -114,14 +75,12 @@ void TestRptFogyaszt::init()
 
 void TestRptFogyaszt::cleanup()
 {
-    Database::Close();
-    m_dir.reset();
+    m_bed.reset();
 }
 
 LaidOutReport TestRptFogyaszt::layout(int vehicle, const QDate &from, const QDate &to)
 {
-    const TqrFogyaszt report(Database::Default(), vehicle, from, to);
-    return LayoutReport(report.definition(), ReadReportRows(report.definition(), Database::Default()));
+    return LayOut(TqrFogyaszt(Database::Default(), vehicle, from, to).definition());
 }
 
 void TestRptFogyaszt::headingOwnerAndPeriod()
@@ -130,29 +89,28 @@ void TestRptFogyaszt::headingOwnerAndPeriod()
     QCOMPARE(out.pages.size(), 1);
     QCOMPARE(out.title, QString("Tankolások"));
     const ReportPage &page = out.pages.first();
-    QCOMPARE(NamedTexts(page, "heading"), QStringList{"Tankolások"});
+    QCOMPARE(Texts(page, "heading"), QStringList{"Tankolások"});
     QVERIFY(page.named("heading").first().bold);
-    QCOMPARE(NamedTexts(page, "period"), QStringList{"2024.01.05 - 2024.02.10 között"});
-    QCOMPARE(NamedTexts(page, "owner"),
-             (QStringList{"Kovács és Társa Kft.", "1111, Budapest", "Fő utca 1.", "06 1 234 5678"}));
+    QCOMPARE(Texts(page, "period"), QStringList{"2024.01.05 - 2024.02.10 között"});
+    QCOMPARE(Texts(page, "owner"), ReportTestData::OwnerLines());
     QVERIFY(page.named("owner").first().bold);
     QVERIFY(page.named("owner").first().align & Qt::AlignRight);
-    QCOMPARE(NamedTexts(page, "column"), (QStringList{"Dátum", "Km.órától", "Km.óráig", "Megt. km", "üzemanyag",
+    QCOMPARE(Texts(page, "column"), (QStringList{"Dátum", "Km.órától", "Km.óráig", "Megt. km", "üzemanyag",
                                                       "Bizonylat", "Liter", "Liter/100km", "Egységár", "ár"}));
     QVERIFY(page.named("column").first().italic);
-    QCOMPARE(NamedTexts(page, "page"), QStringList{"oldal: 1"});
-    QCOMPARE(NamedTexts(page, "identifier"), QStringList{"QrFogyaszt"});
-    QCOMPARE(NamedTexts(page, "title"), QStringList{"Tankolások"});
-    QCOMPARE(NamedTexts(page, "product"), QStringList{"Flottix"});
-    QCOMPARE(NamedTexts(page, "web"), QStringList{"https://teszt.example/gyarto/"});
+    QCOMPARE(Texts(page, "page"), QStringList{"oldal: 1"});
+    QCOMPARE(Texts(page, "identifier"), QStringList{"QrFogyaszt"});
+    QCOMPARE(Texts(page, "title"), QStringList{"Tankolások"});
+    QCOMPARE(Texts(page, "product"), QStringList{"Flottix"});
+    QCOMPARE(Texts(page, "web"), QStringList{"https://teszt.example/gyarto/"});
 }
 
 void TestRptFogyaszt::groupsDetailsAndTotals()
 {
     const LaidOutReport out = layout(-1, QDate(2024, 1, 5), QDate(2024, 2, 10));
     const ReportPage &page = out.pages.first();
-    QCOMPARE(NamedTexts(page, "marka_nev"), (QStringList{"Opel Teszt", "Suzuki Teszt"}));
-    QCOMPARE(NamedTexts(page, "rendszam"), (QStringList{"ABC-123", "XYZ-987"}));
+    QCOMPARE(Texts(page, "marka_nev"), (QStringList{"Opel Teszt", "Suzuki Teszt"}));
+    QCOMPARE(Texts(page, "rendszam"), (QStringList{"ABC-123", "XYZ-987"}));
     QVERIFY(page.named("rendszam").first().bold);
     QVERIFY(page.named("rendszam").first().fontSize > page.named("liter").first().fontSize);
     const QList<PageItem> logos = page.named("logo");
@@ -163,15 +121,15 @@ void TestRptFogyaszt::groupsDetailsAndTotals()
         QCOMPARE(logo.rect.size(), QSizeF(LogoSize, LogoSize));
     }
     // Rows of the period only, in the order of entry within each vehicle.
-    QCOMPARE(NamedTexts(page, "szlaszam"), (QStringList{"SZ-1", "SZ-3", "SZ-4", "SZ-2"}));
+    QCOMPARE(Texts(page, "szlaszam"), (QStringList{"SZ-1", "SZ-3", "SZ-4", "SZ-2"}));
     // Opel: 40 + 12,5 + 1 litres, 24 000 + 7 625 + 1 000 Ft; Suzuki: 21 litres, 12 400,50 Ft.
-    QCOMPARE(NamedTexts(page, "group_liter"), (QStringList{"53,50", "21,00"}));
-    QCOMPARE(NamedTexts(page, "group_ar"), (QStringList{"32 625,00", "12 400,50"}));
-    QCOMPARE(NamedTexts(page, "summary_liter"), QStringList{"74,50"});
-    QCOMPARE(NamedTexts(page, "summary_ar"), QStringList{"45 025,50"});
+    QCOMPARE(Texts(page, "group_liter"), (QStringList{"53,50", "21,00"}));
+    QCOMPARE(Texts(page, "group_ar"), (QStringList{"32 625,00", "12 400,50"}));
+    QCOMPARE(Texts(page, "summary_liter"), QStringList{"74,50"});
+    QCOMPARE(Texts(page, "summary_ar"), QStringList{"45 025,50"});
     for (const char *name : {"group_liter", "group_ar", "summary_liter", "summary_ar"})
         QVERIFY(page.named(name).first().bold);
-    QCOMPARE(NamedTexts(page, "caption"), (QStringList{"Összesen", "Összesen", "Mindösszesen"}));
+    QCOMPARE(Texts(page, "caption"), (QStringList{"Összesen", "Összesen", "Mindösszesen"}));
 
     // Suzuki's group header comes after Opel's totals.
     const QStringList texts = page.texts();
@@ -227,10 +185,10 @@ void TestRptFogyaszt::vehicleFilterKeepsTotalsToVehicle()
 {
     const LaidOutReport out = layout(m_suzuki, QDate(2024, 1, 5), QDate(2024, 2, 10));
     const ReportPage &page = out.pages.first();
-    QCOMPARE(NamedTexts(page, "rendszam"), QStringList{"XYZ-987"});
-    QCOMPARE(NamedTexts(page, "szlaszam"), QStringList{"SZ-2"});
-    QCOMPARE(NamedTexts(page, "summary_liter"), QStringList{"21,00"});
-    QCOMPARE(NamedTexts(page, "summary_ar"), QStringList{"12 400,50"});
+    QCOMPARE(Texts(page, "rendszam"), QStringList{"XYZ-987"});
+    QCOMPARE(Texts(page, "szlaszam"), QStringList{"SZ-2"});
+    QCOMPARE(Texts(page, "summary_liter"), QStringList{"21,00"});
+    QCOMPARE(Texts(page, "summary_ar"), QStringList{"12 400,50"});
 }
 
 void TestRptFogyaszt::emptyPeriodPrintsHeaderAndZero()
@@ -238,17 +196,17 @@ void TestRptFogyaszt::emptyPeriodPrintsHeaderAndZero()
     const LaidOutReport out = layout(m_opel, QDate(2025, 1, 1), QDate(2025, 1, 31));
     QCOMPARE(out.pages.size(), 1);
     const ReportPage &page = out.pages.first();
-    QCOMPARE(NamedTexts(page, "heading"), QStringList{"Tankolások"});
-    QCOMPARE(NamedTexts(page, "period"), QStringList{"2025.01.01 - 2025.01.31 között"});
-    QCOMPARE(NamedTexts(page, "owner").first(), QString("Kovács és Társa Kft."));
-    QCOMPARE(NamedTexts(page, "rendszam"), QStringList{});
-    QCOMPARE(NamedTexts(page, "summary_liter"), QStringList{"0,00"});
-    QCOMPARE(NamedTexts(page, "summary_ar"), QStringList{"0,00"});
-    QCOMPARE(NamedTexts(page, "page"), QStringList{"oldal: 1"});
+    QCOMPARE(Texts(page, "heading"), QStringList{"Tankolások"});
+    QCOMPARE(Texts(page, "period"), QStringList{"2025.01.01 - 2025.01.31 között"});
+    QCOMPARE(Texts(page, "owner").first(), QString("Kovács és Társa Kft."));
+    QCOMPARE(Texts(page, "rendszam"), QStringList{});
+    QCOMPARE(Texts(page, "summary_liter"), QStringList{"0,00"});
+    QCOMPARE(Texts(page, "summary_ar"), QStringList{"0,00"});
+    QCOMPARE(Texts(page, "page"), QStringList{"oldal: 1"});
 
     // A from date after the to date gives a report without rows.
     const LaidOutReport reversed = layout(-1, QDate(2024, 2, 10), QDate(2024, 1, 5));
-    QCOMPARE(NamedTexts(reversed.pages.first(), "szlaszam"), QStringList{});
+    QCOMPARE(Texts(reversed.pages.first(), "szlaszam"), QStringList{});
 }
 
 void TestRptFogyaszt::consumption_data()
@@ -298,9 +256,9 @@ void TestRptFogyaszt::ownerCityLine()
 
 void TestRptFogyaszt::previewShowsReportAndSavesPdf()
 {
-    const QString pdf = m_dir->filePath("tankolasok.pdf");
+    const QString pdf = m_bed->filePath("tankolasok.pdf");
     bool shown = false;
-    WhenModalShown("frm_Preview", [&](QWidget *window) {
+    WhenModalNamed("frm_Preview", [&](QWidget *window) {
         shown = true;
         QCOMPARE(window->windowTitle(), QString("Tankolások"));
         QAction *save = window->findChild<QAction *>("aPdfMentes");
@@ -319,7 +277,7 @@ void TestRptFogyaszt::previewShowsReportAndSavesPdf()
 void TestRptFogyaszt::cancelledPeriodMakesNoReport()
 {
     bool preview = false;
-    WhenModalShown("frm_Idoszak", [](QWidget *window) { window->close(); });
+    WhenModalNamed("frm_Idoszak", [](QWidget *window) { window->close(); });
     auto *watch = new QTimer(qApp);
     watch->setInterval(10);
     connect(watch, &QTimer::timeout, this, [&preview] {

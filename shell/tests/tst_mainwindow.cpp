@@ -42,7 +42,7 @@ private slots:
     void firstStartCreatesDatabaseAndShowsOwner();
     void menusMatchCommandTable();
     void toolBarOrder();
-    void laterCommandsAreDisabled();
+    void everyBuiltCommandIsEnabled();
     void hintGoesToMiddlePanel();
     void fontZoom_data();
     void fontZoom();
@@ -200,18 +200,17 @@ void TestMainWindow::toolBarOrder()
     }
 }
 
-void TestMainWindow::laterCommandsAreDisabled()
+void TestMainWindow::everyBuiltCommandIsEnabled()
 {
     auto main = startMain();
-    for (const char *name : {"aNyomOsszes"})
-        QVERIFY2(!main->command(name)->isEnabled(), name);
     for (const char *name : {"aLejaro", "aJarmuBezar", "EditCopy1", "aTorzsMarka", "aTorzsUzemanyag", "aTorzsKotelezo",
                              "aJarmuTipus", "aTorzsSzerviz", "aTorzsMuvelet", "aTorzsDolgozo", "aTorzsUgyfel",
                              "aRendszerReg", "aRendszerFelhasznalo", "aRendszerSQL", "aRendszerBeallit", "aRendszerArchival",
                              "aRendszerVisszatolt", "aKarbantart", "aSugoSugo",
                              "aSugoNevjegy", "aSugoUjdonsag", "aBetuNovel", "aBetuCsokkent", "aNyomTankolas", "aNyomJavit",
                              "aNyomAutopalya", "aNyomEgyebKoltseg", "aNyomKotelezoLejar", "aNyomKotelezo",
-                             "aNyomSzerviz", "aNyomFlottix"})
+                             "aNyomSzerviz", "aNyomFlottix", "aNyomKotelezoL", "aNyomSzervizL",
+                             "aNyomSzervizLejar", "aNyomUtNyilvDolg", "aNyomOsszes"})
         QVERIFY2(main->command(name)->isEnabled(), name);
 }
 

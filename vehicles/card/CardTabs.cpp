@@ -1,13 +1,17 @@
 #include "CardTabs.h"
 
 #include "RecordActions.h"
+#include "TotalsReport.h"
 #include "rpt_Autopalya.h"
 #include "rpt_Egyeb.h"
 #include "rpt_Flottix.h"
 #include "rpt_Fogyaszt.h"
 #include "rpt_Javit.h"
 #include "rpt_Kotelezo.h"
+#include "rpt_KotelezoL.h"
 #include "rpt_Szerviz.h"
+#include "rpt_SzervizL.h"
+#include "rpt_Utnyilv.h"
 
 namespace {
 
@@ -84,6 +88,22 @@ CardReportFn CardTabReport(int tab)
         return &TqrAutopalya::Run;
     case OtherCostsTab:
         return &TqrEgyeb::Run;
+    case SummaryTab:
+        return &ShowTotalsReport;
+    case TripLogTab:
+        return &TqrUtnyilv::Run;
+    default:
+        return nullptr;
+    }
+}
+
+CardReportFn CardHistoryReport(int tab)
+{
+    switch (tab) {
+    case MandatoryTab:
+        return &TqrKotelezoL::Run;
+    case ServiceTab:
+        return &TqrSzervizL::Run;
     default:
         return nullptr;
     }

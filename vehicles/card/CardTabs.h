@@ -91,6 +91,9 @@ const QList<CardTabDef> &CardTabs();
 // for the card's vehicle; null for a tab whose report is not available.
 using CardReportFn = void (*)(int vehicle, bool print, QWidget *parent);
 CardReportFn CardTabReport(int tab);
+// The report of the completion history that "Nyomtatás (Lista)" and "Nyomtatási kép
+// (Lista)" make (tabs 3 and 4); null on the other tabs.
+CardReportFn CardHistoryReport(int tab);
 
 // The pop-up menu of the history lists (tabs 3 and 4).
 QList<CardAction> HistoryPopup();

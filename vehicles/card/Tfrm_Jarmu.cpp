@@ -24,6 +24,8 @@
 #include "Tfrm_UgyfelValaszt.h"
 #include "Tfrm_chLiter.h"
 #include "TotalsTab.h"
+#include "rpt_Utnyilv2.h"
+#include "rpt_Utnyilv3.h"
 #include "VehicleStore.h"
 
 #include <QApplication>
@@ -102,8 +104,7 @@ void Tfrm_Jarmu::createActions()
 {
     const auto slot = [this](CardAction which) { return &m_actions[std::size_t(which)]; };
     using enum CardAction;
-    // The reports not available yet have no handler, which keeps them disabled;
-    // "Nyomtat" and "Nyom.kép" are enabled on the tabs that have a report.
+    // The report actions are enabled on the tabs that have their report.
     CreateActions(
         this,
         {
@@ -117,18 +118,21 @@ void Tfrm_Jarmu::createActions()
             {slot(aKotTorol), "aKotTorol", "Töröl", {QKeySequence("Ctrl+Shift+Del")}, {}, "torol",
              [this] { deleteHistory(); }},
             {slot(aNyomtat), "aNyomtat", "Nyomtat", {QKeySequence("Ctrl+P")}, {}, "nyomtat",
-             [this] { showTabReport(true); }},
+             [this] { showReport(CardTabReport(currentTab()), true); }},
             {slot(aNyomtatkep), "aNyomtatkep", "Nyom.kép", {QKeySequence("Ctrl+K")}, {}, "lista",
-             [this] { showTabReport(false); }},
+             [this] { showReport(CardTabReport(currentTab()), false); }},
             {slot(aNyomtatL), "aNyomtatL", "Nyomtatás (Lista)", {QKeySequence("Ctrl+Shift+P")}, {}, "nyomtat",
-             nullptr},
+             [this] { showReport(CardHistoryReport(currentTab()), true); }},
             {slot(aNyomtatKepL), "aNyomtatKepL", "Nyomtatási kép (Lista)", {QKeySequence("Ctrl+Shift+K")}, {},
-             "lista", nullptr},
-            {slot(aNyomUtnyilv2), "aNyomUtnyilv2", "Útnyilvántartás elszámolás", {}, {}, "nyomtat", nullptr},
-            {slot(aNyomKepUtnyilv2), "aNyomKepUtnyilv2", "Útnyilvántartás elszámolás", {}, {}, "lista", nullptr},
-            {slot(aUtnyilv3), "aUtnyilv3", "Útnyilvántartás gk.vezetőnként", {}, {}, "nyomtat", nullptr},
+             "lista", [this] { showReport(CardHistoryReport(currentTab()), false); }},
+            {slot(aNyomUtnyilv2), "aNyomUtnyilv2", "Útnyilvántartás elszámolás", {}, {}, "nyomtat",
+             [this] { showReport(tripLogReport(&TqrUtnyilv2::Run), true); }},
+            {slot(aNyomKepUtnyilv2), "aNyomKepUtnyilv2", "Útnyilvántartás elszámolás", {}, {}, "lista",
+             [this] { showReport(tripLogReport(&TqrUtnyilv2::Run), false); }},
+            {slot(aUtnyilv3), "aUtnyilv3", "Útnyilvántartás gk.vezetőnként", {}, {}, "nyomtat",
+             [this] { showReport(tripLogReport(&TqrUtnyilv3::Run), true); }},
             {slot(aNyomkepUtnyilv3), "aNyomkepUtnyilv3", "Útnyilvántartás gk.vezetőnként", {}, {}, "lista",
-             nullptr},
+             [this] { showReport(tripLogReport(&TqrUtnyilv3::Run), false); }},
             {slot(aExcelbe), "aExcelbe", "Excelbe", {QKeySequence("Ctrl+E")}, {}, nullptr,
              [this] { exportList(false); }},
             {slot(aHtml), "aHtml", "Html", {QKeySequence("Ctrl+H")}, {}, nullptr, [this] { exportHtml(false); }},
@@ -512,16 +516,28 @@ void Tfrm_Jarmu::tabChanged(int index)
 
 void Tfrm_Jarmu::updateReportActions()
 {
-    const bool available = CardTabReport(currentTab()) != nullptr;
-    action(CardAction::aNyomtat)->setEnabled(available);
-    action(CardAction::aNyomtatkep)->setEnabled(available);
+    using enum CardAction;
+    const int tab = currentTab();
+    const bool available = CardTabReport(tab) != nullptr;
+    action(aNyomtat)->setEnabled(available);
+    action(aNyomtatkep)->setEnabled(available);
+    const bool history = CardHistoryReport(tab) != nullptr;
+    action(aNyomtatL)->setEnabled(history);
+    action(aNyomtatKepL)->setEnabled(history);
+    const bool tripLog = tab == TripLogTab;
+    for (CardAction one : {aNyomUtnyilv2, aNyomKepUtnyilv2, aUtnyilv3, aNyomkepUtnyilv3})
+        action(one)->setEnabled(tripLog);
 }
 
-// The current tab's report of this vehicle, printed at once or previewed; the
-// general data is saved first so that the report shows it.
-void Tfrm_Jarmu::showTabReport(bool print)
+CardReportFn Tfrm_Jarmu::tripLogReport(CardReportFn report) const
 {
-    const CardReportFn report = CardTabReport(currentTab());
+    return currentTab() == TripLogTab ? report : nullptr;
+}
+
+// A report of this vehicle, printed at once or previewed; the general data is saved
+// first so that the report shows it. Nothing when the tab has no such report.
+void Tfrm_Jarmu::showReport(CardReportFn report, bool print)
+{
     if (!report || !m_bound)
         return;
     saveGeneralData();

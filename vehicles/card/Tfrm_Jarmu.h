@@ -97,7 +97,9 @@ private:
 
     void tabChanged(int index);
     void updateReportActions();
-    void showTabReport(bool print);
+    // The trip-log report on the trip-log tab; null on the others.
+    CardReportFn tripLogReport(CardReportFn report) const;
+    void showReport(CardReportFn report, bool print);
     int currentTab() const;
     RecordList mainList(int tab) const;
     RecordList historyList(int tab) const;

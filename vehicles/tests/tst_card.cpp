@@ -114,10 +114,12 @@ private slots:
     void captionRule();
     void operatorPick_data();
     void operatorPick();
-    void reportActionsDisabled_data();
-    void reportActionsDisabled();
+    void reportActionsPerTab_data();
+    void reportActionsPerTab();
     void tabReportActions_data();
     void tabReportActions();
+    void tabPreviews_data();
+    void tabPreviews();
     void refuellingPreviewAsksPeriod();
     void printWithoutPrinterSaysSo();
     void exportActions_data();
@@ -963,28 +965,42 @@ void TestCard::operatorPick()
         QVERIFY(stored.isNull());
 }
 
-void TestCard::reportActionsDisabled_data()
+void TestCard::reportActionsPerTab_data()
 {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("caption");
     QTest::addColumn<QKeySequence>("shortcut");
-    QTest::newRow("aNyomtatL") << "aNyomtatL" << "Nyomtatás (Lista)" << QKeySequence("Ctrl+Shift+P");
-    QTest::newRow("aNyomtatKepL") << "aNyomtatKepL" << "Nyomtatási kép (Lista)" << QKeySequence("Ctrl+Shift+K");
-    QTest::newRow("aNyomUtnyilv2") << "aNyomUtnyilv2" << "Útnyilvántartás elszámolás" << QKeySequence();
-    QTest::newRow("aNyomkepUtnyilv3") << "aNyomkepUtnyilv3" << "Útnyilvántartás gk.vezetőnként" << QKeySequence();
+    QTest::addColumn<QList<int>>("tabs");  // where the action has its report
+    const QList<int> history{MandatoryTab, ServiceTab};
+    const QList<int> tripLog{TripLogTab};
+    QTest::newRow("aNyomtatL") << "aNyomtatL" << "Nyomtatás (Lista)" << QKeySequence("Ctrl+Shift+P") << history;
+    QTest::newRow("aNyomtatKepL") << "aNyomtatKepL" << "Nyomtatási kép (Lista)" << QKeySequence("Ctrl+Shift+K")
+                                  << history;
+    QTest::newRow("aNyomUtnyilv2") << "aNyomUtnyilv2" << "Útnyilvántartás elszámolás" << QKeySequence() << tripLog;
+    QTest::newRow("aNyomKepUtnyilv2") << "aNyomKepUtnyilv2" << "Útnyilvántartás elszámolás" << QKeySequence()
+                                      << tripLog;
+    QTest::newRow("aUtnyilv3") << "aUtnyilv3" << "Útnyilvántartás gk.vezetőnként" << QKeySequence() << tripLog;
+    QTest::newRow("aNyomkepUtnyilv3") << "aNyomkepUtnyilv3" << "Útnyilvántartás gk.vezetőnként" << QKeySequence()
+                                      << tripLog;
 }
 
-void TestCard::reportActionsDisabled()
+void TestCard::reportActionsPerTab()
 {
     QFETCH(QString, name);
     QFETCH(QString, caption);
     QFETCH(QKeySequence, shortcut);
+    QFETCH(QList<int>, tabs);
     auto card = openCard(newVehicle());
     QAction *action = card->action(name);
     QVERIFY(action);
     QCOMPARE(action->text(), caption);
     QCOMPARE(action->shortcut(), shortcut);
-    QVERIFY(!action->isEnabled());
+    for (int tab = 0; tab < CardTabs().size(); ++tab) {
+        card->findChild<QTabWidget *>("pgLapok")->setCurrentIndex(tab);
+        QCOMPARE(action->isEnabled(), tabs.contains(tab));
+    }
+    // Elsewhere the action does nothing.
+    card->findChild<QTabWidget *>("pgLapok")->setCurrentIndex(GeneralTab);
     action->trigger();
     QVERIFY(G().LastAction.isEmpty());
 }
@@ -992,14 +1008,14 @@ void TestCard::reportActionsDisabled()
 void TestCard::tabReportActions_data()
 {
     QTest::addColumn<int>("tab");
-    QTest::addColumn<bool>("available");
-    QTest::newRow("general") << int(GeneralTab) << true;
-    QTest::newRow("refuelling") << int(RefuellingTab) << true;
-    QTest::newRow("repairs") << int(RepairsTab) << true;
+    QTest::addColumn<bool>("history");
+    QTest::newRow("general") << int(GeneralTab) << false;
+    QTest::newRow("refuelling") << int(RefuellingTab) << false;
+    QTest::newRow("repairs") << int(RepairsTab) << false;
     QTest::newRow("mandatory items") << int(MandatoryTab) << true;
     QTest::newRow("service") << int(ServiceTab) << true;
-    QTest::newRow("motorway fees") << int(MotorwayTab) << true;
-    QTest::newRow("other costs") << int(OtherCostsTab) << true;
+    QTest::newRow("motorway fees") << int(MotorwayTab) << false;
+    QTest::newRow("other costs") << int(OtherCostsTab) << false;
     QTest::newRow("totals") << int(SummaryTab) << false;
     QTest::newRow("trip log") << int(TripLogTab) << false;
 }
@@ -1007,17 +1023,65 @@ void TestCard::tabReportActions_data()
 void TestCard::tabReportActions()
 {
     QFETCH(int, tab);
-    QFETCH(bool, available);
+    QFETCH(bool, history);
     auto card = openCard(newVehicle());
     card->findChild<QTabWidget *>("pgLapok")->setCurrentIndex(tab);
     QCOMPARE(card->action("aNyomtat")->text(), QString("Nyomtat"));
     QCOMPARE(card->action("aNyomtat")->shortcut(), QKeySequence("Ctrl+P"));
     QCOMPARE(card->action("aNyomtatkep")->text(), QString("Nyom.kép"));
     QCOMPARE(card->action("aNyomtatkep")->shortcut(), QKeySequence("Ctrl+K"));
-    QCOMPARE(card->action("aNyomtat")->isEnabled(), available);
-    QCOMPARE(card->action("aNyomtatkep")->isEnabled(), available);
-    QVERIFY(!card->action("aNyomtatL")->isEnabled());
-    QVERIFY(!card->action("aNyomtatKepL")->isEnabled());
+    // Every tab has its report.
+    QVERIFY(card->action("aNyomtat")->isEnabled());
+    QVERIFY(card->action("aNyomtatkep")->isEnabled());
+    QCOMPARE(card->action("aNyomtatL")->isEnabled(), history);
+    QCOMPARE(card->action("aNyomtatKepL")->isEnabled(), history);
+}
+
+// Each preview action of a tab makes its report of the card's vehicle, asking the
+// period first where the report covers one.
+void TestCard::tabPreviews_data()
+{
+    QTest::addColumn<int>("tab");
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<QStringList>("windows");
+    const QString period = "frm_Idoszak:Időszak megadása";
+    QTest::newRow("mandatory items list") << int(MandatoryTab) << "aNyomtatKepL"
+                                          << QStringList{period, "frm_Preview:Kötelező tételek"};
+    QTest::newRow("service list") << int(ServiceTab) << "aNyomtatKepL"
+                                  << QStringList{period, "frm_Preview:Szervíz műveletek"};
+    QTest::newRow("totals") << int(SummaryTab) << "aNyomtatkep" << QStringList{"frm_Preview:Mibe került..."};
+    QTest::newRow("trip log") << int(TripLogTab) << "aNyomtatkep" << QStringList{period, "frm_Preview:Útnyilvántartás"};
+    QTest::newRow("trip log settlement") << int(TripLogTab) << "aNyomKepUtnyilv2"
+                                         << QStringList{period, "frm_Preview:Útnyilvántartás"};
+    QTest::newRow("trip log by driver") << int(TripLogTab) << "aNyomkepUtnyilv3"
+                                        << QStringList{period, "frm_Preview:Útnyilvántartás dolgozónként"};
+}
+
+void TestCard::tabPreviews()
+{
+    QFETCH(int, tab);
+    QFETCH(QString, action);
+    QFETCH(QStringList, windows);
+    auto card = openCard(newVehicle());
+    card->findChild<QTabWidget *>("pgLapok")->setCurrentIndex(tab);
+    QStringList seen;
+    QTimer timer;
+    timer.setInterval(10);
+    connect(&timer, &QTimer::timeout, this, [&seen] {
+        auto *modal = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+        if (!modal || !modal->isVisible())
+            return;
+        seen.append(modal->objectName() + ":" + modal->windowTitle());
+        if (modal->objectName() == "frm_Idoszak")
+            modal->accept();
+        else
+            modal->reject();
+    });
+    timer.start();
+    card->action(action)->trigger();
+    QCOMPARE(seen, windows);
+    QCOMPARE(G().LastAction, "frm_Jarmu." + action);
+    QVERIFY(m_bed->errors.isEmpty());
 }
 
 void TestCard::refuellingPreviewAsksPeriod()

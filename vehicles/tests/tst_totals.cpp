@@ -9,7 +9,9 @@
 #include "Tfrm_chLiter.h"
 #include "TotalsConsumption.h"
 #include "TotalsGridDelegate.h"
+#include "ReportPreview.h"
 #include "TotalsLogic.h"
+#include "TotalsReport.h"
 #include "TotalsTab.h"
 
 #include <QApplication>
@@ -136,6 +138,8 @@ private slots:
     void gridCellTexts_data();
     void gridCellTexts();
     void totalsTab();
+    void reportRebuildsTotalsFirst();
+    void failedRebuildMakesNoReport();
 
 private:
     std::unique_ptr<TestBed> m_bed;
@@ -653,6 +657,49 @@ void TestTotals::totalsTab()
     tab.refresh(m_c);
     QCOMPARE(text("lblLiter100"), QString());
     QCOMPARE(table->recordCount(), 16);
+}
+
+// "Mibe került..." prints the figures of now, not what the last visit of a card's
+// totals tab left in tmpossz.
+void TestTotals::reportRebuildsTotalsFirst()
+{
+    QSqlDatabase db = Database::Default();
+    Database::Exec(db, QStringLiteral("INSERT INTO marka (marka_nev, kep) VALUES ('Riport Teszt', 2)"));
+    Database::Exec(db,
+                   QStringLiteral("UPDATE jarmu SET rendszam = 'RPT-001', marka = (SELECT marka FROM marka "
+                                  "WHERE marka_nev = 'Riport Teszt') WHERE jarmu = :d"),
+                   {{QStringLiteral("d"), m_d}});
+    Database::Exec(db,
+                   QStringLiteral("INSERT INTO tmpossz (tipus, jarmu, blokk, cim, ar) VALUES (0, :d, 9, 'Elavult sor', 1)"),
+                   {{QStringLiteral("d"), m_d}});
+    QStringList texts;
+    WhenModalNamed(QStringLiteral("frm_Preview"), [&texts](QWidget *window) {
+        texts = static_cast<ReportPreview *>(window)->report().texts();
+        window->close();
+    });
+    ShowTotalsReport(m_d, false);
+    QVERIFY(m_bed->errors.isEmpty());
+    QVERIFY(!texts.isEmpty());
+    QVERIFY(!texts.contains(QStringLiteral("Elavult sor")));
+    QVERIFY(texts.contains(QStringLiteral("RPT-001")));
+    // D's two refuellings of 2023, 16 000 and 14 000, in the all-time section.
+    QVERIFY2(texts.contains(QStringLiteral("30 000")), qPrintable(texts.join(QLatin1Char('|'))));
+    QCOMPARE(TotalsAmount(m_d, 5, 0).toDouble(), 30000.0);
+}
+
+void TestTotals::failedRebuildMakesNoReport()
+{
+    G().ProgramFolder = m_bed->filePath(QStringLiteral("nincs"));
+    QObject watch;
+    bool shown = false;
+    WhenModalShown([](QWidget *modal) { return modal->objectName() == QStringLiteral("frm_Preview"); },
+                   [&shown](QWidget *modal) {
+                       shown = true;
+                       modal->close();
+                   },
+                   &watch);
+    QVERIFY_THROWS_EXCEPTION(DbError, ShowTotalsReport(m_d, false));
+    QVERIFY(!shown);
 }
 
 QTEST_MAIN(TestTotals)

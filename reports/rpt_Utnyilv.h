@@ -1,0 +1,28 @@
+#pragma once
+
+#include "ReportDefinition.h"
+
+#include <QDate>
+#include <QSqlDatabase>
+
+class QWidget;
+
+// The trip log as a travel order "Kiküldetési rendelvény": per vehicle its employee
+// and fuel norm, the trips of the period with the fuel and cost the norm gives them,
+// totals per vehicle.
+class TqrUtnyilv
+{
+public:
+    TqrUtnyilv(QSqlDatabase db, int vehicle, const QDate &from, const QDate &to);
+
+    const ReportDefinition &definition() const { return m_report; }
+
+    // vehicle −1 for all vehicles; print: at once on the default printer, else the
+    // preview.
+    static void ShowReport(int vehicle, bool print, const QDate &from, const QDate &to, QWidget *parent = nullptr);
+    // Asks the period (one month back) and shows the report; nothing when cancelled.
+    static void Run(int vehicle, bool print, QWidget *parent = nullptr);
+
+private:
+    ReportDefinition m_report;
+};

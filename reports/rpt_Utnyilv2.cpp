@@ -1,0 +1,97 @@
+#include "rpt_Utnyilv2.h"
+
+#include "Database.h"
+#include "NumberFormat.h"
+#include "ReportParts.h"
+#include "ReportRunner.h"
+
+#include <algorithm>
+
+namespace {
+
+// The fuel is the vehicle's own at its current unit price. The trips come per
+// vehicle, as the group needs them, and in the order of their dates within it.
+const char *const Sql =
+    "SELECT utnyilv.*, jarmu.rendszam, marka.marka_nev, marka.kep, jarmu.fogynormal, jarmu.ktgnorma1ft,"
+    " jarmu.ktgnorma2ft, benzin.benzin_nev, benzin.ear,"
+    " (utnyilv.km * jarmu.fogynormal) /100 AS liter,"
+    " (utnyilv.km * jarmu.fogynormal * benzin.ear) /100 AS koltseg,"
+    " utnyilv.km * jarmu.ktgnorma1ft AS adomentes,"
+    " utnyilv.km * jarmu.ktgnorma2ft AS adokoteles"
+    " FROM utnyilv"
+    " LEFT OUTER JOIN jarmu ON (utnyilv.jarmu = jarmu.jarmu)"
+    " LEFT OUTER JOIN marka ON (jarmu.marka = marka.marka)"
+    " LEFT OUTER JOIN benzin ON (jarmu.benzin = benzin.benzin)"
+    " WHERE (utnyilv.datum BETWEEN :d1 AND :d2)"
+    " ORDER BY utnyilv.jarmu, utnyilv.datum, utnyilv.utnyilv;";
+
+}  // namespace
+
+TqrUtnyilv2::TqrUtnyilv2(QSqlDatabase db, int vehicle, const QDate &from, const QDate &to)
+{
+    StartVehicleReport(m_report, QStringLiteral("Útnyilvántartás"), QStringLiteral("Kiküldetési rendelvény"),
+                       Sql, vehicle, from, to);
+
+    const QString amount = QLatin1String(IntegerMask);
+    const QString decimal = QLatin1String(DecimalMask);
+    const Qt::Alignment left = Qt::AlignLeft;
+    const Qt::Alignment right = Qt::AlignRight;
+    const QList<ReportColumn> columns =
+        Columns({{"Dátum", 18}, {"Kihez", 30}, {"Honnan", 30}, {"Hová", 30}, {"Km", 14}, {"Liter", 15},
+                 {"Költség", 17}, {"Adómentes", 18}, {"Adóköteles", 18}},
+                {left, left, left, left, right, right, right, right, right});
+    m_report.bands.append(PageHeaderBand(m_report, ReadOwnerBlock(db), PeriodLine(from, to), columns,
+                                         QStringLiteral("Elszámolás")));
+
+    // The norms at the right of the brand and plate.
+    ReportBand group = VehicleGroupHeaderBand();
+    const double normsBottom =
+        AddPairs(group, 100, 1.5, 55, 35,
+                 {{QStringLiteral("Fogyasztási norma (liter/100km)"), QStringLiteral("fogynormal")},
+                  {QStringLiteral("Adómentes költség /km"), QStringLiteral("ktgnorma1ft")},
+                  {QStringLiteral("Adóköteles költség /km"), QStringLiteral("ktgnorma2ft")},
+                  {QStringLiteral("üzemanyag típusa"), QStringLiteral("benzin_nev")},
+                  {QStringLiteral("üzemanyag ára"), QStringLiteral("ear"), decimal}});
+    group.height = std::max(group.height, normsBottom + 1.5);
+    m_report.bands.append(group);
+
+    // Town and, on a second line under it, the street address of both ends.
+    ReportBand detail = DetailBand();
+    detail.height = 2 * RowHeight;
+    detail.items = {
+        ColumnField(columns[0], QStringLiteral("datum")).asDate(),
+        ColumnField(columns[1], QStringLiteral("kihez")),
+        ColumnField(columns[2], QStringLiteral("honnan_varos")),
+        ColumnField(columns[2], QStringLiteral("honnan_cim"), RowHeight),
+        ColumnField(columns[3], QStringLiteral("hova_varos")),
+        ColumnField(columns[3], QStringLiteral("hova_cim"), RowHeight),
+        ColumnField(columns[4], QStringLiteral("km")).withMask(amount),
+        ColumnField(columns[5], QStringLiteral("liter")).withMask(decimal),
+        ColumnField(columns[6], QStringLiteral("koltseg")).withMask(amount),
+        ColumnField(columns[7], QStringLiteral("adomentes")).withMask(amount),
+        ColumnField(columns[8], QStringLiteral("adokoteles")).withMask(amount),
+    };
+    m_report.bands.append(detail);
+
+    m_report.bands.append(TotalsBand(BandKind::GroupFooter, QStringLiteral("Összesen"),
+                                     QList<ColumnTotal>{{columns[4], QStringLiteral("km"), amount},
+                                                        {columns[5], QStringLiteral("liter"), decimal},
+                                                        {columns[6], QStringLiteral("koltseg"), amount},
+                                                        {columns[7], QStringLiteral("adomentes"), amount},
+                                                        {columns[8], QStringLiteral("adokoteles"), amount}}));
+    m_report.bands.append(PageFooterBand(m_report, QStringLiteral("QrUtnyilv2")));
+}
+
+void TqrUtnyilv2::ShowReport(int vehicle, bool print, const QDate &from, const QDate &to, QWidget *parent)
+{
+    const TqrUtnyilv2 report(Database::Default(), vehicle, from, to);
+    RunReport(report.definition(), Database::Default(), print, parent);
+}
+
+void TqrUtnyilv2::Run(int vehicle, bool print, QWidget *parent)
+{
+    QDate from;
+    QDate to;
+    if (AskReportPeriod(1, from, to, parent))
+        ShowReport(vehicle, print, from, to, parent);
+}

@@ -1,0 +1,52 @@
+#pragma once
+
+#include "ReportLayout.h"
+
+#include <QString>
+#include <QStringList>
+#include <QVariantMap>
+
+class TestBed;
+
+// The known small fleet the report tests lay their reports out on, in the database
+// of a TestBed: the owner row, brands with their logo numbers and vehicles; each test
+// adds the records its report lists. Also reads the texts off laid-out pages.
+class ReportTestData
+{
+public:
+    explicit ReportTestData(TestBed &bed);
+
+    // The owner of every page header; the tax number only where a report shows it.
+    void setOwner(const QString &name, const QString &postcode, const QString &town, const QString &address,
+                  const QString &phone, const QString &taxNumber = QString());
+    // The key of a new brand.
+    int addBrand(const QString &name, int logo);
+    // The key of a new vehicle of a brand added before; fields holds its other values.
+    int addVehicle(const QString &plate, const QString &brand, const QVariantMap &fields = {});
+    // The key of a new row of a master table whose key is named as the table, e.g.
+    // addNamed("dolgozo", "dolgozo_nev", "Kiss Zoltán", {{"lakcim", ...}}).
+    int addNamed(const QString &table, const QString &nameField, const QString &name,
+                 const QVariantMap &fields = {});
+    // A row of any table.
+    void add(const QString &table, const QVariantMap &values);
+
+    // The usual fleet: owner "Kovács és Társa Kft." of "1111, Budapest", brands
+    // "Opel Teszt" (logo 3) and "Suzuki Teszt" (logo 5), vehicles "ABC-123" (opel)
+    // and "XYZ-987" (suzuki).
+    void addFleet();
+    // The owner block the usual owner prints.
+    static QStringList OwnerLines();
+
+    int opel = 0;
+    int suzuki = 0;
+
+private:
+    TestBed &m_bed;
+};
+
+// The report laid out on its rows read from the default connection.
+LaidOutReport LayOut(const ReportDefinition &report);
+// The texts of the items of a name on a page, in the order they were placed.
+QStringList Texts(const ReportPage &page, const QString &name);
+// The text items of a name that stand on the same line as the item showing text.
+QStringList TextsBeside(const ReportPage &page, const QString &text, const QString &name);

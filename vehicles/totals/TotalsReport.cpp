@@ -1,0 +1,13 @@
+#include "TotalsReport.h"
+
+#include "Database.h"
+#include "TotalsLogic.h"
+#include "rpt_Osszes.h"
+
+#include <QDate>
+
+void ShowTotalsReport(int vehicle, bool print, QWidget *parent)
+{
+    RebuildTotals(Database::Default(), QDate::currentDate().year());
+    TqrOsszes::ShowReport(vehicle, print, parent);
+}
