@@ -429,7 +429,7 @@ void TestArchive::restoreBringsBackTheArchivedRecords()
     QVERIFY(changed != archived);
 
     JobRecorder progress;
-    const QString keep = ArchiveFileName(ArchiveFolder(m_bed->path()), QDate(2018, 5, 14));
+    const QString keep = ArchiveFileName(ArchiveFolder(m_bed->folder()), QDate(2018, 5, 14));
     RestoreDatabaseArchive(m_data, zip, keep, &progress);
 
     // The program's open connection sees the archived records, exactly.
