@@ -345,8 +345,11 @@ void TestParadoxImport::damagedFileLeavesDatabaseUnchanged()
 {
     QFETCH(QString, damage);
     QFETCH(QString, detail);
-    writeAllTables();
-    // javit comes after several tables that are imported before it.
+    // javit comes after tables that are imported before it in the same transaction.
+    for (const QString &name : {"benzin", "dolgozo", "egyeb", "fogyaszt"}) {
+        const TableDef &table = *FindTable(name);
+        QVERIFY(fixture::WriteTable(m_old->filePath(name + ".DB"), fixture::FieldsOf(table), RowsFor(table)));
+    }
     const TableDef &repairs = *FindTable("javit");
     QList<QVariantList> rows;
     for (int i = 1; i <= 200; ++i)
