@@ -5,6 +5,7 @@
 #include <QDate>
 #include <QDateTime>
 #include <QDir>
+#include <QMutex>
 #include <QFileInfo>
 #include <QStringDecoder>
 #include <QTime>
@@ -12,6 +13,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <map>
 #include <vector>
 
 namespace {
@@ -120,13 +122,40 @@ bool KnownType(quint8 code)
     return false;
 }
 
+// The code pages Paradox tables were written in, with the converter names Qt knows.
 QByteArray EncodingOf(int codePage)
 {
     if (codePage == 0)
         return QByteArrayLiteral("windows-1250");
-    if (codePage >= 1250 && codePage <= 1258)
+    if ((codePage >= 1250 && codePage <= 1258) || codePage == 874)
         return "windows-" + QByteArray::number(codePage);
-    return "IBM" + QByteArray::number(codePage);
+    static const int DosCodePages[] = {437, 737, 775, 850, 852, 855, 857, 860, 861, 862, 863, 865, 866, 869};
+    for (int dos : DosCodePages) {
+        if (codePage == dos)
+            return "IBM" + QByteArray::number(codePage);
+    }
+    return QByteArray();
+}
+
+// One converter per code page for the whole run: opening one is far slower than a
+// table's texts. Converters are stateless, so one serves every table.
+QStringDecoder *DecoderOf(int codePage)
+{
+    static QMutex mutex;
+    static std::map<int, std::unique_ptr<QStringDecoder>> decoders;
+    const QMutexLocker lock(&mutex);
+    auto it = decoders.find(codePage);
+    if (it == decoders.end()) {
+        const QByteArray name = EncodingOf(codePage);
+        std::unique_ptr<QStringDecoder> decoder;
+        if (!name.isEmpty()) {
+            decoder = std::make_unique<QStringDecoder>(name.constData(), QStringConverter::Flag::Stateless);
+            if (!decoder->isValid())
+                decoder.reset();
+        }
+        it = decoders.emplace(codePage, std::move(decoder)).first;
+    }
+    return it->second.get();
 }
 
 QString MemoFilePath(const QString &tablePath)
@@ -246,8 +275,8 @@ void ParadoxTable::parseHeader()
     }
     if ((encryption != 0 && encryption != 0xFF00FF00u) || (encryption == 0xFF00FF00u && encryption2 != 0))
         fail(QStringLiteral("A tábla jelszóval védett (titkosított), nem olvasható."));
-    m_encoding = EncodingOf(m_codePage);
-    if (!QStringDecoder(m_encoding.constData()).isValid())
+    m_decoder = DecoderOf(m_codePage);
+    if (!m_decoder)
         fail(QStringLiteral("Ismeretlen kódlap: %1.").arg(m_codePage));
 
     // Field descriptors: type and size.
@@ -303,8 +332,7 @@ QString ParadoxTable::text(const QByteArray &bytes) const
     }
     if (ascii)
         return QString::fromLatin1(bytes);
-    QStringDecoder decoder(m_encoding.constData(), QStringConverter::Flag::Stateless);
-    return decoder.decode(bytes);
+    return m_decoder->decode(bytes);
 }
 
 void ParadoxTable::readRecords(const std::function<void(const QVariantList &)> &visit) const

@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QList>
 #include <QString>
+#include <QStringDecoder>
 #include <QVariant>
 
 #include <functional>
@@ -104,5 +105,5 @@ private:
     int m_fileVersion = 0;
     int m_codePage = 1250;
     qint64 m_autoIncrement = 0;
-    QByteArray m_encoding;
+    QStringDecoder *m_decoder = nullptr;  // shared, never owned
 };
