@@ -6,8 +6,10 @@
 #include "IndexMaintenance.h"
 #include "Ini.h"
 #include "Messages.h"
+#include "ParadoxImport.h"
 #include "VersionUpgrade.h"
 
+#include <QFileDialog>
 #include <QFontDatabase>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -21,6 +23,13 @@
 #include <QTextDocument>
 #include <QVBoxLayout>
 
+namespace {
+QString defaultPicker(QWidget *parent, const QString &title, const QString &current)
+{
+    return QFileDialog::getExistingDirectory(parent, title, current);
+}
+}  // namespace
+
 Tfrm_UpdMain::Tfrm_UpdMain(QWidget *parent)
     : QDialog(parent),
       m_folder(new QLineEdit(this)),
@@ -28,8 +37,10 @@ Tfrm_UpdMain::Tfrm_UpdMain(QWidget *parent)
       m_progress(new QProgressBar(this)),
       m_maintenance(new QPushButton(QStringLiteral("Karbantartás"), this)),
       m_upgrade(new QPushButton(QStringLiteral("Verzióváltás"), this)),
+      m_paradoxImport(new QPushButton(QStringLiteral("Importálás Paradox adatbázisból"), this)),
       m_close(new QPushButton(QStringLiteral("Bezárás"), this)),
-      m_help(new QPlainTextEdit(this))
+      m_help(new QPlainTextEdit(this)),
+      m_pickFolder(defaultPicker)
 {
     setObjectName(QStringLiteral("frm_UpdMain"));
     setWindowTitle(QStringLiteral("Flottix program adatbázis karbantartás V") + VersionText());
@@ -56,8 +67,9 @@ Tfrm_UpdMain::Tfrm_UpdMain(QWidget *parent)
 
     m_maintenance->setObjectName(QStringLiteral("btnKarbantartas"));
     m_upgrade->setObjectName(QStringLiteral("btnVerziovaltas"));
+    m_paradoxImport->setObjectName(QStringLiteral("btnParadoxImport"));
     m_close->setObjectName(QStringLiteral("btnBezaras"));
-    for (QPushButton *button : {m_maintenance, m_upgrade, m_close})
+    for (QPushButton *button : {m_maintenance, m_upgrade, m_paradoxImport, m_close})
         button->setAutoDefault(false);
 
     m_help->setObjectName(QStringLiteral("memoSugo"));
@@ -89,6 +101,7 @@ Tfrm_UpdMain::Tfrm_UpdMain(QWidget *parent)
     buttons->addWidget(warning);
     buttons->addWidget(m_maintenance);
     buttons->addWidget(m_upgrade);
+    buttons->addWidget(m_paradoxImport);
     buttons->addWidget(m_close);
     buttons->addStretch();
     auto *middle = new QHBoxLayout;
@@ -106,6 +119,7 @@ Tfrm_UpdMain::Tfrm_UpdMain(QWidget *parent)
 
     connect(m_maintenance, &QPushButton::clicked, this, &Tfrm_UpdMain::runMaintenance);
     connect(m_upgrade, &QPushButton::clicked, this, &Tfrm_UpdMain::runUpgrade);
+    connect(m_paradoxImport, &QPushButton::clicked, this, &Tfrm_UpdMain::runParadoxImport);
     connect(m_close, &QPushButton::clicked, this, &QDialog::close);
 
     adjustSize();
@@ -153,6 +167,25 @@ void Tfrm_UpdMain::runUpgrade()
         const UpgradeResult result = RunVersionUpgrade(m_folder->text(), *this);
         if (result.ran)
             ShowInfo(UpgradeDoneMessage(result), this);
+    } catch (const AppError &e) {
+        ShowError(e.message(), this);
+    }
+    finishJob();
+}
+
+void Tfrm_UpdMain::runParadoxImport()
+{
+    const QString source =
+        m_pickFolder(this, QStringLiteral("A régi (Paradox) adatbázis mappája"), m_folder->text());
+    if (source.isEmpty())
+        return;
+    try {
+        const ImportResult result =
+            RunParadoxImport(m_folder->text(), source, *this, [this](const QString &text) {
+                return AskYesNo(text, QStringLiteral("Megerősítés"), QMessageBox::Question, this);
+            });
+        if (result.ran)
+            ShowInfo(ImportSummary(result), this);
     } catch (const AppError &e) {
         ShowError(e.message(), this);
     }

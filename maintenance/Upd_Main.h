@@ -4,6 +4,8 @@
 
 #include <QDialog>
 
+#include <functional>
+
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
@@ -24,9 +26,15 @@ public:
     // The lines of the help text.
     static QStringList HelpLines();
 
+    // Asks for the folder of the old Paradox tables (parent, caption, start folder);
+    // an empty result cancels. Tests replace the folder dialog with their own.
+    using FolderPicker = std::function<QString(QWidget *, const QString &, const QString &)>;
+    void setFolderPicker(FolderPicker picker) { m_pickFolder = std::move(picker); }
+
 private:
     void runMaintenance();
     void runUpgrade();
+    void runParadoxImport();
     // Back to idle: status line empty, bar at its start.
     void finishJob();
 
@@ -41,6 +49,8 @@ private:
     QProgressBar *m_progress;
     QPushButton *m_maintenance;
     QPushButton *m_upgrade;
+    QPushButton *m_paradoxImport;
     QPushButton *m_close;
     QPlainTextEdit *m_help;
+    FolderPicker m_pickFolder;
 };

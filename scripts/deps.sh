@@ -8,7 +8,7 @@ packages=(
   qt6-base-dev qt6-base-dev-tools qt6-svg-dev libqt6svg6 libqt6sql6-sqlite qt6-qpa-plugins
   libsqlite3-dev libgl-dev qt6-charts-dev libqt6opengl6-dev
   qt6-translations-l10n
-  libsodium-dev libzip-dev
+  libsodium-dev libzip-dev pxlib-dev
   xdg-utils fonts-dejavu-core unzip
   libxlsxwriter-dev python3-openpyxl
   libqscintilla2-qt6-dev

@@ -4,6 +4,7 @@
 #include "Globals.h"
 #include "Ini.h"
 #include "Messages.h"
+#include "ParadoxFixture.h"
 #include "Upd_Main.h"
 #include "TestBed.h"
 
@@ -14,6 +15,9 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QDir>
 #include <QtTest>
 
 namespace {
@@ -53,6 +57,8 @@ private slots:
     void folderWithoutDatabase();
     void iniNeverWritten();
     void closeButton();
+    void paradoxImport_data();
+    void paradoxImport();
 
 private:
     void record(Tfrm_UpdMain &window);
@@ -101,6 +107,7 @@ void TestUpdWindow::layout()
     QCOMPARE(window.windowTitle(), QString("Flottix program adatbázis karbantartás V4.3.0.155"));
     QCOMPARE(Child<QPushButton>(&window, "btnKarbantartas")->text(), QString("Karbantartás"));
     QCOMPARE(Child<QPushButton>(&window, "btnVerziovaltas")->text(), QString("Verzióváltás"));
+    QCOMPARE(Child<QPushButton>(&window, "btnParadoxImport")->text(), QString("Importálás Paradox adatbázisból"));
     QCOMPARE(Child<QPushButton>(&window, "btnBezaras")->text(), QString("Bezárás"));
     QCOMPARE(Child<QLabel>(&window, "lblUtvonal")->text(), QString("Adatbázis elérési útvonala"));
     QVERIFY(Child<QLabel>(&window, "lblFigyelem")->text().contains("RENDSZERGAZDA"));
@@ -224,6 +231,55 @@ void TestUpdWindow::closeButton()
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     Child<QPushButton>(&window, "btnBezaras")->click();
     QTRY_VERIFY(!window.isVisible());
+}
+
+void TestUpdWindow::paradoxImport_data()
+{
+    QTest::addColumn<QString>("picked");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("imported") << "old" << "Importálás kész.\r\njarmu: 2 sor beolvasva, 2 sor írva";
+    QTest::newRow("damaged file") << "damaged" << "A következő file nem olvasható:";
+    QTest::newRow("cancelled") << "" << "";
+}
+
+void TestUpdWindow::paradoxImport()
+{
+    QFETCH(QString, picked);
+    QFETCH(QString, shown);
+    const QString old = m_bed->filePath("regi");
+    QVERIFY(QDir().mkpath(old));
+    QVERIFY(fixture::WriteTable(old + "/jarmu.DB", {{"jarmu", pxfAutoInc, 4}, {"rendszam", pxfAlpha, 10}},
+                                {{1, "ABC-123"}, {9, "ŐŰ-999"}}));
+    if (picked == "damaged") {
+        QFile file(old + "/jarmu.DB");
+        QVERIFY(file.resize(3000));
+    }
+    Tfrm_UpdMain window;
+    QString askedFrom;
+    window.setFolderPicker([&](QWidget *, const QString &, const QString &current) {
+        askedFrom = current;
+        return picked.isEmpty() ? QString() : old;
+    });
+    record(window);
+    Child<QPushButton>(&window, "btnParadoxImport")->click();
+    QCOMPARE(askedFrom, m_data);
+    if (shown.isEmpty()) {
+        QVERIFY(m_shown.isEmpty());
+    } else {
+        QCOMPARE(m_shown.size(), 1);
+        QVERIFY2(m_shown.first().record.text.startsWith(shown), qPrintable(m_shown.first().record.text));
+        QCOMPARE(m_shown.first().record.caption, QString(picked == "old" ? "Üzenet" : "Hiba"));
+    }
+    QCOMPARE(Child<QLabel>(&window, "lblStatus")->text(), QString());
+    QCOMPARE(Child<QProgressBar>(&window, "pbFolyamat")->value(), 1);
+    QSqlDatabase db = Database::Open(m_data, "upd-check");
+    {
+        QSqlQuery query = Database::Query(db, "SELECT COUNT(*), MAX(jarmu) FROM jarmu");
+        QVERIFY(query.next());
+        QCOMPARE(query.value(0).toInt(), picked == "old" ? 2 : 0);
+    }
+    db = QSqlDatabase();
+    Database::Close("upd-check");
 }
 
 QTEST_MAIN(TestUpdWindow)

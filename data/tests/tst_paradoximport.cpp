@@ -1,0 +1,469 @@
+#include "AppError.h"
+#include "Database.h"
+#include "Globals.h"
+#include "JobRecorder.h"
+#include "ParadoxFixture.h"
+#include "ParadoxImport.h"
+#include "PasswordHash.h"
+#include "Schema.h"
+#include "TestBed.h"
+#include "TestHelpers.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <cfloat>
+#include <climits>
+
+namespace {
+
+QString LongMemo()
+{
+    QString text;
+    for (int i = 0; i < 90; ++i)
+        text += QStringLiteral("%1. Árvíztűrő tükörfúrógép – ŐŰőű áéíóöúü ÁÉÍÓÖÚÜ\r\n").arg(i);
+    return text;
+}
+
+// A text of exactly n characters with Hungarian accents.
+QString Accented(int n)
+{
+    const QString letters = QStringLiteral("ŐűÁéÍóÖúÜőŰáÉíÓöÚü");
+    QString text;
+    for (int i = 0; i < n; ++i)
+        text += letters.at(i % letters.size());
+    return text;
+}
+
+// Three records for any table: the largest values, the smallest, and blanks outside
+// the key. Keys differ in every record and leave gaps.
+QList<QVariantList> RowsFor(const TableDef &table)
+{
+    QList<QVariantList> rows;
+    for (int r = 0; r < 3; ++r) {
+        QVariantList row;
+        for (const FieldDef &field : table.fields) {
+            const bool key = table.key.contains(field.name);
+            if (!key && r == 2) {
+                row.append(QVariant());
+                continue;
+            }
+            switch (field.type) {
+            case FieldType::AutoInc:
+                row.append(QList<int>{1, 7, 1000}.at(r));
+                break;
+            case FieldType::Int:
+                row.append(key ? QVariant(QList<int>{1, 2, 3}.at(r)) : QVariant(r == 0 ? INT_MAX : INT_MIN + 1));
+                break;
+            case FieldType::Float:
+                row.append(r == 0 ? DBL_MAX : -1234567.891);
+                break;
+            case FieldType::Char:
+                if (field.name == "jelszo")
+                    row.append(r == 0 ? QStringLiteral("Titok-ő") : QStringLiteral("x"));
+                else
+                    row.append(key ? QString(Accented(qMin(field.size, 8)) + QString::number(r))
+                                   : (r == 0 ? Accented(field.size) : QStringLiteral("a")));
+                break;
+            case FieldType::Date:
+                row.append(r == 0 ? QDate(9999, 12, 31) : QDate(100, 1, 1));
+                break;
+            case FieldType::Memo:
+                row.append(r == 0 ? LongMemo() : QStringLiteral("ő"));
+                break;
+            }
+        }
+        rows.append(row);
+    }
+    return rows;
+}
+
+// What the database holds for a written value.
+QVariant Stored(const QVariant &value, FieldType type)
+{
+    if (value.isNull())
+        return QVariant();
+    switch (type) {
+    case FieldType::Date:
+        return value.toDate().toString(Qt::ISODate);
+    case FieldType::Float:
+        return value.toDouble();
+    case FieldType::AutoInc:
+    case FieldType::Int:
+        return value.toLongLong();
+    default:
+        return value.toString();
+    }
+}
+
+QByteArray ReadAll(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+bool WriteAll(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+}  // namespace
+
+class TestParadoxImport : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void everyTableImportsWithEveryValue();
+    void sequencesGoOnAfterTheHighestKey();
+    void olderFolderGetsFullSchema();
+    void usersLogInWithOldPasswords();
+    void damagedFileLeavesDatabaseUnchanged_data();
+    void damagedFileLeavesDatabaseUnchanged();
+    void valueThatDoesNotFitNamesField();
+    void databaseWithDataAskedAndArchived_data();
+    void databaseWithDataAskedAndArchived();
+    void missingFolders_data();
+    void missingFolders();
+
+private:
+    void writeAllTables();
+    ImportResult import(JobRecorder &recorder, bool answer = true);
+    QList<QVariantList> stored(const TableDef &table);
+
+    std::unique_ptr<TestBed> m_bed;
+    std::unique_ptr<QTemporaryDir> m_old;
+    QStringList m_questions;
+};
+
+void TestParadoxImport::init()
+{
+    m_bed = std::make_unique<TestBed>();
+    QVERIFY(m_bed->isValid());
+    m_old = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_old->isValid());
+    m_questions.clear();
+}
+
+void TestParadoxImport::cleanup()
+{
+    m_old.reset();
+    m_bed.reset();
+}
+
+void TestParadoxImport::writeAllTables()
+{
+    for (const TableDef &table : Schema())
+        QVERIFY(fixture::WriteTable(m_old->filePath(table.name + ".DB"), fixture::FieldsOf(table), RowsFor(table),
+                                    int(table.key.size())));
+}
+
+ImportResult TestParadoxImport::import(JobRecorder &recorder, bool answer)
+{
+    return RunParadoxImport(G().DatabaseFolder, m_old->path(), recorder, [this, answer](const QString &text) {
+        m_questions.append(text);
+        return answer;
+    });
+}
+
+QList<QVariantList> TestParadoxImport::stored(const TableDef &table)
+{
+    QStringList names;
+    for (const FieldDef &field : table.fields)
+        names.append(QuoteIdentifier(field.name));
+    QSqlQuery query = Database::Query(m_bed->db(), "SELECT " + names.join(',') + " FROM " + QuoteIdentifier(table.name)
+                                                       + " ORDER BY rowid");
+    QList<QVariantList> rows;
+    while (query.next()) {
+        QVariantList row;
+        for (int i = 0; i < table.fields.size(); ++i)
+            row.append(query.value(i));
+        rows.append(row);
+    }
+    return rows;
+}
+
+void TestParadoxImport::everyTableImportsWithEveryValue()
+{
+    writeAllTables();
+    JobRecorder recorder;
+    const ImportResult result = import(recorder);
+    QVERIFY(result.ran);
+    QVERIFY(m_questions.isEmpty());  // a new installation is replaced without asking
+    QVERIFY(result.archive.isEmpty());
+    QCOMPARE(result.tables.size(), Schema().size());
+    QCOMPARE(recorder.statuses.size(), Schema().size());
+    for (const ImportedTable &imported : result.tables) {
+        QCOMPARE(imported.read, 3);
+        QCOMPARE(imported.written, 3);
+    }
+    QVERIFY(ImportSummary(result).contains("jarmu: 3 sor beolvasva, 3 sor írva"));
+
+    for (const TableDef &table : Schema()) {
+        const QList<QVariantList> written = RowsFor(table);
+        const QList<QVariantList> rows = stored(table);
+        QCOMPARE(rows.size(), written.size());
+        for (int r = 0; r < rows.size(); ++r) {
+            for (int f = 0; f < table.fields.size(); ++f) {
+                const FieldDef &field = table.fields.at(f);
+                const QString where = table.name + "." + field.name + " #" + QString::number(r);
+                const QVariant expected = Stored(written.at(r).at(f), field.type);
+                const QVariant actual = rows.at(r).at(f);
+                if (field.name == "jelszo" && table.name == "felhasznalo") {
+                    QVERIFY2(expected.isNull() ? actual.isNull() : PasswordMatches(actual.toString(), expected.toString()),
+                             qPrintable(where));
+                    continue;
+                }
+                QVERIFY2(expected.isNull() == actual.isNull(), qPrintable(where));
+                if (field.type == FieldType::Float)
+                    QVERIFY2(expected.isNull() || actual.toDouble() == expected.toDouble(), qPrintable(where));
+                else if (field.type == FieldType::Int || field.type == FieldType::AutoInc)
+                    QVERIFY2(expected.isNull() || actual.toLongLong() == expected.toLongLong(), qPrintable(where));
+                else
+                    QVERIFY2(actual.toString() == expected.toString(), qPrintable(where));
+            }
+        }
+    }
+}
+
+void TestParadoxImport::sequencesGoOnAfterTheHighestKey()
+{
+    writeAllTables();
+    JobRecorder recorder;
+    QVERIFY(import(recorder).ran);
+    Database::Exec(m_bed->db(), "INSERT INTO jarmu (rendszam) VALUES ('ABC-123')");
+    QCOMPARE(m_bed->keyOf("jarmu", "rendszam", "ABC-123"), 1001);
+    Database::Exec(m_bed->db(), "INSERT INTO marka (marka_nev) VALUES ('Új')");
+    QCOMPARE(m_bed->keyOf("marka", "marka_nev", "Új"), 1001);
+}
+
+// An older installation: no vehicle types, no settlement rows, no operators or
+// postcodes, and tables without the fields added later (an integer liter).
+void TestParadoxImport::olderFolderGetsFullSchema()
+{
+    const QStringList newer = {"huk", "jarmutip", "irsz", "ugyfel", "utnyilv", "autopalya", "egyeb", "programok", "tmpossz"};
+    for (const TableDef &table : Schema()) {
+        if (newer.contains(table.name))
+            continue;
+        QStringList leaveOut;
+        for (const FieldDef &field : table.fields) {
+            if (field.upgradeValue.isValid())
+                leaveOut.append(field.name);
+        }
+        if (table.name == "jarmu")
+            leaveOut << "gumimeret" << "tartozek" << "dat_ert" << "ugyfel" << "azon" << "megjegyzes";
+        if (table.name == "dolgozo")
+            leaveOut << "lakcim" << "szulhely" << "anya" << "adoazon";
+        if (table.name == "fogyaszt")
+            leaveOut << "szlaszam";
+        QList<fixture::Field> fields = fixture::FieldsOf(table, leaveOut);
+        QList<QVariantList> rows;
+        if (table.name == "jarmu") {
+            rows = {{1, 2, "Astra", "ABC-123"}, {4, 2, "Corsa", "DEF-456"}};
+        } else if (table.name == "fogyaszt") {
+            for (fixture::Field &field : fields) {
+                if (field.name == "liter")
+                    field = {"liter", pxfLong, 4};
+            }
+            rows = {{1, 4, QDate(2003, 5, 14), 1000, 1500, 1, 250.5, 11273.0, 45}, {2, 4, QVariant(), QVariant(), QVariant(), QVariant(), QVariant(), QVariant(), QVariant()}};
+        } else if (table.name == "beallit") {
+            rows = {{1, "I"}};
+        } else if (table.name == "dolgozo") {
+            rows = {{3, "Kovács Éva", "1234", "06301234567"}};
+        }
+        QVERIFY(fixture::WriteTable(m_old->filePath(table.name.toUpper() + ".db"), fields, rows, int(table.key.size())));
+    }
+    JobRecorder recorder;
+    const ImportResult result = import(recorder);
+    QVERIFY(result.ran);
+    QVERIFY(recorder.errors.isEmpty());
+
+    // Every table and field of the schema, with the upgrade's values.
+    for (const TableDef &table : Schema()) {
+        if (!table.shipped)
+            continue;
+        QVERIFY2(Database::TableNames(m_bed->db()).contains(table.name), qPrintable(table.name));
+        QCOMPARE(Database::FieldNames(m_bed->db(), table.name).size(), table.fields.size());
+    }
+    QCOMPARE(Scalar("SELECT COUNT(*) FROM jarmutip").toInt(), 3);
+    QCOMPARE(Scalar("SELECT jarmutip_nev FROM jarmutip WHERE jarmutip = 1").toString(), QString("Személygépkocsi"));
+    QCOMPARE(Scalar("SELECT COUNT(*) FROM jarmu WHERE jarmutip = 1 AND nyariteli = 'nyári' AND fogynormal = 0 "
+                    "AND ktgnorma1ft = 0 AND ktgnorma2ft = 0 AND ar = 0")
+                 .toInt(),
+             2);
+    QCOMPARE(Scalar("SELECT COUNT(*) FROM huk").toInt(), 0);
+    QCOMPARE(Scalar("SELECT COUNT(*) FROM irsz").toInt(), 0);
+    QCOMPARE(Scalar("SELECT archivnap FROM beallit").toInt(), 5);
+    QCOMPARE(Scalar("SELECT vanbelep FROM beallit").toString(), QString("I"));
+    QCOMPARE(Scalar("SELECT liter FROM fogyaszt WHERE fogyaszt = 1").toDouble(), 45.0);
+    QVERIFY(Scalar("SELECT liter FROM fogyaszt WHERE fogyaszt = 2").isNull());
+    QCOMPARE(Scalar("SELECT datum FROM fogyaszt WHERE fogyaszt = 1").toString(), QString("2003-05-14"));
+    QVERIFY(Scalar("SELECT szlaszam FROM fogyaszt WHERE fogyaszt = 1").isNull());
+    QCOMPARE(Scalar("SELECT dolgozo_nev FROM dolgozo WHERE dolgozo = 3").toString(), QString("Kovács Éva"));
+    QCOMPARE(Scalar("SELECT COUNT(*) FROM marka").toInt(), 0);  // the old folder's empty brand table
+}
+
+void TestParadoxImport::usersLogInWithOldPasswords()
+{
+    const TableDef &users = *FindTable("felhasznalo");
+    QVERIFY(fixture::WriteTable(m_old->filePath("felhasznalo.DB"), fixture::FieldsOf(users),
+                                {{"admin", "Rendszergazda", "Titok-ő1", "I", "I"},
+                                 {"eva", "Éva", "alma", "N", "I"},
+                                 {"uj", "Új", QVariant(), "N", "N"}}));
+    JobRecorder recorder;
+    QVERIFY(import(recorder).ran);
+    const QString admin = Scalar("SELECT jelszo FROM felhasznalo WHERE felhasznalo = 'admin'").toString();
+    QVERIFY(IsPasswordHash(admin));
+    QVERIFY(PasswordMatches(admin, "Titok-ő1"));
+    QVERIFY(!PasswordMatches(admin, "titok-ő1"));
+    QVERIFY(PasswordMatches(Scalar("SELECT jelszo FROM felhasznalo WHERE felhasznalo = 'eva'").toString(), "alma"));
+    QVERIFY(Scalar("SELECT jelszo FROM felhasznalo WHERE felhasznalo = 'uj'").isNull());
+}
+
+void TestParadoxImport::damagedFileLeavesDatabaseUnchanged_data()
+{
+    QTest::addColumn<QString>("damage");
+    QTest::addColumn<QString>("detail");
+    QTest::newRow("truncated") << "truncated" << "csonka";
+    QTest::newRow("wrong block size") << "block size" << "blokkméret";
+    QTest::newRow("lying record count") << "count" << "rekord";
+    QTest::newRow("loop in the block chain") << "loop" << "önmagába";
+    QTest::newRow("oversized memo pointer") << "memo pointer" << "memó";
+    QTest::newRow("memo file missing") << "no memo" << ".MB";
+    QTest::newRow("not a Paradox file") << "garbage" << "Paradox";
+}
+
+void TestParadoxImport::damagedFileLeavesDatabaseUnchanged()
+{
+    QFETCH(QString, damage);
+    QFETCH(QString, detail);
+    // javit comes after tables that are imported before it in the same transaction.
+    for (const QString &name : {"benzin", "dolgozo", "egyeb", "fogyaszt"}) {
+        const TableDef &table = *FindTable(name);
+        QVERIFY(fixture::WriteTable(m_old->filePath(name + ".DB"), fixture::FieldsOf(table), RowsFor(table)));
+    }
+    const TableDef &repairs = *FindTable("javit");
+    QList<QVariantList> rows;
+    for (int i = 1; i <= 200; ++i)
+        rows.append({i, 1, "csere", 1, i == 1 ? QVariant(LongMemo()) : QVariant(), QDate(2010, 1, 1), 1000});
+    const QString path = m_old->filePath("javit.DB");
+    QVERIFY(fixture::WriteTable(path, fixture::FieldsOf(repairs), rows));
+    QByteArray db = ReadAll(path);
+    const int headerSize = quint8(db[2]) | (quint8(db[3]) << 8);
+    const int blockSize = quint8(db[5]) * 1024;
+    if (damage == "truncated")
+        db.truncate(headerSize + blockSize + 10);
+    else if (damage == "block size")
+        db[5] = 0;
+    else if (damage == "count")
+        db[6] = char(0x50), db[7] = char(0xC3);
+    else if (damage == "loop")
+        db[headerSize + blockSize] = 1, db[headerSize + blockSize + 1] = 0;
+    else if (damage == "memo pointer")
+        db[headerSize + 6 + 4 + 4 + 75 + 4 + fixture::MemoLeader + 3] = char(0x7F);
+    else if (damage == "no memo")
+        QVERIFY(QFile::remove(m_old->filePath("javit.MB")));
+    else if (damage == "garbage")
+        db = QByteArray(5000, 'x');
+    QVERIFY(WriteAll(path, db));
+
+    const QByteArray before = ReadAll(Database::FilePath(G().DatabaseFolder));
+    JobRecorder recorder;
+    try {
+        import(recorder);
+        QFAIL("no error");
+    } catch (const AppError &e) {
+        QVERIFY2(e.message().startsWith("A következő file nem olvasható:"), qPrintable(e.message()));
+        QVERIFY2(e.message().contains(QDir::toNativeSeparators(path)), qPrintable(e.message()));
+        QVERIFY2(e.message().contains(detail), qPrintable(e.message()));
+    }
+    QVERIFY(HoldsOnlyNewInstallation(m_bed->db()));
+    QCOMPARE(ReadAll(Database::FilePath(G().DatabaseFolder)), before);
+}
+
+void TestParadoxImport::valueThatDoesNotFitNamesField()
+{
+    // An older table kept the engine capacity as text.
+    QVERIFY(fixture::WriteTable(m_old->filePath("jarmu.DB"),
+                                {{"jarmu", pxfAutoInc, 4}, {"rendszam", pxfAlpha, 10}, {"cm3", pxfAlpha, 10}},
+                                {{1, "ABC-123", "1600"}, {2, "DEF-456", "nagy"}}));
+    JobRecorder recorder;
+    try {
+        import(recorder);
+        QFAIL("no error");
+    } catch (const AppError &e) {
+        QVERIFY2(e.message().contains("2. rekord, cm3 mező: nem egész szám (nagy)"), qPrintable(e.message()));
+    }
+    QCOMPARE(m_bed->count("jarmu"), 0);
+}
+
+void TestParadoxImport::databaseWithDataAskedAndArchived_data()
+{
+    QTest::addColumn<bool>("answer");
+    QTest::newRow("replaced") << true;
+    QTest::newRow("kept") << false;
+}
+
+void TestParadoxImport::databaseWithDataAskedAndArchived()
+{
+    QFETCH(bool, answer);
+    m_bed->insert("jarmu", {{"rendszam", "MEG-001"}});
+    QVERIFY(fixture::WriteTable(m_old->filePath("jarmu.DB"), {{"jarmu", pxfAutoInc, 4}, {"rendszam", pxfAlpha, 10}},
+                                {{5, "REG-555"}}));
+    JobRecorder recorder;
+    const ImportResult result = import(recorder, answer);
+    QCOMPARE(m_questions.size(), 1);
+    QVERIFY(m_questions.first().contains("már tartalmaz adatokat"));
+    QCOMPARE(result.ran, answer);
+    if (answer) {
+        QVERIFY(QFile::exists(result.archive));
+        QVERIFY(m_questions.first().contains(QDir::toNativeSeparators(result.archive)));
+        QCOMPARE(Scalar("SELECT rendszam FROM jarmu").toString(), QString("REG-555"));
+        QCOMPARE(m_bed->count("jarmu"), 1);
+    } else {
+        QVERIFY(QDir(G().DatabaseFolder + "/Archiv").isEmpty());
+        QCOMPARE(Scalar("SELECT rendszam FROM jarmu").toString(), QString("MEG-001"));
+    }
+}
+
+void TestParadoxImport::missingFolders_data()
+{
+    QTest::addColumn<QString>("target");
+    QTest::addColumn<QString>("source");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("no database folder") << "/nincs/ilyen" << "old" << "Nem létező adatbázis mappa.";
+    QTest::newRow("no old folder") << "data" << "/nincs/regi" << "Nem létező mappa: /nincs/regi";
+    QTest::newRow("no tables in it") << "data" << "empty" << "A mappában nincs a programhoz tartozó Paradox tábla";
+}
+
+void TestParadoxImport::missingFolders()
+{
+    QFETCH(QString, target);
+    QFETCH(QString, source);
+    QFETCH(QString, message);
+    QTemporaryDir empty;
+    if (source == "old") {
+        writeAllTables();
+        source = m_old->path();
+    } else if (source == "empty") {
+        source = empty.path();
+    }
+    JobRecorder recorder;
+    const ImportResult result =
+        RunParadoxImport(target == "data" ? G().DatabaseFolder : target, source, recorder, [](const QString &) { return true; });
+    QVERIFY(!result.ran);
+    QCOMPARE(recorder.errors.size(), 1);
+    QVERIFY2(recorder.errors.first().startsWith(message), qPrintable(recorder.errors.first()));
+    QVERIFY(HoldsOnlyNewInstallation(m_bed->db()));
+}
+
+QTEST_GUILESS_MAIN(TestParadoxImport)
+#include "tst_paradoximport.moc"
