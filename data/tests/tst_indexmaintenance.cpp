@@ -324,24 +324,24 @@ void TestIndexMaintenance::standardToolsWork()
     Database::Exec(m_db, "INSERT INTO fogyaszt (jarmu, datum, ar) VALUES (1, '2024-01-01', 100)");
     if (oldForm) {
         MakeOldForm(m_db);
-        QVERIFY(SqliteCli(m_dir->path(), {"PRAGMA integrity_check"}).contains("no such collation sequence"));
+        QVERIFY(SqliteCli(m_bed->folder(), {"PRAGMA integrity_check"}).contains("no such collation sequence"));
         const JobRecorder recorder = run();
         QVERIFY2(recorder.errors.isEmpty(), qPrintable(recorder.errors.join('|')));
     }
     m_db = QSqlDatabase();
     Database::Close(Connection);
 
-    QCOMPARE(SqliteCli(m_dir->path(), {"PRAGMA integrity_check"}), QString("ok"));
-    const QString dump = SqliteCli(m_dir->path(), {".dump"});
+    QCOMPARE(SqliteCli(m_bed->folder(), {"PRAGMA integrity_check"}), QString("ok"));
+    const QString dump = SqliteCli(m_bed->folder(), {".dump"});
     QVERIFY2(dump.contains("CREATE INDEX \"dolgozo__idx_dolgozo_nev\""), qPrintable(dump.left(300)));
     QVERIFY(dump.contains("'ernő'"));
-    QCOMPARE(SqliteCli(m_dir->path(), {"INSERT INTO dolgozo (dolgozo_nev) VALUES ('Ödön'); "
+    QCOMPARE(SqliteCli(m_bed->folder(), {"INSERT INTO dolgozo (dolgozo_nev) VALUES ('Ödön'); "
                                        "UPDATE fogyaszt SET ar = 200; DELETE FROM dolgozo WHERE telefon = '1'; "
                                        "SELECT COUNT(*) FROM dolgozo; PRAGMA integrity_check;"}),
              QString("2\nok"));
 
     // The program reads what the tool wrote, in Hungarian order.
-    m_db = Database::Open(m_dir->path(), Connection);
+    m_db = Database::Open(m_bed->folder(), Connection);
     QSqlQuery names = Database::Query(m_db, "SELECT dolgozo_nev FROM dolgozo ORDER BY dolgozo_nev COLLATE HU_NOCASE");
     QStringList order;
     while (names.next())
@@ -356,7 +356,7 @@ void TestIndexMaintenance::oldFormFileServesTheProgram()
     MakeOldForm(m_db);
     m_db = QSqlDatabase();
     Database::Close(Connection);
-    m_db = Database::Open(m_dir->path(), Connection);
+    m_db = Database::Open(m_bed->folder(), Connection);
     Database::Exec(m_db, "INSERT INTO dolgozo (dolgozo_nev) VALUES ('Zoltán'), ('éva'), ('Ede'), ('Ádám')");
     Database::Exec(m_db, "INSERT INTO fogyaszt (jarmu, datum, ar) VALUES (2, '2024-01-01', 100), (2, '2024-02-01', 50)");
     QSqlQuery names = Database::Query(m_db, "SELECT dolgozo_nev FROM dolgozo ORDER BY dolgozo_nev COLLATE HU_NOCASE");
