@@ -346,7 +346,7 @@ void TestParadoxImport::damagedFileLeavesDatabaseUnchanged()
     QFETCH(QString, damage);
     QFETCH(QString, detail);
     // javit comes after tables that are imported before it in the same transaction.
-    for (const QString &name : {"benzin", "dolgozo", "egyeb", "fogyaszt"}) {
+    for (const QString name : {"benzin", "dolgozo", "egyeb", "fogyaszt"}) {
         const TableDef &table = *FindTable(name);
         QVERIFY(fixture::WriteTable(m_old->filePath(name + ".DB"), fixture::FieldsOf(table), RowsFor(table)));
     }
