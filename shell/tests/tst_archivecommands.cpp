@@ -141,7 +141,11 @@ void TestArchiveCommands::pickArchive(const QString &file)
     WhenModalNamed("odVisszatolt", [file](QWidget *window) {
         auto *dialog = qobject_cast<QFileDialog *>(window);
         QVERIFY(dialog);
-        dialog->selectFile(file);
+        // Typed into the name box, as a user does: selectFile() leaves the box as it is
+        // while it has the focus, and whether it has it yet depends on timing.
+        auto *name = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+        QVERIFY(name);
+        name->setText(file);
         static_cast<QDialog *>(dialog)->accept();
     });
 }
