@@ -34,10 +34,15 @@ void ReportAppErrorText(const QString &errorMessage)
 
 void ReportAppError(const std::exception &error)
 {
-    if (const auto *appError = dynamic_cast<const AppError *>(&error))
+    if (const auto *appError = dynamic_cast<const AppError *>(&error)) {
+        if (appError->showsAsMessage()) {
+            ShowError(appError->message());
+            return;
+        }
         ReportAppErrorText(appError->message());
-    else
+    } else {
         ReportAppErrorText(QString::fromLocal8Bit(error.what()));
+    }
 }
 
 void ShowEntryError(const EntryError &error)

@@ -118,7 +118,9 @@ void CopyPages(sqlite3 *source, sqlite3 *target, const Fraction &progress)
     if (rc != SQLITE_DONE) {
         // Busy: another connection holds the lock longer than the busy time-out.
         const bool busy = rc == SQLITE_BUSY || rc == SQLITE_LOCKED;
-        throw DbError(QString::fromUtf8(sqlite3_errstr(rc)), busy ? DbError::Kind::Busy : DbError::Kind::Engine);
+        if (busy)
+            throw DbError(DbError::busyMessage(), DbError::Kind::Busy);
+        throw DbError(QString::fromUtf8(sqlite3_errstr(rc)));
     }
 }
 

@@ -4,15 +4,26 @@
 
 #include <QSqlError>
 
-// An error of the database engine; message() is the engine's own text.
+// An error of the database engine; message() is the engine's own text, except for
+// the two kinds a user meets when several workstations share the database, which
+// carry a Hungarian message and are shown without the error report.
 class DbError : public AppError
 {
 public:
-    // Busy: another connection holds a lock on the database file.
-    enum class Kind { Engine, DriverMissing, FileMissing, Busy };
+    // Busy: another connection held a lock on the database longer than the busy
+    // time-out. Conflict: another workstation changed or deleted what a save relies on;
+    // nothing was stored.
+    enum class Kind { Engine, DriverMissing, FileMissing, Busy, Conflict };
     explicit DbError(const QString &message, Kind kind = Kind::Engine)
         : AppError(message), m_kind(kind) {}
     Kind kind() const { return m_kind; }
+    bool showsAsMessage() const override { return m_kind == Kind::Busy || m_kind == Kind::Conflict; }
+
+    static QString busyMessage()
+    {
+        return QStringLiteral("Az adatbázist most egy másik program vagy munkaállomás használja. "
+                              "Várjon egy kicsit, majd próbálja újra.");
+    }
 
     // A failed engine call: the engine's own message when it gave one, else Qt's.
     static DbError fromSql(const QSqlError &error)
@@ -21,6 +32,8 @@ public:
         const QString code = error.nativeErrorCode();
         const Kind kind = code == QLatin1String("5") || code == QLatin1String("6") ? Kind::Busy
                                                                                    : Kind::Engine;
+        if (kind == Kind::Busy)
+            return DbError(busyMessage(), kind);
         return DbError(error.databaseText().isEmpty() ? error.text() : error.databaseText(), kind);
     }
 

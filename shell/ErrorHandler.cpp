@@ -1,5 +1,6 @@
 #include "ErrorHandler.h"
 
+#include "DbError.h"
 #include "Globals.h"
 #include "Ini.h"
 #include "MaintenanceLaunch.h"
@@ -92,8 +93,7 @@ QString ErrorAdvice(ErrorRule rule)
     case ErrorRule::DatabaseAccess:
         return QStringLiteral("Adatbázis elérés probléma (1213), a program újraindítása szükséges.");
     case ErrorRule::DatabaseHeld:
-        return QStringLiteral("Az adatbázist most egy másik program vagy munkaállomás használja. "
-                              "Várjon egy kicsit, majd próbálja újra.");
+        return DbError::busyMessage();
     case ErrorRule::CodePage:
         return QStringLiteral("Helytelen adatbázis kódlap beállítás (1267). Jelezze rendszergazdájának.");
     case ErrorRule::LogOnly:

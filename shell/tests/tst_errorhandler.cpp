@@ -144,7 +144,10 @@ void TestErrorHandler::sqliteOwnMessagesAreRecognised()
         Database::Query(waiter, "SELECT COUNT(*) FROM beallit;");
         QFAIL("read a database that another connection holds exclusively");
     } catch (const DbError &error) {
-        QCOMPARE(ClassifyError("-" + error.message(), "frm_Main"), ErrorRule::DatabaseHeld);
+        // Held: the user reads the advice itself, without the error report.
+        QCOMPARE(error.kind(), DbError::Kind::Busy);
+        QVERIFY(error.showsAsMessage());
+        QCOMPARE(error.message(), ErrorAdvice(ErrorRule::DatabaseHeld));
     }
     Database::Exec(holder, "ROLLBACK");
     holder = QSqlDatabase();
