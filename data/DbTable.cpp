@@ -1,12 +1,17 @@
 #include "DbTable.h"
 
+#include "Database.h"
+#include "RowConflict.h"
 #include "Schema.h"
 #include "TextUtils.h"
+#include "Transaction.h"
 
 #include <QSqlError>
 #include <QSqlField>
 #include <QSqlQuery>
 #include <QSqlRecord>
+
+#include <utility>
 
 namespace {
 
@@ -232,6 +237,17 @@ int DbTable::insertNew(const QVariantMap &values)
 
 bool DbTable::insertRowIntoTable(const QSqlRecord &values)
 {
+    // A row of a vehicle that another workstation deleted would be left without it.
+    const QString vehicleField = QStringLiteral("jarmu");
+    if (m_def && m_def->name != vehicleField && m_def->field(vehicleField)
+        && !IsBlank(values.value(vehicleField))) {
+        QSqlQuery vehicle = Database::Query(database(), QStringLiteral("SELECT 1 FROM jarmu WHERE jarmu=:jarmu"),
+                                            {{vehicleField, values.value(vehicleField)}});
+        if (!vehicle.next()) {
+            m_conflict = Conflict{VehicleDeletedMessage(), -1, {}, {}};
+            return refuse(m_conflict->message);
+        }
+    }
     if (!QSqlTableModel::insertRowIntoTable(values))
         return false;
     if (AutoIncKey(m_def)) {
@@ -242,12 +258,93 @@ bool DbTable::insertRowIntoTable(const QSqlRecord &values)
     return true;
 }
 
+bool DbTable::updateRowInTable(int row, const QSqlRecord &values)
+{
+    if (m_def && !m_def->key.isEmpty() && m_loaded.contains(row)) {
+        const QSqlRecord loaded = m_loaded.value(row);
+        // A row that holds only what is stored already (values this workstation
+        // wrote by other statements) has nothing to save.
+        const QSqlRecord mine = record(row);
+        bool changed = false;
+        for (int i = 0; i < loaded.count() && !changed; ++i)
+            changed = !SameFieldValue(mine.value(loaded.fieldName(i)), loaded.value(i));
+        if (!changed)
+            return true;
+        const std::optional<QSqlRecord> stored = storedRow(loaded);
+        if (!stored) {
+            m_conflict = Conflict{DeletedMessage(), row, {}, {}};
+            return refuse(m_conflict->message);
+        }
+        const QList<RowChange> changes = ChangedByOthers(loaded, *stored, mine);
+        if (!changes.isEmpty()) {
+            Conflict conflict{ChangedMessage(m_def, changes, m_captions), row, {}, *stored};
+            for (const RowChange &change : changes) {
+                if (!change.mineChanged)
+                    conflict.takeOver.insert(change.field, change.stored);
+            }
+            m_conflict = conflict;
+            return refuse(conflict.message);
+        }
+    }
+    return QSqlTableModel::updateRowInTable(row, values);
+}
+
+std::optional<QSqlRecord> DbTable::storedRow(const QSqlRecord &loaded)
+{
+    QStringList fields;
+    for (int i = 0; i < loaded.count(); ++i)
+        fields.append(QuoteIdentifier(loaded.fieldName(i)));
+    QStringList conditions;
+    QVariantMap keys;
+    for (const QString &key : m_def->key) {
+        const QString name = QStringLiteral("k") + QString::number(keys.size());
+        conditions.append(QuoteIdentifier(key) + QStringLiteral("=:") + name);
+        keys.insert(name, loaded.value(key));
+    }
+    QSqlQuery query = Database::Query(database(),
+                                      QStringLiteral("SELECT ") + fields.join(QLatin1Char(',')) + QStringLiteral(" FROM ")
+                                          + QuoteIdentifier(m_def->name) + QStringLiteral(" WHERE ")
+                                          + conditions.join(QStringLiteral(" AND ")),
+                                      keys);
+    if (!query.next())
+        return std::nullopt;
+    return query.record();
+}
+
+bool DbTable::refuse(const QString &message)
+{
+    setLastError(QSqlError(QString(), message, QSqlError::TransactionError));
+    return false;
+}
+
 void DbTable::post()
 {
     m_lastInsertKey = QVariant();
     m_lastInsertRow = -1;
-    if (!submitAll())
-        throw DbError::fromSql(lastError());
+    m_conflict.reset();
+    // The checks against other workstations and the writes happen under one lock.
+    std::optional<Transaction> transaction;
+    if (!Transaction::Active(database()))
+        transaction.emplace(database(), Transaction::Lock::Immediate);
+    if (!submitAll()) {
+        const std::optional<Conflict> conflict = std::exchange(m_conflict, std::nullopt);
+        const DbError error = conflict ? DbError(conflict->message, DbError::Kind::Conflict)
+                                       : DbError::fromSql(lastError());
+        transaction.reset();
+        if (conflict && conflict->row >= 0) {
+            // What the other workstation stored is known from now on; the fields the
+            // user left alone show it.
+            QSqlRecord &loaded = m_loaded[conflict->row];
+            for (int i = 0; i < conflict->stored.count(); ++i)
+                loaded.setValue(conflict->stored.fieldName(i), conflict->stored.value(i));
+            for (auto it = conflict->takeOver.cbegin(); it != conflict->takeOver.cend(); ++it)
+                QSqlTableModel::setData(index(conflict->row, checkedFieldPos(it.key())), it.value());
+            emit takenOver(conflict->row);
+        }
+        throw error;
+    }
+    if (transaction)
+        transaction->commit();
     fetchAll();
     if (const FieldDef *key = AutoIncKey(m_def); key && !m_lastInsertKey.isNull())
         m_lastInsertRow = locate(key->name, m_lastInsertKey, Match::Exact);
@@ -256,6 +353,48 @@ void DbTable::post()
 void DbTable::cancel()
 {
     revertAll();
+    m_loaded.clear();
+}
+
+void DbTable::setCaption(const QString &field, const QString &caption)
+{
+    m_captions.insert(field, caption);
+}
+
+QVariant DbTable::knownStoredValue(int row, const QString &field) const
+{
+    const int pos = checkedFieldPos(field);
+    const auto loaded = m_loaded.constFind(row);
+    const QVariant v = loaded != m_loaded.cend() ? loaded->value(pos) : data(index(row, pos));
+    return IsBlank(v) ? QVariant() : v;
+}
+
+void DbTable::setStoredValue(int row, const QString &field, const QVariant &value)
+{
+    const int pos = checkedFieldPos(field);
+    setValue(row, field, value);
+    m_loaded[row].setValue(pos, storedValue(pos, value));
+}
+
+void DbTable::takeOver(int row, const QVariantMap &values)
+{
+    for (auto it = values.cbegin(); it != values.cend(); ++it)
+        setStoredValue(row, it.key(), it.value());
+    emit takenOver(row);
+}
+
+bool DbTable::setData(const QModelIndex &index, const QVariant &value, int role)
+{
+    // The row as read, before its first change: what a save compares the stored row with.
+    if (role == Qt::EditRole && index.isValid() && !m_loaded.contains(index.row()))
+        m_loaded.insert(index.row(), record(index.row()));
+    return QSqlTableModel::setData(index, value, role);
+}
+
+bool DbTable::select()
+{
+    m_loaded.clear();
+    return QSqlTableModel::select();
 }
 
 void DbTable::deleteRow(int row)

@@ -3,8 +3,12 @@
 #include "DbError.h"
 
 #include <QDate>
+#include <QHash>
 #include <QSqlDatabase>
+#include <QSqlRecord>
 #include <QSqlTableModel>
+
+#include <optional>
 
 struct FieldDef;
 struct TableDef;
@@ -16,6 +20,13 @@ bool IsBlank(const QVariant &value);
 // A table opened by a window: a QSqlTableModel with manual submit and what the
 // windows need of it. Text columns are ordered with the Hungarian case-insensitive
 // collation. Failures throw DbError with the engine's message.
+//
+// Several workstations may share the database. A row is saved only when the stored
+// row still holds what this table read (every field); otherwise nothing is stored,
+// the fields the user left alone take the stored values, and post() throws a
+// DbError of kind Conflict whose Hungarian message lists what the other workstation
+// saved. Saving again then stores the user's values. A new row of a vehicle that
+// another workstation deleted is refused the same way.
 class DbTable : public QSqlTableModel
 {
     Q_OBJECT
@@ -53,9 +64,23 @@ public:
 
     // A new row at the end with the given values; returns its row.
     int insertNew(const QVariantMap &values = {});
-    // Writes pending changes; a new row's AUTOINC key is readable at once. On failure
-    // throws DbError with the engine's message and keeps the changes pending.
+    // Writes pending changes, in a transaction of its own (taking the write lock at
+    // once) unless one is already active; a new row's AUTOINC key is readable at once.
+    // On failure throws DbError with the engine's message and keeps the changes
+    // pending.
     void post();
+
+    // Names a field in the messages of a save that another workstation prevented.
+    void setCaption(const QString &field, const QString &caption);
+    // The value of a field that the database holds as far as this table knows: the
+    // value read, or one recorded by setStoredValue.
+    QVariant knownStoredValue(int row, const QString &field) const;
+    // The database holds value in the field now (written by another statement of
+    // this workstation): the row shows it, and a later save does not count it as
+    // another workstation's change.
+    void setStoredValue(int row, const QString &field, const QVariant &value);
+    // setStoredValue for each value, then takenOver(row) so that forms show them.
+    void takeOver(int row, const QVariantMap &values);
     // The AUTOINC key given to the last row inserted by post() (null when none), and
     // the row where that record stands after post() read the table again (-1 if none).
     QVariant lastInsertKey() const { return m_lastInsertKey; }
@@ -67,9 +92,17 @@ public:
 
     int recordCount();  // all rows (fetches the rest)
 
+    bool setData(const QModelIndex &index, const QVariant &value, int role = Qt::EditRole) override;
+    bool select() override;
+
+signals:
+    // The row's values changed to what another workstation stored (see above).
+    void takenOver(int row);
+
 protected:
     QString orderByClause() const override;
     bool insertRowIntoTable(const QSqlRecord &values) override;
+    bool updateRowInTable(int row, const QSqlRecord &values) override;
 
 private:
     void fetchAll();
@@ -79,6 +112,17 @@ private:
     bool isTextField(int pos) const;
     bool isNumericField(int pos) const;
     QVariant storedValue(int pos, const QVariant &value) const;
+    // The stored row of key values (the table's key fields of loaded); empty when gone.
+    std::optional<QSqlRecord> storedRow(const QSqlRecord &loaded);
+    bool refuse(const QString &message);
+
+    struct Conflict
+    {
+        QString message;
+        int row = -1;
+        QVariantMap takeOver;  // fields the user left alone: the stored values
+        QSqlRecord stored;     // the row as stored now (empty when deleted)
+    };
 
     const TableDef *m_def = nullptr;
     bool m_opened = false;
@@ -86,4 +130,8 @@ private:
     Qt::SortOrder m_order = Qt::AscendingOrder;
     QVariant m_lastInsertKey;
     int m_lastInsertRow = -1;
+    // Rows changed since they were read: their values as read (or as known stored).
+    QHash<int, QSqlRecord> m_loaded;
+    QHash<QString, QString> m_captions;
+    std::optional<Conflict> m_conflict;
 };

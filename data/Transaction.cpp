@@ -1,9 +1,12 @@
 #include "Transaction.h"
 
+#include "Database.h"
 #include "DbError.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
+
+#include <sqlite3.h>
 
 Transaction::Transaction(QSqlDatabase db, Lock lock)
     : m_db(db)
@@ -30,4 +33,9 @@ void Transaction::commit()
     if (!m_db.commit())
         throw DbError::fromSql(m_db.lastError());
     m_done = true;
+}
+
+bool Transaction::Active(QSqlDatabase db)
+{
+    return sqlite3_get_autocommit(Database::NativeHandle(db)) == 0;
 }

@@ -16,6 +16,10 @@ public:
     Transaction &operator=(const Transaction &) = delete;
     void commit();
 
+    // Whether db is inside a transaction begun by anyone (a Transaction or a
+    // statement of its own): statements run now belong to that one.
+    static bool Active(QSqlDatabase db);
+
 private:
     QSqlDatabase m_db;
     bool m_done = false;

@@ -83,6 +83,14 @@ QDateEdit *NewDatePicker(const QDate &date, QWidget *parent)
 RecordBinder::RecordBinder(DbTable *table, int row, QObject *parent)
     : QObject(parent), m_table(table), m_row(row)
 {
+    // A save that another workstation prevented gives the row what it stored in the
+    // fields the user left alone: the controls show it.
+    connect(m_table, &DbTable::takenOver, this, [this](int takenRow) {
+        if (takenRow != m_row)
+            return;
+        for (const Binding &b : std::as_const(m_bindings))
+            show(b);
+    });
 }
 
 const FieldDef &RecordBinder::field(const QString &name) const
@@ -104,6 +112,7 @@ QWidget *RecordBinder::add(const QString &objectName, const QString &fieldName, 
                            QWidget *parent)
 {
     const FieldDef &def = field(fieldName);
+    m_table->setCaption(fieldName, caption);
     QWidget *control = nullptr;
     if (const LookupDef *lookup = FindLookup(m_table->tableName(), fieldName)) {
         control = new LookupCombo(m_table->database().connectionName(), *lookup, parent);
@@ -128,6 +137,7 @@ QLineEdit *RecordBinder::addDateText(const QString &objectName, const QString &f
 {
     if (field(fieldName).type != FieldType::Date)
         throw DbError(QStringLiteral("Nem dátum mező: ") + fieldName);
+    m_table->setCaption(fieldName, caption);
     auto *edit = new QLineEdit(parent);
     edit->setPlaceholderText(QStringLiteral("éééé.hh.nn"));
     edit->setAccessibleName(caption);
@@ -164,6 +174,7 @@ QCheckBox *RecordBinder::addCheck(const QString &objectName, const QString &fiel
                                   QWidget *parent)
 {
     field(fieldName);
+    m_table->setCaption(fieldName, text);
     auto *check = new QCheckBox(text, parent);
     bind(check, objectName, fieldName);
     return check;

@@ -304,6 +304,7 @@ void TestDatabase::primaryKeyRefusesDuplicate()
 {
     QFETCH(QString, table);
     QFETCH(QString, itemField);
+    Database::Exec(m_db, "INSERT INTO jarmu (jarmu) VALUES (7)");
     DbTable records(table, nullptr, m_db);
     records.setVehicleFilter(7);
     records.open();
@@ -498,6 +499,7 @@ void TestDatabase::recordCountFetchesAll()
 {
     {
         Transaction transaction(m_db);
+        Database::Exec(m_db, "INSERT INTO jarmu (jarmu) VALUES (1)");
         for (int i = 1; i <= 700; ++i)
             Database::Exec(m_db, "INSERT INTO utnyilv (jarmu, km) VALUES (1, :km)", {{"km", i}});
         transaction.commit();
@@ -648,6 +650,7 @@ void TestDatabase::deleteRow()
 
 void TestDatabase::valuesAndDates()
 {
+    Database::Exec(m_db, "INSERT INTO jarmu (jarmu) VALUES (1)");
     DbTable table("javit", nullptr, m_db);
     table.open();
     table.insertNew({{"jarmu", 1}, {"datum", QDate(2024, 2, 29)}, {"rovid", ""}});

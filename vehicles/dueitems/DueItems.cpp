@@ -207,7 +207,7 @@ void ConfirmCompletion(const DueKind &kind, DbTable *history, int historyRow, Db
     const int vehicle = NullToInt(values.value(QStringLiteral("jarmu")), -1);
     const QVariant item = values.value(kind.itemField);
     try {
-        Transaction transaction(history->database());
+        Transaction transaction(history->database(), Transaction::Lock::Immediate);
         history->post();
         if (current) {
             const int row = FindCurrentRow(kind, current, vehicle, item);

@@ -38,7 +38,7 @@ QStringList VehicleDeleteTables()
 
 void DeleteVehicle(QSqlDatabase db, int vehicle)
 {
-    Transaction transaction(db);
+    Transaction transaction(db, Transaction::Lock::Immediate);
     const QVariantMap key{{QStringLiteral("jarmu"), vehicle}};
     // The table names come from the fixed list above, never from outside input.
     for (const QString &table : VehicleDeleteTables())

@@ -3,6 +3,8 @@
 #include "Conversions.h"
 #include "Database.h"
 #include "DbTable.h"
+#include "NumberFormat.h"
+#include "RowConflict.h"
 #include "Transaction.h"
 
 #include <QSqlQuery>
@@ -57,7 +59,60 @@ QVariant VehicleValue(const CardContext &card, const QString &field)
     return query.next() ? query.value(field) : QVariant();
 }
 
+// The reading a new refuelling of the vehicle starts from, as stored now (the rule of
+// OpeningReading over the stored rows).
+QVariant StoredOpeningReading(QSqlDatabase db, const QVariant &vehicle)
+{
+    const QVariantMap key{{QStringLiteral("jarmu"), vehicle}};
+    QSqlQuery last = Database::Query(
+        db, QStringLiteral("SELECT kmora_zaro FROM fogyaszt WHERE jarmu=:jarmu ORDER BY fogyaszt DESC LIMIT 1"), key);
+    if (last.next() && !IsBlank(last.value(0)))
+        return last.value(0);
+    return NullToInt(StoredOdometer(db, vehicle));
+}
+
 }  // namespace
+
+QVariant StoredOdometer(QSqlDatabase db, const QVariant &vehicle)
+{
+    QSqlQuery query = Database::Query(db, QStringLiteral("SELECT kmora FROM jarmu WHERE jarmu=:jarmu"),
+                                      {{QStringLiteral("jarmu"), vehicle}});
+    if (!query.next())
+        throw DbError(VehicleDeletedMessage(), DbError::Kind::Conflict);
+    return IsBlank(query.value(0)) ? QVariant() : query.value(0);
+}
+
+void CheckReadingsUnchanged(const CardContext &card, DbTable &refuellings, int row)
+{
+    QSqlDatabase db = refuellings.database();
+    const QVariant odometer = StoredOdometer(db, card.vehicle);
+    const bool odometerMoved = card.vehicleTable
+        && !SameFieldValue(card.vehicleTable->knownStoredValue(card.vehicleRow, QStringLiteral("kmora")), odometer);
+    // What the card knew is out of date: it learns the stored odometer either way.
+    if (odometerMoved)
+        card.vehicleTable->takeOver(card.vehicleRow, {{QStringLiteral("kmora"), odometer}});
+
+    const QString openingField = QStringLiteral("kmora_nyito");
+    if (refuellings.value(row, KeyField).isNull()) {
+        const QVariant opening = StoredOpeningReading(db, card.vehicle);
+        if (!SameFieldValue(refuellings.value(row, openingField), opening)) {
+            refuellings.takeOver(row, {{openingField, opening}});
+            throw DbError(QStringLiteral("Ennél a járműnél közben egy másik munkaállomás is rögzített vagy módosított "
+                                         "tankolást, ezért most semmi sem lett mentve.\r\n"
+                                         "A nyitó km. óra állás most: ")
+                              + FormatMasked(opening, QLatin1String(IntegerMask))
+                              + QStringLiteral(". Ellenőrizze a záró km. óra állást, és mentse újra."),
+                          DbError::Kind::Conflict);
+        }
+    }
+    if (odometerMoved)
+        throw DbError(QStringLiteral("A jármű km. óra állását közben egy másik munkaállomás módosította, "
+                                     "ezért most semmi sem lett mentve.\r\nA km. óra állás most: ")
+                          + (odometer.isNull() ? QStringLiteral("(üres)")
+                                               : FormatMasked(odometer, QLatin1String(IntegerMask)))
+                          + QStringLiteral(". Ellenőrizze az adatokat, és mentse újra."),
+                      DbError::Kind::Conflict);
+}
 
 QVariant LastClosingReading(DbTable &refuellings)
 {
@@ -116,7 +171,8 @@ void SaveRefuelling(const CardContext &card, DbTable &refuellings, int &row)
     QSqlDatabase db = refuellings.database();
     std::optional<DbError> commitError;
     {
-        Transaction transaction(db);
+        Transaction transaction(db, Transaction::Lock::Immediate);
+        CheckReadingsUnchanged(card, refuellings, row);
         Database::Exec(db, QStringLiteral("UPDATE benzin SET ear=:ear WHERE benzin=:benzin"),
                        {{QStringLiteral("ear"), NullToFloat(values.value(QStringLiteral("ear")))},
                         {QStringLiteral("benzin"), NullToInt(values.value(QStringLiteral("benzin")))}});
@@ -138,5 +194,5 @@ void SaveRefuelling(const CardContext &card, DbTable &refuellings, int &row)
     row = key.isNull() ? refuellings.lastInsertRow()
                        : refuellings.locate(KeyField, key, DbTable::Match::Exact);
     if (card.vehicleTable)
-        card.vehicleTable->setValue(card.vehicleRow, QStringLiteral("kmora"), closing);
+        card.vehicleTable->setStoredValue(card.vehicleRow, QStringLiteral("kmora"), closing);
 }

@@ -29,9 +29,22 @@ int StartRefuelling(const CardContext &card, DbTable &refuellings, const QDate &
 // counting as 0, not rounded.
 double TotalPrice(const QVariant &litres, const QVariant &unitPrice);
 
+// The vehicle's odometer as stored (null when blank). Throws a DbError of kind
+// Conflict when another workstation deleted the vehicle.
+QVariant StoredOdometer(QSqlDatabase db, const QVariant &vehicle);
+// Part of saving a refuelling, inside its transaction: another workstation may have
+// entered or changed a refuelling of the same vehicle (a new row's opening reading is
+// then no longer the last closing one) or changed the vehicle's odometer since the
+// card read it. Either way the row and the card's vehicle row take the stored
+// readings (forms bound to them show them) and a DbError of kind Conflict tells the
+// user what changed. Saving again stores the row.
+void CheckReadingsUnchanged(const CardContext &card, DbTable &refuellings, int row);
+
 // Saves the pending row all at once: the row itself, the fuel's unit price
 // (benzin.ear := the row's ear, 0 when blank) and the vehicle's odometer
 // (jarmu.kmora := the row's kmora_zaro, in the database and in the card's vehicle
 // row). On failure nothing is stored, the row stays pending (row is updated to where
 // it stands) and the DbError is thrown. On success row is where the saved row stands.
+// Nothing is stored when another workstation changed what the row builds on
+// (CheckReadingsUnchanged, and the row itself or its vehicle: DbTable::post).
 void SaveRefuelling(const CardContext &card, DbTable &refuellings, int &row);

@@ -1,3 +1,4 @@
+#include "CardTables.h"
 #include "Database.h"
 #include "DbTable.h"
 #include "ErrorSink.h"
@@ -54,26 +55,7 @@ int RefuellingCount()
     return Scalar(QStringLiteral("SELECT COUNT(*) FROM fogyaszt")).toInt();
 }
 
-// The tables of a vehicle card standing on one vehicle.
-struct Card
-{
-    explicit Card(int vehicle)
-        : vehicles(std::make_unique<DbTable>(QStringLiteral("jarmu.DB"))),
-          refuellings(std::make_unique<DbTable>(QStringLiteral("fogyaszt.DB")))
-    {
-        vehicles->orderBy(QStringLiteral("jarmu"));
-        vehicles->open();
-        refuellings->orderBy(QStringLiteral("fogyaszt"));
-        refuellings->setVehicleFilter(vehicle);
-        refuellings->open();
-        context.vehicle = vehicle;
-        context.vehicleTable = vehicles.get();
-        context.vehicleRow = vehicles->locate(QStringLiteral("jarmu"), vehicle, DbTable::Match::Exact);
-    }
-    std::unique_ptr<DbTable> vehicles;
-    std::unique_ptr<DbTable> refuellings;
-    CardContext context;
-};
+using Card = CardTables;
 
 template<typename T = QLineEdit>
 T *Field(QWidget *dialog, const char *name)
@@ -168,8 +150,8 @@ void TestRefuelling::prefill()
     }
 
     Card card(vehicle);
-    const int row = StartRefuelling(card.context, *card.refuellings, QDate(2024, 6, 1));
-    DbTable &t = *card.refuellings;
+    const int row = StartRefuelling(card.context, *card.records, QDate(2024, 6, 1));
+    DbTable &t = *card.records;
     QCOMPARE(t.value(row, "jarmu").toInt(), vehicle);
     QCOMPARE(t.dateValue(row, "datum"), QDate(2024, 6, 1));
     QCOMPARE(t.value(row, "kmora_nyito").toInt(), expected);
@@ -185,25 +167,25 @@ void TestRefuelling::secondStartsFromFirstClosingReading()
 {
     const int vehicle = AddVehicle(12000, 1);
     Card card(vehicle);
-    int row = StartRefuelling(card.context, *card.refuellings, QDate(2024, 6, 1));
+    int row = StartRefuelling(card.context, *card.records, QDate(2024, 6, 1));
     // Saved unchanged: a distance of 0 km.
-    SaveRefuelling(card.context, *card.refuellings, row);
-    QCOMPARE(card.refuellings->value(row, "kmora_nyito").toInt(), 12000);
-    QCOMPARE(card.refuellings->value(row, "kmora_zaro").toInt(), 12000);
-    card.refuellings->setValue(row, "kmora_zaro", 12800);
-    card.refuellings->setValue(row, "datum", QDate(2025, 1, 1));  // later than the next one
-    SaveRefuelling(card.context, *card.refuellings, row);
+    SaveRefuelling(card.context, *card.records, row);
+    QCOMPARE(card.records->value(row, "kmora_nyito").toInt(), 12000);
+    QCOMPARE(card.records->value(row, "kmora_zaro").toInt(), 12000);
+    card.records->setValue(row, "kmora_zaro", 12800);
+    card.records->setValue(row, "datum", QDate(2025, 1, 1));  // later than the next one
+    SaveRefuelling(card.context, *card.records, row);
 
-    const int second = StartRefuelling(card.context, *card.refuellings, QDate(2024, 1, 1));
-    QCOMPARE(card.refuellings->value(second, "kmora_nyito").toInt(), 12800);
+    const int second = StartRefuelling(card.context, *card.records, QDate(2024, 1, 1));
+    QCOMPARE(card.records->value(second, "kmora_nyito").toInt(), 12800);
 }
 
 void TestRefuelling::dialogShowsControlsInEnterOrder()
 {
     const int vehicle = AddVehicle(12000, 1);
     Card card(vehicle);
-    const int row = StartRefuelling(card.context, *card.refuellings, QDate::currentDate());
-    Tfrm_TankolSzerkeszt dialog(card.context, card.refuellings.get(), row);
+    const int row = StartRefuelling(card.context, *card.records, QDate::currentDate());
+    Tfrm_TankolSzerkeszt dialog(card.context, card.records.get(), row);
     QCOMPARE(dialog.objectName(), QStringLiteral("frm_TankolSzerkeszt"));
     QCOMPARE(dialog.windowTitle(), QStringLiteral("Tankolás"));
     QVERIFY(Field(&dialog, "eKmoraNyito")->isReadOnly());
@@ -230,8 +212,8 @@ void TestRefuelling::saveThroughDialog()
 {
     const int vehicle = AddVehicle(12000, 1);
     Card card(vehicle);
-    const int row = StartRefuelling(card.context, *card.refuellings, QDate::currentDate());
-    Tfrm_TankolSzerkeszt dialog(card.context, card.refuellings.get(), row);
+    const int row = StartRefuelling(card.context, *card.records, QDate::currentDate());
+    Tfrm_TankolSzerkeszt dialog(card.context, card.records.get(), row);
     dialog.show();
     QVERIFY(QTest::qWaitForWindowExposed(&dialog));
 
@@ -278,24 +260,24 @@ void TestRefuelling::savedPriceIsNextPrefillForThatFuel()
     const int otherFuel = AddVehicle(3000, 2);
     {
         Card card(first);
-        int row = StartRefuelling(card.context, *card.refuellings, QDate::currentDate());
-        card.refuellings->setValue(row, "ear", 415.9);
-        SaveRefuelling(card.context, *card.refuellings, row);
+        int row = StartRefuelling(card.context, *card.records, QDate::currentDate());
+        card.records->setValue(row, "ear", 415.9);
+        SaveRefuelling(card.context, *card.records, row);
     }
     Card same(sameFuel);
-    const int sameRow = StartRefuelling(same.context, *same.refuellings, QDate::currentDate());
-    QCOMPARE(same.refuellings->value(sameRow, "ear").toDouble(), 415.9);
+    const int sameRow = StartRefuelling(same.context, *same.records, QDate::currentDate());
+    QCOMPARE(same.records->value(sameRow, "ear").toDouble(), 415.9);
     Card other(otherFuel);
-    const int otherRow = StartRefuelling(other.context, *other.refuellings, QDate::currentDate());
-    QCOMPARE(other.refuellings->value(otherRow, "ear").toDouble(), 690.0);
+    const int otherRow = StartRefuelling(other.context, *other.records, QDate::currentDate());
+    QCOMPARE(other.records->value(otherRow, "ear").toDouble(), 690.0);
 }
 
 void TestRefuelling::clearedPriceSetsZero()
 {
     const int vehicle = AddVehicle(12000, 2);
     Card card(vehicle);
-    const int row = StartRefuelling(card.context, *card.refuellings, QDate::currentDate());
-    Tfrm_TankolSzerkeszt dialog(card.context, card.refuellings.get(), row);
+    const int row = StartRefuelling(card.context, *card.records, QDate::currentDate());
+    Tfrm_TankolSzerkeszt dialog(card.context, card.records.get(), row);
     dialog.show();
     QVERIFY(QTest::qWaitForWindowExposed(&dialog));
     Retype(Field(&dialog, "eEar"), QString());
@@ -311,9 +293,9 @@ void TestRefuelling::editingOlderRowSetsItsReading()
     const int vehicle = AddVehicle(12000, 1);
     Card card(vehicle);
     for (int closing : {13000, 14000}) {
-        int row = StartRefuelling(card.context, *card.refuellings, QDate::currentDate());
-        card.refuellings->setValue(row, "kmora_zaro", closing);
-        SaveRefuelling(card.context, *card.refuellings, row);
+        int row = StartRefuelling(card.context, *card.records, QDate::currentDate());
+        card.records->setValue(row, "kmora_zaro", closing);
+        SaveRefuelling(card.context, *card.records, row);
     }
     QCOMPARE(OdometerNow(vehicle).toInt(), 14000);
 
@@ -323,18 +305,18 @@ void TestRefuelling::editingOlderRowSetsItsReading()
         QCOMPARE(Field(dialog, "eKmoraZaro")->text(), QStringLiteral("13 000"));
         Field<QPushButton>(dialog, "btnOK")->click();
     });
-    EditRefuelling(card.context, card.refuellings.get(), 0);
+    EditRefuelling(card.context, card.records.get(), 0);
     QCOMPARE(OdometerNow(vehicle).toInt(), 13000);
     QCOMPARE(card.vehicles->value(card.context.vehicleRow, "kmora").toInt(), 13000);
-    QCOMPARE(card.refuellings->value(0, "kmora_nyito").toInt(), 12000);  // kept as stored
+    QCOMPARE(card.records->value(0, "kmora_nyito").toInt(), 12000);  // kept as stored
 }
 
 void TestRefuelling::cancelLeavesNothing()
 {
     const int vehicle = AddVehicle(12000, 1);
     Card card(vehicle);
-    const int row = StartRefuelling(card.context, *card.refuellings, QDate::currentDate());
-    Tfrm_TankolSzerkeszt dialog(card.context, card.refuellings.get(), row);
+    const int row = StartRefuelling(card.context, *card.records, QDate::currentDate());
+    Tfrm_TankolSzerkeszt dialog(card.context, card.records.get(), row);
     dialog.show();
     QVERIFY(QTest::qWaitForWindowExposed(&dialog));
     Retype(Field(&dialog, "eKmoraZaro"), QStringLiteral("13000"));
@@ -342,7 +324,7 @@ void TestRefuelling::cancelLeavesNothing()
     QTest::keyClick(Field(&dialog, "eEar"), Qt::Key_Escape);
     QTRY_VERIFY(!dialog.isVisible());
 
-    QCOMPARE(card.refuellings->rowCount(), 0);
+    QCOMPARE(card.records->rowCount(), 0);
     QCOMPARE(RefuellingCount(), 0);
     QCOMPARE(FuelPriceNow(1).toDouble(), 620.0);
     QCOMPARE(OdometerNow(vehicle).toInt(), 12000);
@@ -394,14 +376,14 @@ void TestRefuelling::numericFieldsTakeNumbersOnly()
 
     const int vehicle = AddVehicle(12000, 1);
     Card card(vehicle);
-    const int row = StartRefuelling(card.context, *card.refuellings, QDate::currentDate());
-    Tfrm_TankolSzerkeszt dialog(card.context, card.refuellings.get(), row);
+    const int row = StartRefuelling(card.context, *card.records, QDate::currentDate());
+    Tfrm_TankolSzerkeszt dialog(card.context, card.records.get(), row);
     dialog.show();
     QVERIFY(QTest::qWaitForWindowExposed(&dialog));
     auto *edit = Field(&dialog, control.toLatin1().constData());
     Retype(edit, typed);
     QCOMPARE(edit->text(), shown);
-    QCOMPARE(card.refuellings->value(row, field).toDouble(), stored.toDouble());
+    QCOMPARE(card.records->value(row, field).toDouble(), stored.toDouble());
     dialog.reject();
 }
 
@@ -422,8 +404,8 @@ void TestRefuelling::failingSaveChangesNothing()
     const int vehicle = AddVehicle(12000, 1);
     Database::Exec(Database::Default(), trigger);
     Card card(vehicle);
-    const int row = StartRefuelling(card.context, *card.refuellings, QDate::currentDate());
-    Tfrm_TankolSzerkeszt dialog(card.context, card.refuellings.get(), row);
+    const int row = StartRefuelling(card.context, *card.records, QDate::currentDate());
+    Tfrm_TankolSzerkeszt dialog(card.context, card.records.get(), row);
     dialog.show();
     QVERIFY(QTest::qWaitForWindowExposed(&dialog));
     Retype(Field(&dialog, "eKmoraZaro"), QStringLiteral("13000"));
@@ -437,10 +419,10 @@ void TestRefuelling::failingSaveChangesNothing()
     QCOMPARE(OdometerNow(vehicle).toInt(), 12000);
     QCOMPARE(card.vehicles->value(card.context.vehicleRow, "kmora").toInt(), 12000);
     // Still pending with what was typed, until the user gives up.
-    QCOMPARE(card.refuellings->value(dialog.row(), "kmora_zaro").toInt(), 13000);
+    QCOMPARE(card.records->value(dialog.row(), "kmora_zaro").toInt(), 13000);
     QTest::mouseClick(Field<QPushButton>(&dialog, "btnMegsem"), Qt::LeftButton);
     QTRY_VERIFY(!dialog.isVisible());
-    QCOMPARE(card.refuellings->rowCount(), 0);
+    QCOMPARE(card.records->rowCount(), 0);
     QCOMPARE(RefuellingCount(), 0);
 }
 
@@ -454,10 +436,10 @@ void TestRefuelling::newRefuellingActionRunsDialog()
         Retype(Field(dialog, "eKmoraZaro"), QStringLiteral("12345"));
         Field<QPushButton>(dialog, "btnOK")->click();
     });
-    NewRefuelling(card.context, card.refuellings.get());
+    NewRefuelling(card.context, card.records.get());
     QCOMPARE(RefuellingCount(), 1);
     QCOMPARE(OdometerNow(vehicle).toInt(), 12345);
-    QCOMPARE(card.refuellings->rowCount(), 1);
+    QCOMPARE(card.records->rowCount(), 1);
 }
 
 QTEST_MAIN(TestRefuelling)

@@ -79,7 +79,7 @@ void SaveTrip(DbTable *trips, int &row, bool withReturn)
     const QVariant key = trips->value(row, TripKey);
     const QVariantMap values = RowValues(trips, row);
     try {
-        Transaction transaction(trips->database());
+        Transaction transaction(trips->database(), Transaction::Lock::Immediate);
         if (withReturn)
             trips->insertNew(ReturnTripValues(trips, row));
         trips->post();

@@ -1,0 +1,100 @@
+// The other workstation of the two-workstation tests: a process of its own on the
+// same database file, doing one thing through the program's own code and exiting
+// with 0 when it succeeded.
+//   workstation_peer FOLDER refuel VEHICLE KM [TIMES]  enter refuellings of KM each
+//                                                      (a refused save is entered
+//                                                      again, as a user would)
+//   workstation_peer FOLDER set TABLE KEY FIELD VALUE  change one field of a row
+//   workstation_peer FOLDER delete TABLE KEY           delete a row
+//   workstation_peer FOLDER delete-vehicle VEHICLE     delete a vehicle with its rows
+//   workstation_peer FOLDER hold MS                    hold the write lock for MS ms
+#include "CardTables.h"
+#include "Database.h"
+#include "DbTable.h"
+#include "RefuellingLogic.h"
+#include "Schema.h"
+#include "Transaction.h"
+#include "VehicleStore.h"
+
+#include <QCoreApplication>
+#include <QDate>
+#include <QThread>
+
+#include <cstdio>
+
+namespace {
+
+int Locate(DbTable &table, const QString &key)
+{
+    const int row = table.locate(FindTable(table.tableName())->key.first(), key.toInt(), DbTable::Match::Exact);
+    if (row < 0)
+        throw DbError(QStringLiteral("no row ") + key);
+    return row;
+}
+
+void Refuel(int vehicle, int km, int times)
+{
+    CardTables card(vehicle);
+    int conflicts = 0;
+    for (int done = 0; done < times;) {
+        int row = StartRefuelling(card.context, *card.records, QDate::currentDate());
+        for (;;) {
+            const int opening = card.records->value(row, QStringLiteral("kmora_nyito")).toInt();
+            card.records->setValue(row, QStringLiteral("kmora_zaro"), opening + km);
+            try {
+                SaveRefuelling(card.context, *card.records, row);
+                ++done;
+                break;
+            } catch (const DbError &error) {
+                if (error.kind() != DbError::Kind::Conflict && error.kind() != DbError::Kind::Busy)
+                    throw;
+                ++conflicts;
+            }
+        }
+    }
+    std::printf("conflicts %d\n", conflicts);
+}
+
+int Run(const QStringList &args)
+{
+    Database::Open(args.value(0));
+    const QString command = args.value(1);
+    if (command == QLatin1String("refuel")) {
+        Refuel(args.value(2).toInt(), args.value(3).toInt(), args.size() > 4 ? args.value(4).toInt() : 1);
+    } else if (command == QLatin1String("set")) {
+        DbTable table(args.value(2));
+        table.open();
+        table.setValue(Locate(table, args.value(3)), args.value(4), args.value(5));
+        table.post();
+    } else if (command == QLatin1String("delete")) {
+        DbTable table(args.value(2));
+        table.open();
+        table.deleteRow(Locate(table, args.value(3)));
+    } else if (command == QLatin1String("delete-vehicle")) {
+        DeleteVehicle(Database::Default(), args.value(2).toInt());
+    } else if (command == QLatin1String("hold")) {
+        Transaction held(Database::Default(), Transaction::Lock::Immediate);
+        std::printf("held\n");
+        std::fflush(stdout);
+        QThread::msleep(args.value(2).toULong());
+    } else {
+        std::fprintf(stderr, "unknown command %s\n", qPrintable(command));
+        return 2;
+    }
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    try {
+        const int rc = Run(app.arguments().mid(1));
+        Database::Close();
+        return rc;
+    } catch (const std::exception &error) {
+        std::fprintf(stderr, "%s\n", error.what());
+        return 1;
+    }
+}
