@@ -277,7 +277,7 @@ bool DbTable::updateRowInTable(int row, const QSqlRecord &values)
         }
         const QList<RowChange> changes = ChangedByOthers(loaded, *stored, mine);
         if (!changes.isEmpty()) {
-            Conflict conflict{ChangedMessage(m_def, changes, m_captions), row, {}, *stored};
+            Conflict conflict{ChangedMessage(database(), m_def, changes, m_captions), row, {}, *stored};
             for (const RowChange &change : changes) {
                 if (!change.mineChanged)
                     conflict.takeOver.insert(change.field, change.stored);

@@ -1,16 +1,28 @@
 #include "RowConflict.h"
 
 #include "Dates.h"
+#include "Database.h"
 #include "DbTable.h"
 #include "NumberFormat.h"
 #include "Schema.h"
 
 namespace {
 
-QString DisplayText(const TableDef *def, const QString &field, const QVariant &value)
+QString DisplayText(QSqlDatabase db, const TableDef *def, const QString &field, const QVariant &value)
 {
     if (IsBlank(value))
         return QStringLiteral("(üres)");
+    // A lookup field reads as the master row's name (its key when the row is gone).
+    if (const LookupDef *lookup = def ? FindLookup(def->name, field) : nullptr) {
+        QSqlQuery name = Database::Query(db,
+                                         QStringLiteral("SELECT ") + QuoteIdentifier(lookup->nameField)
+                                             + QStringLiteral(" FROM ") + QuoteIdentifier(lookup->master)
+                                             + QStringLiteral(" WHERE ") + QuoteIdentifier(lookup->field)
+                                             + QStringLiteral("=:key"),
+                                         {{QStringLiteral("key"), value}});
+        if (name.next())
+            return name.value(0).toString();
+    }
     const FieldDef *f = def ? def->field(field) : nullptr;
     if (f && f->type == FieldType::Date)
         return FormatDate(QDate::fromString(value.toString().left(10), Qt::ISODate));
@@ -51,7 +63,7 @@ QList<RowChange> ChangedByOthers(const QSqlRecord &loaded, const QSqlRecord &sto
     return changes;
 }
 
-QString ChangedMessage(const TableDef *def, const QList<RowChange> &changes,
+QString ChangedMessage(QSqlDatabase db, const TableDef *def, const QList<RowChange> &changes,
                        const QHash<QString, QString> &captions)
 {
     QString text = QStringLiteral("Ezt az adatot közben egy másik munkaállomás módosította, "
@@ -59,9 +71,9 @@ QString ChangedMessage(const TableDef *def, const QList<RowChange> &changes,
                                   "A másik munkaállomás által mentett értékek:");
     for (const RowChange &change : changes) {
         text += QStringLiteral("\r\n  ") + captions.value(change.field, change.field) + QStringLiteral(": ")
-                + DisplayText(def, change.field, change.stored);
+                + DisplayText(db, def, change.field, change.stored);
         if (change.mineChanged && !SameFieldValue(change.mine, change.stored))
-            text += QStringLiteral(" (az Ön értéke: ") + DisplayText(def, change.field, change.mine)
+            text += QStringLiteral(" (az Ön értéke: ") + DisplayText(db, def, change.field, change.mine)
                     + QLatin1Char(')');
     }
     text += QStringLiteral("\r\nAz Ön által nem módosított mezők már a mentett értéket mutatják. "

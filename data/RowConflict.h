@@ -2,6 +2,7 @@
 
 #include <QHash>
 #include <QList>
+#include <QSqlDatabase>
 #include <QSqlRecord>
 #include <QString>
 #include <QVariant>
@@ -27,8 +28,9 @@ QList<RowChange> ChangedByOthers(const QSqlRecord &loaded, const QSqlRecord &sto
                                  const QSqlRecord &mine);
 
 // The Hungarian messages of a save that stored nothing. captions name the fields
-// (field name -> the form's caption); def gives the display form of the values.
-QString ChangedMessage(const TableDef *def, const QList<RowChange> &changes,
+// (field name -> the form's caption); def gives the display form of the values, and a
+// lookup field's value is shown as its master row's name, read from db.
+QString ChangedMessage(QSqlDatabase db, const TableDef *def, const QList<RowChange> &changes,
                        const QHash<QString, QString> &captions);
 QString DeletedMessage();
 QString VehicleDeletedMessage();

@@ -102,6 +102,12 @@ const FieldDef &RecordBinder::field(const QString &name) const
     return *f;
 }
 
+void RecordBinder::nameField(const QString &fieldName, const QString &caption)
+{
+    if (!caption.isEmpty())
+        m_table->setCaption(fieldName, caption);
+}
+
 void RecordBinder::bind(QWidget *control, const QString &objectName, const QString &field)
 {
     control->setObjectName(objectName);
@@ -112,7 +118,7 @@ QWidget *RecordBinder::add(const QString &objectName, const QString &fieldName, 
                            QWidget *parent)
 {
     const FieldDef &def = field(fieldName);
-    m_table->setCaption(fieldName, caption);
+    nameField(fieldName, caption);
     QWidget *control = nullptr;
     if (const LookupDef *lookup = FindLookup(m_table->tableName(), fieldName)) {
         control = new LookupCombo(m_table->database().connectionName(), *lookup, parent);
@@ -121,7 +127,7 @@ QWidget *RecordBinder::add(const QString &objectName, const QString &fieldName, 
     } else if (def.type == FieldType::Date) {
         control = NewDatePicker(QDate(), parent);
     } else if (def.type == FieldType::Memo) {
-        return addMemo(objectName, fieldName, parent);
+        return addMemo(objectName, fieldName, parent, caption);
     } else {
         auto *edit = new QLineEdit(parent);
         if (def.size > 0)
@@ -137,7 +143,7 @@ QLineEdit *RecordBinder::addDateText(const QString &objectName, const QString &f
 {
     if (field(fieldName).type != FieldType::Date)
         throw DbError(QStringLiteral("Nem dátum mező: ") + fieldName);
-    m_table->setCaption(fieldName, caption);
+    nameField(fieldName, caption);
     auto *edit = new QLineEdit(parent);
     edit->setPlaceholderText(QStringLiteral("éééé.hh.nn"));
     edit->setAccessibleName(caption);
@@ -146,9 +152,10 @@ QLineEdit *RecordBinder::addDateText(const QString &objectName, const QString &f
 }
 
 QComboBox *RecordBinder::addChoice(const QString &objectName, const QString &fieldName,
-                                   const QStringList &items, QWidget *parent)
+                                   const QStringList &items, QWidget *parent, const QString &caption)
 {
     const FieldDef &def = field(fieldName);
+    nameField(fieldName, caption);
     auto *combo = new QComboBox(parent);
     combo->setEditable(true);
     combo->setInsertPolicy(QComboBox::NoInsert);
@@ -160,10 +167,12 @@ QComboBox *RecordBinder::addChoice(const QString &objectName, const QString &fie
     return combo;
 }
 
-QPlainTextEdit *RecordBinder::addMemo(const QString &objectName, const QString &fieldName, QWidget *parent)
+QPlainTextEdit *RecordBinder::addMemo(const QString &objectName, const QString &fieldName, QWidget *parent,
+                                      const QString &caption)
 {
     if (!IsTextType(field(fieldName).type))
         throw DbError(QStringLiteral("Nem szöveges mező: ") + fieldName);
+    nameField(fieldName, caption);
     auto *memo = new QPlainTextEdit(parent);
     memo->setTabChangesFocus(true);
     bind(memo, objectName, fieldName);
@@ -174,7 +183,7 @@ QCheckBox *RecordBinder::addCheck(const QString &objectName, const QString &fiel
                                   QWidget *parent)
 {
     field(fieldName);
-    m_table->setCaption(fieldName, text);
+    nameField(fieldName, text);
     auto *check = new QCheckBox(text, parent);
     bind(check, objectName, fieldName);
     return check;

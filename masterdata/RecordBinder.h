@@ -46,7 +46,8 @@ public:
     const FieldDef &field(const QString &name) const;
 
     // The control of a field, made from its description (see above); caption names
-    // the field in the messages of a number box.
+    // the field in the messages of a number box and of a save that another
+    // workstation prevented.
     QWidget *add(const QString &objectName, const QString &field, const QString &caption,
                  QWidget *parent);
     // A date field typed as text ("2018. 05. 14.", "20180514", ...), shown as
@@ -55,9 +56,10 @@ public:
                            QWidget *parent);
     // A text field typed in an editable drop-down that offers items.
     QComboBox *addChoice(const QString &objectName, const QString &field, const QStringList &items,
-                         QWidget *parent);
+                         QWidget *parent, const QString &caption = QString());
     // A text field in a multi-line box (a memo field gets one from add()).
-    QPlainTextEdit *addMemo(const QString &objectName, const QString &field, QWidget *parent);
+    QPlainTextEdit *addMemo(const QString &objectName, const QString &field, QWidget *parent,
+                            const QString &caption = QString());
     // A yes/no field ("I" / "N").
     QCheckBox *addCheck(const QString &objectName, const QString &field, const QString &text,
                         QWidget *parent);
@@ -81,6 +83,8 @@ private:
     };
 
     void bind(QWidget *control, const QString &objectName, const QString &field);
+    // Names the field in the table's messages (nothing for an empty caption).
+    void nameField(const QString &field, const QString &caption);
     void show(const Binding &binding);
     // The control's value in the field's type; invalid when it holds none (a
     // number that does not convert, no item chosen). Strict: such a number or date

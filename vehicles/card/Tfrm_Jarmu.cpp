@@ -213,14 +213,14 @@ QWidget *Tfrm_Jarmu::createGeneralPage()
     auto *pageLayout = new QVBoxLayout(page);
     pageLayout->setContentsMargins(0, 0, 0, 0);
     pageLayout->addWidget(createToolBar(GeneralTab));
-    const auto text = [this, page](const char *name, const char *field) {
-        return static_cast<QLineEdit *>(m_binder->add(QLatin1String(name), QLatin1String(field), QString(), page));
+    const auto text = [this, page](const char *name, const char *field, const QString &caption) {
+        return static_cast<QLineEdit *>(m_binder->add(QLatin1String(name), QLatin1String(field), caption, page));
     };
     const auto number = [this, page](const char *name, const char *field, const QString &caption) {
         return static_cast<QLineEdit *>(m_binder->add(QLatin1String(name), QLatin1String(field), caption, page));
     };
-    const auto lookup = [this, page](const char *name, const char *field) {
-        return static_cast<LookupCombo *>(m_binder->add(QLatin1String(name), QLatin1String(field), QString(), page));
+    const auto lookup = [this, page](const char *name, const char *field, const QString &caption) {
+        return static_cast<LookupCombo *>(m_binder->add(QLatin1String(name), QLatin1String(field), caption, page));
     };
 
     auto *grid = new QGridLayout;
@@ -242,24 +242,24 @@ QWidget *Tfrm_Jarmu::createGeneralPage()
     };
 
     // Left column.
-    m_cbMarka = lookup("cbMarka", "marka");
+    m_cbMarka = lookup("cbMarka", "marka", QStringLiteral("Gépjármű márkája"));
     put(0, 0, QStringLiteral("Gépjármű márkája"), m_cbMarka);
-    QLineEdit *tipus = text("edTipus", "tipus");
+    QLineEdit *tipus = text("edTipus", "tipus", QStringLiteral("Típus"));
     put(1, 0, QStringLiteral("Típus"), tipus);
-    QLineEdit *rendszam = text("edRendszam", "rendszam");
+    QLineEdit *rendszam = text("edRendszam", "rendszam", QStringLiteral("Rendszám"));
     upperCase(rendszam);
     put(2, 0, QStringLiteral("Rendszám"), rendszam);
-    QLineEdit *alvaz = text("edAlvazszam", "alvazszam");
+    QLineEdit *alvaz = text("edAlvazszam", "alvazszam", QStringLiteral("Alvázszám"));
     upperCase(alvaz);
     put(3, 0, QStringLiteral("Alvázszám"), alvaz);
-    QLineEdit *motor = text("edMotorszam", "motorszam");
+    QLineEdit *motor = text("edMotorszam", "motorszam", QStringLiteral("Motorszám"));
     upperCase(motor);
     put(4, 0, QStringLiteral("Motorszám"), motor);
     QLineEdit *cm3 = number("edCm3", "cm3", QStringLiteral("Motortérfogat"));
     put(5, 0, QStringLiteral("Motortérfogat"), cm3);
-    QLineEdit *szin = text("edSzin", "szin");
+    QLineEdit *szin = text("edSzin", "szin", QStringLiteral("Szín"));
     put(6, 0, QStringLiteral("Szín"), szin);
-    m_cbBenzin = lookup("cbBenzin", "benzin");
+    m_cbBenzin = lookup("cbBenzin", "benzin", QStringLiteral("Ajánlott üzemanyag"));
     put(7, 0, QStringLiteral("Ajánlott üzemanyag"), m_cbBenzin);
     QLineEdit *evjarat = number("edEvjarat", "evjarat", QStringLiteral("Évjárat"));
     put(8, 0, QStringLiteral("Évjárat"), evjarat);
@@ -276,6 +276,7 @@ QWidget *Tfrm_Jarmu::createGeneralPage()
     QLineEdit *kmora = number("edKmora", "kmora", QStringLiteral("Km óra jelenleg"));
     put(1, 2, QStringLiteral("Km óra jelenleg"), kmora);
     m_dtIndul = new QDateEdit;
+    m_tbl->setCaption(QStringLiteral("dat_indul"), QStringLiteral("Használatba vétel"));
     m_dtIndul->setObjectName(QStringLiteral("dtIndul"));
     m_dtIndul->setDisplayFormat(QStringLiteral("yyyy.MM.dd"));
     m_dtIndul->setCalendarPopup(false);
@@ -283,11 +284,11 @@ QWidget *Tfrm_Jarmu::createGeneralPage()
     put(2, 2, QStringLiteral("Használatba vétel"), m_dtIndul);
     QLineEdit *ar = number("edAr", "ar", QStringLiteral("Beszerzési ár"));
     put(3, 2, QStringLiteral("Beszerzési ár"), ar);
-    QLineEdit *azon = text("edAzon", "azon");
+    QLineEdit *azon = text("edAzon", "azon", QStringLiteral("Saját azon."));
     put(4, 2, QStringLiteral("Saját azon."), azon);
-    m_cbDolgozo = lookup("cbDolgozo", "dolgozo");
+    m_cbDolgozo = lookup("cbDolgozo", "dolgozo", QStringLiteral("Használja"));
     put(5, 2, QStringLiteral("Használja"), m_cbDolgozo);
-    m_cbUgyfel = lookup("cbUgyfel", "ugyfel");
+    m_cbUgyfel = lookup("cbUgyfel", "ugyfel", QStringLiteral("Üzembentartó v. használja"));
     auto *pick = new QToolButton;
     pick->setObjectName(QStringLiteral("btUgyfel"));
     pick->setText(QStringLiteral("..."));
@@ -299,14 +300,15 @@ QWidget *Tfrm_Jarmu::createGeneralPage()
     operatorRow->addWidget(pick);
     grid->addWidget(new QLabel(QStringLiteral("Üzembentartó v. használja")), 6, 2);
     grid->addLayout(operatorRow, 6, 3);
-    QLineEdit *gumi = text("edGumimeret", "gumimeret");
+    QLineEdit *gumi = text("edGumimeret", "gumimeret", QStringLiteral("Gumiméret"));
     put(7, 2, QStringLiteral("Gumiméret"), gumi);
     QComboBox *nyariteli = m_binder->addChoice(QStringLiteral("cbNyariteli"), QStringLiteral("nyariteli"),
-                                               {QStringLiteral("nyári"), QStringLiteral("téli")}, page);
+                                               {QStringLiteral("nyári"), QStringLiteral("téli")}, page,
+                                               QStringLiteral("Szerelve"));
     put(8, 2, QStringLiteral("Szerelve"), nyariteli);
     QLineEdit *norma = number("edFogynormal", "fogynormal", QStringLiteral("Fogyasztási norma (liter)"));
     put(9, 2, QStringLiteral("Fogyasztási norma (liter)"), norma);
-    m_cbJarmutip = lookup("cbJarmutip", "jarmutip");
+    m_cbJarmutip = lookup("cbJarmutip", "jarmutip", QStringLiteral("Gk.típus"));
     put(10, 2, QStringLiteral("Gk.típus"), m_cbJarmutip);
 
     auto *trips = new QGroupBox(QStringLiteral("Útnyilvántartás"));
@@ -329,7 +331,8 @@ QWidget *Tfrm_Jarmu::createGeneralPage()
     grid->addWidget(m_imgMarka, 0, 4, 3, 1, Qt::AlignTop);
 
     pageLayout->addWidget(new QLabel(QStringLiteral("Megjegyzés, sérülés, stb.")));
-    m_meMegjegyzes = m_binder->addMemo(QStringLiteral("meMegjegyzes"), QStringLiteral("megjegyzes"), page);
+    m_meMegjegyzes = m_binder->addMemo(QStringLiteral("meMegjegyzes"), QStringLiteral("megjegyzes"), page,
+                                      QStringLiteral("Megjegyzés"));
     m_meMegjegyzes->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     pageLayout->addWidget(m_meMegjegyzes, 1);
 

@@ -326,6 +326,9 @@ void TestWorkstations::noSilentOverwrite_data()
     QTest::newRow("vehicle: another field")
         << "jarmu" << QStringList{"set", "jarmu", "%K", "tipus", "Octavia"} << "szin" << QVariant("kék")
         << "Típus: Octavia\r\n" << "tipus" << QVariant("Octavia");
+    QTest::newRow("vehicle: the brand, read by its name")
+        << "jarmu" << QStringList{"set", "jarmu", "%K", "marka", "2"} << "szin" << QVariant("kék")
+        << "Márka: %M\r\n" << "marka" << QVariant(2);
     QTest::newRow("repair: the same amount")
         << "javit" << QStringList{"set", "javit", "%K", "ar", "15000"} << "ar" << QVariant(12000.0)
         << "Ár: 15 000 (az Ön értéke: 12 000)" << "ar" << QVariant(15000.0);
@@ -356,6 +359,8 @@ void TestWorkstations::noSilentOverwrite()
     records.setCaption(QStringLiteral("szin"), QStringLiteral("Szín"));
     records.setCaption(QStringLiteral("tipus"), QStringLiteral("Típus"));
     records.setCaption(QStringLiteral("ar"), QStringLiteral("Ár"));
+    records.setCaption(QStringLiteral("marka"), QStringLiteral("Márka"));
+    message.replace(QStringLiteral("%M"), Scalar(QStringLiteral("SELECT marka_nev FROM marka WHERE marka=2")).toString());
     const int row = records.locate(FindTable(table)->key.first(), key, DbTable::Match::Exact);
     QVERIFY(row >= 0);
     QSignalSpy takenOver(&records, &DbTable::takenOver);
