@@ -1,6 +1,7 @@
 #include "ZipReader.h"
 
 #include "AppError.h"
+#include "ZipOpen.h"
 
 #include <QDir>
 #include <QFile>
@@ -21,15 +22,10 @@ struct FileCloser
 ZipReader::ZipReader(const QString &zipPath)
     : m_path(zipPath)
 {
-    int error = 0;
-    m_archive = zip_open(QFile::encodeName(zipPath).constData(), ZIP_RDONLY | ZIP_CHECKCONS, &error);
-    if (!m_archive) {
-        zip_error_t zipError;
-        zip_error_init_with_code(&zipError, error);
-        const QString message = QString::fromLocal8Bit(zip_error_strerror(&zipError));
-        zip_error_fini(&zipError);
+    QString message;
+    m_archive = OpenZipArchive(zipPath, ZIP_RDONLY | ZIP_CHECKCONS, message);
+    if (!m_archive)
         fail(message);
-    }
 }
 
 ZipReader::~ZipReader()

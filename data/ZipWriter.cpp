@@ -1,6 +1,7 @@
 #include "ZipWriter.h"
 
 #include "AppError.h"
+#include "ZipOpen.h"
 
 #include <QDir>
 #include <QFile>
@@ -23,15 +24,10 @@ void ReportProgress(zip_t *, double done, void *state)
 ZipWriter::ZipWriter(const QString &zipPath)
     : m_path(zipPath)
 {
-    int error = 0;
-    m_archive = zip_open(QFile::encodeName(zipPath).constData(), ZIP_CREATE | ZIP_TRUNCATE, &error);
-    if (!m_archive) {
-        zip_error_t zipError;
-        zip_error_init_with_code(&zipError, error);
-        const QString message = QString::fromLocal8Bit(zip_error_strerror(&zipError));
-        zip_error_fini(&zipError);
+    QString message;
+    m_archive = OpenZipArchive(zipPath, ZIP_CREATE | ZIP_TRUNCATE, message);
+    if (!m_archive)
         fail(message);
-    }
 }
 
 ZipWriter::~ZipWriter()
