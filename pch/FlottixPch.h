@@ -9,7 +9,7 @@
 // the header links these modules; a module's headers that test the QT_<MODULE>_LIB
 // macros (QtTest) would make the header unusable for the targets that do not link it.
 // QApplication stays out too: through QGuiApplication it declares the X11 type names
-// (Display, Window) at global scope, where they collide with names of our own.
+// (Display) at global scope, where they collide with names of our own.
 
 // Standard library
 #include <algorithm>
