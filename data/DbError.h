@@ -8,8 +8,9 @@
 class DbError : public AppError
 {
 public:
-    // Busy: another connection holds a lock on the database file.
-    enum class Kind { Engine, DriverMissing, FileMissing, Busy };
+    // Busy: another connection holds a lock on the database file. Connection: the
+    // database server cannot be reached or refuses the connection.
+    enum class Kind { Engine, DriverMissing, FileMissing, Busy, Connection };
     explicit DbError(const QString &message, Kind kind = Kind::Engine)
         : AppError(message), m_kind(kind) {}
     Kind kind() const { return m_kind; }
