@@ -4,15 +4,16 @@
 # the end.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+root=$PWD
 scripts/build.sh
 
 pg_dir=$(mktemp -d "${TMPDIR:-/tmp}/flottix-pg.XXXXXX")
 stop_server() {
-  scripts/pg-server.sh stop "$pg_dir" || true
+  "$root/scripts/pg-server.sh" stop "$pg_dir" || true
   rm -rf "$pg_dir"
 }
 trap stop_server EXIT
-FLOTTIX_TEST_PG=$(scripts/pg-server.sh start "$pg_dir")
+FLOTTIX_TEST_PG=$("$root/scripts/pg-server.sh" start "$pg_dir")
 export FLOTTIX_TEST_PG
 
 cd build
