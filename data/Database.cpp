@@ -2,6 +2,7 @@
 
 #include "Schema.h"
 #include "SeedData.h"
+#include "SqlDialect.h"
 #include "Transaction.h"
 
 #include <QCollator>
@@ -18,8 +19,6 @@
 #include <sqlite3.h>
 
 namespace {
-
-constexpr const char *DriverName = "QSQLITE";
 
 // SQLite hands the strings over as native UTF-16 with lengths in bytes.
 int CompareHungarian(void *collator, int length1, const void *text1, int length2,
@@ -59,40 +58,102 @@ const TableDef &KnownTable(const QString &table)
     return *def;
 }
 
-void RequireDriver()
+void RequireDriver(DbEngine engine)
 {
-    if (!QSqlDatabase::isDriverAvailable(QLatin1String(DriverName)))
-        throw DbError(QStringLiteral("Az SQLite adatbázis-meghajtó (QSQLITE) nincs telepítve."),
-                      DbError::Kind::DriverMissing);
+    const QString driver = SqlDialect::DriverName(engine);
+    if (QSqlDatabase::isDriverAvailable(driver))
+        return;
+    const QString name = engine == DbEngine::PostgreSQL ? QStringLiteral("A PostgreSQL") : QStringLiteral("Az SQLite");
+    throw DbError(QStringLiteral("%1 adatbázis-meghajtó (%2) nincs telepítve.").arg(name, driver),
+                  DbError::Kind::DriverMissing);
+}
+
+// The settings every new connection gets.
+void PrepareConnection(QSqlDatabase db)
+{
+    const DbEngine engine = SqlDialect::EngineOf(db);
+    for (const QString &statement : SqlDialect::SessionSetup(engine))
+        Database::Exec(db, statement);
+    if (engine == DbEngine::SQLite)
+        Database::RegisterCollation(db);
+}
+
+// An opened connection prepared; closed and removed when that fails.
+QSqlDatabase Prepared(QSqlDatabase &db, const QString &connectionName)
+{
+    try {
+        PrepareConnection(db);
+        return db;
+    } catch (const DbError &) {
+        db = QSqlDatabase();
+        Database::Close(connectionName);
+        throw;
+    }
 }
 
 // Opens path under connectionName without checking that the file exists.
 QSqlDatabase OpenConnection(const QString &path, const QString &connectionName)
 {
-    RequireDriver();
+    RequireDriver(DbEngine::SQLite);
     Database::Close(connectionName);
 
     QSqlError openError;
     {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QLatin1String(DriverName), connectionName);
+        QSqlDatabase db = QSqlDatabase::addDatabase(SqlDialect::DriverName(DbEngine::SQLite), connectionName);
         db.setDatabaseName(path);
-        if (db.open()) {
-            try {
-                Database::Exec(db, QStringLiteral("PRAGMA journal_mode=DELETE"));
-                Database::Exec(db, QStringLiteral("PRAGMA synchronous=FULL"));
-                Database::Exec(db, QStringLiteral("PRAGMA busy_timeout=5000"));
-                Database::RegisterCollation(db);
-                return db;
-            } catch (const DbError &) {
-                db = QSqlDatabase();
-                Database::Close(connectionName);
-                throw;
-            }
-        }
+        if (db.open())
+            return Prepared(db, connectionName);
         openError = db.lastError();
     }
     Database::Close(connectionName);
     throw DbError::fromSql(openError);
+}
+
+// libpq's connection options from the location: only known values, so that nothing
+// typed into a setting adds an option of its own.
+QString ServerOptions(const DbLocation &location)
+{
+    static const QStringList sslModes = {
+        QStringLiteral("disable"), QStringLiteral("allow"), QStringLiteral("prefer"),
+        QStringLiteral("require"), QStringLiteral("verify-ca"), QStringLiteral("verify-full")};
+    QStringList options = {QStringLiteral("connect_timeout=10"),
+                           QStringLiteral("application_name=Flottix")};
+    if (!location.sslMode.isEmpty()) {
+        if (!sslModes.contains(location.sslMode))
+            throw DbError(QStringLiteral("Ismeretlen SSL mód: ") + location.sslMode);
+        options.append(QStringLiteral("sslmode=") + location.sslMode);
+    }
+    return options.join(QLatin1Char(';'));
+}
+
+// Connects to the server of location under connectionName. The password, when the
+// server asks for one, comes from ~/.pgpass through libpq.
+QSqlDatabase OpenServerConnection(const DbLocation &location, const QString &connectionName)
+{
+    RequireDriver(DbEngine::PostgreSQL);
+    const QString options = ServerOptions(location);
+    if (location.host.isEmpty() || location.database.isEmpty())
+        throw DbError(QStringLiteral("Az adatbázis-kiszolgáló vagy az adatbázis neve nincs megadva."),
+                      DbError::Kind::Connection);
+    Database::Close(connectionName);
+
+    QSqlError openError;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(SqlDialect::DriverName(DbEngine::PostgreSQL), connectionName);
+        db.setHostName(location.host);
+        db.setPort(location.port);
+        db.setDatabaseName(location.database);
+        db.setUserName(location.user);
+        db.setConnectOptions(options);
+        if (db.open())
+            return Prepared(db, connectionName);
+        openError = db.lastError();
+    }
+    Database::Close(connectionName);
+    const QString detail = (openError.databaseText().isEmpty() ? openError.text() : openError.databaseText()).trimmed();
+    throw DbError(QStringLiteral("Nem sikerült kapcsolódni az adatbázis-kiszolgálóhoz (%1): %2")
+                      .arg(location.displayName(), detail),
+                  DbError::Kind::Connection);
 }
 
 // Creates the indexes of def whose field the stored table has (an older table may
@@ -102,26 +163,46 @@ void CreateIndexes(QSqlDatabase db, const TableDef &def)
     const QStringList stored = Database::FieldNames(db, def.name);
     for (const IndexDef &index : def.storedIndexes()) {
         if (stored.contains(index.field, Qt::CaseInsensitive))
-            Database::Exec(db, CreateIndexSql(def, index));
+            Database::Exec(db, CreateIndexSql(def, index, SqlDialect::EngineOf(db)));
     }
+}
+
+void CreatePrerequisites(QSqlDatabase db)
+{
+    for (const QString &statement : SqlDialect::SchemaPrerequisites(SqlDialect::EngineOf(db)))
+        Database::Exec(db, statement);
 }
 
 bool EnsureTable(QSqlDatabase db, const TableDef &def, const QStringList &existing)
 {
     const bool missing = !existing.contains(def.name, Qt::CaseInsensitive);
     if (missing)
-        Database::Exec(db, CreateTableSql(def));
+        Database::Exec(db, CreateTableSql(def, SqlDialect::EngineOf(db)));
     CreateIndexes(db, def);
     return missing;
 }
 
 void CreateShippedTables(QSqlDatabase db)
 {
+    CreatePrerequisites(db);
     const QStringList existing = Database::TableNames(db);
     for (const TableDef &def : Schema()) {
         if (def.shipped)
             EnsureTable(db, def, existing);
     }
+}
+
+// Every shipped table and the rows of a new installation, in one transaction.
+void CreateContent(QSqlDatabase db)
+{
+    Transaction transaction(db);
+    CreateShippedTables(db);
+    InsertSeedRows(db);
+    for (const TableDef &def : Schema()) {
+        if (def.shipped)
+            Database::AdvanceAutoKey(db, def.name);
+    }
+    transaction.commit();
 }
 
 }  // namespace
@@ -135,13 +216,36 @@ QString FilePath(const QString &folder)
 
 QSqlDatabase Open(const QString &folder, const QString &connectionName)
 {
-    RequireDriver();
+    RequireDriver(DbEngine::SQLite);
     const QString path = FilePath(folder);
     if (!QFileInfo(path).isFile())
         throw DbError(QStringLiteral("Az adatbázis fájl nem található: ")
                           + QDir::toNativeSeparators(path),
                       DbError::Kind::FileMissing);
     return OpenConnection(path, connectionName);
+}
+
+QSqlDatabase Connect(const DbLocation &location, const QString &connectionName)
+{
+    if (location.engine == DbEngine::SQLite)
+        return Open(location.folder, connectionName);
+    return OpenServerConnection(location, connectionName);
+}
+
+QSqlDatabase Open(const DbLocation &location, const QString &connectionName)
+{
+    QSqlDatabase db = Connect(location, connectionName);
+    if (location.engine == DbEngine::SQLite)
+        return db;
+    try {
+        if (TableNames(db).isEmpty())
+            CreateContent(db);
+    } catch (const DbError &) {
+        db = QSqlDatabase();
+        Close(connectionName);
+        throw;
+    }
+    return db;
 }
 
 void Close(const QString &connectionName)
@@ -220,10 +324,7 @@ void CreateNew(const QString &folder)
         QStringLiteral("FlottixCreate-") + QUuid::createUuid().toString(QUuid::WithoutBraces);
     try {
         QSqlDatabase db = OpenConnection(temporary, connectionName);
-        Transaction transaction(db);
-        CreateShippedTables(db);
-        InsertSeedRows(db);
-        transaction.commit();
+        CreateContent(db);
     } catch (const DbError &) {
         Close(connectionName);
         removeTemporary();
@@ -235,6 +336,26 @@ void CreateNew(const QString &folder)
         throw DbError(QStringLiteral("Az adatbázis fájl nem hozható létre: ")
                       + QDir::toNativeSeparators(path));
     }
+}
+
+void CreateNew(const DbLocation &location)
+{
+    if (location.engine == DbEngine::SQLite) {
+        CreateNew(location.folder);
+        return;
+    }
+    const QString connectionName =
+        QStringLiteral("FlottixCreate-") + QUuid::createUuid().toString(QUuid::WithoutBraces);
+    try {
+        QSqlDatabase db = OpenServerConnection(location, connectionName);
+        if (!TableNames(db).isEmpty())
+            throw DbError(QStringLiteral("Az adatbázis már tartalmaz táblákat: ") + location.displayName());
+        CreateContent(db);
+    } catch (const DbError &) {
+        Close(connectionName);
+        throw;
+    }
+    Close(connectionName);
 }
 
 void CreateMissingTables(QSqlDatabase db)
@@ -280,9 +401,7 @@ void RegisterCollation(QSqlDatabase db)
 
 QStringList TableNames(QSqlDatabase db)
 {
-    QSqlQuery query = Query(db, QStringLiteral(
-        "SELECT name FROM sqlite_master WHERE type = 'table' "
-        "AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\' ORDER BY name"));
+    QSqlQuery query = Query(db, SqlDialect::TableNames(SqlDialect::EngineOf(db)));
     QStringList names;
     while (query.next())
         names.append(query.value(0).toString());
@@ -291,7 +410,7 @@ QStringList TableNames(QSqlDatabase db)
 
 QStringList FieldNames(QSqlDatabase db, const QString &table)
 {
-    QSqlQuery query = Query(db, QStringLiteral("SELECT name FROM pragma_table_info(:table) ORDER BY cid"),
+    QSqlQuery query = Query(db, SqlDialect::FieldNames(SqlDialect::EngineOf(db)),
                             {{QStringLiteral("table"), table}});
     QStringList names;
     while (query.next())
@@ -301,18 +420,32 @@ QStringList FieldNames(QSqlDatabase db, const QString &table)
     return names;
 }
 
-void DropIndexes(QSqlDatabase db, const QString &table)
+QStringList IndexNames(QSqlDatabase db, const QString &table)
 {
-    // Indexes without SQL text are the engine's own (primary key).
-    QSqlQuery query = Query(db, QStringLiteral(
-        "SELECT name FROM sqlite_master WHERE type = 'index' AND sql IS NOT NULL "
-        "AND tbl_name = :table COLLATE NOCASE"), {{QStringLiteral("table"), table}});
+    QSqlQuery query = Query(db, SqlDialect::IndexNames(SqlDialect::EngineOf(db)),
+                            {{QStringLiteral("table"), table}});
     QStringList names;
     while (query.next())
         names.append(query.value(0).toString());
-    query.finish();
-    for (const QString &name : names)
+    return names;
+}
+
+void DropIndexes(QSqlDatabase db, const QString &table)
+{
+    for (const QString &name : IndexNames(db, table))
         Exec(db, QStringLiteral("DROP INDEX ") + QuoteIdentifier(name));
+}
+
+void AdvanceAutoKey(QSqlDatabase db, const QString &table)
+{
+    const TableDef &def = KnownTable(table);
+    const FieldDef *key = def.key.size() == 1 ? def.field(def.key.first()) : nullptr;
+    if (!key || key->type != FieldType::AutoInc)
+        return;
+    const QString sql = SqlDialect::AdvanceAutoKey(SqlDialect::EngineOf(db), def.name, key->name);
+    if (!sql.isEmpty())
+        Query(db, sql, {{QStringLiteral("table"), QuoteIdentifier(def.name)},
+                        {QStringLiteral("field"), key->name}});
 }
 
 void RebuildIndexes(QSqlDatabase db, const QString &table)
@@ -325,6 +458,13 @@ void RebuildIndexes(QSqlDatabase db, const QString &table)
 QSqlQuery Query(QSqlDatabase db, const QString &sql, const QVariantMap &params)
 {
     QSqlQuery query(db);
+    // A statement without parameters runs as it is: PostgreSQL prepares only
+    // queries and data changes, not the schema statements.
+    if (params.isEmpty()) {
+        if (!query.exec(sql))
+            throw DbError::fromSql(query.lastError());
+        return query;
+    }
     if (!query.prepare(sql))
         throw DbError::fromSql(query.lastError());
     for (auto it = params.cbegin(); it != params.cend(); ++it)
@@ -346,8 +486,14 @@ void AppendByPosition(QSqlDatabase db, const QString &selectSql, const QVariantM
     QString select = selectSql.trimmed();
     while (select.endsWith(QLatin1Char(';')))
         select = select.chopped(1).trimmed();
-    Exec(db, QStringLiteral("INSERT INTO main.") + QuoteIdentifier(def.name) + QLatin1Char(' ') + select,
-         params);
+    // The schema of the database's own tables, named: a temporary view of the same
+    // name would hide an unqualified one.
+    QSqlQuery schema = Query(db, SqlDialect::CurrentSchema(SqlDialect::EngineOf(db)));
+    if (!schema.next())
+        throw DbError::fromSql(schema.lastError());
+    const QString target = QuoteIdentifier(schema.value(0).toString()) + QLatin1Char('.') + QuoteIdentifier(def.name);
+    schema.finish();
+    Exec(db, QStringLiteral("INSERT INTO ") + target + QLatin1Char(' ') + select, params);
 }
 
 }  // namespace Database

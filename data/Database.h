@@ -1,6 +1,7 @@
 #pragma once
 
 #include "DbError.h"
+#include "DbLocation.h"
 
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -10,7 +11,8 @@
 
 struct sqlite3;
 
-// The database: one SQLite file "flottix.sqlite" in the database folder.
+// The database: one SQLite file "flottix.sqlite" in the database folder, or a
+// database on a PostgreSQL server (DbLocation).
 namespace Database {
 
 inline constexpr const char *FileName = "flottix.sqlite";
@@ -24,6 +26,16 @@ QString FilePath(const QString &folder);
 // DriverMissing when Qt's SQLite driver is not installed, FileMissing when the
 // folder has no database file, Engine for every other failure.
 QSqlDatabase Open(const QString &folder, const QString &connectionName = DefaultConnection);
+// Opens the database of location under connectionName: the SQLite folder as above,
+// or a connection to the PostgreSQL server. A first connection to an empty PostgreSQL
+// database creates the shipped tables and the rows of a new installation, as a new
+// SQLite file gets them. Throws DbError: DriverMissing when Qt's driver of the engine
+// is not installed, Connection (with a Hungarian message naming the server) when the
+// server cannot be reached or refuses the connection, Engine otherwise.
+QSqlDatabase Open(const DbLocation &location, const QString &connectionName = DefaultConnection);
+// Connects to location under connectionName and creates nothing (for PostgreSQL a
+// database of any content, the server's own ones too). Throws DbError as Open.
+QSqlDatabase Connect(const DbLocation &location, const QString &connectionName);
 // Closes and removes the connection (no-op when absent).
 void Close(const QString &connectionName = DefaultConnection);
 // The open main connection.
@@ -34,6 +46,9 @@ QSqlDatabase Default();
 // temporary name beside the final one and appears only when complete. Throws
 // DbError; refuses to overwrite an existing file.
 void CreateNew(const QString &folder);
+// The same for location: for PostgreSQL the database must exist (the server's
+// administrator creates it) and hold no table yet.
+void CreateNew(const DbLocation &location);
 // Whether folder holds a database file with at least one table (or a file the
 // engine cannot read, which Open then reports). False for no file and for an empty
 // database, what an interrupted creation of an earlier version left behind.
@@ -56,7 +71,9 @@ void RegisterCollation(QSqlDatabase db);
 // open SQLite one.
 sqlite3 *NativeHandle(QSqlDatabase db);
 
-QStringList TableNames(QSqlDatabase db);  // existing tables
+QStringList TableNames(QSqlDatabase db);  // existing tables, ordered by name
+// Stored names of a table's secondary indexes (not the primary key), ordered.
+QStringList IndexNames(QSqlDatabase db, const QString &table);
 // Field names of a table as stored, in order. Throws DbError for an unknown table.
 QStringList FieldNames(QSqlDatabase db, const QString &table);
 
@@ -65,6 +82,12 @@ QStringList FieldNames(QSqlDatabase db, const QString &table);
 // primary key belongs to the table itself.
 void DropIndexes(QSqlDatabase db, const QString &table);
 void RebuildIndexes(QSqlDatabase db, const QString &table);
+
+// Moves the counter of a table's AUTOINC key past its highest stored key, after rows
+// were written with keys of their own (an import, the rows of a new installation):
+// the next new row gets the next key. The counter never moves back, so a deleted
+// key is not given again. No-op for a table without AUTOINC key.
+void AdvanceAutoKey(QSqlDatabase db, const QString &table);
 
 // Executes one statement (named parameters :name bound from params: QDate as a date,
 // int as an integer). Throws DbError with the engine's message.

@@ -12,8 +12,9 @@ class DbError : public AppError
 public:
     // Busy: another connection held a lock on the database longer than the busy
     // time-out. Conflict: another workstation changed or deleted what a save relies on;
-    // nothing was stored.
-    enum class Kind { Engine, DriverMissing, FileMissing, Busy, Conflict };
+    // nothing was stored. Connection: the database server cannot be reached or refuses
+    // the connection.
+    enum class Kind { Engine, DriverMissing, FileMissing, Busy, Conflict, Connection };
     explicit DbError(const QString &message, Kind kind = Kind::Engine)
         : AppError(message), m_kind(kind) {}
     Kind kind() const { return m_kind; }

@@ -3,6 +3,7 @@
 #include "Database.h"
 #include "RowConflict.h"
 #include "Schema.h"
+#include "SqlDialect.h"
 #include "TextUtils.h"
 #include "Transaction.h"
 
@@ -250,10 +251,16 @@ bool DbTable::insertRowIntoTable(const QSqlRecord &values)
     }
     if (!QSqlTableModel::insertRowIntoTable(values))
         return false;
-    if (AutoIncKey(m_def)) {
-        QSqlQuery query(database());
-        if (query.exec(QStringLiteral("SELECT last_insert_rowid()")) && query.next())
-            m_lastInsertKey = query.value(0);
+    if (const FieldDef *key = AutoIncKey(m_def)) {
+        // A key given with the row is the row's key; otherwise the engine gave one.
+        const int pos = values.indexOf(key->name);
+        if (pos >= 0 && values.isGenerated(pos) && !values.isNull(pos)) {
+            m_lastInsertKey = values.value(pos);
+        } else {
+            QSqlQuery query(database());
+            if (query.exec(SqlDialect::LastInsertKey(SqlDialect::EngineOf(database()))) && query.next())
+                m_lastInsertKey = query.value(0);
+        }
     }
     return true;
 }

@@ -1,6 +1,7 @@
 #include "Schema.h"
 
 #include "NumberFormat.h"
+#include "SqlDialect.h"
 
 namespace {
 
@@ -37,22 +38,6 @@ FieldDef Added(FieldDef field, const QVariant &value)
 {
     field.upgradeValue = value;
     return field;
-}
-
-QString SqlType(FieldType type)
-{
-    switch (type) {
-    case FieldType::AutoInc:
-    case FieldType::Int:
-        return QStringLiteral("INTEGER");
-    case FieldType::Float:
-        return QStringLiteral("REAL");
-    case FieldType::Char:
-    case FieldType::Date:
-    case FieldType::Memo:
-        return QStringLiteral("TEXT");
-    }
-    return QStringLiteral("TEXT");
 }
 
 // The index on jarmu of the six cost tables also carries the date and the amount:
@@ -316,23 +301,22 @@ bool HasAutoKey(const TableDef &table)
     return first && first->type == FieldType::AutoInc;
 }
 
-QString ColumnSql(const TableDef &table, const FieldDef &f)
+QString ColumnSql(const TableDef &table, const FieldDef &f, DbEngine engine)
 {
-    QString column = QuoteIdentifier(f.name) + QLatin1Char(' ') + SqlType(f.type);
-    if (f.type == FieldType::AutoInc && HasAutoKey(table))
-        column += QStringLiteral(" PRIMARY KEY AUTOINCREMENT");
-    else if (table.key.contains(f.name))
+    const bool autoKey = f.type == FieldType::AutoInc && HasAutoKey(table);
+    QString column = QuoteIdentifier(f.name) + QLatin1Char(' ') + SqlDialect::ColumnType(engine, f, autoKey);
+    if (!autoKey && table.key.contains(f.name))
         column += QStringLiteral(" NOT NULL");
     return column;
 }
 
 }  // namespace
 
-QString CreateTableSql(const TableDef &table)
+QString CreateTableSql(const TableDef &table, DbEngine engine)
 {
     QStringList columns;
     for (const FieldDef &f : table.fields)
-        columns.append(ColumnSql(table, f));
+        columns.append(ColumnSql(table, f, engine));
     if (!HasAutoKey(table)) {
         QStringList keyFields;
         for (const QString &k : table.key)
@@ -344,30 +328,28 @@ QString CreateTableSql(const TableDef &table)
         + columns.join(QStringLiteral(", ")) + QLatin1Char(')');
 }
 
-QString AddColumnSql(const TableDef &table, const FieldDef &field)
+QString AddColumnSql(const TableDef &table, const FieldDef &field, DbEngine engine)
 {
     return QStringLiteral("ALTER TABLE ") + QuoteIdentifier(table.name) + QStringLiteral(" ADD COLUMN ")
-        + ColumnSql(table, field);
+        + ColumnSql(table, field, engine);
 }
 
-QStringList CreateIndexSql(const TableDef &table)
+QStringList CreateIndexSql(const TableDef &table, DbEngine engine)
 {
     QStringList statements;
     for (const IndexDef &index : table.storedIndexes())
-        statements.append(CreateIndexSql(table, index));
+        statements.append(CreateIndexSql(table, index, engine));
     return statements;
 }
 
-QString CreateIndexSql(const TableDef &table, const IndexDef &index)
+QString CreateIndexSql(const TableDef &table, const IndexDef &index, DbEngine engine)
 {
     QStringList columns;
     for (const QString &name : QStringList{index.field} + index.covering) {
         const FieldDef *f = table.field(name);
         QString column = QuoteIdentifier(name);
-        // Case-insensitive without the program's collation, so that standard tools
-        // can check and write the file; the program's queries order in Hungarian.
         if (f && IsTextType(f->type))
-            column += QStringLiteral(" COLLATE NOCASE");
+            column += QStringLiteral(" COLLATE ") + SqlDialect::IndexCollation(engine);
         columns.append(column);
     }
     return QStringLiteral("CREATE INDEX IF NOT EXISTS ")

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "DbLocation.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -59,24 +61,26 @@ const QList<TableDef> &Schema();
 // A table by name, case-insensitive; null when unknown.
 const TableDef *FindTable(const QString &name);
 
-// Name of the Hungarian case-insensitive collation registered on every connection.
-// Queries name it where they order text; the stored schema never does, so that every
-// SQLite tool can read, check and write the file.
+// Name of the Hungarian case-insensitive collation. SQLite: registered on every
+// connection; queries name it where they order text, the stored schema never does,
+// so that every SQLite tool can read, check and write the file. PostgreSQL: an ICU
+// collation of the database (unquoted, the name reads as hu_nocase there), used by
+// the indexes of text columns too; the same query text serves both engines.
 inline constexpr const char *HuCollation = "HU_NOCASE";
 
-// SQLite statements built from the description.
-QString CreateTableSql(const TableDef &table);
+// Statements of an engine built from the description (types from SqlDialect).
+QString CreateTableSql(const TableDef &table, DbEngine engine = DbEngine::SQLite);
 // Secondary indexes (stored as table + "__" + name) and, for per-vehicle tables, the
 // index on jarmu ("<table>__jarmu", with its covering columns). Text columns are
-// indexed with the built-in NOCASE collation.
-QStringList CreateIndexSql(const TableDef &table);
-QString CreateIndexSql(const TableDef &table, const IndexDef &index);
+// indexed case-insensitively (SqlDialect::IndexCollation).
+QStringList CreateIndexSql(const TableDef &table, DbEngine engine = DbEngine::SQLite);
+QString CreateIndexSql(const TableDef &table, const IndexDef &index, DbEngine engine = DbEngine::SQLite);
 // Adds one field to the stored table of an older database (it goes to the end).
-QString AddColumnSql(const TableDef &table, const FieldDef &field);
+QString AddColumnSql(const TableDef &table, const FieldDef &field, DbEngine engine = DbEngine::SQLite);
 QString StoredIndexName(const QString &table, const QString &indexName);
 // An identifier of the schema in double quotes, ready for SQL text.
 QString QuoteIdentifier(const QString &name);
-// CHAR and MEMO fields: ordered with HU_NOCASE, indexed with SQLite's own NOCASE.
+// CHAR and MEMO fields: ordered with HU_NOCASE and indexed case-insensitively.
 bool IsTextType(FieldType type);
 // INT, AUTOINC and FLOAT fields.
 bool IsNumberType(FieldType type);

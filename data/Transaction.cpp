@@ -2,30 +2,63 @@
 
 #include "Database.h"
 #include "DbError.h"
+#include "SqlDialect.h"
 
+#include <QMutex>
+#include <QSet>
 #include <QSqlError>
 #include <QSqlQuery>
 
 #include <sqlite3.h>
 
+namespace {
+
+// Connections (by name) with an open Transaction.
+QMutex openMutex;
+QSet<QString> openConnections;
+
+void MarkOpen(const QString &connectionName)
+{
+    const QMutexLocker lock(&openMutex);
+    if (openConnections.contains(connectionName))
+        throw DbError(QStringLiteral("Az adatbázis-kapcsolaton már fut egy tranzakció: ") + connectionName);
+    openConnections.insert(connectionName);
+}
+
+void MarkClosed(const QString &connectionName)
+{
+    const QMutexLocker lock(&openMutex);
+    openConnections.remove(connectionName);
+}
+
+}  // namespace
+
 Transaction::Transaction(QSqlDatabase db, Lock lock)
     : m_db(db)
 {
-    if (lock == Lock::Deferred) {
-        if (!m_db.transaction())
-            throw DbError::fromSql(m_db.lastError());
-        return;
+    MarkOpen(m_db.connectionName());
+    try {
+        if (lock == Lock::Deferred) {
+            if (!m_db.transaction())
+                throw DbError::fromSql(m_db.lastError());
+            return;
+        }
+        // Qt's transaction() begins a deferred one; commit and rollback are the same.
+        QSqlQuery begin(m_db);
+        if (!begin.exec(SqlDialect::BeginImmediate(SqlDialect::EngineOf(m_db))))
+            throw DbError::fromSql(begin.lastError());
+    } catch (const DbError &) {
+        MarkClosed(m_db.connectionName());
+        throw;
     }
-    // Qt's transaction() begins a deferred one; commit and rollback are the same.
-    QSqlQuery begin(m_db);
-    if (!begin.exec(QStringLiteral("BEGIN IMMEDIATE")))
-        throw DbError::fromSql(begin.lastError());
 }
 
 Transaction::~Transaction()
 {
-    if (!m_done)
+    if (!m_done) {
         m_db.rollback();
+        end();
+    }
 }
 
 void Transaction::commit()
@@ -33,9 +66,18 @@ void Transaction::commit()
     if (!m_db.commit())
         throw DbError::fromSql(m_db.lastError());
     m_done = true;
+    end();
+}
+
+void Transaction::end()
+{
+    MarkClosed(m_db.connectionName());
 }
 
 bool Transaction::Active(QSqlDatabase db)
 {
-    return sqlite3_get_autocommit(Database::NativeHandle(db)) == 0;
+    if (SqlDialect::EngineOf(db) == DbEngine::SQLite)
+        return sqlite3_get_autocommit(Database::NativeHandle(db)) == 0;
+    const QMutexLocker lock(&openMutex);
+    return openConnections.contains(db.connectionName());
 }

@@ -13,6 +13,7 @@ packages=(
   libxlsxwriter-dev python3-openpyxl
   libqscintilla2-qt6-dev
   xvfb xauth openbox xdotool x11-utils imagemagick python3
+  postgresql-15 libqt6sql6-psql
   sqlite3 desktop-file-utils appstream dpkg-dev file poppler-utils time
 )
 

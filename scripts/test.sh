@@ -1,7 +1,20 @@
 #!/usr/bin/env bash
-# Builds Flottix and runs every test offscreen.
+# Builds Flottix and runs every test offscreen. The tests of the PostgreSQL engine
+# run against a private server started here in a temporary folder and stopped at
+# the end.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+root=$PWD
 scripts/build.sh
+
+pg_dir=$(mktemp -d "${TMPDIR:-/tmp}/flottix-pg.XXXXXX")
+stop_server() {
+  "$root/scripts/pg-server.sh" stop "$pg_dir" || true
+  rm -rf "$pg_dir"
+}
+trap stop_server EXIT
+FLOTTIX_TEST_PG=$("$root/scripts/pg-server.sh" start "$pg_dir")
+export FLOTTIX_TEST_PG
+
 cd build
 QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j"$(nproc)"

@@ -4,11 +4,13 @@
 #include "ErrorSink.h"
 #include "Globals.h"
 #include "PasswordHash.h"
+#include "Schema.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QSqlQuery>
+#include <QUuid>
 
 namespace {
 
@@ -20,9 +22,45 @@ QString FolderTemplate()
     return parent + QStringLiteral("/flottix-test-XXXXXX");
 }
 
+constexpr const char *ServerVariable = "FLOTTIX_TEST_PG";
+
+// The test server from FLOTTIX_TEST_PG: libpq's "key=value" words (host, port,
+// dbname, user, sslmode).
+DbLocation ServerLocation()
+{
+    DbLocation location;
+    location.engine = DbEngine::PostgreSQL;
+    const QString text = qEnvironmentVariable(ServerVariable);
+    for (const QString &word : text.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+        const QString key = word.section(QLatin1Char('='), 0, 0);
+        const QString value = word.section(QLatin1Char('='), 1);
+        if (key == QLatin1String("host"))
+            location.host = value;
+        else if (key == QLatin1String("port"))
+            location.port = value.toInt();
+        else if (key == QLatin1String("dbname"))
+            location.database = value;
+        else if (key == QLatin1String("user"))
+            location.user = value;
+        else if (key == QLatin1String("sslmode"))
+            location.sslMode = value;
+    }
+    return location;
+}
+
 }  // namespace
 
-TestBed::TestBed(Start start) : m_dir(FolderTemplate())
+QString TestBed::Unavailable(DbEngine engine)
+{
+    if (engine == DbEngine::SQLite)
+        return QString();
+    if (qEnvironmentVariableIsEmpty(ServerVariable))
+        return QStringLiteral("no PostgreSQL test server: FLOTTIX_TEST_PG is not set "
+                              "(scripts/test.sh starts one and sets it)");
+    return QString();
+}
+
+TestBed::TestBed(Start start, DbEngine engine) : m_dir(FolderTemplate())
 {
     SetPasswordHashCheapForTests(true);
     G() = AppState{};
@@ -31,11 +69,14 @@ TestBed::TestBed(Start start) : m_dir(FolderTemplate())
     G().BaseFolder = m_dir.path();
     G().IniFileName = m_dir.filePath(QStringLiteral("Flottix.ini"));
     SetAppErrorHandler([this](const QString &message) { errors.append(message); });
-    if (start == Start::WithDatabase && m_dir.isValid()) {
+    m_location = DbLocation::SQLiteFolder(m_dir.filePath(QStringLiteral("Data")));
+    if (engine == DbEngine::PostgreSQL)
+        createServerDatabase();
+    if (start == Start::WithDatabase && isValid()) {
         G().DatabaseFolder = m_dir.filePath(QStringLiteral("Data"));
         G().BackupFolder = m_dir.filePath(QStringLiteral("Archiv"));
-        Database::CreateNew(G().DatabaseFolder);
-        Database::Open(G().DatabaseFolder);
+        Database::CreateNew(m_location);
+        Database::Open(m_location);
     }
 }
 
@@ -43,7 +84,45 @@ TestBed::~TestBed()
 {
     SetAppErrorHandler(nullptr);
     Database::Close();
+    dropServerDatabase();
     SetPasswordHashCheapForTests(false);
+}
+
+void TestBed::createServerDatabase()
+{
+    const DbLocation server = ServerLocation();
+    if (!Unavailable(DbEngine::PostgreSQL).isEmpty() || server.database.isEmpty()) {
+        m_serverError = QStringLiteral("FLOTTIX_TEST_PG names no server database");
+        return;
+    }
+    const QString id = QUuid::createUuid().toString(QUuid::Id128);
+    m_adminConnection = QStringLiteral("FlottixTestAdmin-") + id;
+    m_location = server;
+    m_location.database = QStringLiteral("flottix_test_") + id;
+    try {
+        QSqlDatabase admin = Database::Connect(server, m_adminConnection);
+        // The name is made here, never taken from outside.
+        Database::Exec(admin, QStringLiteral("CREATE DATABASE ") + QuoteIdentifier(m_location.database)
+                                  + QStringLiteral(" TEMPLATE template0 ENCODING 'UTF8'"));
+    } catch (const DbError &e) {
+        m_serverError = e.message();
+        Database::Close(m_adminConnection);
+        m_adminConnection.clear();
+    }
+}
+
+void TestBed::dropServerDatabase()
+{
+    if (m_adminConnection.isEmpty())
+        return;
+    try {
+        Database::Exec(QSqlDatabase::database(m_adminConnection, false),
+                       QStringLiteral("DROP DATABASE IF EXISTS ") + QuoteIdentifier(m_location.database)
+                           + QStringLiteral(" WITH (FORCE)"));
+    } catch (const DbError &e) {
+        qWarning("test database %s not dropped: %s", qPrintable(m_location.database), qPrintable(e.message()));
+    }
+    Database::Close(m_adminConnection);
 }
 
 QSqlDatabase TestBed::db() const

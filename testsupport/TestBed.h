@@ -1,5 +1,6 @@
 #pragma once
 
+#include "DbLocation.h"
 #include "MessageLog.h"
 
 #include <QSqlDatabase>
@@ -16,19 +17,29 @@
 // The folder lies on a memory file system (/dev/shm) where there is one, so that the
 // database's disk syncs cost nothing; the tests of durability use folders of their
 // own on disk. Passwords are hashed at a low cost while it lives.
+// On PostgreSQL the database is a new one on the test server (FLOTTIX_TEST_PG, as
+// scripts/test.sh starts it), empty with WithoutDatabase; it is dropped at the end.
 class TestBed
 {
 public:
     enum class Start { WithDatabase, WithoutDatabase };
 
-    explicit TestBed(Start start = Start::WithDatabase);
+    explicit TestBed(Start start = Start::WithDatabase, DbEngine engine = DbEngine::SQLite);
     ~TestBed();
     TestBed(const TestBed &) = delete;
     TestBed &operator=(const TestBed &) = delete;
 
-    bool isValid() const { return m_dir.isValid(); }
+    // Why the tests of engine cannot run here; empty when they can. A test of the
+    // engine skips with this text.
+    static QString Unavailable(DbEngine engine);
+
+    bool isValid() const { return m_dir.isValid() && m_serverError.isEmpty(); }
+    // Why the bed is not valid (the test server's error), for the failure message.
+    QString problem() const { return m_serverError; }
     QString folder() const { return m_dir.path(); }
     QString filePath(const QString &name) const { return m_dir.filePath(name); }
+    // The test's database: the SQLite folder "<base>/Data" or the server's database.
+    DbLocation location() const { return m_location; }
     QSqlDatabase db() const;
 
     // Table helpers; table and field names come from the tests' own constants.
@@ -43,5 +54,11 @@ public:
     QStringList errors;
 
 private:
+    void createServerDatabase();
+    void dropServerDatabase();
+
     QTemporaryDir m_dir;
+    DbLocation m_location;
+    QString m_adminConnection;  // to the server's own database, for CREATE/DROP DATABASE
+    QString m_serverError;
 };

@@ -28,6 +28,15 @@ int Count(QSqlDatabase db, const QString &table)
     return Column(db, "SELECT COUNT(*) FROM " + table).value(0).toInt();
 }
 
+// Values as text: a DATE column reads as QDate on PostgreSQL, as text on SQLite.
+QStringList Texts(const QVariantList &values)
+{
+    QStringList texts;
+    for (const QVariant &value : values)
+        texts.append(value.toString());
+    return texts;
+}
+
 QStringList Names(DbTable &table, const QString &field)
 {
     QStringList names;
@@ -38,13 +47,36 @@ QStringList Names(DbTable &table, const QString &field)
 
 }  // namespace
 
+// Tests of the SQLite database file itself.
+#define REQUIRE_SQLITE() \
+    do { \
+        if (m_engine != DbEngine::SQLite) \
+            QSKIP("about the SQLite database file"); \
+    } while (false)
+
+// Every test runs on SQLite and again on PostgreSQL (the test server of
+// FLOTTIX_TEST_PG; without it that pass is skipped), with the same assertions. The
+// few about the SQLite file itself skip on PostgreSQL.
 class TestDatabase : public QObject
 {
     Q_OBJECT
 
+public:
+    explicit TestDatabase(DbEngine engine) : m_engine(engine) {}
+
 private slots:
+    void initTestCase();
     void init();
     void cleanup();
+
+    void newDatabaseMatchesSchema();
+    void firstConnectionCreatesContent();
+    void autoKeyContinuesAfterImportedKeys_data();
+    void autoKeyContinuesAfterImportedKeys();
+    void hungarianSearch_data();
+    void hungarianSearch();
+    void unreachableServer_data();
+    void unreachableServer();
 
     void openMissingFile();
     void openDamagedFile();
@@ -92,19 +124,195 @@ private slots:
     void transactionCommit();
 
 private:
+    // The engine's own wording of a message.
+    QString engineText(const QString &sqlite, const QString &postgres) const
+    {
+        return m_engine == DbEngine::SQLite ? sqlite : postgres;
+    }
     void addEmployees(const QStringList &names, const QString &field = "dolgozo_nev");
     void addRefuellings();
 
+    const DbEngine m_engine;
     std::unique_ptr<TestBed> m_bed;
     QSqlDatabase m_db;
 };
 
+void TestDatabase::initTestCase()
+{
+    qInfo("engine: %s", m_engine == DbEngine::SQLite ? "SQLite" : "PostgreSQL");
+    const QString unavailable = TestBed::Unavailable(m_engine);
+    if (!unavailable.isEmpty())
+        QSKIP(qPrintable(unavailable));
+}
+
 void TestDatabase::init()
 {
-    m_bed = std::make_unique<TestBed>(TestBed::Start::WithoutDatabase);
-    QVERIFY(m_bed->isValid());
-    Database::CreateNew(m_bed->folder());
-    m_db = Database::Open(m_bed->folder(), Connection);
+    m_bed = std::make_unique<TestBed>(TestBed::Start::WithoutDatabase, m_engine);
+    QVERIFY2(m_bed->isValid(), qPrintable(m_bed->problem()));
+    Database::CreateNew(m_bed->location());
+    m_db = Database::Open(m_bed->location(), Connection);
+}
+
+// The tables, their fields in order and the secondary indexes of the description.
+void TestDatabase::newDatabaseMatchesSchema()
+{
+    QStringList shipped;
+    for (const TableDef &def : Schema()) {
+        if (def.shipped)
+            shipped.append(def.name);
+    }
+    QCOMPARE(Database::TableNames(m_db), shipped);
+    for (const TableDef &def : Schema()) {
+        if (!def.shipped)
+            continue;
+        QCOMPARE(Database::FieldNames(m_db, def.name), def.fieldNames());
+        QStringList indexes;
+        for (const IndexDef &index : def.storedIndexes())
+            indexes.append(StoredIndexName(def.name, index.name));
+        indexes.sort();
+        QCOMPARE(Database::IndexNames(m_db, def.name), indexes);
+    }
+    QVERIFY(Database::IndexNames(m_db, "fogyaszt").contains("fogyaszt__jarmu"));
+    QCOMPARE(Database::IndexNames(m_db, "jarmu"), QStringList());
+
+    // A table made on request gets its indexes too, and the index rebuild keeps them.
+    QVERIFY(Database::CreateTable(m_db, "programok"));
+    QVERIFY(Database::TableNames(m_db).contains("programok"));
+    Database::RebuildIndexes(m_db, "dolgozo");
+    QCOMPARE(Database::IndexNames(m_db, "dolgozo").size(), 5);
+    Database::DropIndexes(m_db, "dolgozo");
+    QCOMPARE(Database::IndexNames(m_db, "dolgozo"), QStringList());
+}
+
+// A new SQLite file comes from CreateNew; an empty server database is filled by the
+// first connection.
+void TestDatabase::firstConnectionCreatesContent()
+{
+    if (m_engine == DbEngine::SQLite)
+        QSKIP("a new SQLite file is made by CreateNew");
+    // The test's database emptied: its schema (with the collation) made anew.
+    const QStringList tables = Database::TableNames(m_db);
+    Database::Exec(m_db, "DROP SCHEMA public CASCADE");
+    Database::Exec(m_db, "CREATE SCHEMA public");
+    QCOMPARE(Database::TableNames(m_db), QStringList());
+    {
+        QSqlDatabase db = Database::Open(m_bed->location(), "first");
+        QCOMPARE(Database::TableNames(db), tables);
+        QCOMPARE(Count(db, "jarmutip"), 3);
+        QCOMPARE(Count(db, "beallit"), 1);
+        QVERIFY_THROWS_EXCEPTION(DbError, Database::CreateNew(m_bed->location()));
+    }
+    Database::Close("first");
+    {
+        // Opened again, nothing is added.
+        QSqlDatabase db = Database::Open(m_bed->location(), "again");
+        QCOMPARE(Count(db, "jarmutip"), 3);
+    }
+    Database::Close("again");
+}
+
+void TestDatabase::autoKeyContinuesAfterImportedKeys_data()
+{
+    QTest::addColumn<QString>("table");
+    QTest::addColumn<QString>("nameField");
+    QTest::addColumn<QList<int>>("imported");  // keys written with the rows
+    QTest::addColumn<int>("next");
+
+    QTest::newRow("vehicles") << "jarmu" << "rendszam" << QList<int>{3, 100, 42} << 101;
+    QTest::newRow("seeded postcodes, one imported") << "irsz" << "varos" << QList<int>{5000} << 5001;
+    QTest::newRow("seeded types, nothing imported") << "jarmutip" << "jarmutip_nev" << QList<int>{} << 4;
+}
+
+void TestDatabase::autoKeyContinuesAfterImportedKeys()
+{
+    QFETCH(QString, table);
+    QFETCH(QString, nameField);
+    QFETCH(QList<int>, imported);
+    QFETCH(int, next);
+    const QString key = FindTable(table)->key.first();
+    for (int k : imported)
+        Database::Exec(m_db, "INSERT INTO " + table + " (" + key + ", " + nameField + ") VALUES (:k, 'x')",
+                       {{"k", k}});
+    Database::AdvanceAutoKey(m_db, table);
+
+    DbTable records(table, nullptr, m_db);
+    records.open();
+    records.insertNew({{nameField, "Új"}});
+    records.post();
+    QCOMPARE(records.lastInsertKey().toInt(), next);
+    QCOMPARE(records.value(records.lastInsertRow(), key).toInt(), next);
+
+    // The counter never moves back: the deleted highest key is not given again.
+    records.deleteRow(records.lastInsertRow());
+    Database::AdvanceAutoKey(m_db, table);
+    records.insertNew({{nameField, "Újabb"}});
+    records.post();
+    QCOMPARE(records.lastInsertKey().toInt(), next + 1);
+
+    // A row given its own key reports that key.
+    records.insertNew({{key, next + 10}, {nameField, "Saját"}});
+    records.post();
+    QCOMPARE(records.lastInsertKey().toInt(), next + 10);
+}
+
+void TestDatabase::hungarianSearch_data()
+{
+    QTest::addColumn<QString>("term");
+    QTest::addColumn<QStringList>("found");  // ordered by key
+    QTest::newRow("capitals find both cases") << "ÖDÖN" << QStringList{"ödön", "Ödön"};
+    QTest::newRow("accents count") << "odon" << QStringList{};
+    QTest::newRow("é is not e") << "ÉVA" << QStringList{"Éva"};
+    QTest::newRow("e is not é") << "EVA" << QStringList{"eva"};
+    QTest::newRow("ő is not ö") << "ŐZE" << QStringList{"Őze"};
+}
+
+// Comparing with the Hungarian collation ignores case but not accents.
+void TestDatabase::hungarianSearch()
+{
+    QFETCH(QString, term);
+    QFETCH(QStringList, found);
+    addEmployees({"Olló", "ödön", "Ödön", "Éva", "eva", "Őze", "Ozé"});
+    const QString sql = QStringLiteral("SELECT dolgozo_nev FROM dolgozo WHERE dolgozo_nev = :n COLLATE ")
+        + HuCollation + " ORDER BY dolgozo";
+    QCOMPARE(Texts(Column(m_db, sql, {{"n", term}})), found);
+}
+
+void TestDatabase::unreachableServer_data()
+{
+    QTest::addColumn<QString>("sslMode");
+    QTest::addColumn<QString>("database");
+    QTest::addColumn<int>("kind");
+    QTest::newRow("no server") << "" << "flottix" << int(DbError::Kind::Connection);
+    QTest::newRow("no database named") << "" << "" << int(DbError::Kind::Connection);
+    QTest::newRow("unknown ssl mode") << "require host=elsewhere" << "flottix" << int(DbError::Kind::Engine);
+}
+
+// No server behind the address: a Hungarian message the caller can show, and no
+// connection left behind.
+void TestDatabase::unreachableServer()
+{
+    QFETCH(QString, sslMode);
+    QFETCH(QString, database);
+    QFETCH(int, kind);
+    QTemporaryDir noServer;
+    DbLocation location;
+    location.engine = DbEngine::PostgreSQL;
+    location.host = noServer.path();
+    location.database = database;
+    location.sslMode = sslMode;
+    try {
+        Database::Open(location, "unreachable");
+        QFAIL("no exception");
+    } catch (const DbError &e) {
+        QCOMPARE(int(e.kind()), kind);
+        if (e.kind() == DbError::Kind::Connection && !database.isEmpty()) {
+            QVERIFY2(e.message().startsWith("Nem sikerült kapcsolódni az adatbázis-kiszolgálóhoz ("),
+                     qPrintable(e.message()));
+            QVERIFY2(e.message().contains(noServer.path()), qPrintable(e.message()));
+        }
+        QVERIFY(!e.message().isEmpty());
+    }
+    QVERIFY(!QSqlDatabase::contains("unreachable"));
 }
 
 void TestDatabase::cleanup()
@@ -136,6 +344,7 @@ void TestDatabase::addRefuellings()
 
 void TestDatabase::openMissingFile()
 {
+    REQUIRE_SQLITE();
     QTemporaryDir empty;
     try {
         Database::Open(empty.path(), "missing");
@@ -150,6 +359,7 @@ void TestDatabase::openMissingFile()
 
 void TestDatabase::openDamagedFile()
 {
+    REQUIRE_SQLITE();
     QTemporaryDir dir;
     {
         QFile file(Database::FilePath(dir.path()));
@@ -177,6 +387,7 @@ void TestDatabase::openSetsConnection_data()
 
 void TestDatabase::openSetsConnection()
 {
+    REQUIRE_SQLITE();
     QFETCH(QString, pragma);
     QFETCH(QString, expected);
     QCOMPARE(Column(m_db, "PRAGMA " + pragma).value(0).toString(), expected);
@@ -185,7 +396,7 @@ void TestDatabase::openSetsConnection()
 void TestDatabase::execSqlUsesMainConnection()
 {
     QVERIFY_THROWS_EXCEPTION(DbError, ExecSql("DELETE FROM tmpossz"));
-    Database::Open(m_bed->folder());
+    Database::Open(m_bed->location());
     ExecSql("INSERT INTO tmpossz (tipus, jarmu, blokk, cim, ar) VALUES (1, 1, 1, 'x', 2.5);");
     QCOMPARE(Count(m_db, "tmpossz"), 1);
     QVERIFY_THROWS_EXCEPTION(DbError, ExecSql("INSERT INTO nincs VALUES (1)"));
@@ -320,7 +531,9 @@ void TestDatabase::primaryKeyRefusesDuplicate()
         QFAIL("the duplicate was posted");
     } catch (const DbError &e) {
         QCOMPARE(e.kind(), DbError::Kind::Engine);
-        QVERIFY2(e.message().contains("UNIQUE constraint failed"), qPrintable(e.message()));
+        QVERIFY2(e.message().contains(engineText("UNIQUE constraint failed",
+                                                 "duplicate key value violates unique constraint")),
+                 qPrintable(e.message()));
     }
     // The refused row stays pending until the user cancels it.
     QCOMPARE(records.recordCount(), 3);
@@ -365,8 +578,8 @@ void TestDatabase::collation()
     QFETCH(QString, a);
     QFETCH(QString, b);
     QFETCH(int, sign);
-    const QString sql = "SELECT CASE WHEN :a < :b COLLATE HU_NOCASE THEN -1 "
-                        "WHEN :a = :b COLLATE HU_NOCASE THEN 0 ELSE 1 END";
+    const QString sql = "SELECT CASE WHEN CAST(:a AS TEXT) < CAST(:b AS TEXT) COLLATE HU_NOCASE THEN -1 "
+                        "WHEN CAST(:a AS TEXT) = CAST(:b AS TEXT) COLLATE HU_NOCASE THEN 0 ELSE 1 END";
     QCOMPARE(Column(m_db, sql, {{"a", a}, {"b", b}}).value(0).toInt(), sign);
     QCOMPARE(Column(m_db, sql, {{"a", b}, {"b", a}}).value(0).toInt(), -sign);
 }
@@ -527,11 +740,15 @@ void TestDatabase::textCutAtCharacterBoundary()
     const int row = table.insertNew({{"szerviz_nev", "Gyors"}, {"telefon", QString(24, '1') + emoji + "2"}});
     QCOMPARE(table.value(row, "telefon").toString(), QString(24, '1'));
     table.post();
-    const QByteArray stored =
-        Column(m_db, "SELECT CAST(telefon AS BLOB) FROM szerviz").value(0).toByteArray();
-    QStringDecoder utf8(QStringDecoder::Utf8);
-    QCOMPARE(QString(utf8.decode(stored)), QString(24, '1'));
-    QVERIFY(!utf8.hasError());
+    QCOMPARE(Texts(Column(m_db, "SELECT telefon FROM szerviz")), QStringList{QString(24, '1')});
+    if (m_engine == DbEngine::SQLite) {
+        // PostgreSQL refuses invalid UTF-8 by itself; SQLite stores any bytes.
+        const QByteArray stored =
+            Column(m_db, "SELECT CAST(telefon AS BLOB) FROM szerviz").value(0).toByteArray();
+        QStringDecoder utf8(QStringDecoder::Utf8);
+        QCOMPARE(QString(utf8.decode(stored)), QString(24, '1'));
+        QVERIFY(!utf8.hasError());
+    }
 }
 
 // What an interrupted creation leaves (a temporary file and its journal) does not
@@ -549,6 +766,7 @@ void TestDatabase::createNewLeavesOnlyTheComplete_data()
 
 void TestDatabase::createNewLeavesOnlyTheComplete()
 {
+    REQUIRE_SQLITE();
     QFETCH(QByteArray, leftover);
     QFETCH(QByteArray, journal);
     const QString folder = m_bed->filePath("uj");
@@ -586,6 +804,7 @@ void TestDatabase::holdsDatabase_data()
 
 void TestDatabase::holdsDatabase()
 {
+    REQUIRE_SQLITE();
     QFETCH(QByteArray, content);
     QFETCH(bool, holds);
     const QString folder = m_bed->filePath("vizsgalt");
@@ -598,7 +817,7 @@ void TestDatabase::holdsDatabase()
     QCOMPARE(Database::HoldsDatabase(folder), holds);
     Database::RemoveIncomplete(folder);
     QCOMPARE(QFileInfo::exists(Database::FilePath(folder)), holds);
-    QVERIFY(Database::HoldsDatabase(m_bed->folder()));
+    QVERIFY(Database::HoldsDatabase(m_bed->location().folder));
 }
 
 void TestDatabase::cancelNewRow()
@@ -662,13 +881,13 @@ void TestDatabase::valuesAndDates()
     QVERIFY(table.value(row, "leiras").isNull());
     QVERIFY(!table.dateValue(row, "datum").isNull());
     QVERIFY_THROWS_EXCEPTION(DbError, table.value(row, "nincs"));
-    QCOMPARE(Column(m_db, "SELECT datum FROM javit"), QVariantList{"2024-02-29"});
-    QCOMPARE(Column(m_db, "SELECT typeof(ar) FROM javit"), QVariantList{"null"});
+    QCOMPARE(Texts(Column(m_db, "SELECT datum FROM javit")), QStringList{"2024-02-29"});
+    QCOMPARE(Count(m_db, "javit WHERE ar IS NULL"), 1);
 
     table.setValue(row, "datum", QDate(2025, 1, 2));
     table.setValue(row, "leiras", "Fékbetét csere\nelöl");
     table.post();
-    QCOMPARE(Column(m_db, "SELECT datum FROM javit"), QVariantList{"2025-01-02"});
+    QCOMPARE(Texts(Column(m_db, "SELECT datum FROM javit")), QStringList{"2025-01-02"});
     QCOMPARE(table.value(0, "leiras").toString(), QString("Fékbetét csere\nelöl"));
 }
 
@@ -725,7 +944,9 @@ void TestDatabase::execErrorCarriesEngineMessage()
         QFAIL("no exception");
     } catch (const DbError &e) {
         QCOMPARE(e.kind(), DbError::Kind::Engine);
-        QVERIFY2(e.message().contains("no such table: nincs_ilyen"), qPrintable(e.message()));
+        QVERIFY2(e.message().contains(engineText("no such table: nincs_ilyen",
+                                                 "relation \"nincs_ilyen\" does not exist")),
+                 qPrintable(e.message()));
     }
     // A bound text is data, never SQL.
     Database::Exec(m_db, "INSERT INTO dolgozo (dolgozo_nev) VALUES (:n)",
@@ -795,5 +1016,14 @@ void TestDatabase::transactionCommit()
     }
 }
 
-QTEST_GUILESS_MAIN(TestDatabase)
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    int failed = 0;
+    for (const DbEngine engine : {DbEngine::SQLite, DbEngine::PostgreSQL}) {
+        TestDatabase test(engine);
+        failed += QTest::qExec(&test, argc, argv);
+    }
+    return failed;
+}
 #include "tst_database.moc"

@@ -1,0 +1,51 @@
+#pragma once
+
+#include "DbLocation.h"
+
+#include <QSqlDatabase>
+#include <QString>
+#include <QStringList>
+
+struct FieldDef;
+
+// The SQL text that differs between the engines, all in one place. Everything else
+// builds its statements from these pieces and from the schema description, so a
+// statement either runs on both engines as it is or takes its engine's words here.
+namespace SqlDialect {
+
+// The engine of an open connection (by its Qt driver).
+DbEngine EngineOf(const QSqlDatabase &db);
+// Qt's driver of an engine ("QSQLITE", "QPSQL").
+QString DriverName(DbEngine engine);
+
+// The column type of a field; autoKey for the AUTOINC field that alone is the key:
+// it then carries the primary key and the counter that gives 1 to the first row and
+// never gives a key again.
+QString ColumnType(DbEngine engine, const FieldDef &field, bool autoKey);
+// The collation of the text columns of the stored indexes: case-insensitive, and on
+// PostgreSQL the Hungarian one that the queries order with.
+QString IndexCollation(DbEngine engine);
+// Statements that go before the first table of a new database (the collation that
+// the stored indexes use, where it lives in the database).
+QStringList SchemaPrerequisites(DbEngine engine);
+
+// Settings of every new connection.
+QStringList SessionSetup(DbEngine engine);
+// Begins a transaction that takes the write lock at once, where the engine has one.
+QString BeginImmediate(DbEngine engine);
+
+// The tables of the database (one column, ordered by name).
+QString TableNames(DbEngine engine);
+// The columns of the table :table in stored order (one column).
+QString FieldNames(DbEngine engine);
+// The secondary indexes of the table :table (not the primary key), ordered by name.
+QString IndexNames(DbEngine engine);
+// The schema that holds the database's own tables (one row, one column).
+QString CurrentSchema(DbEngine engine);
+// The AUTOINC key given to the last row this connection inserted (one row).
+QString LastInsertKey(DbEngine engine);
+// Moves the counter of table's AUTOINC field past the highest stored key, never
+// back; empty where the engine does that by itself (SQLite). Binds :table and :field.
+QString AdvanceAutoKey(DbEngine engine, const QString &table, const QString &field);
+
+}  // namespace SqlDialect
