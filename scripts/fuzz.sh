@@ -9,6 +9,7 @@ set -euo pipefail
 target=${1:?usage: scripts/fuzz.sh TARGET RUNS}
 runs=${2:?usage: scripts/fuzz.sh TARGET RUNS}
 root=$(cd "$(dirname "$0")/.." && pwd)
+"$root/scripts/deps.sh" fuzz
 build=$root/build-fuzz
 cmake -S "$root" -B "$build" -DFLOTTIX_FUZZ=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_CXX_COMPILER=clang++ >/dev/null
