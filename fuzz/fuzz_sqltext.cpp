@@ -122,12 +122,15 @@ bool IsComplete(const QString &text)
 
 // Every statement is one SQLite takes as complete, and they come in the order of the
 // text. (A trigger's body holds semicolons SQLite does not end at; a NUL character
-// ends a text for SQLite, and SQLite pairs an unpaired surrogate with whatever unit
-// follows it: such texts are left out of that comparison.)
+// ends a text for SQLite, SQLite pairs an unpaired surrogate with whatever unit
+// follows it, and it reads a leading byte-order mark as one (U+FFFE swaps the bytes of
+// the rest): such texts are left out of that comparison.)
 void CheckScript(const QString &text)
 {
     const SqlScript script = SplitSqlScript(text);
-    const bool comparable = WithoutUnsafe(text) == text && !text.contains(QStringLiteral("trigger"), Qt::CaseInsensitive);
+    const bool markFirst = text.startsWith(QChar(0xFEFF)) || text.startsWith(QChar(0xFFFE));
+    const bool comparable = WithoutUnsafe(text) == text && !markFirst
+                            && !text.contains(QStringLiteral("trigger"), Qt::CaseInsensitive);
     qsizetype from = 0;
     for (const QString &statement : script.statements) {
         FUZZ_REQUIRE(statement.endsWith(u';'));
