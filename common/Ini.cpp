@@ -2,6 +2,7 @@
 
 #include "Globals.h"
 
+#include <QByteArrayView>
 #include <QFile>
 #include <QSaveFile>
 #include <QStringDecoder>
@@ -113,16 +114,32 @@ bool writeLines(const QString &fileName, IniLines &ini)
             }
         }
     }
-    QByteArray data = ini.bom;
-    for (qsizetype i = 0; i < ini.lines.size(); ++i) {
-        const IniLine &line = ini.lines.at(i);
-        QByteArray bytes = line.bytes;
-        if (bytes.isNull() && (!ini.windows1250 || !encode1250(line.text, bytes)))
-            bytes = line.text.toUtf8();
-        data += bytes;
-        // Every line but a last one that had none ends as it did; a new one with the
-        // file's line end.
-        data += line.end.isEmpty() && i + 1 < ini.lines.size() ? ini.lineEnd : line.end;
+    const auto compose = [&ini] {
+        QByteArray data = ini.bom;
+        for (qsizetype i = 0; i < ini.lines.size(); ++i) {
+            const IniLine &line = ini.lines.at(i);
+            QByteArray bytes = line.bytes;
+            if (bytes.isNull() && (!ini.windows1250 || !encode1250(line.text, bytes)))
+                bytes = line.text.toUtf8();
+            data += bytes;
+            // Every line but a last one that had none ends as it did; a new one with
+            // the file's line end.
+            data += line.end.isEmpty() && i + 1 < ini.lines.size() ? ini.lineEnd : line.end;
+        }
+        return data;
+    };
+    QByteArray data = compose();
+    // When the changed lines held the file's only bytes outside ASCII, their
+    // Windows-1250 bytes may happen to be valid UTF-8 ("KŐ”"), and the file would be
+    // read back as UTF-8, other text than was written: it turns to UTF-8 then.
+    if (ini.windows1250) {
+        const QByteArray body = data.mid(ini.bom.size());
+        if (QByteArrayView(body).isValidUtf8() && QString::fromUtf8(body) != decode(body, true)) {
+            ini.windows1250 = false;
+            for (IniLine &line : ini.lines)
+                line.bytes = QByteArray();
+            data = compose();
+        }
     }
     QSaveFile file(fileName);
     if (!file.open(QIODevice::WriteOnly))

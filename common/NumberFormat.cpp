@@ -87,6 +87,10 @@ QString FormatPlainNumber(const QVariant &value, bool integer)
     // 15 significant digits: what a double holds of a decimal number, without the
     // noise of binary fractions (38.4 * 612.9 is 23535.36, not 23535.359999999997).
     QString text = QString::number(number, 'g', 15);
+    // Never an exponent ("1e-06"), which no box takes back: the same digits written
+    // out (the 15-digit value reads back exactly, so its shortest form is those digits).
+    if (text.contains(u'e'))
+        text = QString::number(text.toDouble(), 'f', QLocale::FloatingPointShortest);
     text.replace(u'.', DisplayDecimalSeparator);
     return text;
 }
@@ -106,8 +110,7 @@ QString FormatEditNumber(const QVariant &value, const QString &mask, bool intege
         for (QChar c : mask.mid(maskPoint + 1))
             maskDecimals += IsDigitPlace(c) ? 1 : 0;
     }
-    if (shortest.contains(u'e', Qt::CaseInsensitive) || point < 0
-        || shortest.size() - point - 1 <= maskDecimals)
+    if (point < 0 || shortest.size() - point - 1 <= maskDecimals)
         return FormatMasked(value, mask);
     const double number = value.toDouble();
     QString text = FormatMasked(std::trunc(number), maskPoint < 0 ? mask : mask.left(maskPoint));

@@ -24,7 +24,8 @@ inline constexpr QChar DisplayDecimalSeparator = u',';
 QString FormatMasked(const QVariant &value, const QString &mask);
 
 // A number of a field without a display mask: an integer as its digits ("2018"), a
-// floating point number in its shortest form with a decimal comma ("1,125").
+// floating point number in its shortest form with a decimal comma ("1,125"), to 15
+// significant digits and never with an exponent ("0,000001").
 QString FormatPlainNumber(const QVariant &value, bool integer);
 
 // A number as an edit box shows it: the mask's grouping and at least its decimals,

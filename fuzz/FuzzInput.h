@@ -4,6 +4,10 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+
+// Shared pieces of the fuzz targets.
 
 // One fuzz input holding two files: a 32-bit little-endian length, the first file of
 // that length (cut to what there is), then the second file.
@@ -33,3 +37,13 @@ inline QByteArray JoinFuzzInput(const QByteArray &first, const QByteArray &secon
         input[i] = char((length >> (8 * i)) & 0xFF);
     return input + first + second;
 }
+
+// A property every input must keep; a broken one stops the run like a crash, so the
+// input is saved.
+#define FUZZ_REQUIRE(condition)                                                               \
+    do {                                                                                      \
+        if (!(condition)) {                                                                   \
+            std::fprintf(stderr, "%s:%d: property broken: %s\n", __FILE__, __LINE__, #condition); \
+            std::abort();                                                                     \
+        }                                                                                     \
+    } while (false)

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs the Debian packages Flottix needs to build, run and test.
+# Installs the Debian packages Flottix needs to build, run and test; `deps.sh fuzz`
+# adds clang and libFuzzer for the fuzz targets (scripts/fuzz.sh).
 # Quick when everything is already there: apt-get runs only for missing packages.
 set -euo pipefail
 
@@ -16,6 +17,10 @@ packages=(
   postgresql-15 libqt6sql6-psql
   sqlite3 desktop-file-utils appstream dpkg-dev file poppler-utils time
 )
+
+if [[ ${1:-} == fuzz ]]; then
+  packages+=(clang libfuzzer-14-dev)
+fi
 
 missing=()
 for p in "${packages[@]}"; do

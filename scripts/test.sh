@@ -1,11 +1,11 @@
 #!/usr/bin/env bash
 # Builds Flottix and runs every test offscreen. The tests of the PostgreSQL engine
 # run against a private server started here in a temporary folder and stopped at
-# the end.
+# the end. FLOTTIX_BUILD and the arguments are those of scripts/build.sh.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
-scripts/build.sh
+scripts/build.sh "$@"
 
 pg_dir=$(mktemp -d "${TMPDIR:-/tmp}/flottix-pg.XXXXXX")
 stop_server() {
@@ -16,5 +16,5 @@ trap stop_server EXIT
 FLOTTIX_TEST_PG=$("$root/scripts/pg-server.sh" start "$pg_dir")
 export FLOTTIX_TEST_PG
 
-cd build
+cd "${FLOTTIX_BUILD:-build}"
 QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j"$(nproc)"

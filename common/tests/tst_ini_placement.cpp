@@ -182,6 +182,9 @@ void TestIniPlacement::untouchedLinesKeptByteForByte_data()
         << QByteArray(cp1250).replace("\xFBr\xF5\r\n", "\xFBr\xF5\r\nNap=7\r\n");
     QTest::newRow("Windows-1250: the same value again leaves the file alone")
         << cp1250 << "Adatbazis" << "Utvonal" << QString("C:\\Flottíx\\Közös adat") << cp1250;
+    QTest::newRow("Windows-1250: a value whose bytes would read as UTF-8 turns the file to UTF-8")
+        << QByteArray("[Archiv]\r\nCimke=\xE1\r\n") << "Archiv" << "Cimke" << QString("KŐ”")
+        << QByteArray("[Archiv]\r\nCimke=K\xC5\x90\xE2\x80\x9D\r\n");
     QTest::newRow("the same value written differently leaves the line alone")
         << QByteArray("[Alapertek]\r\nBetumeret = 10 \r\n") << "Alapertek" << "Betumeret" << "10"
         << QByteArray("[Alapertek]\r\nBetumeret = 10 \r\n");

@@ -110,6 +110,15 @@ void TestNumbersDates::editText_data()
     QTest::newRow("product without noise") << QVariant(38.4 * 612.9) << DecimalMask << false << "23 535,36";
     QTest::newRow("year as it is") << QVariant(2018) << QString() << true << "2018";
     QTest::newRow("plain float comma") << QVariant(38.4) << QString() << false << "38,4";
+    // Very small and very large values are written out, as a box takes them back.
+    QTest::newRow("small decimals kept") << QVariant(0.000001) << DecimalMask << false << "0,000001";
+    QTest::newRow("negative small decimals kept") << QVariant(-0.000001) << DecimalMask << false << "-0,000001";
+    // (digits beyond the mask stand in front, ungrouped)
+    QTest::newRow("large float") << QVariant(1.5e20) << DecimalMask << false << "150000000000000 000 000,00";
+    QTest::newRow("plain small float") << QVariant(0.00001) << QString() << false << "0,00001";
+    QTest::newRow("plain large float") << QVariant(1.5e20) << QString() << false << "150000000000000000000";
+    QTest::newRow("plain float to 15 digits") << QVariant(8.80011476873942417e223) << QString() << false
+                                              << "880011476873942" + QString(209, u'0');
     QTest::newRow("null") << QVariant() << DecimalMask << false << "";
 }
 
@@ -121,8 +130,10 @@ void TestNumbersDates::editText()
     QFETCH(QString, text);
     QCOMPARE(FormatEditNumber(value, mask, integer), text);
     // What a box shows reads back as the same value (to the 15 digits a double holds).
-    if (!text.isEmpty())
+    if (!text.isEmpty()) {
         QVERIFY(qFuzzyCompare(ParseNumber(text, integer).toDouble(), value.toDouble()));
+        QCOMPARE(NumberValidator::Check(text, integer), QValidator::Acceptable);
+    }
 }
 
 void TestNumbersDates::parseDate_data()
