@@ -35,7 +35,8 @@ QString SqlQuoteEscaped(const QVariant &value)
     return QLatin1Char('\'') + text + QLatin1Char('\'');
 }
 
-QString BuildSearchFilter(const QString &fields, const QString &searchText, bool withAnd)
+QString BuildSearchFilter(const QString &fields, const QString &searchText, bool withAnd,
+                          const QString &likeOperator)
 {
     constexpr int maxFields = 15;
     constexpr int maxWords = 6;
@@ -61,7 +62,7 @@ QString BuildSearchFilter(const QString &fields, const QString &searchText, bool
             continue;
         QStringList pieces;
         for (const QString &field : fieldNames)
-            pieces.append(QLatin1Char('(') + field + QStringLiteral(" LIKE ")
+            pieces.append(QLatin1Char('(') + field + QLatin1Char(' ') + likeOperator + QLatin1Char(' ')
                           + SqlQuoteEscaped(QString(QLatin1Char('%') + word + QLatin1Char('%')))
                           + QLatin1Char(')'));
         groups.append(QLatin1Char('(') + pieces.join(QStringLiteral(" OR ")) + QLatin1Char(')'));

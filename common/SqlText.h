@@ -13,8 +13,10 @@ QString SqlQuoteEscaped(const QVariant &value);
 // A condition in which every word (token positions 1..6 of the text split at blanks;
 // commas and semicolons count as blanks) matches at least one of the ';'-separated
 // fields (at most 15) with LIKE '%word%'. Empty when the text has no such word.
-// With withAnd the condition is preceded by " AND ".
-QString BuildSearchFilter(const QString &fields, const QString &searchText, bool withAnd);
+// With withAnd the condition is preceded by " AND ". likeOperator is the engine's
+// word for a LIKE that ignores case (PostgreSQL's plain LIKE does not).
+QString BuildSearchFilter(const QString &fields, const QString &searchText, bool withAnd,
+                          const QString &likeOperator = QStringLiteral("LIKE"));
 
 // Replaces the first line whose upper-cased text starts with "ORDER" (at its very
 // first character) by "ORDER BY field;" (field in double quotes when quote is set).

@@ -486,14 +486,16 @@ void AppendByPosition(QSqlDatabase db, const QString &selectSql, const QVariantM
     QString select = selectSql.trimmed();
     while (select.endsWith(QLatin1Char(';')))
         select = select.chopped(1).trimmed();
-    // The schema of the database's own tables, named: a temporary view of the same
-    // name would hide an unqualified one.
+    Exec(db, QStringLiteral("INSERT INTO ") + OwnTable(db, def.name) + QLatin1Char(' ') + select, params);
+}
+
+QString OwnTable(QSqlDatabase db, const QString &table)
+{
+    const TableDef &def = KnownTable(table);
     QSqlQuery schema = Query(db, SqlDialect::CurrentSchema(SqlDialect::EngineOf(db)));
     if (!schema.next())
         throw DbError::fromSql(schema.lastError());
-    const QString target = QuoteIdentifier(schema.value(0).toString()) + QLatin1Char('.') + QuoteIdentifier(def.name);
-    schema.finish();
-    Exec(db, QStringLiteral("INSERT INTO ") + target + QLatin1Char(' ') + select, params);
+    return QuoteIdentifier(schema.value(0).toString()) + QLatin1Char('.') + QuoteIdentifier(def.name);
 }
 
 }  // namespace Database

@@ -100,6 +100,11 @@ QSqlQuery Query(QSqlDatabase db, const QString &sql, const QVariantMap &params =
 void AppendByPosition(QSqlDatabase db, const QString &selectSql, const QVariantMap &params,
                       const QString &table);
 
+// The database's own table, named with its schema ("main"."jarmu" on SQLite): a
+// temporary view of the same name hides the unqualified name. Throws DbError for a
+// table the schema does not know.
+QString OwnTable(QSqlDatabase db, const QString &table);
+
 }  // namespace Database
 
 // Executes a statement on the main connection; database errors pass to the caller

@@ -3,6 +3,7 @@
 #include "AppError.h"
 
 #include <QSqlError>
+#include <QStringList>
 
 // An error of the database engine; message() is the engine's own text, except for
 // the two kinds a user meets when several workstations share the database, which
@@ -29,10 +30,12 @@ public:
     // A failed engine call: the engine's own message when it gave one, else Qt's.
     static DbError fromSql(const QSqlError &error)
     {
-        // SQLite's SQLITE_BUSY (5) and SQLITE_LOCKED (6).
-        const QString code = error.nativeErrorCode();
-        const Kind kind = code == QLatin1String("5") || code == QLatin1String("6") ? Kind::Busy
-                                                                                   : Kind::Engine;
+        // SQLite's SQLITE_BUSY (5) and SQLITE_LOCKED (6); PostgreSQL's lock time-out
+        // (55P03), deadlock (40P01) and serialization failure (40001): another
+        // connection holds what this one needs, and trying again later helps.
+        static const QStringList busyCodes = {QStringLiteral("5"), QStringLiteral("6"), QStringLiteral("55P03"),
+                                              QStringLiteral("40P01"), QStringLiteral("40001")};
+        const Kind kind = busyCodes.contains(error.nativeErrorCode()) ? Kind::Busy : Kind::Engine;
         if (kind == Kind::Busy)
             return DbError(busyMessage(), kind);
         return DbError(error.databaseText().isEmpty() ? error.text() : error.databaseText(), kind);

@@ -242,7 +242,10 @@ bool DbTable::insertRowIntoTable(const QSqlRecord &values)
     const QString vehicleField = QStringLiteral("jarmu");
     if (m_def && m_def->name != vehicleField && m_def->field(vehicleField)
         && !IsBlank(values.value(vehicleField))) {
-        QSqlQuery vehicle = Database::Query(database(), QStringLiteral("SELECT 1 FROM jarmu WHERE jarmu=:jarmu"),
+        // Locked until the save ends, so that no deletion of the vehicle slips in.
+        QSqlQuery vehicle = Database::Query(database(),
+                                            QStringLiteral("SELECT 1 FROM jarmu WHERE jarmu=:jarmu")
+                                                + SqlDialect::ForShare(SqlDialect::EngineOf(database())),
                                             {{vehicleField, values.value(vehicleField)}});
         if (!vehicle.next()) {
             m_conflict = Conflict{VehicleDeletedMessage(), -1, {}, {}};
@@ -311,7 +314,10 @@ std::optional<QSqlRecord> DbTable::storedRow(const QSqlRecord &loaded)
     QSqlQuery query = Database::Query(database(),
                                       QStringLiteral("SELECT ") + fields.join(QLatin1Char(',')) + QStringLiteral(" FROM ")
                                           + QuoteIdentifier(m_def->name) + QStringLiteral(" WHERE ")
-                                          + conditions.join(QStringLiteral(" AND ")),
+                                          + conditions.join(QStringLiteral(" AND "))
+                                          // No other workstation writes the row between the
+                                          // comparison and this one's write.
+                                          + SqlDialect::ForUpdate(SqlDialect::EngineOf(database())),
                                       keys);
     if (!query.next())
         return std::nullopt;

@@ -90,7 +90,9 @@ QStringList SchemaPrerequisites(DbEngine engine)
 QStringList SessionSetup(DbEngine engine)
 {
     if (engine == DbEngine::PostgreSQL)
-        return {QStringLiteral("SET client_min_messages = warning")};
+        // A lock that another workstation holds is waited for as long as SQLite's
+        // busy time-out, then the statement fails with the busy message.
+        return {QStringLiteral("SET client_min_messages = warning"), QStringLiteral("SET lock_timeout = '5s'")};
     return {QStringLiteral("PRAGMA journal_mode=DELETE"), QStringLiteral("PRAGMA synchronous=FULL"),
             QStringLiteral("PRAGMA busy_timeout=5000")};
 }
@@ -141,6 +143,26 @@ QString CurrentSchema(DbEngine engine)
 {
     return engine == DbEngine::PostgreSQL ? QStringLiteral("SELECT current_schema()")
                                           : QStringLiteral("SELECT 'main'");
+}
+
+QString ForUpdate(DbEngine engine)
+{
+    return engine == DbEngine::PostgreSQL ? QStringLiteral(" FOR UPDATE") : QString();
+}
+
+QString ForShare(DbEngine engine)
+{
+    return engine == DbEngine::PostgreSQL ? QStringLiteral(" FOR SHARE") : QString();
+}
+
+QString CaseInsensitiveLike(DbEngine engine)
+{
+    return engine == DbEngine::PostgreSQL ? QStringLiteral("ILIKE") : QStringLiteral("LIKE");
+}
+
+QString TempSchema(DbEngine engine)
+{
+    return engine == DbEngine::PostgreSQL ? QStringLiteral("pg_temp") : QStringLiteral("temp");
 }
 
 QString LastInsertKey(DbEngine engine)

@@ -42,6 +42,15 @@ QString FieldNames(DbEngine engine);
 QString IndexNames(DbEngine engine);
 // The schema that holds the database's own tables (one row, one column).
 QString CurrentSchema(DbEngine engine);
+// The ending of a SELECT that locks the rows it reads until the transaction ends,
+// against writers (ForUpdate) or against deleting and changing them (ForShare). Empty
+// on SQLite, where a writing transaction holds the whole database already.
+QString ForUpdate(DbEngine engine);
+QString ForShare(DbEngine engine);
+// The operator of a LIKE that ignores case (SQLite's LIKE does for Latin letters).
+QString CaseInsensitiveLike(DbEngine engine);
+// The schema of this connection's temporary tables and views.
+QString TempSchema(DbEngine engine);
 // The AUTOINC key given to the last row this connection inserted (one row).
 QString LastInsertKey(DbEngine engine);
 // Moves the counter of table's AUTOINC field past the highest stored key, never

@@ -12,6 +12,7 @@
 #include "ProgramCatalogue.h"
 #include "ProgramListModel.h"
 #include "ShellOpen.h"
+#include "SqlDialect.h"
 #include "SqlText.h"
 
 #include <QAction>
@@ -259,7 +260,8 @@ void Tfrm_Programok::openField(const QString &field)
 void Tfrm_Programok::search(const QString &text)
 {
     RunGuarded([this, &text] {
-        ReplaceWhere(m_sql, BaseCondition + BuildSearchFilter(SearchFields, text, true), true);
+        const QString like = SqlDialect::CaseInsensitiveLike(SqlDialect::EngineOf(Database::Default()));
+        ReplaceWhere(m_sql, BaseCondition + BuildSearchFilter(SearchFields, text, true, like), true);
         openQuery(0);
     });
 }

@@ -3,6 +3,7 @@
 #include "Database.h"
 #include "GridUtils.h"
 #include "Schema.h"
+#include "SqlDialect.h"
 #include "Transaction.h"
 
 #include <QAbstractItemModel>
@@ -40,6 +41,10 @@ void DeleteVehicle(QSqlDatabase db, int vehicle)
 {
     Transaction transaction(db, Transaction::Lock::Immediate);
     const QVariantMap key{{QStringLiteral("jarmu"), vehicle}};
+    // The vehicle's row is locked first: a row of the vehicle that another workstation
+    // is saving right now is either in before the deletion or refused after it.
+    Database::Query(db, QStringLiteral("SELECT 1 FROM jarmu WHERE jarmu=:jarmu") + SqlDialect::ForUpdate(SqlDialect::EngineOf(db)),
+                    key);
     // The table names come from the fixed list above, never from outside input.
     for (const QString &table : VehicleDeleteTables())
         Database::Exec(db, QStringLiteral("DELETE FROM ") + table + QStringLiteral(" WHERE jarmu=:jarmu;"),

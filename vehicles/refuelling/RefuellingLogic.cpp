@@ -5,6 +5,7 @@
 #include "DbTable.h"
 #include "NumberFormat.h"
 #include "RowConflict.h"
+#include "SqlDialect.h"
 #include "Transaction.h"
 
 #include <QSqlQuery>
@@ -75,7 +76,11 @@ QVariant StoredOpeningReading(QSqlDatabase db, const QVariant &vehicle)
 
 QVariant StoredOdometer(QSqlDatabase db, const QVariant &vehicle)
 {
-    QSqlQuery query = Database::Query(db, QStringLiteral("SELECT kmora FROM jarmu WHERE jarmu=:jarmu"),
+    // Inside a save the vehicle's row stays locked until it ends: the saves of one
+    // vehicle's readings follow one another.
+    QSqlQuery query = Database::Query(db,
+                                      QStringLiteral("SELECT kmora FROM jarmu WHERE jarmu=:jarmu")
+                                          + SqlDialect::ForUpdate(SqlDialect::EngineOf(db)),
                                       {{QStringLiteral("jarmu"), vehicle}});
     if (!query.next())
         throw DbError(VehicleDeletedMessage(), DbError::Kind::Conflict);

@@ -324,9 +324,10 @@ void TestTotals::editedStatementsWorkForOneVehicle_data()
     QTest::newRow("WITH clause") << "ossz16.sql"
         << "WITH e AS (SELECT jarmu, SUM(ar) AS ar FROM egyeb WHERE datum BETWEEN :d1 AND :d2 GROUP BY jarmu)\n"
            "SELECT 4, jarmu.jarmu, 6, 'Egyéb költségek', COALESCE(e.ar, 0) FROM jarmu LEFT JOIN e USING (jarmu);";
-    // A statement that names the file's own table still adds no other vehicle's row.
+    // A statement that names the file's own table still adds no other vehicle's row
+    // ("<schema>" stands for the database's own schema, main on SQLite).
     QTest::newRow("main table named") << "ossz07.sql"
-        << "SELECT 3, jarmu, 0, 'Összes költség', NULL FROM main.jarmu;";
+        << "SELECT 3, jarmu, 0, 'Összes költség', NULL FROM <schema>.jarmu;";
 }
 
 // A user's edited statement file gives one vehicle the same rows as the whole
@@ -335,6 +336,7 @@ void TestTotals::editedStatementsWorkForOneVehicle()
 {
     QFETCH(QString, file);
     QFETCH(QString, text);
+    text.replace("<schema>.jarmu", Database::OwnTable(Database::Default(), "jarmu"));
     QTemporaryDir sql;
     CopyStatements(sql.path());
     const QString path = QDir(sql.path()).filePath(file);

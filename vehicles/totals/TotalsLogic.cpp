@@ -3,6 +3,7 @@
 #include "Database.h"
 #include "Globals.h"
 #include "Schema.h"
+#include "SqlDialect.h"
 #include "Transaction.h"
 
 #include <QDate>
@@ -119,15 +120,17 @@ void RebuildVehicleTotals(QSqlDatabase db, int vehicle, int year, const QString 
     // A temporary view of the same name hides each table behind its vehicle's rows for
     // this connection. The views are part of the transaction: dropped before the
     // commit, and gone with the rollback when a statement fails.
+    const QString tempSchema = SqlDialect::TempSchema(SqlDialect::EngineOf(db)) + QLatin1Char('.');
     Transaction transaction(db);
     for (const QString &table : tables) {
-        Database::Exec(db, QStringLiteral("CREATE TEMP VIEW %1 AS SELECT * FROM main.%1 WHERE %2")
-                               .arg(QuoteIdentifier(table), vehicleCondition));
+        Database::Exec(db, QStringLiteral("CREATE TEMP VIEW %1 AS SELECT * FROM %2 WHERE %3")
+                               .arg(QuoteIdentifier(table), Database::OwnTable(db, table), vehicleCondition));
     }
-    Database::Exec(db, QStringLiteral("DELETE FROM main.tmpossz WHERE ") + vehicleCondition);
+    Database::Exec(db, QStringLiteral("DELETE FROM ") + Database::OwnTable(db, QStringLiteral("tmpossz"))
+                           + QStringLiteral(" WHERE ") + vehicleCondition);
     // A statement that names a main table directly still adds no other vehicle's row.
     RunStatements(db, year, folder, vehicleCondition);
     for (const QString &table : tables)
-        Database::Exec(db, QStringLiteral("DROP VIEW temp.") + QuoteIdentifier(table));
+        Database::Exec(db, QStringLiteral("DROP VIEW ") + tempSchema + QuoteIdentifier(table));
     transaction.commit();
 }
