@@ -12,6 +12,9 @@
 #include <QSqlQuery>
 #include <QUuid>
 
+#include <cstdio>
+#include <cstdlib>
+
 namespace {
 
 // Where the test folders go: a memory file system when the machine has one.
@@ -48,7 +51,26 @@ DbLocation ServerLocation()
     return location;
 }
 
+constexpr const char *EngineVariable = "FLOTTIX_TEST_ENGINE";
+
+// A PostgreSQL run of a test program with no server to run on is skipped as a whole,
+// before the first test: every bed would fail the same way.
+[[maybe_unused]] const bool ServerChecked = [] {
+    const QString unavailable = TestBed::Unavailable(TestBed::RunEngine());
+    if (unavailable.isEmpty())
+        return true;
+    std::fprintf(stderr, "SKIP: %s\n", qPrintable(unavailable));
+    std::exit(TestBed::SkipExitCode);
+}();
+
 }  // namespace
+
+DbEngine TestBed::RunEngine()
+{
+    return qEnvironmentVariable(EngineVariable).compare(QLatin1String("PostgreSQL"), Qt::CaseInsensitive) == 0
+        ? DbEngine::PostgreSQL
+        : DbEngine::SQLite;
+}
 
 QString TestBed::Unavailable(DbEngine engine)
 {

@@ -19,12 +19,16 @@
 // own on disk. Passwords are hashed at a low cost while it lives.
 // On PostgreSQL the database is a new one on the test server (FLOTTIX_TEST_PG, as
 // scripts/test.sh starts it), empty with WithoutDatabase; it is dropped at the end.
+// A bed made without naming its engine takes the test run's engine: PostgreSQL when
+// FLOTTIX_TEST_ENGINE is "PostgreSQL" (CTest's "_pg" twin of a test program sets it),
+// SQLite otherwise. A PostgreSQL run without a test server ends at start with CTest's
+// skip code.
 class TestBed
 {
 public:
     enum class Start { WithDatabase, WithoutDatabase };
 
-    explicit TestBed(Start start = Start::WithDatabase, DbEngine engine = DbEngine::SQLite);
+    explicit TestBed(Start start = Start::WithDatabase, DbEngine engine = RunEngine());
     ~TestBed();
     TestBed(const TestBed &) = delete;
     TestBed &operator=(const TestBed &) = delete;
@@ -32,6 +36,10 @@ public:
     // Why the tests of engine cannot run here; empty when they can. A test of the
     // engine skips with this text.
     static QString Unavailable(DbEngine engine);
+    // The engine of this test run (FLOTTIX_TEST_ENGINE).
+    static DbEngine RunEngine();
+    // The exit code by which CTest counts a test program as skipped.
+    static constexpr int SkipExitCode = 77;
 
     bool isValid() const { return m_dir.isValid() && m_serverError.isEmpty(); }
     // Why the bed is not valid (the test server's error), for the failure message.
