@@ -210,10 +210,8 @@ private slots:
     void occupiedTargetRefused();
     void failureMidwayLeavesNoTarget_data();
     void failureMidwayLeavesNoTarget();
-    void unstorableRowRollsBack();
-    void changedValueIsAMismatch();
-    void sourceStructureDiffers_data();
-    void sourceStructureDiffers();
+    void changedSourceRefused_data();
+    void changedSourceRefused();
     void checksumCanonical();
 
 private:
@@ -444,69 +442,37 @@ void TestTransfer::failureMidwayLeavesNoTarget()
     QCOMPARE(TablesOf(target).size(), Schema().size());
 }
 
-// A row the server refuses (a text longer than its field, which SQLite keeps): the
-// message names the table, the server database stays without tables.
-void TestTransfer::unstorableRowRollsBack()
-{
-    requireServer();
-    const DbLocation source = sqlite("forras");
-    CreateSource(source.folder);
-    {
-        QSqlDatabase db = Database::Open(source.folder, SourceConnection);
-        Database::Exec(db, "UPDATE jarmu SET rendszam = 'ABC-123-TÚL-HOSSZÚ' WHERE jarmu = :k", {{"k", HighestKey}});
-    }
-    Database::Close(SourceConnection);
-    JobRecorder progress;
-    try {
-        TransferDatabase(source, m_bed->location(), progress);
-        QFAIL("a row too long was stored");
-    } catch (const AppError &e) {
-        QVERIFY2(e.message().contains("„jarmu” tábla adatai nem írhatók"), qPrintable(e.message()));
-        QVERIFY(e.message().contains("A cél adatbázisba nem került semmi, a forrás nem változott."));
-    }
-    QCOMPARE(TablesOf(m_bed->location()), QStringList());
-}
-
-// A value the server stores otherwise than the source holds it (a date SQLite keeps as
-// typed) compares unequal: nothing is committed, the table is named.
-void TestTransfer::changedValueIsAMismatch()
-{
-    requireServer();
-    const DbLocation source = sqlite("forras");
-    CreateSource(source.folder);
-    {
-        QSqlDatabase db = Database::Open(source.folder, SourceConnection);
-        Database::Exec(db, "UPDATE fogyaszt SET datum = '2018-5-4' WHERE fogyaszt = :k", {{"k", HighestKey}});
-    }
-    Database::Close(SourceConnection);
-    JobRecorder progress;
-    try {
-        TransferDatabase(source, m_bed->location(), progress);
-        QFAIL("a changed value was committed");
-    } catch (const AppError &e) {
-        QVERIFY2(e.message().startsWith("Az áttöltött adatok eltérnek a forrástól:\r\nfogyaszt: forrás 24 sor ("),
-                 qPrintable(e.message()));
-        QCOMPARE(e.message().count("\r\n"), 2);
-    }
-    QCOMPARE(TablesOf(m_bed->location()), QStringList());
-}
-
-void TestTransfer::sourceStructureDiffers_data()
+void TestTransfer::changedSourceRefused_data()
 {
     QTest::addColumn<QString>("change");
+    QTest::addColumn<bool>("server");
     QTest::addColumn<QString>("message");
-    QTest::newRow("older version") << "ALTER TABLE jarmu DROP COLUMN tartozek"
-                                   << "A forrás adatbázis „jarmu” táblájából hiányzik a következő mező: tartozek";
-    QTest::newRow("unknown field") << "ALTER TABLE benzin ADD COLUMN kedvezmeny REAL"
+    // A row the server refuses: a text longer than its field, which SQLite keeps.
+    QTest::newRow("row the server refuses")
+        << "UPDATE jarmu SET rendszam = 'ABC-123-TÚL-HOSSZÚ' WHERE jarmu = 2100000000" << true
+        << "Az áttöltés nem sikerült: a(z) „jarmu” tábla adatai nem írhatók a cél adatbázisba.\r\n";
+    // A value the server stores otherwise than the source holds it (a date SQLite
+    // keeps as typed): the tables compare unequal.
+    QTest::newRow("value changed on the way")
+        << "UPDATE fogyaszt SET datum = '2018-5-4' WHERE fogyaszt = 2100000000" << true
+        << "Az áttöltött adatok eltérnek a forrástól:\r\nfogyaszt: forrás 24 sor (";
+    // Tables that are not the program's would lose data: refused before anything.
+    QTest::newRow("older version") << "ALTER TABLE jarmu DROP COLUMN tartozek" << false
+                                   << "A forrás adatbázis „jarmu” táblájából hiányzik a következő mező: tartozek\r\n";
+    QTest::newRow("unknown field") << "ALTER TABLE benzin ADD COLUMN kedvezmeny REAL" << false
                                    << "A forrás adatbázis „benzin” táblájában a program számára ismeretlen mező van: "
-                                      "kedvezmeny";
+                                      "kedvezmeny\r\n";
 }
 
-// A source whose tables are not the program's would lose data: refused before anything.
-void TestTransfer::sourceStructureDiffers()
+// A source the move cannot carry as it is: the message names the table, the target
+// stays without tables (no file), nothing is committed.
+void TestTransfer::changedSourceRefused()
 {
     QFETCH(QString, change);
+    QFETCH(bool, server);
     QFETCH(QString, message);
+    if (server)
+        requireServer();
     const DbLocation source = sqlite("forras");
     CreateSource(source.folder);
     {
@@ -514,15 +480,20 @@ void TestTransfer::sourceStructureDiffers()
         Database::Exec(db, change);
     }
     Database::Close(SourceConnection);
-    const DbLocation target = sqlite("cel");
+    const DbLocation target = server ? m_bed->location() : sqlite("cel");
     JobRecorder progress;
     try {
         TransferDatabase(source, target, progress);
-        QFAIL("a source of another structure was moved");
+        QFAIL("the move went through");
     } catch (const AppError &e) {
         QVERIFY2(e.message().startsWith(message), qPrintable(e.message()));
+        if (server)
+            QVERIFY(e.message().endsWith("\r\nA cél adatbázisba nem került semmi, a forrás nem változott."));
     }
-    QVERIFY(!QFileInfo::exists(target.folder));
+    if (server)
+        QCOMPARE(TablesOf(target), QStringList());
+    else
+        QVERIFY(!QFileInfo::exists(target.folder));
 }
 
 // The canonical form: the same values give the same checksum whatever Qt's type; NULL
