@@ -30,10 +30,15 @@ Tfrm_UpdAttoltes::Tfrm_UpdAttoltes(DbEngine targetEngine, const DbLocation &sour
     if (auto *engine = m_target->findChild<QComboBox *>(QStringLiteral("cbMotor")))
         engine->setEnabled(false);
 
-    auto *sourceBox = new QGroupBox(QStringLiteral("Honnan (forrás)"), this);
-    (new QVBoxLayout(sourceBox))->addWidget(m_source);
-    auto *targetBox = new QGroupBox(QStringLiteral("Hová (cél)"), this);
-    (new QVBoxLayout(targetBox))->addWidget(m_target);
+    const auto boxOf = [this](const QString &title, DbConnectionFields *fields) {
+        auto *box = new QGroupBox(title, this);
+        auto *layout = new QVBoxLayout(box);
+        layout->addWidget(fields);
+        layout->addStretch();
+        return box;
+    };
+    QGroupBox *sourceBox = boxOf(QStringLiteral("Honnan (forrás)"), m_source);
+    QGroupBox *targetBox = boxOf(QStringLiteral("Hová (cél)"), m_target);
 
     auto *note = new QLabel(targetEngine == DbEngine::PostgreSQL
                                 ? QStringLiteral("A cél egy már létrehozott, üres adatbázis a kiszolgálón.")
@@ -50,15 +55,15 @@ Tfrm_UpdAttoltes::Tfrm_UpdAttoltes(DbEngine targetEngine, const DbLocation &sour
     rule->setWordWrap(true);
 
     auto *boxes = new QHBoxLayout;
-    boxes->addWidget(sourceBox, 1, Qt::AlignTop);
-    boxes->addWidget(targetBox, 1, Qt::AlignTop);
+    boxes->addWidget(sourceBox, 1);
+    boxes->addWidget(targetBox, 1);
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(boxes);
     layout->addWidget(note);
     layout->addWidget(rule);
     const OkCancelButtons buttons = AddOkCancelRow(this, layout);
     buttons.ok->setText(QStringLiteral("Áttöltés"));
-    setMinimumWidth(720);
+    setMinimumWidth(860);
 }
 
 QString Tfrm_UpdAttoltes::Caption(DbEngine targetEngine)

@@ -7,6 +7,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -46,6 +47,7 @@ Tfrm_UpdAttoltesEredmeny::Tfrm_UpdAttoltesEredmeny(const DbLocation &source, con
     grid->setObjectName(QStringLiteral("grdEredmeny"));
     grid->setHorizontalHeaderLabels(headers);
     grid->verticalHeader()->hide();
+    grid->verticalHeader()->setDefaultSectionSize(grid->fontMetrics().height() + 6);
     grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grid->setSelectionBehavior(QAbstractItemView::SelectRows);
     grid->setFont(font());
@@ -83,7 +85,15 @@ Tfrm_UpdAttoltesEredmeny::Tfrm_UpdAttoltesEredmeny(const DbLocation &source, con
     layout->addWidget(summary);
     layout->addWidget(grid, 1);
     layout->addLayout(buttons);
-    resize(760, 560);
+    // Every table in sight where the screen has room for them.
+    int height = grid->horizontalHeader()->sizeHint().height() + 2 * grid->frameWidth();
+    for (int row = 0; row < grid->rowCount(); ++row)
+        height += grid->rowHeight(row);
+    grid->setMinimumHeight(qMin(height, 560));
+    int width = 2 * grid->frameWidth() + grid->verticalScrollBar()->sizeHint().width();
+    for (int column = 0; column < grid->columnCount(); ++column)
+        width += grid->columnWidth(column);
+    grid->setMinimumWidth(width);
 }
 
 QString Tfrm_UpdAttoltesEredmeny::Summary(const DbLocation &source, const DbLocation &target,
