@@ -184,10 +184,8 @@ TableChecksum ReadInKeyOrder(QSqlDatabase db, const TableDef &def,
     return result;
 }
 
-// Copies the rows of def from source into the table of target (created already) and
-// returns the checksum of what was read.
-TableChecksum CopyRows(QSqlDatabase source, QSqlDatabase target, const TableDef &def,
-                       const std::function<void(int)> &rowsRead)
+// "INSERT INTO table (<the schema's fields>) VALUES (?, ...), ..." for rows rows.
+QString InsertSql(const TableDef &def, int rows)
 {
     QStringList names;
     QStringList marks;
@@ -195,18 +193,54 @@ TableChecksum CopyRows(QSqlDatabase source, QSqlDatabase target, const TableDef 
         names.append(QuoteIdentifier(field.name));
         marks.append(QStringLiteral("?"));
     }
-    QSqlQuery insert(target);
-    if (!insert.prepare(QStringLiteral("INSERT INTO ") + QuoteIdentifier(def.name) + QStringLiteral(" (")
-                        + names.join(QLatin1Char(',')) + QStringLiteral(") VALUES (") + marks.join(QLatin1Char(','))
-                        + QLatin1Char(')')))
-        throw DbError::fromSql(insert.lastError());
-    const auto write = [&insert, &def](const QSqlQuery &row) {
-        for (int i = 0; i < def.fields.size(); ++i)
-            insert.bindValue(i, ValueToStore(row, i));
-        if (!insert.exec())
-            throw DbError::fromSql(insert.lastError());
+    const QString row = QLatin1Char('(') + marks.join(QLatin1Char(',')) + QLatin1Char(')');
+    QStringList values;
+    for (int i = 0; i < rows; ++i)
+        values.append(row);
+    return QStringLiteral("INSERT INTO ") + QuoteIdentifier(def.name) + QStringLiteral(" (")
+        + names.join(QLatin1Char(',')) + QStringLiteral(") VALUES ") + values.join(QLatin1Char(','));
+}
+
+// Values bound by one statement of the copy: the rows go in groups, one round trip to a
+// server for each (well below the engines' limits of bound values).
+constexpr int ValuesPerInsert = 2000;
+
+// Copies the rows of def from source into the table of target (created already) and
+// returns the checksum of what was read.
+TableChecksum CopyRows(QSqlDatabase source, QSqlDatabase target, const TableDef &def,
+                       const std::function<void(int)> &rowsRead)
+{
+    const int fields = int(def.fields.size());
+    const int groupRows = qMax(1, ValuesPerInsert / fields);
+    QVariantList pending;
+    pending.reserve(groupRows * fields);
+    // The statement of a whole group, prepared when the first group is full; the rows
+    // left at the end get one of their own.
+    QSqlQuery group(target);
+    bool groupPrepared = false;
+    const auto insert = [&](QSqlQuery &query, bool prepared) {
+        if (!prepared && !query.prepare(InsertSql(def, int(pending.size()) / fields)))
+            throw DbError::fromSql(query.lastError());
+        for (int i = 0; i < pending.size(); ++i)
+            query.bindValue(i, pending.at(i));
+        if (!query.exec())
+            throw DbError::fromSql(query.lastError());
+        pending.clear();
     };
-    return ReadInKeyOrder(source, def, write, rowsRead);
+    const auto collect = [&](const QSqlQuery &row) {
+        for (int i = 0; i < fields; ++i)
+            pending.append(ValueToStore(row, i));
+        if (pending.size() == groupRows * fields) {
+            insert(group, groupPrepared);
+            groupPrepared = true;
+        }
+    };
+    const TableChecksum read = ReadInKeyOrder(source, def, collect, rowsRead);
+    if (!pending.isEmpty()) {
+        QSqlQuery rest(target);
+        insert(rest, false);
+    }
+    return read;
 }
 
 // The source's tables that the schema knows, in the schema's order. A table whose

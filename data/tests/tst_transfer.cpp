@@ -4,6 +4,7 @@
 #include "JobRecorder.h"
 #include "Schema.h"
 #include "TestBed.h"
+#include "Transaction.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -83,6 +84,15 @@ void InsertFixture(QSqlDatabase db)
                                    + marks.join(',') + ")",
                            values);
         }
+    }
+    // A table of many rows: copied in several groups and read in several chunks.
+    {
+        Transaction transaction(db);
+        for (int i = 0; i < 2500; ++i)
+            Database::Exec(db, "INSERT INTO utnyilv (utnyilv, jarmu, datum, kihez, km) VALUES (:k, :j, :d, :n, :km)",
+                           {{"k", 3000000 + i}, {"j", i % 7}, {"d", QDate(2018, 5, 14).addDays(i)},
+                            {"n", QString("Ügyfél %1").arg(i)}, {"km", i * 13}});
+        transaction.commit();
     }
     // A key given and deleted since: a moved database must not give it again.
     Database::Exec(db, "INSERT INTO fogyaszt (fogyaszt, jarmu) VALUES (:k, 1)", {{"k", HighestKey + 50}});
@@ -294,6 +304,7 @@ void TestTransfer::sqliteToPostgresAndBack()
     }
     QCOMPARE(original.value("fogyaszt").rows, qint64(FixtureRows));
     QCOMPARE(original.value("jarmutip").rows, qint64(0));
+    QCOMPARE(original.value("utnyilv").rows, qint64(FixtureRows + 2500));
 
     // Row by row, with the types Qt reads (both are SQLite files).
     QMap<QString, QStringList> a;
