@@ -225,12 +225,19 @@ void Tfrm_UpdMain::runTransfer(DbEngine targetEngine)
     if (targetEngine == DbEngine::SQLite)
         target.folder.clear();
     DbLocation source = targetEngine == DbEngine::PostgreSQL ? file : server;
+    TransferChoice &choice = m_transferChoices[targetEngine == DbEngine::PostgreSQL ? 1 : 0];
+    if (choice.typed) {
+        source = choice.source;
+        target = choice.target;
+    }
     {
         Tfrm_UpdAttoltes dialog(targetEngine, source, target, this);
-        if (!m_askTransfer(dialog))
+        const bool accepted = m_askTransfer(dialog);
+        choice = {true, dialog.source(), dialog.target()};
+        if (!accepted)
             return;
-        source = dialog.source();
-        target = dialog.target();
+        source = choice.source;
+        target = choice.target;
     }
     if (!AskYesNo(QStringLiteral("Az adatbázis áttöltése\r\ninnen: %1\r\nide: %2\r\nFolytatja?")
                       .arg(QDir::toNativeSeparators(source.displayName()), QDir::toNativeSeparators(target.displayName())),

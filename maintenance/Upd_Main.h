@@ -66,4 +66,12 @@ private:
     QPlainTextEdit *m_help;
     FolderPicker m_pickFolder;
     TransferAsker m_askTransfer;
+    // What was typed for the last move of each target engine: asked again with it.
+    struct TransferChoice
+    {
+        bool typed = false;
+        DbLocation source;
+        DbLocation target;
+    };
+    TransferChoice m_transferChoices[2];
 };

@@ -445,6 +445,16 @@ void TestUpdWindow::transferRefusedOrCancelled()
     QVERIFY(!QFileInfo::exists(m_bed->filePath("Uj")));
     QCOMPARE(checksums(DbLocation::SQLiteFolder(m_data)), before);
     QCOMPARE(Child<QLabel>(&window, "lblStatus")->text(), QString());
+
+    // Asked again, the dialog holds what was typed.
+    DbLocation asked;
+    window.setTransferAsker([&](Tfrm_UpdAttoltes &dialog) {
+        asked = dialog.target();
+        return false;
+    });
+    Child<QPushButton>(&window, "btnAttoltesSqlite")->click();
+    QCOMPARE(asked.engine, DbEngine::SQLite);
+    QCOMPARE(asked.folder, target.isEmpty() ? QString() : m_bed->filePath(target));
 }
 
 QTEST_MAIN(TestUpdWindow)
