@@ -165,18 +165,6 @@ QString LastInsertKey(DbEngine engine)
                                           : QStringLiteral("SELECT last_insert_rowid()");
 }
 
-QString AdvanceAutoKey(DbEngine engine, const QString &table, const QString &field)
-{
-    // SQLite's AUTOINCREMENT counter follows every key written, given or not.
-    if (engine != DbEngine::PostgreSQL)
-        return QString();
-    return QStringLiteral(
-               "SELECT setval(pg_get_serial_sequence(:table, :field), s.m) "
-               "FROM (SELECT MAX(%1) AS m FROM %2) s "
-               "WHERE s.m > COALESCE(pg_sequence_last_value(CAST(pg_get_serial_sequence(:table, :field) AS regclass)), 0)")
-        .arg(QuoteIdentifier(field), QuoteIdentifier(table));
-}
-
 QString AutoKeyCounter(DbEngine engine)
 {
     if (engine == DbEngine::PostgreSQL)
@@ -197,6 +185,18 @@ QStringList RaiseAutoKey(DbEngine engine)
     return {QStringLiteral("INSERT INTO sqlite_sequence (name, seq) SELECT :table, :value "
                            "WHERE NOT EXISTS (SELECT 1 FROM sqlite_sequence WHERE name = :table)"),
             QStringLiteral("UPDATE sqlite_sequence SET seq = :value WHERE name = :table AND seq < :value")};
+}
+
+QString AdvanceAutoKey(DbEngine engine, const QString &table, const QString &field)
+{
+    // SQLite's AUTOINCREMENT counter follows every key written, given or not.
+    if (engine != DbEngine::PostgreSQL)
+        return QString();
+    return QStringLiteral(
+               "SELECT setval(pg_get_serial_sequence(:table, :field), s.m) "
+               "FROM (SELECT MAX(%1) AS m FROM %2) s "
+               "WHERE s.m > COALESCE(pg_sequence_last_value(CAST(pg_get_serial_sequence(:table, :field) AS regclass)), 0)")
+        .arg(QuoteIdentifier(field), QuoteIdentifier(table));
 }
 
 }  // namespace SqlDialect
