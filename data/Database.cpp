@@ -134,7 +134,8 @@ QString ServerOptions(const DbLocation &location)
 }
 
 // Connects to the server of location under connectionName. The password, when the
-// server asks for one, comes from ~/.pgpass through libpq.
+// server asks for one, is the one typed for this run, else libpq takes it from
+// ~/.pgpass. It goes to the driver only, never into a message.
 QSqlDatabase OpenServerConnection(const DbLocation &location, const QString &connectionName)
 {
     RequireDriver(DbEngine::PostgreSQL);
@@ -151,6 +152,8 @@ QSqlDatabase OpenServerConnection(const DbLocation &location, const QString &con
         db.setPort(location.port);
         db.setDatabaseName(location.database);
         db.setUserName(location.user);
+        if (!location.password.isEmpty())
+            db.setPassword(location.password);
         db.setConnectOptions(options);
         if (db.open())
             return Prepared(db, connectionName);
