@@ -1,6 +1,7 @@
 #include "Upd_Main.h"
 
 #include "AppError.h"
+#include "Database.h"
 #include "DatabaseTransfer.h"
 #include "DbSettings.h"
 #include "Folders.h"
@@ -8,6 +9,7 @@
 #include "IndexMaintenance.h"
 #include "Ini.h"
 #include "Messages.h"
+#include "OpenWithPassword.h"
 #include "ParadoxImport.h"
 #include "Upd_Attoltes.h"
 #include "Upd_AttoltesEredmeny.h"
@@ -37,6 +39,17 @@ QString defaultPicker(QWidget *parent, const QString &title, const QString &curr
 bool defaultTransferAsker(Tfrm_UpdAttoltes &dialog)
 {
     return dialog.exec() == QDialog::Accepted;
+}
+
+// Whether location can be reached, its password asked when the server wants one;
+// false when the user cancelled the question. Throws DbError for other failures.
+bool ConnectWithPassword(DbLocation &location)
+{
+    const QString probe = QStringLiteral("FlottixUpdProbe");
+    const bool connected = OpenWithPassword(
+        location, [&probe](const DbLocation &target) { return Database::Connect(target, probe); }, AskDbPassword);
+    Database::Close(probe);
+    return connected;
 }
 }  // namespace
 
@@ -245,6 +258,12 @@ void Tfrm_UpdMain::runTransfer(DbEngine targetEngine)
         return;
     QList<TransferredTable> tables;
     try {
+        // A server that wants a password not found in ~/.pgpass gets it asked here; it
+        // stays in memory for this run.
+        for (DbLocation *location : {&source, &target}) {
+            if (location->engine == DbEngine::PostgreSQL && !ConnectWithPassword(*location))
+                return;
+        }
         tables = TransferDatabase(source, target, *this);
     } catch (const AppError &e) {
         finishJob();
