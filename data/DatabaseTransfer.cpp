@@ -491,5 +491,13 @@ QList<TransferredTable> TransferDatabase(const DbLocation &source, const DbLocat
     to.complete();
     reading.commit();
     progress.status(QString());
+    QStringList unknown;
+    for (const QString &table : Database::TableNames(from)) {
+        if (!FindTable(table))
+            unknown.append(table);
+    }
+    if (!unknown.isEmpty())
+        progress.info(QStringLiteral("A forrás adatbázis következő tábláit a program nem ismeri, ezek nem kerültek át: ")
+                      + unknown.join(QStringLiteral(", ")));
     return results;
 }

@@ -52,6 +52,8 @@ struct TransferredTable
 // a Hungarian message when the target is not empty, the source cannot be read or
 // differs from the schema, a row cannot be stored or a table compares unequal; the
 // target is then left as it was (no file, no table). The source is opened read-only.
+// Tables of the source that the schema does not know stay behind; progress.info names
+// them at the end.
 QList<TransferredTable> TransferDatabase(const DbLocation &source, const DbLocation &target,
                                          JobProgress &progress);
 

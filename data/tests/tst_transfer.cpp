@@ -147,14 +147,16 @@ QString FileState(const QString &path)
         + QString::number(QFileInfo(path).lastModified().toMSecsSinceEpoch());
 }
 
-// The checksum of every table of location.
+// The checksum of every table of location that the schema knows.
 QMap<QString, TableChecksum> Checksums(const DbLocation &location)
 {
     QMap<QString, TableChecksum> sums;
     {
         QSqlDatabase db = Database::Connect(location, CheckConnection);
-        for (const QString &table : Database::TableNames(db))
-            sums.insert(table, ChecksumTable(db, *FindTable(table)));
+        for (const QString &table : Database::TableNames(db)) {
+            if (const TableDef *def = FindTable(table))
+                sums.insert(table, ChecksumTable(db, *def));
+        }
     }
     Database::Close(CheckConnection);
     return sums;
@@ -339,10 +341,19 @@ void TestTransfer::sqliteToSqlite()
     const DbLocation source = sqlite("forras");
     const DbLocation target = sqlite("uj/mappa");
     CreateSource(source.folder);
+    // A table of the user's own: not the program's, it stays behind and is named.
+    {
+        QSqlDatabase db = Database::Open(source.folder, SourceConnection);
+        Database::Exec(db, "CREATE TABLE sajat (a TEXT)");
+    }
+    Database::Close(SourceConnection);
     JobRecorder progress;
     const QList<TransferredTable> results = TransferDatabase(source, target, progress);
     QCOMPARE(results.size(), Schema().size());
+    QCOMPARE(progress.infos, QStringList{"A forrás adatbázis következő tábláit a program nem ismeri, ezek nem "
+                                         "kerültek át: sajat"});
     QCOMPARE(Checksums(target).keys(), Checksums(source).keys());
+    QCOMPARE(TablesOf(target).size(), Schema().size());
     for (const TransferredTable &table : results)
         QVERIFY2(table.equal(), qPrintable(table.table));
     // Only the database file: nothing of the building left beside it.
