@@ -278,7 +278,11 @@ void TestTransfer::sqliteToPostgresAndBack()
 
     JobRecorder back;
     const QList<TransferredTable> home = TransferDatabase(server, second, back);
-    QCOMPARE(Checksums(server).keys(), onServer.keys());
+    // The server, now the source, is as it was.
+    const QMap<QString, TableChecksum> serverAfter = Checksums(server);
+    QCOMPARE(serverAfter.keys(), onServer.keys());
+    for (const QString &table : onServer.keys())
+        QCOMPARE(serverAfter.value(table).sha256, onServer.value(table).sha256);
 
     QStringList all;
     for (const TableDef &def : Schema())
