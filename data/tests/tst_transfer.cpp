@@ -207,6 +207,13 @@ private:
 
 }  // namespace
 
+// Cases with a server skip without the test server (FLOTTIX_TEST_PG).
+#define REQUIRE_SERVER() \
+    do { \
+        if (!m_server) \
+            QSKIP(qPrintable(TestBed::Unavailable(DbEngine::PostgreSQL))); \
+    } while (false)
+
 class TestTransfer : public QObject
 {
     Q_OBJECT
@@ -227,7 +234,6 @@ private slots:
     void checksumCanonical();
 
 private:
-    void requireServer();
     DbLocation sqlite(const QString &name) const { return DbLocation::SQLiteFolder(m_bed->filePath(name)); }
 
     std::unique_ptr<TestBed> m_bed;
@@ -250,18 +256,12 @@ void TestTransfer::cleanup()
     m_bed.reset();
 }
 
-void TestTransfer::requireServer()
-{
-    if (!m_server)
-        QSKIP(qPrintable(TestBed::Unavailable(DbEngine::PostgreSQL)));
-}
-
 // SQLite → PostgreSQL → SQLite: every table arrives with its keys and values, compares
 // equal by count, checksum and row by row, and the key counters go on where the source
 // left them.
 void TestTransfer::sqliteToPostgresAndBack()
 {
-    requireServer();
+    REQUIRE_SERVER();
     const DbLocation first = sqlite("elso");
     const DbLocation server = m_bed->location();
     const DbLocation second = sqlite("masodik");
@@ -395,7 +395,7 @@ void TestTransfer::occupiedTargetRefused()
 {
     QFETCH(bool, server);
     if (server)
-        requireServer();
+        REQUIRE_SERVER();
     const DbLocation source = sqlite("forras");
     CreateSource(source.folder);
     const DbLocation target = server ? m_bed->location() : sqlite("cel");
@@ -437,7 +437,7 @@ void TestTransfer::failureMidwayLeavesNoTarget()
     QFETCH(bool, server);
     QFETCH(bool, folderExists);
     if (server)
-        requireServer();
+        REQUIRE_SERVER();
     const DbLocation source = sqlite("forras");
     CreateSource(source.folder);
     const QString before = FileState(Database::FilePath(source.folder));
@@ -498,7 +498,7 @@ void TestTransfer::changedSourceRefused()
     QFETCH(bool, server);
     QFETCH(QString, message);
     if (server)
-        requireServer();
+        REQUIRE_SERVER();
     const DbLocation source = sqlite("forras");
     CreateSource(source.folder);
     {
