@@ -1,5 +1,7 @@
 #pragma once
 
+#include "DbLocation.h"
+
 #include <QRect>
 #include <QString>
 
@@ -12,7 +14,10 @@ struct AppState
     QString ProgramFolder;   // folder of the running executable, case kept
     QString BaseFolder;      // folder of the INI file and the default data folders
     QString IniFileName;     // BaseFolder + "/Flottix.ini"
-    QString DatabaseFolder;  // folder of the database file
+    QString DatabaseFolder;  // folder of the database file (SQLite)
+    // The engine and the server of the configured database (its folder is
+    // DatabaseFolder); the password in it is one typed at start, memory only.
+    DbLocation DatabaseServer;
     QString HtmlFolder;      // HTML export folder
     QString BackupFolder;    // archive folder
 
@@ -32,6 +37,20 @@ struct AppState
 
     // window name + "." + action name of the last action run anywhere.
     QString LastAction;
+
+    // The configured database: DatabaseServer with DatabaseFolder as its folder.
+    DbLocation databaseLocation() const
+    {
+        DbLocation location = DatabaseServer;
+        location.folder = DatabaseFolder;
+        return location;
+    }
+    void setDatabaseLocation(const DbLocation &location)
+    {
+        DatabaseServer = location;
+        DatabaseServer.folder.clear();
+        DatabaseFolder = location.folder;
+    }
 };
 
 // The one instance of the process-wide values.

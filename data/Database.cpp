@@ -58,6 +58,13 @@ const TableDef &KnownTable(const QString &table)
     return *def;
 }
 
+// The AUTOINC field that alone is the table's key; null when there is none.
+const FieldDef *AutoKeyField(const TableDef &def)
+{
+    const FieldDef *key = def.key.size() == 1 ? def.field(def.key.first()) : nullptr;
+    return key && key->type == FieldType::AutoInc ? key : nullptr;
+}
+
 void RequireDriver(DbEngine engine)
 {
     const QString driver = SqlDialect::DriverName(engine);
@@ -127,7 +134,8 @@ QString ServerOptions(const DbLocation &location)
 }
 
 // Connects to the server of location under connectionName. The password, when the
-// server asks for one, comes from ~/.pgpass through libpq.
+// server asks for one, is the one typed for this run, else libpq takes it from
+// ~/.pgpass. It goes to the driver only, never into a message.
 QSqlDatabase OpenServerConnection(const DbLocation &location, const QString &connectionName)
 {
     RequireDriver(DbEngine::PostgreSQL);
@@ -144,6 +152,8 @@ QSqlDatabase OpenServerConnection(const DbLocation &location, const QString &con
         db.setPort(location.port);
         db.setDatabaseName(location.database);
         db.setUserName(location.user);
+        if (!location.password.isEmpty())
+            db.setPassword(location.password);
         db.setConnectOptions(options);
         if (db.open())
             return Prepared(db, connectionName);
@@ -439,13 +449,35 @@ void DropIndexes(QSqlDatabase db, const QString &table)
 void AdvanceAutoKey(QSqlDatabase db, const QString &table)
 {
     const TableDef &def = KnownTable(table);
-    const FieldDef *key = def.key.size() == 1 ? def.field(def.key.first()) : nullptr;
-    if (!key || key->type != FieldType::AutoInc)
+    const FieldDef *key = AutoKeyField(def);
+    if (!key)
         return;
     const QString sql = SqlDialect::AdvanceAutoKey(SqlDialect::EngineOf(db), def.name, key->name);
     if (!sql.isEmpty())
         Query(db, sql, {{QStringLiteral("table"), QuoteIdentifier(def.name)},
                         {QStringLiteral("field"), key->name}});
+}
+
+void AdvanceAutoKey(QSqlDatabase db, const QString &table, qint64 value)
+{
+    const TableDef &def = KnownTable(table);
+    const FieldDef *key = AutoKeyField(def);
+    if (!key)
+        return;
+    for (const QString &sql : SqlDialect::RaiseAutoKey(SqlDialect::EngineOf(db)))
+        Query(db, sql, {{QStringLiteral("table"), def.name}, {QStringLiteral("field"), key->name},
+                        {QStringLiteral("value"), value}});
+}
+
+qint64 AutoKeyCounter(QSqlDatabase db, const QString &table)
+{
+    const TableDef &def = KnownTable(table);
+    const FieldDef *key = AutoKeyField(def);
+    if (!key)
+        return 0;
+    QSqlQuery query = Query(db, SqlDialect::AutoKeyCounter(SqlDialect::EngineOf(db)),
+                            {{QStringLiteral("table"), def.name}, {QStringLiteral("field"), key->name}});
+    return query.next() ? query.value(0).toLongLong() : 0;
 }
 
 void RebuildIndexes(QSqlDatabase db, const QString &table)

@@ -88,6 +88,12 @@ void RebuildIndexes(QSqlDatabase db, const QString &table);
 // the next new row gets the next key. The counter never moves back, so a deleted
 // key is not given again. No-op for a table without AUTOINC key.
 void AdvanceAutoKey(QSqlDatabase db, const QString &table);
+// The same, to at least value: a moved database goes on after the keys its source had
+// given, deleted ones too.
+void AdvanceAutoKey(QSqlDatabase db, const QString &table, qint64 value);
+// The counter of a table's AUTOINC key: the highest key it has given, deleted rows'
+// keys too; 0 before the first and for a table without AUTOINC key.
+qint64 AutoKeyCounter(QSqlDatabase db, const QString &table);
 
 // Executes one statement (named parameters :name bound from params: QDate as a date,
 // int as an integer). Throws DbError with the engine's message.

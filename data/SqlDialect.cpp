@@ -103,6 +103,22 @@ QString BeginImmediate(DbEngine engine)
     return engine == DbEngine::PostgreSQL ? QStringLiteral("BEGIN") : QStringLiteral("BEGIN IMMEDIATE");
 }
 
+QStringList ReadOnlySession(DbEngine engine)
+{
+    // SQLite: a read transaction holds its snapshot by itself (the shared lock, or
+    // WAL's read mark); PostgreSQL needs the isolation level for that.
+    if (engine == DbEngine::PostgreSQL)
+        return {QStringLiteral("SET SESSION CHARACTERISTICS AS TRANSACTION ISOLATION LEVEL REPEATABLE READ, READ ONLY")};
+    return {QStringLiteral("PRAGMA query_only = ON")};
+}
+
+QString CodePointCollation(DbEngine engine)
+{
+    // SQLite's BINARY compares the UTF-8 bytes; PostgreSQL's "C" the bytes of the
+    // database encoding, UTF-8 in ours. UTF-8 byte order is code point order.
+    return engine == DbEngine::PostgreSQL ? QStringLiteral("\"C\"") : QStringLiteral("BINARY");
+}
+
 QString TableNames(DbEngine engine)
 {
     if (engine == DbEngine::PostgreSQL)
@@ -169,6 +185,28 @@ QString LastInsertKey(DbEngine engine)
 {
     return engine == DbEngine::PostgreSQL ? QStringLiteral("SELECT lastval()")
                                           : QStringLiteral("SELECT last_insert_rowid()");
+}
+
+QString AutoKeyCounter(DbEngine engine)
+{
+    if (engine == DbEngine::PostgreSQL)
+        return QStringLiteral("SELECT pg_sequence_last_value(CAST(pg_get_serial_sequence(quote_ident(:table), :field) "
+                              "AS regclass))");
+    // One AUTOINCREMENT key per table: its counter is the table's row of sqlite_sequence.
+    return QStringLiteral("SELECT seq FROM sqlite_sequence WHERE name = :table");
+}
+
+QStringList RaiseAutoKey(DbEngine engine)
+{
+    if (engine == DbEngine::PostgreSQL)
+        return {QStringLiteral(
+            "SELECT setval(pg_get_serial_sequence(quote_ident(:table), :field), :value) "
+            "WHERE :value > COALESCE(pg_sequence_last_value(CAST(pg_get_serial_sequence(quote_ident(:table), :field) "
+            "AS regclass)), 0)")};
+    // A table that never had a row has no row in sqlite_sequence yet.
+    return {QStringLiteral("INSERT INTO sqlite_sequence (name, seq) SELECT :table, :value "
+                           "WHERE NOT EXISTS (SELECT 1 FROM sqlite_sequence WHERE name = :table)"),
+            QStringLiteral("UPDATE sqlite_sequence SET seq = :value WHERE name = :table AND seq < :value")};
 }
 
 QString AdvanceAutoKey(DbEngine engine, const QString &table, const QString &field)

@@ -33,6 +33,12 @@ QStringList SchemaPrerequisites(DbEngine engine);
 QStringList SessionSetup(DbEngine engine);
 // Begins a transaction that takes the write lock at once, where the engine has one.
 QString BeginImmediate(DbEngine engine);
+// Makes a connection read-only: it refuses every change, and each transaction on it
+// reads one consistent state of the database from its first statement to its end.
+QStringList ReadOnlySession(DbEngine engine);
+// The collation that orders text by its characters' code points, the same on both
+// engines whatever the database's locale (for the canonical order of a comparison).
+QString CodePointCollation(DbEngine engine);
 
 // The tables of the database (one column, ordered by name).
 QString TableNames(DbEngine engine);
@@ -56,5 +62,11 @@ QString LastInsertKey(DbEngine engine);
 // Moves the counter of table's AUTOINC field past the highest stored key, never
 // back; empty where the engine does that by itself (SQLite). Binds :table and :field.
 QString AdvanceAutoKey(DbEngine engine, const QString &table, const QString &field);
+// The counter of a table's AUTOINC field: the highest key it has given (one row; no
+// row or NULL before the first). Binds :table (the table's name) and :field.
+QString AutoKeyCounter(DbEngine engine);
+// Moves that counter to :value unless it stands higher already. Binds :table (the
+// table's name), :field and :value.
+QStringList RaiseAutoKey(DbEngine engine);
 
 }  // namespace SqlDialect

@@ -1,14 +1,21 @@
 #include "Upd_Main.h"
 
 #include "AppError.h"
+#include "Database.h"
+#include "DatabaseTransfer.h"
+#include "DbSettings.h"
 #include "Folders.h"
 #include "Globals.h"
 #include "IndexMaintenance.h"
 #include "Ini.h"
 #include "Messages.h"
+#include "OpenWithPassword.h"
 #include "ParadoxImport.h"
+#include "Upd_Attoltes.h"
+#include "Upd_AttoltesEredmeny.h"
 #include "VersionUpgrade.h"
 
+#include <QDir>
 #include <QFileDialog>
 #include <QFontDatabase>
 #include <QGuiApplication>
@@ -28,6 +35,22 @@ QString defaultPicker(QWidget *parent, const QString &title, const QString &curr
 {
     return QFileDialog::getExistingDirectory(parent, title, current);
 }
+
+bool defaultTransferAsker(Tfrm_UpdAttoltes &dialog)
+{
+    return dialog.exec() == QDialog::Accepted;
+}
+
+// Whether location can be reached, its password asked when the server wants one;
+// false when the user cancelled the question. Throws DbError for other failures.
+bool ConnectWithPassword(DbLocation &location)
+{
+    const QString probe = QStringLiteral("FlottixUpdProbe");
+    const bool connected = OpenWithPassword(
+        location, [&probe](const DbLocation &target) { return Database::Connect(target, probe); }, AskDbPassword);
+    Database::Close(probe);
+    return connected;
+}
 }  // namespace
 
 Tfrm_UpdMain::Tfrm_UpdMain(QWidget *parent)
@@ -38,9 +61,12 @@ Tfrm_UpdMain::Tfrm_UpdMain(QWidget *parent)
       m_maintenance(new QPushButton(QStringLiteral("Karbantartás"), this)),
       m_upgrade(new QPushButton(QStringLiteral("Verzióváltás"), this)),
       m_paradoxImport(new QPushButton(QStringLiteral("Importálás Paradox adatbázisból"), this)),
+      m_transferToServer(new QPushButton(QStringLiteral("Áttöltés PostgreSQL-re"), this)),
+      m_transferToFile(new QPushButton(QStringLiteral("Áttöltés SQLite fájlba"), this)),
       m_close(new QPushButton(QStringLiteral("Bezárás"), this)),
       m_help(new QPlainTextEdit(this)),
-      m_pickFolder(defaultPicker)
+      m_pickFolder(defaultPicker),
+      m_askTransfer(defaultTransferAsker)
 {
     setObjectName(QStringLiteral("frm_UpdMain"));
     setWindowTitle(QStringLiteral("Flottix program adatbázis karbantartás V") + VersionText());
@@ -68,8 +94,10 @@ Tfrm_UpdMain::Tfrm_UpdMain(QWidget *parent)
     m_maintenance->setObjectName(QStringLiteral("btnKarbantartas"));
     m_upgrade->setObjectName(QStringLiteral("btnVerziovaltas"));
     m_paradoxImport->setObjectName(QStringLiteral("btnParadoxImport"));
+    m_transferToServer->setObjectName(QStringLiteral("btnAttoltesPostgres"));
+    m_transferToFile->setObjectName(QStringLiteral("btnAttoltesSqlite"));
     m_close->setObjectName(QStringLiteral("btnBezaras"));
-    for (QPushButton *button : {m_maintenance, m_upgrade, m_paradoxImport, m_close})
+    for (QPushButton *button : {m_maintenance, m_upgrade, m_paradoxImport, m_transferToServer, m_transferToFile, m_close})
         button->setAutoDefault(false);
 
     m_help->setObjectName(QStringLiteral("memoSugo"));
@@ -102,6 +130,8 @@ Tfrm_UpdMain::Tfrm_UpdMain(QWidget *parent)
     buttons->addWidget(m_maintenance);
     buttons->addWidget(m_upgrade);
     buttons->addWidget(m_paradoxImport);
+    buttons->addWidget(m_transferToServer);
+    buttons->addWidget(m_transferToFile);
     buttons->addWidget(m_close);
     buttons->addStretch();
     auto *middle = new QHBoxLayout;
@@ -120,6 +150,8 @@ Tfrm_UpdMain::Tfrm_UpdMain(QWidget *parent)
     connect(m_maintenance, &QPushButton::clicked, this, &Tfrm_UpdMain::runMaintenance);
     connect(m_upgrade, &QPushButton::clicked, this, &Tfrm_UpdMain::runUpgrade);
     connect(m_paradoxImport, &QPushButton::clicked, this, &Tfrm_UpdMain::runParadoxImport);
+    connect(m_transferToServer, &QPushButton::clicked, this, [this] { runTransfer(DbEngine::PostgreSQL); });
+    connect(m_transferToFile, &QPushButton::clicked, this, [this] { runTransfer(DbEngine::SQLite); });
     connect(m_close, &QPushButton::clicked, this, &QDialog::close);
 
     adjustSize();
@@ -190,6 +222,58 @@ void Tfrm_UpdMain::runParadoxImport()
         ShowError(e.message(), this);
     }
     finishJob();
+}
+
+void Tfrm_UpdMain::runTransfer(DbEngine targetEngine)
+{
+    // The tool's database file is the source of a move to the server; a move into a
+    // file starts from the configured server. Both can be changed in the dialog.
+    const DbLocation configured = ReadDbLocation();
+    DbLocation file = configured;
+    file.engine = DbEngine::SQLite;
+    file.folder = m_folder->text();
+    DbLocation server = configured;
+    server.engine = DbEngine::PostgreSQL;
+    DbLocation target = targetEngine == DbEngine::PostgreSQL ? server : file;
+    if (targetEngine == DbEngine::SQLite)
+        target.folder.clear();
+    DbLocation source = targetEngine == DbEngine::PostgreSQL ? file : server;
+    TransferChoice &choice = m_transferChoices[targetEngine == DbEngine::PostgreSQL ? 1 : 0];
+    if (choice.typed) {
+        source = choice.source;
+        target = choice.target;
+    }
+    {
+        Tfrm_UpdAttoltes dialog(targetEngine, source, target, this);
+        const bool accepted = m_askTransfer(dialog);
+        choice = {true, dialog.source(), dialog.target()};
+        if (!accepted)
+            return;
+        source = choice.source;
+        target = choice.target;
+    }
+    if (!AskYesNo(QStringLiteral("Az adatbázis áttöltése\r\ninnen: %1\r\nide: %2\r\nFolytatja?")
+                      .arg(QDir::toNativeSeparators(source.displayName()), QDir::toNativeSeparators(target.displayName())),
+                  QStringLiteral("Megerősítés"), QMessageBox::Question, this))
+        return;
+    QList<TransferredTable> tables;
+    try {
+        // A server that wants a password not found in ~/.pgpass gets it asked here; it
+        // stays in memory for this run.
+        for (DbLocation *location : {&source, &target}) {
+            if (location->engine == DbEngine::PostgreSQL && !ConnectWithPassword(*location))
+                return;
+        }
+        tables = TransferDatabase(source, target, *this);
+    } catch (const AppError &e) {
+        finishJob();
+        ShowError(e.message(), this);
+        return;
+    }
+    finishJob();
+    auto *result = new Tfrm_UpdAttoltesEredmeny(source, target, tables, this);
+    result->setAttribute(Qt::WA_DeleteOnClose);
+    result->open();
 }
 
 void Tfrm_UpdMain::finishJob()

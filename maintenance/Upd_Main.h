@@ -1,5 +1,6 @@
 #pragma once
 
+#include "DbLocation.h"
 #include "JobProgress.h"
 
 #include <QDialog>
@@ -11,6 +12,7 @@ class QLineEdit;
 class QPlainTextEdit;
 class QProgressBar;
 class QPushButton;
+class Tfrm_UpdAttoltes;
 
 // The maintenance tool's one window: the database folder, the maintenance and the
 // version upgrade, with a status line and a progress bar. The jobs themselves are
@@ -31,10 +33,18 @@ public:
     using FolderPicker = std::function<QString(QWidget *, const QString &, const QString &)>;
     void setFolderPicker(FolderPicker picker) { m_pickFolder = std::move(picker); }
 
+    // Runs the dialog that asks where a database move goes; true when accepted. Tests
+    // fill and accept the real dialog in their own.
+    using TransferAsker = std::function<bool(Tfrm_UpdAttoltes &)>;
+    void setTransferAsker(TransferAsker asker) { m_askTransfer = std::move(asker); }
+
 private:
     void runMaintenance();
     void runUpgrade();
     void runParadoxImport();
+    // "Áttöltés PostgreSQL-re" and "Áttöltés SQLite fájlba": asks the source and the
+    // target, confirms, moves with the bar and shows the result table.
+    void runTransfer(DbEngine targetEngine);
     // Back to idle: status line empty, bar at its start.
     void finishJob();
 
@@ -50,7 +60,18 @@ private:
     QPushButton *m_maintenance;
     QPushButton *m_upgrade;
     QPushButton *m_paradoxImport;
+    QPushButton *m_transferToServer;
+    QPushButton *m_transferToFile;
     QPushButton *m_close;
     QPlainTextEdit *m_help;
     FolderPicker m_pickFolder;
+    TransferAsker m_askTransfer;
+    // What was typed for the last move of each target engine: asked again with it.
+    struct TransferChoice
+    {
+        bool typed = false;
+        DbLocation source;
+        DbLocation target;
+    };
+    TransferChoice m_transferChoices[2];
 };

@@ -1,6 +1,7 @@
 #include "Config.h"
 
 #include "Database.h"
+#include "DbSettings.h"
 #include "Folders.h"
 #include "Globals.h"
 #include "Ini.h"
@@ -11,8 +12,6 @@
 
 namespace {
 const QString Alapertek = QStringLiteral("Alapertek");
-const QString Adatbazis = QStringLiteral("Adatbazis");
-const QString Utvonal = QStringLiteral("Utvonal");
 const QString Archiv = QStringLiteral("Archiv");
 const QString MentesUtvonal = QStringLiteral("MentesUtvonal");
 
@@ -50,8 +49,11 @@ void ReadConfig()
                            StoredExtent(QStringLiteral("Szeles"), 640), StoredExtent(QStringLiteral("Magas"), 400));
     g.StartupWarning = IniReadBool(Alapertek, QStringLiteral("Figyelmeztet"), false);
     g.HukEnabled = IniReadBool(Alapertek, QStringLiteral("Huk"), false);
-    g.DatabaseFolder = IniReadText(Adatbazis, Utvonal, DefaultDatabaseFolder());
+    g.setDatabaseLocation(ReadDbLocation());
     g.BackupFolder = IniReadText(Archiv, MentesUtvonal, g.BaseFolder + "/Archiv");
+    // A database on a server needs no folder.
+    if (g.DatabaseServer.engine != DbEngine::SQLite)
+        return;
     // The default folder is prepared only when it is the one that will be used: a
     // configured folder that exists needs nothing of it (the program folder beside
     // a Flottix.ini naming a shared folder may well be read-only).
@@ -77,7 +79,7 @@ bool CheckDatabaseFolder()
         return false;
     ShowError(QStringLiteral("Nem létező adatbázis mappa, alapértelmezés visszaállítva."));
     g.DatabaseFolder = DefaultDatabaseFolder();
-    IniWriteText(Adatbazis, Utvonal, g.DatabaseFolder);
+    WriteDbLocation(g.databaseLocation());
     return true;
 }
 
@@ -85,7 +87,7 @@ void WriteConfig(const QRect &mainGeometry)
 {
     const AppState &g = G();
     IniWriteInt(Alapertek, QStringLiteral("Betumeret"), g.FontSize);
-    IniWriteText(Adatbazis, Utvonal, g.DatabaseFolder);
+    WriteDbLocation(g.databaseLocation());
     IniWriteBool(Alapertek, QStringLiteral("TeljesKep"), g.FullScreenStart);
     IniWriteText(Archiv, MentesUtvonal, g.BackupFolder);
     IniWriteBool(Alapertek, QStringLiteral("Figyelmeztet"), g.StartupWarning);

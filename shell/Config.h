@@ -4,9 +4,10 @@
 
 // The per-installation configuration in the INI file.
 
-// Reads every key read at start into G(), then checks the database folder. When the
-// folder to be used is the default one (none configured, or the configured one is
-// missing), EnsureDefaultDatabase runs first. Throws DbError when that fails.
+// Reads every key read at start into G(), the configured database too (see
+// ReadDbLocation), then, for an SQLite database, checks its folder. When the folder
+// to be used is the default one (none configured, or the configured one is missing),
+// EnsureDefaultDatabase runs first. Throws DbError when that fails.
 void ReadConfig();
 
 // When the default database folder BaseFolder/Data holds no complete database yet,
@@ -18,5 +19,6 @@ void EnsureDefaultDatabase();
 // to BaseFolder/Data and writes it to the INI file at once. True when it reset.
 bool CheckDatabaseFolder();
 
-// Writes the keys written at a normal exit; geometry is the main window's.
+// Writes the keys written at a normal exit (the database's with WriteDbLocation, no
+// password); geometry is the main window's.
 void WriteConfig(const QRect &mainGeometry);

@@ -1,11 +1,16 @@
 #include "Tfrm_Beallit.h"
 
 #include "AppError.h"
+#include "Database.h"
+#include "DbConnectionFields.h"
+#include "DbSettings.h"
 #include "DbTable.h"
 #include "DialogButtons.h"
 #include "ErrorSink.h"
 #include "FormBehaviour.h"
 #include "Globals.h"
+#include "Messages.h"
+#include "OpenWithPassword.h"
 
 #include <QCheckBox>
 #include <QFileDialog>
@@ -26,18 +31,29 @@ QString defaultPicker(QWidget *parent, const QString &title, const QString &curr
 
 Tfrm_Beallit::Tfrm_Beallit(QSqlDatabase db, QWidget *parent)
     : QDialog(parent)
-    , m_table(std::make_unique<DbTable>(QStringLiteral("beallit"), nullptr, db))
+    , m_table(db.isOpen() ? std::make_unique<DbTable>(QStringLiteral("beallit"), nullptr, db) : nullptr)
     , m_pickFolder(defaultPicker)
 {
     setObjectName(QStringLiteral("frm_Beallit"));
     setWindowTitle(QStringLiteral("Beállítások"));
 
     auto *layout = new QVBoxLayout(this);
+    // The dialog follows its content: the database fields differ by engine.
+    layout->setSizeConstraint(QLayout::SetFixedSize);
     auto *tabs = new QTabWidget(this);
     tabs->setObjectName(QStringLiteral("PageControl1"));
+    tabs->setMinimumWidth(500);
     auto *page = new QWidget(tabs);
     auto *pageLayout = new QVBoxLayout(page);
     tabs->addTab(page, QStringLiteral("Általános"));
+    if (!m_table) {
+        auto *note = new QLabel(QStringLiteral("Az adatbázis nem nyitható meg. Adja meg az adatbázis helyét, "
+                                               "majd nyomja meg az OK gombot."),
+                                this);
+        note->setObjectName(QStringLiteral("lblNincsAdatbazis"));
+        note->setWordWrap(true);
+        layout->addWidget(note);
+    }
     layout->addWidget(tabs);
 
     m_teljesKep = new QCheckBox(QStringLiteral("Megnyitáskor teljes képernyő"), page);
@@ -50,8 +66,11 @@ Tfrm_Beallit::Tfrm_Beallit(QSqlDatabase db, QWidget *parent)
     pageLayout->addWidget(m_jelszo);
     pageLayout->addWidget(m_figyelmeztet);
 
-    m_utvonal = addFolderRow(page, QStringLiteral("Adatbázis elérési útvonala"), QStringLiteral("Utvonal"),
-                             QStringLiteral("Adatbázis mappa választás"));
+    m_connection = new DbConnectionFields(page);
+    m_connection->setFolderPicker([this](QWidget *parent, const QString &title, const QString &current) {
+        return m_pickFolder(parent, title, current);
+    });
+    pageLayout->addWidget(m_connection);
 
     pageLayout->addWidget(new QLabel(QStringLiteral("Mentés gyakorisága (nap)"), page));
     m_archivnap = new QLineEdit(page);
@@ -73,23 +92,29 @@ Tfrm_Beallit::Tfrm_Beallit(QSqlDatabase db, QWidget *parent)
     pageLayout->addStretch();
 
     AddOkCancelRow(this, layout, QStringLiteral(":/dialog.svg"));
-    setFixedSize(sizeHint().expandedTo(QSize(520, 0)));
 
-    // The first settings row goes into editing; an empty table gets a new row.
-    m_table->open();
-    if (m_table->rowCount() == 0)
-        m_row = m_table->insertNew();
-    m_jelszo->setChecked(m_table->value(m_row, QStringLiteral("vanbelep")).toString() == QLatin1String("I"));
-    const QVariant napok = m_table->value(m_row, QStringLiteral("archivnap"));
-    m_archivnap->setText(napok.isNull() ? QString() : QString::number(napok.toInt()));
+    if (m_table) {
+        // The first settings row goes into editing; an empty table gets a new row.
+        m_table->open();
+        if (m_table->rowCount() == 0)
+            m_row = m_table->insertNew();
+        m_jelszo->setChecked(m_table->value(m_row, QStringLiteral("vanbelep")).toString() == QLatin1String("I"));
+        const QVariant napok = m_table->value(m_row, QStringLiteral("archivnap"));
+        m_archivnap->setText(napok.isNull() ? QString() : QString::number(napok.toInt()));
+    } else {
+        // They live in the database.
+        m_jelszo->setEnabled(false);
+        m_archivnap->setEnabled(false);
+    }
 
     const AppState &g = G();
     m_teljesKep->setChecked(g.FullScreenStart);
     m_figyelmeztet->setChecked(g.StartupWarning);
     m_mentesUtvonal->setText(g.BackupFolder);
-    m_utvonal->setText(g.DatabaseFolder);
+    m_connection->setLocation(g.databaseLocation());
 
-    FormBehaviour::Attach(this, FormBehaviour::Placement::Position);
+    // A start that fails writes nothing to the INI file, the dialog's position neither.
+    FormBehaviour::Attach(this, m_table ? FormBehaviour::Placement::Position : FormBehaviour::Placement::None);
 }
 
 Tfrm_Beallit::~Tfrm_Beallit() = default;
@@ -124,28 +149,77 @@ bool Tfrm_Beallit::archivnapValid() const
     return ok;
 }
 
+// Opens location under a connection of its own (asking the password when the server
+// wants one) and closes it again. On failure the message tells why.
+bool Tfrm_Beallit::connectionOpens(DbLocation &location)
+{
+    const QString connectionName = QStringLiteral("FlottixSettingsCheck");
+    bool opened = false;
+    try {
+        opened = OpenWithPassword(
+            location, [&connectionName](const DbLocation &target) { return Database::Open(target, connectionName); },
+            AskDbPassword);
+    } catch (const DbError &error) {
+        Database::Close(connectionName);
+        ShowError("Adatbázis megnyitása sikertelen\r\n" + error.message(), this);
+        return false;
+    }
+    Database::Close(connectionName);
+    return opened;
+}
+
 void Tfrm_Beallit::accept()
 {
-    const bool posted = RunGuarded([this] {
+    const bool intervalValid = RunGuarded([this] {
         if (!archivnapValid())
             throw AppError("Invalid input value: '" + m_archivnap->text() + "' nem egész szám");
-        AppState &g = G();
-        g.FullScreenStart = m_teljesKep->isChecked();
-        g.DatabaseFolder = m_utvonal->text();
-        g.BackupFolder = m_mentesUtvonal->text();
+    });
+    if (!intervalValid)
+        return;
+    const QString problem = m_connection->problem();
+    if (!problem.isEmpty()) {
+        ShowError(problem, this);
+        if (QWidget *field = m_connection->problemField())
+            field->setFocus();
+        return;
+    }
+    const DbLocation configured = G().databaseLocation();
+    DbLocation chosen = m_connection->location();
+    const bool changed = !chosen.sameDatabase(configured);
+    if (!changed)
+        chosen.password = configured.password;
+    if ((changed || !m_table) && !connectionOpens(chosen))
+        return;
+
+    const bool posted = RunGuarded([this] {
+        if (!m_table)
+            return;
         m_table->setValue(m_row, QStringLiteral("vanbelep"),
                           m_jelszo->isChecked() ? QStringLiteral("I") : QStringLiteral("N"));
         const QString napok = m_archivnap->text().trimmed();
         m_table->setValue(m_row, QStringLiteral("archivnap"), napok.isEmpty() ? QVariant() : QVariant(napok.toInt()));
         m_table->post();
-        g.StartupWarning = m_figyelmeztet->isChecked();
     });
-    if (posted)
-        QDialog::accept();
+    if (!posted)
+        return;
+    AppState &g = G();
+    g.FullScreenStart = m_teljesKep->isChecked();
+    g.BackupFolder = m_mentesUtvonal->text();
+    g.StartupWarning = m_figyelmeztet->isChecked();
+    g.setDatabaseLocation(chosen);
+    if (!m_table) {
+        // Nothing else writes it when the start goes no further.
+        if (!WriteDbLocation(chosen))
+            ShowError(QStringLiteral("A beállítás nem írható a fájlba: ") + g.IniFileName, this);
+    } else if (changed) {
+        ShowInfo(QStringLiteral("Az új adatbázist a program a következő indításkor nyitja meg."), this);
+    }
+    QDialog::accept();
 }
 
 void Tfrm_Beallit::reject()
 {
-    m_table->cancel();
+    if (m_table)
+        m_table->cancel();
     QDialog::reject();
 }

@@ -5,12 +5,21 @@
 #include <functional>
 #include <memory>
 
+class DbConnectionFields;
 class DbTable;
 class QCheckBox;
 class QLineEdit;
+struct DbLocation;
 
-// The settings dialog: the display options and folders of this installation and
-// the shared settings row (login, backup interval).
+// The settings dialog: the display options, the database and folders of this
+// installation and the shared settings row (login, backup interval).
+// A changed database is taken only when it opens (an empty database on a server gets
+// the tables and the rows of a new installation then); otherwise the message tells
+// why and the dialog stays open with what was typed. The running program keeps its
+// database; the new one is opened at the next start.
+// Without an open database (db not open: a start whose database could not be opened)
+// the shared settings row is not offered, the database is tried on every OK, and a
+// database that opens is written to the INI file at once.
 class Tfrm_Beallit : public QDialog
 {
     Q_OBJECT
@@ -28,6 +37,7 @@ public:
 private:
     QLineEdit *addFolderRow(QWidget *page, const QString &label, const QString &name, const QString &title);
     bool archivnapValid() const;
+    bool connectionOpens(DbLocation &location);
 
     std::unique_ptr<DbTable> m_table;
     int m_row = 0;
@@ -35,7 +45,7 @@ private:
     QCheckBox *m_teljesKep = nullptr;
     QCheckBox *m_jelszo = nullptr;
     QCheckBox *m_figyelmeztet = nullptr;
-    QLineEdit *m_utvonal = nullptr;
+    DbConnectionFields *m_connection = nullptr;
     QLineEdit *m_archivnap = nullptr;
     QLineEdit *m_mentesUtvonal = nullptr;
 };

@@ -12,6 +12,7 @@
 #include "MaintenanceLaunch.h"
 #include "Messages.h"
 #include "NewsFeed.h"
+#include "OpenWithPassword.h"
 #include "OwnerData.h"
 #include "Placement.h"
 #include "ShellOpen.h"
@@ -129,19 +130,49 @@ void Tfrm_Main::openDatabase()
         ShowError(text);
         m_startFailed = true;
     };
+    const auto failOpen = [&fail](const DbError &error) {
+        if (error.kind() != DbError::Kind::DriverMissing) {
+            fail("Adatbázis megnyitása sikertelen\r\n" + error.message());
+            return;
+        }
+        const bool server = G().DatabaseServer.engine == DbEngine::PostgreSQL;
+        fail(QStringLiteral("Adatbázis megnyitása sikertelen\r\nTelepítse a Qt %1 adatbázis-meghajtóját "
+                            "(Debian csomag: %2), majd indítsa újra a programot.")
+                 .arg(server ? QStringLiteral("PostgreSQL") : QStringLiteral("SQLite"),
+                      server ? QStringLiteral("libqt6sql6-psql") : QStringLiteral("libqt6sql6-sqlite")));
+    };
+    m_startFailed = false;
     try {
         // The first start of an installation creates its default database here.
         ReadConfig();
-        m_startFailed = false;
-        Database::Close();
-        Database::Open(G().DatabaseFolder);
     } catch (const DbError &error) {
-        if (error.kind() == DbError::Kind::DriverMissing)
-            fail(QStringLiteral("Adatbázis megnyitása sikertelen\r\nTelepítse a Qt SQLite adatbázis-meghajtóját "
-                                "(Debian csomag: libqt6sql6-sqlite), majd indítsa újra a programot."));
-        else
-            fail("Adatbázis megnyitása sikertelen\r\n" + error.message());
+        failOpen(error);
         return;
+    }
+    // A database that cannot be opened (a server out of reach, a folder without the
+    // database file) brings up the settings, where the user can name another one; the
+    // start goes on with a database that opened there, and fails when they cancel.
+    for (;;) {
+        try {
+            Database::Close();
+            DbLocation location = G().databaseLocation();
+            if (!OpenWithPassword(location)) {
+                m_startFailed = true;  // the password was not given
+                return;
+            }
+            G().setDatabaseLocation(location);  // with a typed password, for this run
+            break;
+        } catch (const DbError &error) {
+            failOpen(error);
+            const bool another =
+                error.kind() == DbError::Kind::Connection || error.kind() == DbError::Kind::FileMissing;
+            if (!another)
+                return;
+            Tfrm_Beallit settings(QSqlDatabase(), this);
+            if (settings.exec() != QDialog::Accepted)
+                return;
+            m_startFailed = false;
+        }
     }
 
     try {
@@ -601,7 +632,7 @@ void Tfrm_Main::restoreDatabase()
         return true;
     });
     if (released) {
-        Database::Open(G().DatabaseFolder);
+        Database::Open(G().databaseLocation());
         LoadOwnerTitle();
     }
 }

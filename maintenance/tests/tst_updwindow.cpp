@@ -1,10 +1,15 @@
 #include "Database.h"
+#include "DatabaseTransfer.h"
+#include "DbConnectionFields.h"
 #include "FlottixResources.h"
 #include "Folders.h"
 #include "Globals.h"
 #include "Ini.h"
 #include "Messages.h"
 #include "ParadoxFixture.h"
+#include "Schema.h"
+#include "Upd_Attoltes.h"
+#include "Upd_AttoltesEredmeny.h"
 #include "Upd_Main.h"
 #include "TestBed.h"
 
@@ -15,7 +20,9 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QComboBox>
 #include <QSqlQuery>
+#include <QTableWidget>
 #include <QTemporaryDir>
 #include <QDir>
 #include <QtTest>
@@ -59,13 +66,22 @@ private slots:
     void closeButton();
     void paradoxImport_data();
     void paradoxImport();
+    void transferToServerAndBack();
+    void transferRefusedOrCancelled_data();
+    void transferRefusedOrCancelled();
 
 private:
     void record(Tfrm_UpdMain &window);
+    // A bed whose own database is an empty one on the test server; false (skipped)
+    // without a server.
+    bool useServer();
+    // The checksum of every table of location.
+    QMap<QString, QString> checksums(const DbLocation &location);
 
     std::unique_ptr<TestBed> m_bed;
     QString m_data;
     QList<Shown> m_shown;
+    bool m_answer = false;  // to AskYesNo
 };
 
 void TestUpdWindow::initTestCase()
@@ -95,7 +111,7 @@ void TestUpdWindow::record(Tfrm_UpdMain &window)
     SetMessageResponder([this, &window](const MessageRecord &message) {
         auto *bar = Child<QProgressBar>(&window, "pbFolyamat");
         m_shown.append({message, Child<QLabel>(&window, "lblStatus")->text(), bar->value(), bar->maximum()});
-        return false;
+        return m_answer;
     });
 }
 
@@ -109,6 +125,8 @@ void TestUpdWindow::layout()
     QCOMPARE(Child<QPushButton>(&window, "btnVerziovaltas")->text(), QString("Verzióváltás"));
     QCOMPARE(Child<QPushButton>(&window, "btnParadoxImport")->text(), QString("Importálás Paradox adatbázisból"));
     QCOMPARE(Child<QPushButton>(&window, "btnBezaras")->text(), QString("Bezárás"));
+    QCOMPARE(Child<QPushButton>(&window, "btnAttoltesPostgres")->text(), QString("Áttöltés PostgreSQL-re"));
+    QCOMPARE(Child<QPushButton>(&window, "btnAttoltesSqlite")->text(), QString("Áttöltés SQLite fájlba"));
     QCOMPARE(Child<QLabel>(&window, "lblUtvonal")->text(), QString("Adatbázis elérési útvonala"));
     QVERIFY(Child<QLabel>(&window, "lblFigyelem")->text().contains("RENDSZERGAZDA"));
     QVERIFY(!Child<QLabel>(&window, "imgLogo")->pixmap().isNull());
@@ -280,6 +298,163 @@ void TestUpdWindow::paradoxImport()
     }
     db = QSqlDatabase();
     Database::Close("upd-check");
+}
+
+bool TestUpdWindow::useServer()
+{
+    if (!TestBed::Unavailable(DbEngine::PostgreSQL).isEmpty())
+        return false;
+    m_bed.reset();
+    m_bed = std::make_unique<TestBed>(TestBed::Start::WithoutDatabase, DbEngine::PostgreSQL);
+    if (!m_bed->isValid())
+        return false;
+    m_data = m_bed->filePath("Adatok");
+    Database::CreateNew(m_data);
+    return IniWriteTextTo(G().IniFileName, "Adatbazis", "Utvonal", m_data);
+}
+
+QMap<QString, QString> TestUpdWindow::checksums(const DbLocation &location)
+{
+    QMap<QString, QString> sums;
+    {
+        QSqlDatabase db = Database::Connect(location, "upd-check");
+        for (const QString &table : Database::TableNames(db))
+            sums.insert(table, ChecksumTable(db, *FindTable(table)).sha256);
+    }
+    Database::Close("upd-check");
+    return sums;
+}
+
+// The tool's database to the server and back into a new folder: the dialog asks the
+// target, the user confirms, the bar runs, the result table shows every table equal.
+void TestUpdWindow::transferToServerAndBack()
+{
+    if (!useServer())
+        QSKIP("no PostgreSQL test server");
+    const DbLocation server = m_bed->location();
+    {
+        QSqlDatabase db = Database::Open(m_data, "upd-fill");
+        for (int i = 0; i < 1234; ++i)
+            Database::Exec(db, "INSERT INTO dolgozo (dolgozo_nev, telefon) VALUES (:n, NULL)",
+                           {{"n", QString("Árvíztűrő Ödön %1").arg(i)}});
+    }
+    Database::Close("upd-fill");
+    const QMap<QString, QString> original = checksums(DbLocation::SQLiteFolder(m_data));
+
+    Tfrm_UpdMain window;
+    record(window);
+    m_answer = true;
+    DbLocation askedSource;
+    window.setTransferAsker([&](Tfrm_UpdAttoltes &dialog) {
+        askedSource = dialog.source();
+        auto *target = dialog.findChild<DbConnectionFields *>("dbCel");
+        target->setLocation(server);
+        QLineEdit *name = target->findChild<QLineEdit *>("edNev");
+        name->clear();
+        QTest::keyClicks(name, server.database);
+        dialog.findChild<QPushButton *>("btnOK")->click();
+        return dialog.result() == QDialog::Accepted;
+    });
+    Child<QPushButton>(&window, "btnAttoltesPostgres")->click();
+    QCOMPARE(askedSource.engine, DbEngine::SQLite);
+    QCOMPARE(askedSource.folder, m_data);
+    QCOMPARE(m_shown.size(), 1);
+    QVERIFY(m_shown.first().record.question);
+    QCOMPARE(m_shown.first().record.text,
+             "Az adatbázis áttöltése\r\ninnen: " + m_data + "\r\nide: " + server.displayName() + "\r\nFolytatja?");
+
+    auto *result = window.findChild<Tfrm_UpdAttoltesEredmeny *>("frm_UpdAttoltesEredmeny");
+    QVERIFY(result);
+    QVERIFY(result->isVisible());
+    auto *grid = result->findChild<QTableWidget *>("grdEredmeny");
+    QCOMPARE(grid->rowCount(), original.size());
+    QCOMPARE(grid->horizontalHeaderItem(1)->text(), QString("Forrás sorai"));
+    for (int row = 0; row < grid->rowCount(); ++row) {
+        QCOMPARE(grid->item(row, 5)->text(), QString("igen"));
+        QCOMPARE(grid->item(row, 3)->text(), grid->item(row, 4)->text());
+        QCOMPARE(grid->item(row, 3)->text(), original.value(grid->item(row, 0)->text()).left(16));
+        if (grid->item(row, 0)->text() == "dolgozo") {
+            QCOMPARE(grid->item(row, 1)->text(), QString("1 234"));
+            QCOMPARE(grid->item(row, 2)->text(), QString("1 234"));
+        }
+    }
+    QVERIFY(result->findChild<QLabel *>("lblOsszegzes")->text().contains("minden tábla sorainak száma"));
+    QCOMPARE(Child<QLabel>(&window, "lblStatus")->text(), QString());
+    auto *bar = Child<QProgressBar>(&window, "pbFolyamat");
+    QCOMPARE(bar->value(), 1);
+    QVERIFY(bar->maximum() > 2 * 1234);
+    result->findChild<QPushButton *>("btnBezaras")->click();
+    QTRY_VERIFY(!window.findChild<Tfrm_UpdAttoltesEredmeny *>());
+
+    // Back into a new folder: the source is the server.
+    const QString back = m_bed->filePath("Vissza");
+    m_shown.clear();
+    bool engineFixed = false;
+    window.setTransferAsker([&](Tfrm_UpdAttoltes &dialog) {
+        auto *source = dialog.findChild<DbConnectionFields *>("dbForras");
+        source->setLocation(server);
+        auto *target = dialog.findChild<DbConnectionFields *>("dbCel");
+        engineFixed = !target->findChild<QComboBox *>("cbMotor")->isEnabled();
+        QTest::keyClicks(target->findChild<QLineEdit *>("edUtvonal"), back);
+        dialog.findChild<QPushButton *>("btnOK")->click();
+        return dialog.result() == QDialog::Accepted;
+    });
+    Child<QPushButton>(&window, "btnAttoltesSqlite")->click();
+    QVERIFY(engineFixed);
+    QCOMPARE(m_shown.size(), 1);
+    QVERIFY(window.findChild<Tfrm_UpdAttoltesEredmeny *>());
+    QCOMPARE(checksums(DbLocation::SQLiteFolder(back)), original);
+    QCOMPARE(checksums(server), original);
+}
+
+void TestUpdWindow::transferRefusedOrCancelled_data()
+{
+    QTest::addColumn<QString>("target");
+    QTest::addColumn<bool>("confirm");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("folder holds a database") << "Foglalt" << true << "A cél mappában már van adatbázis fájl:";
+    QTest::newRow("no folder typed") << "" << true << "Cél: Az adatbázis elérési útvonala nincs megadva.";
+    QTest::newRow("not confirmed") << "Uj" << false << "Az adatbázis áttöltése";
+    QTest::newRow("same database") << "Adatok" << true << "A forrás és a cél ugyanaz az adatbázis.";
+}
+
+// A refused move shows why and writes nothing; a cancelled one does nothing.
+void TestUpdWindow::transferRefusedOrCancelled()
+{
+    QFETCH(QString, target);
+    QFETCH(bool, confirm);
+    QFETCH(QString, shown);
+    const QString occupied = m_bed->filePath("Foglalt");
+    Database::CreateNew(occupied);
+    const QMap<QString, QString> before = checksums(DbLocation::SQLiteFolder(m_data));
+    Tfrm_UpdMain window;
+    record(window);
+    m_answer = confirm;
+    window.setTransferAsker([&](Tfrm_UpdAttoltes &dialog) {
+        dialog.findChild<DbConnectionFields *>("dbForras")->setLocation(DbLocation::SQLiteFolder(m_data));
+        if (!target.isEmpty())
+            QTest::keyClicks(dialog.findChild<DbConnectionFields *>("dbCel")->findChild<QLineEdit *>("edUtvonal"),
+                             m_bed->filePath(target));
+        dialog.findChild<QPushButton *>("btnOK")->click();
+        return dialog.result() == QDialog::Accepted;
+    });
+    Child<QPushButton>(&window, "btnAttoltesSqlite")->click();
+    QVERIFY(!m_shown.isEmpty());
+    QVERIFY2(m_shown.last().record.text.startsWith(shown), qPrintable(m_shown.last().record.text));
+    QVERIFY(!window.findChild<Tfrm_UpdAttoltesEredmeny *>());
+    QVERIFY(!QFileInfo::exists(m_bed->filePath("Uj")));
+    QCOMPARE(checksums(DbLocation::SQLiteFolder(m_data)), before);
+    QCOMPARE(Child<QLabel>(&window, "lblStatus")->text(), QString());
+
+    // Asked again, the dialog holds what was typed.
+    DbLocation asked;
+    window.setTransferAsker([&](Tfrm_UpdAttoltes &dialog) {
+        asked = dialog.target();
+        return false;
+    });
+    Child<QPushButton>(&window, "btnAttoltesSqlite")->click();
+    QCOMPARE(asked.engine, DbEngine::SQLite);
+    QCOMPARE(asked.folder, target.isEmpty() ? QString() : m_bed->filePath(target));
 }
 
 QTEST_MAIN(TestUpdWindow)

@@ -93,12 +93,13 @@ void TestDialogs::settingsShowsCurrentValues()
 
 void TestDialogs::settingsOkStoresEverything()
 {
-    const QString oldDatabase = G().DatabaseFolder;
+    QTemporaryDir other;
+    Database::CreateNew(other.path());
     Tfrm_Beallit dialog(m_db);
     dialog.findChild<QCheckBox *>("cbTeljesKep")->setChecked(false);
     dialog.findChild<QCheckBox *>("cbFigyelmeztet")->setChecked(true);
     dialog.findChild<QCheckBox *>("cbVanbelep")->setChecked(true);
-    dialog.findChild<QLineEdit *>("edUtvonal")->setText("/nowhere/yet");
+    dialog.findChild<QLineEdit *>("edUtvonal")->setText(other.path());
     dialog.findChild<QLineEdit *>("edMentesUtvonal")->setText("/backup/here");
     auto *napok = dialog.findChild<QLineEdit *>("edArchivnap");
     napok->clear();
@@ -109,13 +110,14 @@ void TestDialogs::settingsOkStoresEverything()
     QCOMPARE(dialog.result(), int(QDialog::Accepted));
     QVERIFY(!G().FullScreenStart);
     QVERIFY(G().StartupWarning);
-    QCOMPARE(G().DatabaseFolder, QStringLiteral("/nowhere/yet"));  // taken as typed
+    QCOMPARE(G().DatabaseFolder, other.path());  // it holds a database
     QCOMPARE(G().BackupFolder, QStringLiteral("/backup/here"));
     QCOMPARE(row("SELECT vanbelep, archivnap FROM beallit;"), (QVariantList{"I", 14}));
     // The running program keeps its connection; the INI file is written at exit only.
     QVERIFY(m_db.isOpen());
+    QCOMPARE(m_db.databaseName(), Database::FilePath(m_bed->filePath("Data")));
+    QCOMPARE(m_bed->messages.texts(), QStringList{"Az új adatbázist a program a következő indításkor nyitja meg."});
     QVERIFY(!QFile::exists(G().IniFileName));
-    Q_UNUSED(oldDatabase);
 }
 
 void TestDialogs::settingsCancelChangesNothing()

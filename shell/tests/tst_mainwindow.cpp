@@ -438,8 +438,15 @@ void TestMainWindow::failedStartWritesNothing()
     const QByteArray before = ini.readAll();
     ini.close();
 
+    // The settings come up to name another database; Mégsem ends the start.
+    bool settingsShown = false;
+    WhenModalNamed("frm_Beallit", [&settingsShown](QWidget *settings) {
+        settingsShown = true;
+        Click(settings, "btnMegsem");
+    });
     auto main = startMain();
     QVERIFY(main->startFailed());
+    QVERIFY(settingsShown);
     QCOMPARE(m_bed->messages.records.size(), 1);
     QVERIFY(m_bed->messages.records[0].text.startsWith("Adatbázis megnyitása sikertelen\r\n"));
     main->close();
