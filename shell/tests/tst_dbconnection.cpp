@@ -334,9 +334,15 @@ void TestDbConnection::startWithUnreachableServerShowsSettings()
         QVERIFY(settings->findChild<QLabel *>("lblNincsAdatbazis"));
         QVERIFY(!settings->findChild<QCheckBox *>("cbVanbelep")->isEnabled());
         QVERIFY(!settings->findChild<QLineEdit *>("edArchivnap")->isEnabled());
-        // OK with the same server: tried again, refused again, the dialog stays.
+        // OK with the same server: tried again, refused again, the dialog stays with
+        // what was typed.
+        auto *user = settings->findChild<QLineEdit *>("edFelhasznalo");
+        user->clear();
+        QTest::keyClicks(user, "nagy.eva");
         Click(settings, "btnOK");
         QVERIFY(settings->isVisible());
+        QCOMPARE(user->text(), QStringLiteral("nagy.eva"));
+        QCOMPARE(settings->findChild<QLineEdit *>("edNev")->text(), QStringLiteral("flotta"));
         Click(settings, "btnMegsem");
     });
     auto main = std::make_unique<Tfrm_Main>();
