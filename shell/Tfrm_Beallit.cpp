@@ -156,9 +156,7 @@ bool Tfrm_Beallit::connectionOpens(DbLocation &location)
     const QString connectionName = QStringLiteral("FlottixSettingsCheck");
     bool opened = false;
     try {
-        opened = OpenWithPassword(
-            location, [&connectionName](const DbLocation &target) { return Database::Open(target, connectionName); },
-            AskDbPassword);
+        opened = OpenWithPassword(location, connectionName);
     } catch (const DbError &error) {
         Database::Close(connectionName);
         ShowError("Adatbázis megnyitása sikertelen\r\n" + error.message(), this);
