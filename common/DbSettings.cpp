@@ -106,8 +106,12 @@ QString AllowedSslMode(const QString &host, const QString &sslMode)
 
 bool IsPasswordRefusal(const QString &message)
 {
-    return message.contains(QLatin1String("fe_sendauth: no password supplied"))
-        || message.contains(QLatin1String("password authentication failed"));
+    return message.contains(QLatin1String("fe_sendauth: no password supplied")) || IsWrongPassword(message);
+}
+
+bool IsWrongPassword(const QString &message)
+{
+    return message.contains(QLatin1String("password authentication failed"));
 }
 
 bool AskDbPassword(const DbLocation &location, bool again, QString &password)

@@ -38,8 +38,9 @@ QString AllowedSslMode(const QString &host, const QString &sslMode);
 
 // Whether a refused connection's message says that the server wants a password that
 // was not given or not accepted (libpq's "fe_sendauth: no password supplied",
-// "password authentication failed").
+// "password authentication failed"); IsWrongPassword only the latter.
 bool IsPasswordRefusal(const QString &message);
+bool IsWrongPassword(const QString &message);
 // Asks the password of location in a masked input ("Jelszó a(z) … adatbázishoz:");
 // again tells that the last one was refused. True and password set on OK.
 bool AskDbPassword(const DbLocation &location, bool again, QString &password);

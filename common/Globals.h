@@ -4,6 +4,7 @@
 
 #include <QRect>
 #include <QString>
+#include <optional>
 
 // Values that live for the whole run of a program. They are set at start-up
 // (folders by ResolveFolders, the rest by the configuration reader and the login)
@@ -15,9 +16,12 @@ struct AppState
     QString BaseFolder;      // folder of the INI file and the default data folders
     QString IniFileName;     // BaseFolder + "/Flottix.ini"
     QString DatabaseFolder;  // folder of the database file (SQLite)
-    // The engine and the server of the configured database (its folder is
-    // DatabaseFolder); the password in it is one typed at start, memory only.
+    // The engine and the server of the open database (its folder is DatabaseFolder);
+    // the password in it is one typed at start, memory only.
     DbLocation DatabaseServer;
+    // Another database chosen in the settings while the program runs: opened at the
+    // next start, written to the INI file at exit.
+    std::optional<DbLocation> NextDatabase;
     QString HtmlFolder;      // HTML export folder
     QString BackupFolder;    // archive folder
 
@@ -38,13 +42,15 @@ struct AppState
     // window name + "." + action name of the last action run anywhere.
     QString LastAction;
 
-    // The configured database: DatabaseServer with DatabaseFolder as its folder.
+    // The open database: DatabaseServer with DatabaseFolder as its folder.
     DbLocation databaseLocation() const
     {
         DbLocation location = DatabaseServer;
         location.folder = DatabaseFolder;
         return location;
     }
+    // The database of the next start: NextDatabase, else the open one.
+    DbLocation configuredLocation() const { return NextDatabase.value_or(databaseLocation()); }
     void setDatabaseLocation(const DbLocation &location)
     {
         DatabaseServer = location;

@@ -2,6 +2,9 @@
 
 #include "DbSettings.h"
 
+#include <QApplication>
+#include <QScopeGuard>
+
 bool OpenWithPassword(DbLocation &location, const DbOpener &open, const PasswordAsker &ask)
 {
     for (;;) {
@@ -14,7 +17,7 @@ bool OpenWithPassword(DbLocation &location, const DbOpener &open, const Password
                 || !IsPasswordRefusal(error.message()))
                 throw;
             // A password was given (typed, or from ~/.pgpass) and refused.
-            again = error.message().contains(QLatin1String("password authentication failed"));
+            again = IsWrongPassword(error.message());
         }
         QString password;
         if (!ask(location, again, password))
@@ -26,6 +29,12 @@ bool OpenWithPassword(DbLocation &location, const DbOpener &open, const Password
 bool OpenWithPassword(DbLocation &location, const QString &connectionName)
 {
     return OpenWithPassword(
-        location, [&connectionName](const DbLocation &target) { return Database::Open(target, connectionName); },
+        location,
+        [&connectionName](const DbLocation &target) {
+            // A server may take its time (up to the connection time-out) to answer.
+            QApplication::setOverrideCursor(Qt::WaitCursor);
+            const auto restore = qScopeGuard([] { QApplication::restoreOverrideCursor(); });
+            return Database::Open(target, connectionName);
+        },
         AskDbPassword);
 }

@@ -87,7 +87,7 @@ void WriteConfig(const QRect &mainGeometry)
 {
     const AppState &g = G();
     IniWriteInt(Alapertek, QStringLiteral("Betumeret"), g.FontSize);
-    WriteDbLocation(g.databaseLocation());
+    WriteDbLocation(g.configuredLocation());
     IniWriteBool(Alapertek, QStringLiteral("TeljesKep"), g.FullScreenStart);
     IniWriteText(Archiv, MentesUtvonal, g.BackupFolder);
     IniWriteBool(Alapertek, QStringLiteral("Figyelmeztet"), g.StartupWarning);

@@ -19,6 +19,6 @@ void EnsureDefaultDatabase();
 // to BaseFolder/Data and writes it to the INI file at once. True when it reset.
 bool CheckDatabaseFolder();
 
-// Writes the keys written at a normal exit (the database's with WriteDbLocation, no
-// password); geometry is the main window's.
+// Writes the keys written at a normal exit (the database of the next start with
+// WriteDbLocation, no password); geometry is the main window's.
 void WriteConfig(const QRect &mainGeometry);

@@ -111,7 +111,7 @@ Tfrm_Beallit::Tfrm_Beallit(QSqlDatabase db, QWidget *parent)
     m_teljesKep->setChecked(g.FullScreenStart);
     m_figyelmeztet->setChecked(g.StartupWarning);
     m_mentesUtvonal->setText(g.BackupFolder);
-    m_connection->setLocation(g.databaseLocation());
+    m_connection->setLocation(g.configuredLocation());
 
     // A start that fails writes nothing to the INI file, the dialog's position neither.
     FormBehaviour::Attach(this, m_table ? FormBehaviour::Placement::Position : FormBehaviour::Placement::None);
@@ -156,9 +156,7 @@ bool Tfrm_Beallit::connectionOpens(DbLocation &location)
     const QString connectionName = QStringLiteral("FlottixSettingsCheck");
     bool opened = false;
     try {
-        opened = OpenWithPassword(
-            location, [&connectionName](const DbLocation &target) { return Database::Open(target, connectionName); },
-            AskDbPassword);
+        opened = OpenWithPassword(location, connectionName);
     } catch (const DbError &error) {
         Database::Close(connectionName);
         ShowError("Adatbázis megnyitása sikertelen\r\n" + error.message(), this);
@@ -183,7 +181,7 @@ void Tfrm_Beallit::accept()
             field->setFocus();
         return;
     }
-    const DbLocation configured = G().databaseLocation();
+    const DbLocation configured = G().configuredLocation();
     DbLocation chosen = m_connection->location();
     const bool changed = !chosen.sameDatabase(configured);
     if (!changed)
@@ -206,13 +204,22 @@ void Tfrm_Beallit::accept()
     g.FullScreenStart = m_teljesKep->isChecked();
     g.BackupFolder = m_mentesUtvonal->text();
     g.StartupWarning = m_figyelmeztet->isChecked();
-    g.setDatabaseLocation(chosen);
     if (!m_table) {
-        // Nothing else writes it when the start goes no further.
+        // Nothing is open yet: the start goes on with this database. Nothing else
+        // writes it when the start goes no further.
+        g.setDatabaseLocation(chosen);
+        g.NextDatabase.reset();
         if (!WriteDbLocation(chosen))
             ShowError(QStringLiteral("A beállítás nem írható a fájlba: ") + g.IniFileName, this);
     } else if (changed) {
-        ShowInfo(QStringLiteral("Az új adatbázist a program a következő indításkor nyitja meg."), this);
+        // The running program stays on its database, and so do its commands.
+        chosen.password.clear();
+        if (chosen.sameDatabase(g.databaseLocation())) {
+            g.NextDatabase.reset();
+        } else {
+            g.NextDatabase = chosen;
+            ShowInfo(QStringLiteral("Az új adatbázist a program a következő indításkor nyitja meg."), this);
+        }
     }
     QDialog::accept();
 }

@@ -16,7 +16,8 @@ struct DbLocation;
 // A changed database is taken only when it opens (an empty database on a server gets
 // the tables and the rows of a new installation then); otherwise the message tells
 // why and the dialog stays open with what was typed. The running program keeps its
-// database; the new one is opened at the next start.
+// database (G().NextDatabase holds the new one); the new one is opened at the next
+// start.
 // Without an open database (db not open: a start whose database could not be opened)
 // the shared settings row is not offered, the database is tried on every OK, and a
 // database that opens is written to the INI file at once.

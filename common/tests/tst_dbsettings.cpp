@@ -215,24 +215,27 @@ void TestDbSettings::passwordRefusal_data()
 {
     QTest::addColumn<QString>("message");
     QTest::addColumn<bool>("refusal");
+    QTest::addColumn<bool>("wrong");
     QTest::newRow("no password") << "Nem sikerült kapcsolódni az adatbázis-kiszolgálóhoz (db:5432/f): "
                                     "fe_sendauth: no password supplied"
-                                 << true;
+                                 << true << false;
     QTest::newRow("wrong password") << "connection to server at \"db\" (10.0.0.1), port 5432 failed: FATAL:  "
                                        "password authentication failed for user \"kovacs\""
-                                    << true;
+                                    << true << true;
     QTest::newRow("no server") << "connection to server on socket \"/tmp/x/.s.PGSQL.5432\" failed: "
                                   "No such file or directory"
-                               << false;
-    QTest::newRow("no database") << "FATAL:  database \"flotta\" does not exist" << false;
-    QTest::newRow("no role") << "FATAL:  role \"kovacs\" does not exist" << false;
+                               << false << false;
+    QTest::newRow("no database") << "FATAL:  database \"flotta\" does not exist" << false << false;
+    QTest::newRow("no role") << "FATAL:  role \"kovacs\" does not exist" << false << false;
 }
 
 void TestDbSettings::passwordRefusal()
 {
     QFETCH(QString, message);
     QFETCH(bool, refusal);
+    QFETCH(bool, wrong);
     QCOMPARE(IsPasswordRefusal(message), refusal);
+    QCOMPARE(IsWrongPassword(message), wrong);
 }
 
 void TestDbSettings::fieldsRoundTrip()

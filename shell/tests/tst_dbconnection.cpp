@@ -160,6 +160,7 @@ void TestDbConnection::settingsSwitchesToEmptyServer()
     QCOMPARE(dialog.result(), int(QDialog::Accepted));
     QCOMPARE(m_bed->messages.texts(),
              QStringList{"Az új adatbázist a program a következő indításkor nyitja meg."});
+    m_bed->messages.records.clear();
     // The new database got the tables and the rows of a new installation.
     {
         QSqlDatabase db = Database::Connect(server, "check");
@@ -174,16 +175,38 @@ void TestDbConnection::settingsSwitchesToEmptyServer()
     QSqlQuery row = Database::Query(Database::Default(), "SELECT vanbelep FROM beallit");
     QVERIFY(row.next());
     QCOMPARE(row.value(0).toString(), QStringLiteral("I"));
-    QVERIFY(G().databaseLocation().sameDatabase(server));
-    QCOMPARE(G().DatabaseFolder, m_bed->filePath("Data"));  // kept for a switch back
+    // The program's commands stay on the open database; the next start opens the new one.
+    QCOMPARE(G().databaseLocation().engine, DbEngine::SQLite);
+    QCOMPARE(G().DatabaseFolder, m_bed->filePath("Data"));
+    QVERIFY(G().configuredLocation().sameDatabase(server));
+    QCOMPARE(G().configuredLocation().folder, m_bed->filePath("Data"));  // kept for a switch back
+
+    // Shown again, the dialog holds the new one; switched back, nothing is left for the
+    // next start.
+    {
+        Tfrm_Beallit again(Database::Default());
+        QCOMPARE(again.findChild<QLineEdit *>("edNev")->text(), server.database);
+        auto *motor = again.findChild<QComboBox *>("cbMotor");
+        motor->setCurrentIndex(motor->findData(int(DbEngine::SQLite)));
+        again.accept();
+        QCOMPARE(again.result(), int(QDialog::Accepted));
+        QVERIFY(!G().NextDatabase);
+        QVERIFY(G().configuredLocation().sameDatabase(G().databaseLocation()));
+        Tfrm_Beallit toServer(Database::Default());
+        typeServer(&toServer, server);
+        toServer.accept();
+        QCOMPARE(toServer.result(), int(QDialog::Accepted));
+    }
 
     // Written at exit, without a password.
-    G().DatabaseServer.password = "Nem-Irjuk-Ki";
+    G().NextDatabase->password = "Nem-Irjuk-Ki";
+    G().DatabaseServer.password = "Sem-Ezt";
     WriteConfig(QRect(0, 0, 640, 400));
     const QByteArray ini = iniBytes();
     QVERIFY(ini.contains("Motor=PostgreSQL\n"));
     QVERIFY(ini.contains("Nev=" + server.database.toUtf8() + "\n"));
     QVERIFY(!ini.contains("Nem-Irjuk-Ki"));
+    QVERIFY(!ini.contains("Sem-Ezt"));
     QVERIFY(ReadDbLocation().sameDatabase(server));
 }
 
@@ -210,6 +233,7 @@ void TestDbConnection::settingsUnreachableServerKeepsDialogOpen()
     QVERIFY(m_bed->errors.isEmpty());
     // Nothing taken, nothing lost.
     QVERIFY(G().databaseLocation().sameDatabase(before.databaseLocation()));
+    QVERIFY(!G().NextDatabase);
     QCOMPARE(G().FullScreenStart, before.FullScreenStart);
     QSqlQuery row = Database::Query(Database::Default(), "SELECT vanbelep FROM beallit");
     QVERIFY(row.next());
@@ -248,9 +272,10 @@ void TestDbConnection::settingsFolderWithDatabaseTaken()
     dialog.findChild<QLineEdit *>("edUtvonal")->setText(other.path());
     dialog.accept();
     QCOMPARE(dialog.result(), int(QDialog::Accepted));
-    QCOMPARE(G().DatabaseFolder, other.path());
-    QCOMPARE(G().DatabaseServer.engine, DbEngine::SQLite);
-    // The running program stays on its database.
+    QCOMPARE(G().configuredLocation().folder, other.path());
+    QCOMPARE(G().configuredLocation().engine, DbEngine::SQLite);
+    // The running program stays on its database, and so do its commands.
+    QCOMPARE(G().DatabaseFolder, m_bed->filePath("Data"));
     QCOMPARE(Database::Default().databaseName(), Database::FilePath(m_bed->filePath("Data")));
 }
 
@@ -334,9 +359,15 @@ void TestDbConnection::startWithUnreachableServerShowsSettings()
         QVERIFY(settings->findChild<QLabel *>("lblNincsAdatbazis"));
         QVERIFY(!settings->findChild<QCheckBox *>("cbVanbelep")->isEnabled());
         QVERIFY(!settings->findChild<QLineEdit *>("edArchivnap")->isEnabled());
-        // OK with the same server: tried again, refused again, the dialog stays.
+        // OK with the same server: tried again, refused again, the dialog stays with
+        // what was typed.
+        auto *user = settings->findChild<QLineEdit *>("edFelhasznalo");
+        user->clear();
+        QTest::keyClicks(user, "nagy.eva");
         Click(settings, "btnOK");
         QVERIFY(settings->isVisible());
+        QCOMPARE(user->text(), QStringLiteral("nagy.eva"));
+        QCOMPARE(settings->findChild<QLineEdit *>("edNev")->text(), QStringLiteral("flotta"));
         Click(settings, "btnMegsem");
     });
     auto main = std::make_unique<Tfrm_Main>();

@@ -110,7 +110,8 @@ void TestDialogs::settingsOkStoresEverything()
     QCOMPARE(dialog.result(), int(QDialog::Accepted));
     QVERIFY(!G().FullScreenStart);
     QVERIFY(G().StartupWarning);
-    QCOMPARE(G().DatabaseFolder, other.path());  // it holds a database
+    QCOMPARE(G().configuredLocation().folder, other.path());  // it holds a database
+    QCOMPARE(G().DatabaseFolder, m_bed->filePath("Data"));     // the open one
     QCOMPARE(G().BackupFolder, QStringLiteral("/backup/here"));
     QCOMPARE(row("SELECT vanbelep, archivnap FROM beallit;"), (QVariantList{"I", 14}));
     // The running program keeps its connection; the INI file is written at exit only.
