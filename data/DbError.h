@@ -29,10 +29,12 @@ public:
     // A failed engine call: the engine's own message when it gave one, else Qt's.
     static DbError fromSql(const QSqlError &error)
     {
-        // SQLite's SQLITE_BUSY (5) and SQLITE_LOCKED (6).
+        // SQLite's SQLITE_BUSY (5) and SQLITE_LOCKED (6); PostgreSQL's lock_not_available
+        // (55P03, a lock not given within lock_timeout).
         const QString code = error.nativeErrorCode();
-        const Kind kind = code == QLatin1String("5") || code == QLatin1String("6") ? Kind::Busy
-                                                                                   : Kind::Engine;
+        const Kind kind = code == QLatin1String("5") || code == QLatin1String("6") || code == QLatin1String("55P03")
+                              ? Kind::Busy
+                              : Kind::Engine;
         if (kind == Kind::Busy)
             return DbError(busyMessage(), kind);
         return DbError(error.databaseText().isEmpty() ? error.text() : error.databaseText(), kind);
