@@ -121,6 +121,7 @@ private slots:
     void serverRestoreRefusesDamagedDump_data();
     void serverRestoreRefusesDamagedDump();
     void serverRestoreFailsWholeWhileTableHeld();
+    void serverArchiveWaitsBrieflyForHeldTable();
     void clientProgramOfServerVersion_data();
     void clientProgramOfServerVersion();
     void missingClientProgramNamesPackage();
@@ -758,6 +759,31 @@ void TestArchive::serverRestoreFailsWholeWhileTableHeld()
     QCOMPARE(Rows(m_db), rows);
     reader = QSqlDatabase();
     Database::Close("archive-reader");
+}
+
+// A table that another connection holds exclusively (a change of the tables under
+// way) is waited for a few seconds; then the archive fails as busy and no file is left.
+void TestArchive::serverArchiveWaitsBrieflyForHeldTable()
+{
+    SERVER_BED(server);
+    QSqlDatabase holder = Database::Open(server->location(), "archive-holder");
+    const QString zip = m_bed->filePath("mentes.zip");
+    {
+        Transaction changing(holder);
+        Database::Exec(holder, "LOCK TABLE javit IN ACCESS EXCLUSIVE MODE");
+        try {
+            WriteDatabaseArchive(server->location(), zip);
+            QFAIL("the archive was written");
+        } catch (const DbError &error) {
+            QCOMPARE(error.kind(), DbError::Kind::Busy);
+        }
+    }
+    holder = QSqlDatabase();
+    Database::Close("archive-holder");
+    QVERIFY(!QFileInfo::exists(zip));
+    // Once the table is free, the archive is written.
+    WriteDatabaseArchive(server->location(), zip);
+    QCOMPARE(Unzip({"-t", zip}).first, 0);
 }
 
 void TestArchive::clientProgramOfServerVersion_data()

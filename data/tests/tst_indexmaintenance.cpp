@@ -5,6 +5,7 @@
 #include "Schema.h"
 #include "SqlDialect.h"
 #include "Transaction.h"
+#include "EveryEngine.h"
 #include "TestBed.h"
 
 #include <QFile>
@@ -479,11 +480,6 @@ void TestIndexMaintenance::statisticsRefreshedOnServer()
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    int failed = 0;
-    for (const DbEngine engine : {DbEngine::SQLite, DbEngine::PostgreSQL}) {
-        TestIndexMaintenance test(engine);
-        failed += QTest::qExec(&test, argc, argv);
-    }
-    return failed;
+    return RunOnEveryEngine<TestIndexMaintenance>(argc, argv);
 }
 #include "tst_indexmaintenance.moc"

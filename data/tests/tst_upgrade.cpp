@@ -7,6 +7,7 @@
 #include "Schema.h"
 #include "SqlDialect.h"
 #include "VersionUpgrade.h"
+#include "EveryEngine.h"
 #include "TestBed.h"
 
 #include <QCryptographicHash>
@@ -510,11 +511,6 @@ void TestUpgrade::failedConversionLeavesLitres()
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    int failed = 0;
-    for (const DbEngine engine : {DbEngine::SQLite, DbEngine::PostgreSQL}) {
-        TestUpgrade test(engine);
-        failed += QTest::qExec(&test, argc, argv);
-    }
-    return failed;
+    return RunOnEveryEngine<TestUpgrade>(argc, argv);
 }
 #include "tst_upgrade.moc"
