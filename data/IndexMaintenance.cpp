@@ -69,6 +69,10 @@ void RebuildTableIndexes(QSqlDatabase db, const QString &table)
 
 QStringList DamagedTables(QSqlDatabase db)
 {
+    // A PostgreSQL server keeps its files whole itself (write-ahead log, page
+    // checksums); a client has no check of them to run.
+    if (SqlDialect::EngineOf(db) == DbEngine::PostgreSQL)
+        return {};
     if (CheckPasses(db, QStringLiteral("PRAGMA integrity_check")))
         return {};
     const QStringList existing = Database::TableNames(db);
@@ -124,8 +128,7 @@ void RunIndexMaintenance(const DbLocation &location, JobProgress &progress)
         }
     }
 
-    // A PostgreSQL server keeps its files whole itself (write-ahead log, page
-    // checksums); a client has no check of them to run, so the step is SQLite's alone.
+    // The file check is SQLite's alone (DamagedTables).
     if (location.engine == DbEngine::SQLite) {
         progress.status(QStringLiteral("Adatbázis ellenőrzése"));
         const QStringList damaged = DamagedTables(db);

@@ -34,7 +34,8 @@ void RunIndexMaintenance(const DbLocation &location, JobProgress &progress);
 void RebuildTableIndexes(QSqlDatabase db, const QString &table);
 
 // The integrity check of an SQLite file: the damaged tables, in schema order; ""
-// stands for damage that belongs to no table. Empty when the file is sound.
+// stands for damage that belongs to no table. Empty when the file is sound, and for a
+// PostgreSQL database, whose files the server alone can check.
 QStringList DamagedTables(QSqlDatabase db);
 // The message for a failed integrity check.
 QString DamageMessage(const QStringList &damagedTables);

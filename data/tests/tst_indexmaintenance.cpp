@@ -332,8 +332,7 @@ void TestIndexMaintenance::lockedDatabase()
     }
     // Nothing was changed.
     QCOMPARE(StoredIndexes(m_db), before);
-    if (!postgres)
-        QCOMPARE(DamagedTables(m_db), QStringList());
+    QCOMPARE(DamagedTables(m_db), QStringList());
 }
 
 void TestIndexMaintenance::damagedFile()
