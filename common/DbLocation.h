@@ -7,8 +7,8 @@
 enum class DbEngine { SQLite, PostgreSQL };
 
 // Where the database is. For SQLite the folder of the database file; for PostgreSQL
-// the server and the database on it. No password: libpq reads it from the user's
-// ~/.pgpass, and it is never kept here.
+// the server and the database on it. The password normally comes from the user's
+// ~/.pgpass through libpq; one typed at start is kept in memory only, for this run.
 struct DbLocation
 {
     DbEngine engine = DbEngine::SQLite;
@@ -18,12 +18,26 @@ struct DbLocation
     QString database;
     QString user;         // empty: libpq's default (the system user)
     QString sslMode;      // libpq's sslmode (disable ... verify-full); empty: libpq's default
+    // Memory only: a password the user typed for this run. Never written to the INI
+    // file, never logged, never part of a message or of displayName().
+    QString password;
 
     static DbLocation SQLiteFolder(const QString &folder)
     {
         DbLocation location;
         location.folder = folder;
         return location;
+    }
+
+    // Whether other names the same database (the password left aside).
+    bool sameDatabase(const DbLocation &other) const
+    {
+        if (engine != other.engine)
+            return false;
+        if (engine == DbEngine::SQLite)
+            return folder == other.folder;
+        return host == other.host && port == other.port && database == other.database && user == other.user
+            && sslMode == other.sslMode;
     }
 
     // For messages: the folder, or "host:port/database".
