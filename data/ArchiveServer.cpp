@@ -12,7 +12,10 @@
 #include <QRegularExpression>
 #include <QSqlQuery>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QUuid>
+
+#include <memory>
 
 namespace {
 
@@ -68,7 +71,55 @@ QStringList ConnectionArguments(const DbLocation &location)
     return arguments;
 }
 
-QProcessEnvironment ClientEnvironment(const DbLocation &location)
+// A password typed for this run reaches the client programs through a password file
+// of libpq's format in a folder that only this user can open, on a memory file system
+// where there is one; it is removed when the program ends. Never on a command line or
+// in the environment. Without a typed password there is no file: libpq reads the
+// user's own ~/.pgpass.
+class PasswordFile
+{
+public:
+    explicit PasswordFile(const DbLocation &location)
+    {
+        if (location.password.isEmpty())
+            return;
+        const QFileInfo memory(QStringLiteral("/dev/shm"));
+        const QString parent = memory.isDir() && memory.isWritable() ? memory.filePath() : QDir::tempPath();
+        m_folder = std::make_unique<QTemporaryDir>(parent + QStringLiteral("/flottix-XXXXXX"));
+        QFile file(m_folder->filePath(QStringLiteral("pgpass")));
+        // Owner only before anything is written: libpq ignores a file that others can read.
+        if (!m_folder->isValid() || !file.open(QIODevice::WriteOnly)
+            || !file.setPermissions(QFile::ReadOwner | QFile::WriteOwner))
+            throw AppError(QStringLiteral("Az ideiglenes jelszófájl nem hozható létre."));
+        // Any server, port, database and user: the file serves this one run.
+        QString password = location.password;
+        password.replace(QLatin1Char('\\'), QStringLiteral("\\\\"));
+        password.replace(QLatin1Char(':'), QStringLiteral("\\:"));
+        const QByteArray line = QStringLiteral("*:*:*:*:%1\n").arg(password).toUtf8();
+        if (file.write(line) != line.size() || !file.flush())
+            throw AppError(QStringLiteral("Az ideiglenes jelszófájl nem hozható létre."));
+        m_path = file.fileName();
+    }
+    ~PasswordFile()
+    {
+        // Overwritten before it goes.
+        if (!m_path.isEmpty()) {
+            QFile file(m_path);
+            if (file.open(QIODevice::ReadWrite))
+                file.write(QByteArray(file.size(), '\0'));
+        }
+    }
+    PasswordFile(const PasswordFile &) = delete;
+    PasswordFile &operator=(const PasswordFile &) = delete;
+    // Empty when there is no typed password.
+    QString path() const { return m_path; }
+
+private:
+    std::unique_ptr<QTemporaryDir> m_folder;
+    QString m_path;
+};
+
+QProcessEnvironment ClientEnvironment(const DbLocation &location, const PasswordFile &passwordFile)
 {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     // The programs' own messages in the language this program reads them in.
@@ -84,6 +135,8 @@ QProcessEnvironment ClientEnvironment(const DbLocation &location)
                            + QStringLiteral("-c lock_timeout=%1 -c client_min_messages=warning").arg(LockWaitMs));
     if (!location.sslMode.isEmpty())
         environment.insert(QStringLiteral("PGSSLMODE"), location.sslMode);
+    if (!passwordFile.path().isEmpty())
+        environment.insert(QStringLiteral("PGPASSFILE"), passwordFile.path());
     return environment;
 }
 
@@ -101,7 +154,8 @@ Finished RunClient(const QString &program, const QStringList &arguments, const D
     QProcess process;
     process.setProgram(program);
     process.setArguments(arguments);
-    process.setProcessEnvironment(ClientEnvironment(location));
+    const PasswordFile passwordFile(location);
+    process.setProcessEnvironment(ClientEnvironment(location, passwordFile));
     process.setStandardInputFile(QProcess::nullDevice());
     process.setStandardOutputFile(QProcess::nullDevice());
     process.setReadChannel(QProcess::StandardError);
