@@ -1,6 +1,7 @@
 #include "Archive.h"
 
 #include "AppError.h"
+#include "ArchiveServer.h"
 #include "Database.h"
 #include "JobProgress.h"
 #include "NumberFormat.h"
@@ -150,7 +151,7 @@ void TakeSnapshot(const QString &folder, const QString &target, const Fraction &
     Database::Close(connectionName);
 }
 
-void WriteArchive(const QString &databaseFolder, const QString &zipPath, Bar &bar)
+void WriteArchive(const DbLocation &location, const QString &zipPath, Bar &bar)
 {
     const QString zipFolder = QFileInfo(zipPath).absolutePath();
     if (!QDir().mkpath(zipFolder))
@@ -159,13 +160,18 @@ void WriteArchive(const QString &databaseFolder, const QString &zipPath, Bar &ba
     QTemporaryDir work;
     if (!work.isValid())
         throw AppError(QStringLiteral("Az ideiglenes mappa nem hozható létre: ") + work.errorString());
-    const QString snapshot = work.filePath(QLatin1String(Database::FileName));
+    const QString entry = ArchiveEntryName(location.engine);
+    const QString snapshot = work.filePath(entry);
 
-    // The packing takes the longer part of the time.
-    TakeSnapshot(databaseFolder, snapshot, bar.part(0.0, 0.3));
+    // The packing takes the longer part of the time; a dump takes about as long.
+    const double packingFrom = location.engine == DbEngine::PostgreSQL ? 0.5 : 0.3;
+    if (location.engine == DbEngine::PostgreSQL)
+        ServerArchive::Dump(location, snapshot, bar.part(0.0, packingFrom));
+    else
+        TakeSnapshot(location.folder, snapshot, bar.part(0.0, packingFrom));
     ZipWriter zip(zipPath);
-    zip.addFile(snapshot, QLatin1String(Database::FileName));
-    zip.finish(bar.part(0.3, 1.0));
+    zip.addFile(snapshot, entry);
+    zip.finish(bar.part(packingFrom, 1.0));
 }
 
 QString Megabytes(qint64 bytes)
@@ -174,15 +180,22 @@ QString Megabytes(qint64 bytes)
 }
 
 // Refuses an archive whose names would leave the folder it is unpacked to, or that
-// holds no database of a sane size; returns the size the database unpacks to.
-qint64 CheckArchive(const ZipReader &zip, const QString &unpackFolder, qint64 maxBytes)
+// holds no database of engine of a sane size; returns the size the database unpacks to.
+qint64 CheckArchive(const ZipReader &zip, const QString &unpackFolder, qint64 maxBytes, DbEngine engine)
 {
     for (const QString &name : zip.entryNames()) {
         if (!IsSafeEntryName(name))
             throw AppError(QStringLiteral("Az archívum a kibontási mappán kívülre mutató nevet tartalmaz: ") + name);
     }
-    const QString entry = QLatin1String(Database::FileName);
+    const QString entry = ArchiveEntryName(engine);
     const qint64 size = zip.statedSize(entry);
+    const DbEngine other = engine == DbEngine::SQLite ? DbEngine::PostgreSQL : DbEngine::SQLite;
+    if (size < 0 && zip.statedSize(ArchiveEntryName(other)) >= 0)
+        throw AppError(other == DbEngine::SQLite
+                           ? QStringLiteral("Az archívum SQLite adatbázist tartalmaz, PostgreSQL adatbázisba nem "
+                                            "tölthető vissza.")
+                           : QStringLiteral("Az archívum PostgreSQL adatbázis mentését tartalmazza, SQLite adatbázisba "
+                                            "nem tölthető vissza."));
     if (size < 0)
         throw AppError(QStringLiteral("Az archívum nem tartalmaz adatbázist (") + entry + QStringLiteral(")."));
     if (size > maxBytes)
@@ -212,7 +225,60 @@ void CheckUnpacked(QSqlDatabase db)
         throw AppError(QStringLiteral("Az archívumban lévő állomány nem Flottix adatbázis."));
 }
 
+// Puts the unpacked database file of work in place of the database of folder.
+void RestoreFile(const QString &folder, const QTemporaryDir &work, const QString &keepArchivePath,
+                 JobProgress *progress, Bar &bar)
+{
+    const QString sourceName = UniqueConnection(QStringLiteral("RestoreSource"));
+    const QString targetName = UniqueConnection(QStringLiteral("RestoreTarget"));
+    const auto closeBoth = [&] {
+        Database::Close(targetName);
+        Database::Close(sourceName);
+    };
+    try {
+        QSqlDatabase source;
+        try {
+            source = Database::Open(work.path(), sourceName);
+        } catch (const DbError &error) {
+            throw AppError(QStringLiteral("Az archívumban lévő adatbázis sérült: ") + error.message());
+        }
+        CheckUnpacked(source);
+
+        WriteDatabaseArchive(folder, keepArchivePath, progress);
+
+        bar.start(QStringLiteral("Az adatbázis visszatöltése"));
+        QSqlDatabase target = Database::Open(folder, targetName);
+        Transaction reading(source);
+        BeginReading(source);
+        CopyPages(Database::NativeHandle(source), Database::NativeHandle(target), bar.part(0.0, 1.0));
+    } catch (const AppError &) {
+        closeBoth();
+        throw;
+    }
+    closeBoth();
+}
+
+// Puts the unpacked dump of work in place of the server database of location.
+void RestoreServer(const DbLocation &location, const QTemporaryDir &work, const QString &keepArchivePath,
+                   JobProgress *progress, Bar &bar)
+{
+    const QString script = work.filePath(QStringLiteral("visszatoltes.sql"));
+    ServerArchive::PrepareRestore(location, work.filePath(QLatin1String(ServerDumpEntry)), script);
+
+    WriteDatabaseArchive(location, keepArchivePath, progress);
+
+    bar.start(QStringLiteral("Az adatbázis visszatöltése"));
+    ServerArchive::ApplyRestore(location, script);
+    if (const Fraction done = bar.part(0.0, 1.0))
+        done(1.0);
+}
+
 }  // namespace
+
+QString ArchiveEntryName(DbEngine engine)
+{
+    return QLatin1String(engine == DbEngine::PostgreSQL ? ServerDumpEntry : Database::FileName);
+}
 
 QString ArchiveFolder(const QString &folder)
 {
@@ -235,9 +301,14 @@ QString FreeArchiveFileName(const QString &archiveFolder, const QDate &day)
 
 void WriteDatabaseArchive(const QString &databaseFolder, const QString &zipPath, JobProgress *progress)
 {
+    WriteDatabaseArchive(DbLocation::SQLiteFolder(databaseFolder), zipPath, progress);
+}
+
+void WriteDatabaseArchive(const DbLocation &location, const QString &zipPath, JobProgress *progress)
+{
     Bar bar(progress);
     bar.start(QStringLiteral("Adatbázis mentése: ") + QDir::toNativeSeparators(zipPath));
-    WriteArchive(databaseFolder, zipPath, bar);
+    WriteArchive(location, zipPath, bar);
 }
 
 bool IsSafeEntryName(const QString &name)
@@ -254,43 +325,25 @@ bool IsSafeEntryName(const QString &name)
 void RestoreDatabaseArchive(const QString &databaseFolder, const QString &zipPath, const QString &keepArchivePath,
                             JobProgress *progress, qint64 maxBytes)
 {
+    RestoreDatabaseArchive(DbLocation::SQLiteFolder(databaseFolder), zipPath, keepArchivePath, progress, maxBytes);
+}
+
+void RestoreDatabaseArchive(const DbLocation &location, const QString &zipPath, const QString &keepArchivePath,
+                            JobProgress *progress, qint64 maxBytes)
+{
     Bar bar(progress);
     bar.start(QStringLiteral("Az archívum kibontása: ") + QDir::toNativeSeparators(zipPath));
     QTemporaryDir work;
     if (!work.isValid())
         throw AppError(QStringLiteral("Az ideiglenes mappa nem hozható létre: ") + work.errorString());
+    const QString entry = ArchiveEntryName(location.engine);
     {
         const ZipReader zip(zipPath);
-        CheckArchive(zip, work.path(), maxBytes);
-        zip.extract(QLatin1String(Database::FileName), work.filePath(QLatin1String(Database::FileName)), maxBytes,
-                    bar.part(0.0, 1.0));
+        CheckArchive(zip, work.path(), maxBytes, location.engine);
+        zip.extract(entry, work.filePath(entry), maxBytes, bar.part(0.0, 1.0));
     }
-
-    const QString sourceName = UniqueConnection(QStringLiteral("RestoreSource"));
-    const QString targetName = UniqueConnection(QStringLiteral("RestoreTarget"));
-    const auto closeBoth = [&] {
-        Database::Close(targetName);
-        Database::Close(sourceName);
-    };
-    try {
-        QSqlDatabase source;
-        try {
-            source = Database::Open(work.path(), sourceName);
-        } catch (const DbError &error) {
-            throw AppError(QStringLiteral("Az archívumban lévő adatbázis sérült: ") + error.message());
-        }
-        CheckUnpacked(source);
-
-        WriteDatabaseArchive(databaseFolder, keepArchivePath, progress);
-
-        bar.start(QStringLiteral("Az adatbázis visszatöltése"));
-        QSqlDatabase target = Database::Open(databaseFolder, targetName);
-        Transaction reading(source);
-        BeginReading(source);
-        CopyPages(Database::NativeHandle(source), Database::NativeHandle(target), bar.part(0.0, 1.0));
-    } catch (const AppError &) {
-        closeBoth();
-        throw;
-    }
-    closeBoth();
+    if (location.engine == DbEngine::PostgreSQL)
+        RestoreServer(location, work, keepArchivePath, progress, bar);
+    else
+        RestoreFile(location.folder, work, keepArchivePath, progress, bar);
 }

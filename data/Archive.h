@@ -1,12 +1,20 @@
 #pragma once
 
+#include "DbLocation.h"
+
 #include <QDate>
 #include <QString>
 
 class JobProgress;
 
-// Archives of the database: a ZIP file holding a consistent snapshot of the database
-// file under its own name, packed at the fastest deflate level.
+// Archives of the database: a ZIP file holding a consistent snapshot of the database,
+// packed at the fastest deflate level. An SQLite database is its file under its own
+// name; a PostgreSQL database is pg_dump's custom-format dump (ServerDumpEntry).
+
+// The entry of a PostgreSQL database's dump in its archive.
+inline constexpr const char *ServerDumpEntry = "flottix.pgdump";
+// The entry that holds the database of an engine.
+QString ArchiveEntryName(DbEngine engine);
 
 // The archive folder of a folder: folder + "/Archiv".
 QString ArchiveFolder(const QString &folder);
@@ -26,6 +34,11 @@ QString FreeArchiveFileName(const QString &archiveFolder, const QDate &day);
 // that name is then left as it was. progress, when given, hears the snapshot and the
 // packing as one run of the bar.
 void WriteDatabaseArchive(const QString &databaseFolder, const QString &zipPath, JobProgress *progress = nullptr);
+// The same for the database of location. On PostgreSQL the snapshot is pg_dump's,
+// taken with the client programs of the server's version (an AppError names their
+// Debian package when they are missing); it waits a few seconds at most for a table
+// that another connection holds locked (DbError, Kind::Busy).
+void WriteDatabaseArchive(const DbLocation &location, const QString &zipPath, JobProgress *progress = nullptr);
 
 // Whether an entry name of an archive stays inside the folder it would be unpacked
 // to: a relative path without a ".." part or a drive.
@@ -46,4 +59,13 @@ inline constexpr qint64 MaxRestoreBytes = 16LL * 1024 * 1024 * 1024;
 // open statement) see the old database or the restored one, never a mixture, and a
 // failure leaves the old one. Throws DbError when the engine fails.
 void RestoreDatabaseArchive(const QString &databaseFolder, const QString &zipPath, const QString &keepArchivePath,
+                            JobProgress *progress = nullptr, qint64 maxBytes = MaxRestoreBytes);
+// The same for the database of location. On PostgreSQL the archive's dump is read
+// whole by pg_restore before anything changes (a damaged dump or one without the
+// Flottix tables is refused with AppError); then, after the live database was
+// archived, one transaction drops the tables of the schema and rebuilds the archived
+// ones: the database is the archived one, or after a failure the one it was. A table
+// that another connection holds for more than a few seconds ends it (DbError,
+// Kind::Busy).
+void RestoreDatabaseArchive(const DbLocation &location, const QString &zipPath, const QString &keepArchivePath,
                             JobProgress *progress = nullptr, qint64 maxBytes = MaxRestoreBytes);

@@ -4,6 +4,7 @@
 #include "JobDatabase.h"
 #include "JobProgress.h"
 #include "Schema.h"
+#include "SqlDialect.h"
 #include "Transaction.h"
 
 #include <QDir>
@@ -24,6 +25,15 @@ bool CheckPasses(QSqlDatabase db, const QString &statement)
         // A file damaged beyond reading ("database disk image is malformed").
         return false;
     }
+}
+
+// The message when another connection holds the database.
+QString BusyMessage(const DbLocation &location)
+{
+    if (location.engine == DbEngine::PostgreSQL)
+        return QStringLiteral("A következő adatbázis valószínűleg használatban van:\r\n") + location.displayName();
+    return QStringLiteral("A következő file nem törölhető, valószínüleg használatban van:\r\n")
+           + QDir::toNativeSeparators(Database::FilePath(location.folder));
 }
 
 }  // namespace
@@ -51,14 +61,18 @@ void RebuildTableIndexes(QSqlDatabase db, const QString &table)
 {
     Transaction transaction(db, Transaction::Lock::Immediate);
     Database::RebuildIndexes(db, table);
-    // The primary key's own index (a composite or text key); nothing for a table
-    // keyed by its row number.
-    Database::Exec(db, QStringLiteral("REINDEX ") + QuoteIdentifier(FindTable(table)->name));
+    // The primary key's own index (a composite or text key).
+    for (const QString &statement : SqlDialect::RebuildTableStatements(SqlDialect::EngineOf(db), FindTable(table)->name))
+        Database::Exec(db, statement);
     transaction.commit();
 }
 
 QStringList DamagedTables(QSqlDatabase db)
 {
+    // A PostgreSQL server keeps its files whole itself (write-ahead log, page
+    // checksums); a client has no check of them to run.
+    if (SqlDialect::EngineOf(db) == DbEngine::PostgreSQL)
+        return {};
     if (CheckPasses(db, QStringLiteral("PRAGMA integrity_check")))
         return {};
     const QStringList existing = Database::TableNames(db);
@@ -90,7 +104,12 @@ void RunIndexMaintenance(const QString &folderText, JobProgress &progress)
         progress.error(MissingFolderMessage());
         return;
     }
-    const JobDatabase job(folder);
+    RunIndexMaintenance(DbLocation::SQLiteFolder(folder), progress);
+}
+
+void RunIndexMaintenance(const DbLocation &location, JobProgress &progress)
+{
+    const JobDatabase job(location);
     QSqlDatabase db = job.db();
 
     progress.start(MaintainedTables().size() + 1);
@@ -102,17 +121,19 @@ void RunIndexMaintenance(const QString &folderText, JobProgress &progress)
             RebuildTableIndexes(db, table);
         } catch (const DbError &e) {
             if (e.kind() == DbError::Kind::Busy) {
-                progress.error(QStringLiteral("A következő file nem törölhető, valószínüleg használatban van:\r\n")
-                               + QDir::toNativeSeparators(Database::FilePath(folder)));
+                progress.error(BusyMessage(location));
                 return;
             }
             progress.error(QStringLiteral("Ismeretlen hiba: ") + fileName + QStringLiteral("\r\n") + e.message());
         }
     }
 
-    progress.status(QStringLiteral("Adatbázis ellenőrzése"));
-    const QStringList damaged = DamagedTables(db);
-    if (!damaged.isEmpty())
-        progress.error(DamageMessage(damaged));
+    // The file check is SQLite's alone (DamagedTables).
+    if (location.engine == DbEngine::SQLite) {
+        progress.status(QStringLiteral("Adatbázis ellenőrzése"));
+        const QStringList damaged = DamagedTables(db);
+        if (!damaged.isEmpty())
+            progress.error(DamageMessage(damaged));
+    }
     progress.info(QStringLiteral("Indexek újraépítése kész."));
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "DbLocation.h"
+
 #include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
@@ -13,22 +15,27 @@ class JobProgress;
 // programok are left alone).
 const QStringList &MaintainedTables();
 
-// Runs the maintenance on the database of the typed folder text: for each table,
+// Runs the maintenance on the database of the typed folder text (a folder that does
+// not exist is reported); the rest as for a location.
+void RunIndexMaintenance(const QString &folderText, JobProgress &progress);
+// Runs the maintenance on the database of location: for each table,
 // "Index készítés: " + table + ".DB" in the status line and its indexes rebuilt in
 // one transaction; a failing table is reported and keeps its indexes, and the job
 // goes on. A database locked by another connection is reported and ends the job
-// without changes to the remaining tables. Then the integrity check, and
+// without changes to the remaining tables. Then, on SQLite, the integrity check, and
 // "Indexek újraépítése kész.". Throws DbError when the database cannot be opened.
-void RunIndexMaintenance(const QString &folderText, JobProgress &progress);
+void RunIndexMaintenance(const DbLocation &location, JobProgress &progress);
 
 // Drops every index of one table and builds those of the schema (its named indexes
 // and the index on jarmu of a per-vehicle table), then rebuilds the table's primary
-// key index; all in one transaction, so a failure leaves the indexes as they were.
-// Throws DbError (Kind::Busy when another connection holds the database).
+// key index (and on PostgreSQL its statistics); all in one transaction, so a failure
+// leaves the indexes as they were. Throws DbError (Kind::Busy when another connection
+// holds the database or the table).
 void RebuildTableIndexes(QSqlDatabase db, const QString &table);
 
-// The engine's integrity check: the damaged tables, in schema order; "" stands for
-// damage that belongs to no table. Empty when the file is sound.
+// The integrity check of an SQLite file: the damaged tables, in schema order; ""
+// stands for damage that belongs to no table. Empty when the file is sound, and for a
+// PostgreSQL database, whose files the server alone can check.
 QStringList DamagedTables(QSqlDatabase db);
 // The message for a failed integrity check.
 QString DamageMessage(const QStringList &damagedTables);

@@ -1,6 +1,7 @@
 #include "JobDatabase.h"
 
 #include "Database.h"
+#include "SqlDialect.h"
 
 #include <QFileInfo>
 
@@ -20,12 +21,18 @@ QString WorkingFolder(const QString &folderText)
 }
 
 JobDatabase::JobDatabase(const QString &folder)
-    : m_db(Database::Open(folder, QLatin1String(JobConnection)))
+    : JobDatabase(DbLocation::SQLiteFolder(folder))
+{
+}
+
+JobDatabase::JobDatabase(const DbLocation &location)
+    : m_db(Database::Connect(location, QLatin1String(JobConnection)))
 {
     // The tool needs the database to itself: a lock held elsewhere is reported, not
     // waited for.
     try {
-        Database::Exec(m_db, QStringLiteral("PRAGMA busy_timeout=1000"));
+        for (const QString &statement : SqlDialect::JobSessionSetup(location.engine))
+            Database::Exec(m_db, statement);
     } catch (const DbError &) {
         m_db = QSqlDatabase();
         Database::Close(QLatin1String(JobConnection));

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "DbLocation.h"
+
 #include <QSqlDatabase>
 #include <QString>
 
@@ -14,13 +16,15 @@ QString MissingFolderMessage();
 // text names no existing folder.
 QString WorkingFolder(const QString &folderText);
 
-// The open database of a job: the database file of folder under JobConnection,
-// closed when the job ends. It waits only briefly for a lock that another
-// connection holds. The constructor throws DbError.
+// The open database of a job under JobConnection, closed when the job ends: the
+// database file of a folder, or the database of a location (a PostgreSQL database is
+// connected to as it is, nothing is created in it). It waits only briefly for a lock
+// that another connection holds. The constructor throws DbError.
 class JobDatabase
 {
 public:
     explicit JobDatabase(const QString &folder);
+    explicit JobDatabase(const DbLocation &location);
     ~JobDatabase();
     JobDatabase(const JobDatabase &) = delete;
     JobDatabase &operator=(const JobDatabase &) = delete;

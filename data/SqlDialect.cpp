@@ -221,4 +221,37 @@ QString AdvanceAutoKey(DbEngine engine, const QString &table, const QString &fie
         .arg(QuoteIdentifier(field), QuoteIdentifier(table));
 }
 
+QStringList JobSessionSetup(DbEngine engine)
+{
+    // A second is enough for a lock of an ordinary save to pass.
+    if (engine == DbEngine::PostgreSQL)
+        return {QStringLiteral("SET lock_timeout = 1000")};
+    return {QStringLiteral("PRAGMA busy_timeout=1000")};
+}
+
+QString DeclaredType(DbEngine engine)
+{
+    if (engine == DbEngine::PostgreSQL)
+        return QStringLiteral(
+            "SELECT data_type FROM information_schema.columns "
+            "WHERE table_schema = current_schema() AND lower(table_name) = lower(:table) "
+            "AND lower(column_name) = lower(:field)");
+    return QStringLiteral("SELECT type FROM pragma_table_info(:table) WHERE name = :field COLLATE NOCASE");
+}
+
+QStringList RebuildTableStatements(DbEngine engine, const QString &table)
+{
+    const QString name = QuoteIdentifier(table);
+    if (engine == DbEngine::PostgreSQL)
+        return {QStringLiteral("REINDEX TABLE ") + name, QStringLiteral("ANALYZE ") + name};
+    // Nothing for a table keyed by its row number.
+    return {QStringLiteral("REINDEX ") + name};
+}
+
+QString ServerVersion(DbEngine engine)
+{
+    return engine == DbEngine::PostgreSQL ? QStringLiteral("SELECT current_setting('server_version_num')")
+                                          : QStringLiteral("SELECT sqlite_version()");
+}
+
 }  // namespace SqlDialect

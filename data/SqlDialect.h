@@ -69,4 +69,18 @@ QString AutoKeyCounter(DbEngine engine);
 // table's name), :field and :value.
 QStringList RaiseAutoKey(DbEngine engine);
 
+// Settings of a maintenance job's connection, after SessionSetup: it waits only
+// briefly for a lock that another connection holds, then fails as busy.
+QStringList JobSessionSetup(DbEngine engine);
+// The declared type of the column :field of the table :table, names compared without
+// case (one row, one column; no row for a missing column).
+QString DeclaredType(DbEngine engine);
+// Rebuilds what the engine keeps beside a table of the schema once its secondary
+// indexes were made anew: the primary key's index, and on PostgreSQL the planner's
+// statistics. SQLite gets no ANALYZE: its query plans are chosen without statistics.
+QStringList RebuildTableStatements(DbEngine engine, const QString &table);
+// The server's version as one number (one row, one column; PostgreSQL's
+// server_version_num, 150004 for 15.4; SQLite's version text).
+QString ServerVersion(DbEngine engine);
+
 }  // namespace SqlDialect

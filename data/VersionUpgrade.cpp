@@ -7,6 +7,7 @@
 #include "PasswordHash.h"
 #include "Schema.h"
 #include "SeedData.h"
+#include "SqlDialect.h"
 #include "Transaction.h"
 
 #include <QDate>
@@ -62,12 +63,12 @@ const TableDef &Def(const QString &table)
     return *FindTable(table);
 }
 
-// A stored column's declared type names an integer (SQLite's affinity rule).
+// A stored column's declared type names an integer (SQLite's affinity rule; on
+// PostgreSQL integer, smallint or bigint).
 bool IsIntegerColumn(QSqlDatabase db, const QString &table, const QString &field)
 {
-    QSqlQuery query = Database::Query(
-        db, QStringLiteral("SELECT type FROM pragma_table_info(:table) WHERE name = :field COLLATE NOCASE"),
-        {{QStringLiteral("table"), table}, {QStringLiteral("field"), field}});
+    QSqlQuery query = Database::Query(db, SqlDialect::DeclaredType(SqlDialect::EngineOf(db)),
+                                      {{QStringLiteral("table"), table}, {QStringLiteral("field"), field}});
     return query.next() && query.value(0).toString().contains(QLatin1String("INT"), Qt::CaseInsensitive);
 }
 
@@ -142,6 +143,7 @@ private:
 void CreateTables(QSqlDatabase db, StepRunner &steps, JobProgress &progress)
 {
     progress.status(QStringLiteral("Táblák létrehozása"));
+    const DbEngine engine = SqlDialect::EngineOf(db);
     const QStringList existing = Database::TableNames(db);
     for (const QString &table : NewTables) {
         progress.advance(1);
@@ -155,8 +157,8 @@ void CreateTables(QSqlDatabase db, StepRunner &steps, JobProgress &progress)
         std::optional<Transaction> transaction;
         if (vehicleTypes)
             transaction.emplace(db);
-        steps.tryExec(CreateTableSql(def));
-        for (const QString &index : CreateIndexSql(def))
+        steps.tryExec(CreateTableSql(def, engine));
+        for (const QString &index : CreateIndexSql(def, engine))
             steps.tryExec(index);
         if (vehicleTypes) {
             steps.run([db] { InsertVehicleTypes(db); });
@@ -165,7 +167,7 @@ void CreateTables(QSqlDatabase db, StepRunner &steps, JobProgress &progress)
     }
 }
 
-void AddFields(StepRunner &steps, FieldLists &fieldLists, JobProgress &progress)
+void AddFields(DbEngine engine, StepRunner &steps, FieldLists &fieldLists, JobProgress &progress)
 {
     progress.status(QStringLiteral("Mezők ellenőrzése, létrehozása"));
     for (const auto &[table, fieldName] : NewFields) {
@@ -174,7 +176,7 @@ void AddFields(StepRunner &steps, FieldLists &fieldLists, JobProgress &progress)
             continue;
         const TableDef &def = Def(table);
         const FieldDef &field = *def.field(fieldName);
-        steps.tryExec(AddColumnSql(def, field));
+        steps.tryExec(AddColumnSql(def, field, engine));
         // The value runs even when the field could not be added: a field of that
         // name may exist all the same.
         if (field.upgradeValue.isValid())
@@ -195,17 +197,19 @@ void ConvertLitres(QSqlDatabase db, StepRunner &steps, const QStringList &fields
         return;
     }
     progress.advance(1);
+    const DbEngine engine = SqlDialect::EngineOf(db);
     const TableDef &def = Def(Refuelling);
     FieldDef litres = *def.field(Litres);
     FieldDef parked = litres;
     parked.name = Litres + QLatin1Char('1');
     const QString table = QuoteIdentifier(def.name);
     const QStringList statements = {
-        AddColumnSql(def, parked),
+        AddColumnSql(def, parked, engine),
         QStringLiteral("UPDATE ") + table + QStringLiteral(" SET ") + QuoteIdentifier(parked.name)
-            + QStringLiteral(" = CAST(") + QuoteIdentifier(Litres) + QStringLiteral(" AS REAL)"),
+            + QStringLiteral(" = CAST(") + QuoteIdentifier(Litres) + QStringLiteral(" AS ")
+            + SqlDialect::ColumnType(engine, litres, false) + QLatin1Char(')'),
         QStringLiteral("ALTER TABLE ") + table + QStringLiteral(" DROP COLUMN ") + QuoteIdentifier(Litres),
-        AddColumnSql(def, litres),
+        AddColumnSql(def, litres, engine),
         QStringLiteral("UPDATE ") + table + QStringLiteral(" SET ") + QuoteIdentifier(litres.name)
             + QStringLiteral(" = ") + QuoteIdentifier(parked.name),
         QStringLiteral("ALTER TABLE ") + table + QStringLiteral(" DROP COLUMN ") + QuoteIdentifier(parked.name),
@@ -254,15 +258,21 @@ bool UpgradeNeeded(QSqlDatabase db)
 
 UpgradeResult RunVersionUpgrade(const QString &folderText, JobProgress &progress)
 {
-    UpgradeResult result;
     const QString folder = WorkingFolder(folderText);
     if (folder.isEmpty()) {
         progress.error(MissingFolderMessage());
-        return result;
+        return UpgradeResult();
     }
+    return RunVersionUpgrade(DbLocation::SQLiteFolder(folder), ArchiveFolder(folder), progress);
+}
+
+UpgradeResult RunVersionUpgrade(const DbLocation &location, const QString &archiveFolder, JobProgress &progress)
+{
+    UpgradeResult result;
     result.ran = true;
-    const JobDatabase job(folder);
+    const JobDatabase job(location);
     QSqlDatabase db = job.db();
+    const DbEngine engine = location.engine;
 
     bool needed = true;
     try {
@@ -271,9 +281,9 @@ UpgradeResult RunVersionUpgrade(const QString &folderText, JobProgress &progress
         // A table the steps need is missing: the steps say so where they meet it.
     }
     if (needed) {
-        result.archive = FreeArchiveFileName(ArchiveFolder(folder), QDate::currentDate());
+        result.archive = FreeArchiveFileName(archiveFolder, QDate::currentDate());
         progress.status(QStringLiteral("Adatbázis mentése: ") + QDir::toNativeSeparators(result.archive));
-        WriteDatabaseArchive(folder, result.archive);
+        WriteDatabaseArchive(location, result.archive);
     }
 
     StepRunner steps(db);
@@ -281,13 +291,13 @@ UpgradeResult RunVersionUpgrade(const QString &folderText, JobProgress &progress
     try {
         CreateTables(db, steps, progress);
         FieldLists fieldLists(db);
-        AddFields(steps, fieldLists, progress);
+        AddFields(engine, steps, fieldLists, progress);
 
         const QStringList refuellingFields = Database::FieldNames(db, Refuelling);
         ConvertLitres(db, steps, refuellingFields, progress);
         progress.advance(1);
         if (!refuellingFields.contains(InvoiceNumber, Qt::CaseInsensitive))
-            steps.tryExec(AddColumnSql(Def(Refuelling), *Def(Refuelling).field(InvoiceNumber)));
+            steps.tryExec(AddColumnSql(Def(Refuelling), *Def(Refuelling).field(InvoiceNumber), engine));
 
         progress.status(QStringLiteral("Jelszavak titkosítása"));
         result.passwordsHashed = HashClearPasswords(db, steps);

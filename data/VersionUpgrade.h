@@ -1,5 +1,7 @@
 #pragma once
 
+#include "DbLocation.h"
+
 #include <QSqlDatabase>
 #include <QString>
 
@@ -21,13 +23,16 @@ struct UpgradeResult
 // Whether the database lacks anything that the upgrade brings.
 bool UpgradeNeeded(QSqlDatabase db);
 
-// Runs the upgrade on the database of the typed folder text. Before the first change
-// the database is archived into the folder's "Archiv" folder under the dated name
-// (an earlier archive is never replaced). Errors that the upgrade passes over leave
-// their step undone; the others (the vehicle-type rows, a table it needs missing,
-// the conversion of fogyaszt.liter, the archive, the passwords) end the job by
-// throwing AppError, with the work done so far kept.
+// Runs the upgrade on the database of the typed folder text (a folder that does not
+// exist is reported), archiving into the folder's "Archiv" folder.
 UpgradeResult RunVersionUpgrade(const QString &folderText, JobProgress &progress);
+// Runs the upgrade on the database of location. Before the first change the database
+// is archived into archiveFolder under the dated name (an earlier archive is never
+// replaced). Errors that the upgrade passes over leave their step undone; the others
+// (the vehicle-type rows, a table it needs missing, the conversion of fogyaszt.liter,
+// the archive, the passwords) end the job by throwing AppError, with the work done so
+// far kept.
+UpgradeResult RunVersionUpgrade(const DbLocation &location, const QString &archiveFolder, JobProgress &progress);
 
 // The closing message: "Verzióváltás kész", and the archive and the converted
 // passwords when there were any.

@@ -1,5 +1,6 @@
 #include "AppError.h"
 #include "Archive.h"
+#include "ArchiveServer.h"
 #include "Database.h"
 #include "JobRecorder.h"
 #include "Transaction.h"
@@ -17,6 +18,7 @@
 namespace {
 
 const QString Connection = QStringLiteral("archive-test");
+const QString ServerConnection = QStringLiteral("archive-server-test");
 
 int Count(QSqlDatabase db, const QString &table)
 {
@@ -115,12 +117,25 @@ private slots:
     void refusedArchiveLeavesDatabaseUntouched();
     void restoreWaitsForNoOneAndFailsWhole();
 
+    void serverArchiveRestoresArchivedRows();
+    void serverRestoreRefusesDamagedDump_data();
+    void serverRestoreRefusesDamagedDump();
+    void serverRestoreFailsWholeWhileTableHeld();
+    void serverArchiveWaitsBrieflyForHeldTable();
+    void clientProgramOfServerVersion_data();
+    void clientProgramOfServerVersion();
+    void missingClientProgramNamesPackage();
+
 private:
+    // A test database on the PostgreSQL test server with the rows of a new
+    // installation in m_server, open as m_db; false when there is no test server.
+    bool serverBed();
     // An archive of the database as it is now, with its records.
     QString archiveNow(const QString &name);
     // The zip of one file under entryName.
     QString zipOf(const QString &source, const QString &entryName, const QString &zipName);
     std::unique_ptr<TestBed> m_bed;
+    std::unique_ptr<TestBed> m_server;
     QString m_data;
     QSqlDatabase m_db;
 };
@@ -138,6 +153,8 @@ void TestArchive::cleanup()
 {
     m_db = QSqlDatabase();
     Database::Close(Connection);
+    Database::Close(ServerConnection);
+    m_server.reset();
     m_bed.reset();
 }
 
@@ -581,6 +598,240 @@ void TestArchive::restoreWaitsForNoOneAndFailsWhole()
     reader = QSqlDatabase();
     Database::Close("archive-reader");
 }
+
+bool TestArchive::serverBed()
+{
+    if (!TestBed::Unavailable(DbEngine::PostgreSQL).isEmpty())
+        return false;
+    m_server = std::make_unique<TestBed>(TestBed::Start::WithoutDatabase, DbEngine::PostgreSQL);
+    if (!m_server->isValid())
+        qFatal("test server: %s", qPrintable(m_server->problem()));
+    Database::CreateNew(m_server->location());
+    m_db = Database::Open(m_server->location(), ServerConnection);
+    return true;
+}
+
+#define SERVER_BED(bed) \
+    if (!serverBed()) \
+        QSKIP(qPrintable(TestBed::Unavailable(DbEngine::PostgreSQL))); \
+    TestBed *const bed = m_server.get()
+
+// A server database: archived with pg_dump into the dated ZIP, changed, restored with
+// the archived rows exactly, the tables made since gone, the keys going on.
+void TestArchive::serverArchiveRestoresArchivedRows()
+{
+    SERVER_BED(server);
+    const DbLocation location = server->location();
+    Database::Exec(m_db, "UPDATE tulajdonos SET tulajdonos = 'Régi Kft.'");
+    for (int i = 1; i <= 3; ++i) {
+        Database::Exec(m_db, "INSERT INTO jarmu (rendszam) VALUES (:r)", {{"r", QString("ÁBC-%1").arg(i)}});
+        Database::Exec(m_db, "INSERT INTO javit (jarmu, rovid, ar) VALUES (:j, 'Fék', :a)", {{"j", i}, {"a", i * 1000.5}});
+    }
+    const QStringList archived = Rows(m_db);
+
+    JobRecorder archiving;
+    const QString zip = ArchiveFileName(ArchiveFolder(m_bed->folder()), QDate(2018, 5, 14));
+    WriteDatabaseArchive(location, zip, &archiving);
+    QCOMPARE(archiving.statuses, QStringList{"Adatbázis mentése: " + QDir::toNativeSeparators(zip)});
+    QCOMPARE(archiving.position, 101);
+    QCOMPARE(archiving.highest, 101);
+    QCOMPARE(Unzip({"-t", zip}).first, 0);
+    QCOMPARE(Unzip({"-Z", "-1", zip}).second.split('\n', Qt::SkipEmptyParts), QStringList{"flottix.pgdump"});
+    QVERIFY(Unzip({"-v", zip}).second.contains("Defl:"));
+
+    // Changed since: a row more, a row less, a row altered, a table made on first use.
+    Database::Exec(m_db, "INSERT INTO jarmu (rendszam) VALUES ('UJ-001')");
+    Database::Exec(m_db, "DELETE FROM javit WHERE jarmu = 2");
+    Database::Exec(m_db, "UPDATE tulajdonos SET tulajdonos = 'Új Kft.'");
+    QVERIFY(Database::CreateTable(m_db, "programok"));
+    const QStringList changed = Rows(m_db);
+    QVERIFY(changed != archived);
+
+    JobRecorder restoring;
+    const QString keep = m_bed->filePath("Archiv/megorzott.zip");
+    RestoreDatabaseArchive(location, zip, keep, &restoring);
+
+    // The program's open connection sees the archived database, exactly.
+    QCOMPARE(Rows(m_db), archived);
+    QVERIFY(!Database::TableNames(m_db).contains("programok"));
+    QCOMPARE(restoring.statuses.size(), 3);
+    QCOMPARE(restoring.statuses.last(), QString("Az adatbázis visszatöltése"));
+    QCOMPARE(restoring.position, 101);
+    // The indexes of the schema came back with their collation, and keys go on after
+    // the archived ones (4 was given to UJ-001 after the archive: the counter is the
+    // archived one).
+    QVERIFY(Database::IndexNames(m_db, "jarmu").isEmpty());
+    QVERIFY(Database::IndexNames(m_db, "javit").contains("javit__jarmu"));
+    Database::Exec(m_db, "INSERT INTO jarmu (rendszam) VALUES ('UTANA-1')");
+    QCOMPARE(Scalar(m_db, "SELECT jarmu FROM jarmu WHERE rendszam = 'UTANA-1'").toInt(), 4);
+
+    // The replaced database was archived first: restoring that brings the changes back.
+    QCOMPARE(Unzip({"-Z", "-1", keep}).second.split('\n', Qt::SkipEmptyParts), QStringList{"flottix.pgdump"});
+    RestoreDatabaseArchive(location, keep, m_bed->filePath("Archiv/masodik.zip"));
+    QCOMPARE(Rows(m_db), changed);
+    QVERIFY(Database::TableNames(m_db).contains("programok"));
+}
+
+void TestArchive::serverRestoreRefusesDamagedDump_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("cut short") << "truncated" << "Az archívumban lévő adatbázis sérült: ";
+    QTest::newRow("not a dump") << "garbage" << "Az archívumban lévő adatbázis sérült: ";
+    QTest::newRow("not our database") << "foreign" << "Az archívumban lévő állomány nem Flottix adatbázis.";
+    QTest::newRow("SQLite archive") << "sqlite" << "Az archívum SQLite adatbázist tartalmaz";
+}
+
+// A damaged or foreign dump is refused before anything changes.
+void TestArchive::serverRestoreRefusesDamagedDump()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, message);
+    SERVER_BED(server);
+    for (int i = 0; i < 200; ++i)
+        Database::Exec(m_db, "INSERT INTO javit (jarmu, rovid, leiras) VALUES (:j, 'Fék', :l)",
+                       {{"j", i}, {"l", QString("Árvíztűrő tükörfúrógép %1 ").arg(i).repeated(20)}});
+    const QString good = m_bed->filePath("jo.zip");
+    WriteDatabaseArchive(server->location(), good);
+    Database::Exec(m_db, "INSERT INTO jarmu (rendszam) VALUES ('MARAD-1')");
+    const QStringList rows = Rows(m_db);
+
+    QTemporaryDir unpacked;
+    QCOMPARE(Unzip({"-q", good, "-d", unpacked.path()}).first, 0);
+    const QString dump = unpacked.filePath("flottix.pgdump");
+    QString zip;
+    if (kind == "truncated") {
+        QByteArray bytes = ReadFile(dump);
+        QVERIFY(bytes.size() > 100000);
+        WriteFile(dump, bytes.left(bytes.size() * 2 / 3));
+        zip = zipOf(dump, "flottix.pgdump", "csonka.zip");
+    } else if (kind == "garbage") {
+        WriteFile(dump, QByteArray(50000, 'x'));
+        zip = zipOf(dump, "flottix.pgdump", "szemet.zip");
+    } else if (kind == "foreign") {
+        TestBed other(TestBed::Start::WithoutDatabase, DbEngine::PostgreSQL);
+        QVERIFY(other.isValid());
+        {
+            QSqlDatabase db = Database::Connect(other.location(), "archive-foreign");
+            Database::Exec(db, "CREATE TABLE jegyzet (szoveg text)");
+        }
+        Database::Close("archive-foreign");
+        zip = m_bed->filePath("idegen.zip");
+        WriteDatabaseArchive(other.location(), zip);
+    } else if (kind == "sqlite") {
+        zip = archiveNow("sqlite.zip");
+    }
+
+    const QString keep = m_bed->filePath("Archiv/megorzott.zip");
+    try {
+        RestoreDatabaseArchive(server->location(), zip, keep);
+        QFAIL("the archive was restored");
+    } catch (const AppError &error) {
+        QVERIFY2(error.message().startsWith(message), qPrintable(error.message()));
+    }
+    QCOMPARE(Rows(m_db), rows);
+    QVERIFY(!QFileInfo::exists(keep));
+}
+
+// While another connection holds a table, the restore fails as a whole after a few
+// seconds: the database stays as it was.
+void TestArchive::serverRestoreFailsWholeWhileTableHeld()
+{
+    SERVER_BED(server);
+    Database::Exec(m_db, "INSERT INTO jarmu (rendszam) VALUES ('ELSO')");
+    const QString zip = m_bed->filePath("mentes.zip");
+    WriteDatabaseArchive(server->location(), zip);
+    Database::Exec(m_db, "INSERT INTO jarmu (rendszam) VALUES ('MASODIK')");
+    const QStringList rows = Rows(m_db);
+
+    QSqlDatabase reader = Database::Open(server->location(), "archive-reader");
+    {
+        Transaction reading(reader);
+        QCOMPARE(Scalar(reader, "SELECT COUNT(*) FROM javit").toInt(), 0);
+        try {
+            RestoreDatabaseArchive(server->location(), zip, m_bed->filePath("keep.zip"));
+            QFAIL("the archive was restored");
+        } catch (const DbError &error) {
+            QCOMPARE(error.kind(), DbError::Kind::Busy);
+        }
+        QCOMPARE(Rows(reader), rows);
+    }
+    QCOMPARE(Rows(m_db), rows);
+    reader = QSqlDatabase();
+    Database::Close("archive-reader");
+}
+
+// A table that another connection holds exclusively (a change of the tables under
+// way) is waited for a few seconds; then the archive fails as busy and no file is left.
+void TestArchive::serverArchiveWaitsBrieflyForHeldTable()
+{
+    SERVER_BED(server);
+    QSqlDatabase holder = Database::Open(server->location(), "archive-holder");
+    const QString zip = m_bed->filePath("mentes.zip");
+    {
+        Transaction changing(holder);
+        Database::Exec(holder, "LOCK TABLE javit IN ACCESS EXCLUSIVE MODE");
+        try {
+            WriteDatabaseArchive(server->location(), zip);
+            QFAIL("the archive was written");
+        } catch (const DbError &error) {
+            QCOMPARE(error.kind(), DbError::Kind::Busy);
+        }
+    }
+    holder = QSqlDatabase();
+    Database::Close("archive-holder");
+    QVERIFY(!QFileInfo::exists(zip));
+    // Once the table is free, the archive is written.
+    WriteDatabaseArchive(server->location(), zip);
+    QCOMPARE(Unzip({"-t", zip}).first, 0);
+}
+
+void TestArchive::clientProgramOfServerVersion_data()
+{
+    QTest::addColumn<QStringList>("installed");
+    QTest::addColumn<int>("server");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("the server's own") << QStringList{"14", "15", "16"} << 15 << "15";
+    QTest::newRow("newest of the newer") << QStringList{"13", "16", "17"} << 15 << "17";
+    QTest::newRow("one newer") << QStringList{"16"} << 15 << "16";
+}
+
+// The client programs of the server's version, from Debian's layout.
+void TestArchive::clientProgramOfServerVersion()
+{
+    QFETCH(QStringList, installed);
+    QFETCH(int, server);
+    QFETCH(QString, expected);
+    QTemporaryDir root;
+    for (const QString &version : installed) {
+        QVERIFY(QDir().mkpath(root.filePath(version + "/bin")));
+        const QString program = root.filePath(version + "/bin/pg_dump");
+        WriteFile(program, "#!/bin/sh\n");
+        QVERIFY(QFile::setPermissions(program, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    }
+    // A folder that is no version, and a version without the program.
+    QVERIFY(QDir().mkpath(root.filePath("common/bin")));
+    QVERIFY(QDir().mkpath(root.filePath("18/bin")));
+    QCOMPARE(ServerArchive::FindClientProgram("pg_dump", server, {root.path()}),
+             root.filePath(expected + "/bin/pg_dump"));
+}
+
+void TestArchive::missingClientProgramNamesPackage()
+{
+    QTemporaryDir empty;
+    const QByteArray path = qgetenv("PATH");
+    qputenv("PATH", QFile::encodeName(empty.path()));
+    QString message;
+    try {
+        ServerArchive::FindClientProgram("pg_dump", 15, {empty.path()});
+    } catch (const AppError &error) {
+        message = error.message();
+    }
+    qputenv("PATH", path);
+    QCOMPARE(message, QString("A(z) pg_dump program nem található. Telepítse a postgresql-client-15 csomagot "
+                              "(a kiszolgáló változatáét)."));
+}
+
 
 QTEST_GUILESS_MAIN(TestArchive)
 #include "tst_archive.moc"

@@ -3,7 +3,9 @@
 #include "Database.h"
 #include "IndexMaintenance.h"
 #include "Schema.h"
+#include "SqlDialect.h"
 #include "Transaction.h"
+#include "EveryEngine.h"
 #include "TestBed.h"
 
 #include <QFile>
@@ -16,11 +18,15 @@ namespace {
 const QString Connection = QStringLiteral("maintenance-test");
 const QString BusyMessage = QStringLiteral("A következő file nem törölhető, valószínüleg használatban van:\r\n");
 
-// Every index of the file that has SQL text: table -> name -> SQL.
+// Every secondary index of the database: table -> name -> SQL.
 QMap<QString, QMap<QString, QString>> StoredIndexes(QSqlDatabase db)
 {
+    const bool postgres = SqlDialect::EngineOf(db) == DbEngine::PostgreSQL;
     QSqlQuery query = Database::Query(
-        db, "SELECT tbl_name, name, sql FROM sqlite_master WHERE type = 'index' AND sql IS NOT NULL");
+        db, postgres ? "SELECT i.tablename, i.indexname, i.indexdef FROM pg_indexes i "
+                       "JOIN pg_class c ON c.relname = i.indexname JOIN pg_index x ON x.indexrelid = c.oid "
+                       "WHERE i.schemaname = current_schema() AND NOT x.indisprimary"
+                     : "SELECT tbl_name, name, sql FROM sqlite_master WHERE type = 'index' AND sql IS NOT NULL");
     QMap<QString, QMap<QString, QString>> result;
     while (query.next())
         result[query.value(0).toString()].insert(query.value(1).toString(), query.value(2).toString());
@@ -34,6 +40,25 @@ QStringList ExpectedIndexNames(const QString &table)
         names.append(StoredIndexName(table, index.name));
     names.sort();
     return names;
+}
+
+// Connection arguments of psql for a server database.
+QStringList PsqlArguments(const DbLocation &location)
+{
+    QStringList arguments = {"-X", "-q", "-h", location.host, "-p", QString::number(location.port), "-d",
+                             location.database};
+    if (!location.user.isEmpty())
+        arguments << "-U" << location.user;
+    return arguments;
+}
+
+// Whether another session holds a lock on a table of the server database.
+bool TableLockedElsewhere(QSqlDatabase db, const QString &table)
+{
+    QSqlQuery query = Database::Query(db, "SELECT COUNT(*) FROM pg_locks l JOIN pg_class c ON c.oid = l.relation "
+                                          "WHERE c.relname = :t AND l.granted AND l.pid <> pg_backend_pid()",
+                                      {{"t", table}});
+    return query.next() && query.value(0).toInt() > 0;
 }
 
 // Whether another connection holds the write lock of the folder's database.
@@ -87,11 +112,24 @@ void MakeOldForm(QSqlDatabase db)
 
 }  // namespace
 
+// Tests of the SQLite database file itself.
+#define REQUIRE_SQLITE() \
+    do { \
+        if (m_engine != DbEngine::SQLite) \
+            QSKIP("about the SQLite database file"); \
+    } while (false)
+
+// Every test runs on SQLite and again on PostgreSQL (the test server of
+// FLOTTIX_TEST_PG; without it that pass is skipped).
 class TestIndexMaintenance : public QObject
 {
     Q_OBJECT
 
+public:
+    explicit TestIndexMaintenance(DbEngine engine) : m_engine(engine) {}
+
 private slots:
+    void initTestCase();
     void init();
     void cleanup();
 
@@ -108,20 +146,32 @@ private slots:
     void standardToolsWork_data();
     void standardToolsWork();
     void oldFormFileServesTheProgram();
+    void statisticsRefreshedOnServer();
 
 private:
     JobRecorder run(const QString &folderText = QString());
+    // The SQLite database's folder.
+    QString folder() const { return m_bed->location().folder; }
 
+    const DbEngine m_engine;
     std::unique_ptr<TestBed> m_bed;
     QSqlDatabase m_db;
 };
 
+void TestIndexMaintenance::initTestCase()
+{
+    qInfo("engine: %s", m_engine == DbEngine::SQLite ? "SQLite" : "PostgreSQL");
+    const QString unavailable = TestBed::Unavailable(m_engine);
+    if (!unavailable.isEmpty())
+        QSKIP(qPrintable(unavailable));
+}
+
 void TestIndexMaintenance::init()
 {
-    m_bed = std::make_unique<TestBed>(TestBed::Start::WithoutDatabase);
-    QVERIFY(m_bed->isValid());
-    Database::CreateNew(m_bed->folder());
-    m_db = Database::Open(m_bed->folder(), Connection);
+    m_bed = std::make_unique<TestBed>(TestBed::Start::WithoutDatabase, m_engine);
+    QVERIFY2(m_bed->isValid(), qPrintable(m_bed->problem()));
+    Database::CreateNew(m_bed->location());
+    m_db = Database::Open(m_bed->location(), Connection);
 }
 
 void TestIndexMaintenance::cleanup()
@@ -134,7 +184,10 @@ void TestIndexMaintenance::cleanup()
 JobRecorder TestIndexMaintenance::run(const QString &folderText)
 {
     JobRecorder recorder;
-    RunIndexMaintenance(folderText.isNull() ? m_bed->folder() : folderText, recorder);
+    if (folderText.isNull())
+        RunIndexMaintenance(m_bed->location(), recorder);
+    else
+        RunIndexMaintenance(folderText, recorder);
     return recorder;
 }
 
@@ -171,7 +224,12 @@ void TestIndexMaintenance::rebuildsExactlyTheSchemaIndexes()
         QCOMPARE(stored.value(table).keys(), ExpectedIndexNames(table));
     QCOMPARE(stored.value("utnyilv").keys(), QStringList{"utnyilv_extra"});
     QCOMPARE(stored.value("programok").keys(), QStringList{"programok_extra"});
-    // Text fields are indexed case-insensitively with a collation every SQLite tool has.
+    // Text fields are indexed case-insensitively: with a collation every SQLite tool
+    // has, on PostgreSQL with the Hungarian one of the database.
+    if (m_engine == DbEngine::PostgreSQL) {
+        QVERIFY(stored.value("dolgozo").value("dolgozo__idx_mobil").contains("COLLATE hu_nocase"));
+        return;
+    }
     QVERIFY(stored.value("dolgozo").value("dolgozo__idx_mobil").contains("COLLATE NOCASE"));
     for (const auto &indexes : stored) {
         for (const QString &sql : indexes)
@@ -195,7 +253,11 @@ void TestIndexMaintenance::statusLineAndBar()
     QStringList expected;
     for (const QString &table : MaintainedTables())
         expected.append("Index készítés: " + table + ".DB");
-    QCOMPARE(recorder.statuses.mid(0, 23), expected);
+    // SQLite's file check follows; a server keeps its files whole itself.
+    if (m_engine == DbEngine::SQLite)
+        expected.append("Adatbázis ellenőrzése");
+    QCOMPARE(recorder.statuses, expected);
+    QCOMPARE(recorder.infos, QStringList{"Indexek újraépítése kész."});
 }
 
 void TestIndexMaintenance::missingTableReportedAndJobGoesOn()
@@ -224,28 +286,43 @@ void TestIndexMaintenance::lockedDatabase()
     Database::Exec(m_db, "DROP INDEX benzin__idx_ear");
     const auto before = StoredIndexes(m_db);
 
-    // Another writer holds the database in an open write transaction.
+    // Another writer holds the database in an open write transaction; on the server
+    // it holds the first table of the job.
     QProcess other;
     std::optional<Transaction> holder;
     QSqlDatabase second;
-    if (childProcess) {
-        other.start("sqlite3", {Database::FilePath(m_bed->folder())});
+    const bool postgres = m_engine == DbEngine::PostgreSQL;
+    if (postgres && childProcess) {
+        other.start("psql", PsqlArguments(m_bed->location()));
+        QVERIFY(other.waitForStarted());
+        other.write("BEGIN;\nINSERT INTO autopalya (jarmu) VALUES (1);\n");
+        QTRY_VERIFY(TableLockedElsewhere(m_db, "autopalya"));
+        QCOMPARE(other.state(), QProcess::Running);
+    } else if (postgres) {
+        second = Database::Open(m_bed->location(), "maintenance-holder");
+        holder.emplace(second, Transaction::Lock::Immediate);
+        Database::Exec(second, "INSERT INTO autopalya (jarmu) VALUES (1)");
+    } else if (childProcess) {
+        other.start("sqlite3", {Database::FilePath(folder())});
         QVERIFY(other.waitForStarted());
         other.write("BEGIN IMMEDIATE;\nINSERT INTO fogyaszt (jarmu, liter) VALUES (1, 10);\n");
-        QTRY_VERIFY(WriteLocked(m_bed->folder()));
+        QTRY_VERIFY(WriteLocked(folder()));
         QCOMPARE(other.state(), QProcess::Running);
     } else {
-        second = Database::Open(m_bed->folder(), "maintenance-holder");
+        second = Database::Open(folder(), "maintenance-holder");
         holder.emplace(second, Transaction::Lock::Immediate);
         Database::Exec(second, "INSERT INTO fogyaszt (jarmu, liter) VALUES (1, 10)");
     }
 
     const JobRecorder recorder = run();
-    QCOMPARE(recorder.errors, QStringList{BusyMessage + QDir::toNativeSeparators(Database::FilePath(m_bed->folder()))});
+    QCOMPARE(recorder.errors,
+             QStringList{postgres ? "A következő adatbázis valószínűleg használatban van:\r\n"
+                                        + m_bed->location().displayName()
+                                  : BusyMessage + QDir::toNativeSeparators(Database::FilePath(folder()))});
     QVERIFY(recorder.infos.isEmpty());
 
     if (childProcess) {
-        other.write("ROLLBACK;\n.quit\n");
+        other.write(postgres ? "ROLLBACK;\n\\q\n" : "ROLLBACK;\n.quit\n");
         other.closeWriteChannel();
         QVERIFY(other.waitForFinished());
     } else {
@@ -260,6 +337,7 @@ void TestIndexMaintenance::lockedDatabase()
 
 void TestIndexMaintenance::damagedFile()
 {
+    REQUIRE_SQLITE();
     for (int i = 0; i < 200; ++i)
         Database::Exec(m_db, "INSERT INTO javit (jarmu, rovid, leiras) VALUES (:j, 'Fékjavítás', :l)",
                        {{"j", i % 7}, {"l", QString(300, QChar('x'))}});
@@ -275,13 +353,13 @@ void TestIndexMaintenance::damagedFile()
     Database::Close(Connection);
 
     // The table's root page gets an impossible page type.
-    QFile file(Database::FilePath(m_bed->folder()));
+    QFile file(Database::FilePath(folder()));
     QVERIFY(file.open(QIODevice::ReadWrite));
     QVERIFY(file.seek((page - 1) * bytes));
     file.write(QByteArray(8, char(0x7f)));
     file.close();
 
-    m_db = Database::Open(m_bed->folder(), Connection);
+    m_db = Database::Open(folder(), Connection);
     const JobRecorder recorder = run();
     QCOMPARE(recorder.errors.size(), 2);
     QVERIFY(recorder.errors.at(0).startsWith("Ismeretlen hiba: javit.DB\r\n"));
@@ -294,6 +372,7 @@ void TestIndexMaintenance::damagedFile()
 
 void TestIndexMaintenance::missingFolder()
 {
+    REQUIRE_SQLITE();
     const JobRecorder recorder = run(m_bed->filePath("nincs"));
     QCOMPARE(recorder.errors, QStringList{"Nem létező adatbázis mappa."});
     QCOMPARE(recorder.maximumSet, 0);
@@ -302,8 +381,9 @@ void TestIndexMaintenance::missingFolder()
 
 void TestIndexMaintenance::folderWithTrailingSlash()
 {
+    REQUIRE_SQLITE();
     Database::Exec(m_db, "DROP INDEX marka__idx_marka_nev");
-    const JobRecorder recorder = run(m_bed->folder() + "/");
+    const JobRecorder recorder = run(folder() + "/");
     QVERIFY(recorder.errors.isEmpty());
     QCOMPARE(StoredIndexes(m_db).value("marka").keys(), ExpectedIndexNames("marka"));
 }
@@ -319,29 +399,30 @@ void TestIndexMaintenance::standardToolsWork_data()
 // checks it, dumps it and writes to it.
 void TestIndexMaintenance::standardToolsWork()
 {
+    REQUIRE_SQLITE();
     QFETCH(bool, oldForm);
     Database::Exec(m_db, "INSERT INTO dolgozo (dolgozo_nev, telefon) VALUES ('Éva', '1'), ('ernő', '2')");
     Database::Exec(m_db, "INSERT INTO fogyaszt (jarmu, datum, ar) VALUES (1, '2024-01-01', 100)");
     if (oldForm) {
         MakeOldForm(m_db);
-        QVERIFY(SqliteCli(m_bed->folder(), {"PRAGMA integrity_check"}).contains("no such collation sequence"));
+        QVERIFY(SqliteCli(folder(), {"PRAGMA integrity_check"}).contains("no such collation sequence"));
         const JobRecorder recorder = run();
         QVERIFY2(recorder.errors.isEmpty(), qPrintable(recorder.errors.join('|')));
     }
     m_db = QSqlDatabase();
     Database::Close(Connection);
 
-    QCOMPARE(SqliteCli(m_bed->folder(), {"PRAGMA integrity_check"}), QString("ok"));
-    const QString dump = SqliteCli(m_bed->folder(), {".dump"});
+    QCOMPARE(SqliteCli(folder(), {"PRAGMA integrity_check"}), QString("ok"));
+    const QString dump = SqliteCli(folder(), {".dump"});
     QVERIFY2(dump.contains("CREATE INDEX \"dolgozo__idx_dolgozo_nev\""), qPrintable(dump.left(300)));
     QVERIFY(dump.contains("'ernő'"));
-    QCOMPARE(SqliteCli(m_bed->folder(), {"INSERT INTO dolgozo (dolgozo_nev) VALUES ('Ödön'); "
+    QCOMPARE(SqliteCli(folder(), {"INSERT INTO dolgozo (dolgozo_nev) VALUES ('Ödön'); "
                                        "UPDATE fogyaszt SET ar = 200; DELETE FROM dolgozo WHERE telefon = '1'; "
                                        "SELECT COUNT(*) FROM dolgozo; PRAGMA integrity_check;"}),
              QString("2\nok"));
 
     // The program reads what the tool wrote, in Hungarian order.
-    m_db = Database::Open(m_bed->folder(), Connection);
+    m_db = Database::Open(folder(), Connection);
     QSqlQuery names = Database::Query(m_db, "SELECT dolgozo_nev FROM dolgozo ORDER BY dolgozo_nev COLLATE HU_NOCASE");
     QStringList order;
     while (names.next())
@@ -353,10 +434,11 @@ void TestIndexMaintenance::standardToolsWork()
 // before: it writes, orders in Hungarian and sums a vehicle's costs.
 void TestIndexMaintenance::oldFormFileServesTheProgram()
 {
+    REQUIRE_SQLITE();
     MakeOldForm(m_db);
     m_db = QSqlDatabase();
     Database::Close(Connection);
-    m_db = Database::Open(m_bed->folder(), Connection);
+    m_db = Database::Open(folder(), Connection);
     Database::Exec(m_db, "INSERT INTO dolgozo (dolgozo_nev) VALUES ('Zoltán'), ('éva'), ('Ede'), ('Ádám')");
     Database::Exec(m_db, "INSERT INTO fogyaszt (jarmu, datum, ar) VALUES (2, '2024-01-01', 100), (2, '2024-02-01', 50)");
     QSqlQuery names = Database::Query(m_db, "SELECT dolgozo_nev FROM dolgozo ORDER BY dolgozo_nev COLLATE HU_NOCASE");
@@ -371,5 +453,32 @@ void TestIndexMaintenance::oldFormFileServesTheProgram()
     QCOMPARE(DamagedTables(m_db), QStringList());
 }
 
-QTEST_GUILESS_MAIN(TestIndexMaintenance)
+// On the server every maintained table gets fresh statistics for the planner.
+void TestIndexMaintenance::statisticsRefreshedOnServer()
+{
+    if (m_engine != DbEngine::PostgreSQL)
+        QSKIP("SQLite plans without statistics");
+    Database::Exec(m_db, "INSERT INTO dolgozo (dolgozo_nev) VALUES ('Éva'), ('Ödön'), ('Ernő')");
+    const auto estimate = [this](const QString &table) {
+        QSqlQuery query = Database::Query(m_db, "SELECT reltuples FROM pg_class WHERE relname = :t "
+                                                "AND relnamespace = current_schema()::regnamespace",
+                                          {{"t", table}});
+        return query.next() ? query.value(0).toDouble() : -2.0;
+    };
+    // Never analyzed: -1.
+    QCOMPARE(estimate("dolgozo"), -1.0);
+    const JobRecorder recorder = run();
+    QVERIFY2(recorder.errors.isEmpty(), qPrintable(recorder.errors.join('|')));
+    QCOMPARE(estimate("dolgozo"), 3.0);
+    for (const QString &table : MaintainedTables())
+        QVERIFY2(estimate(table) >= 0, qPrintable(table));
+    // utnyilv is left alone.
+    QCOMPARE(estimate("utnyilv"), -1.0);
+}
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    return RunOnEveryEngine<TestIndexMaintenance>(argc, argv);
+}
 #include "tst_indexmaintenance.moc"

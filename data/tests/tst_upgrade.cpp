@@ -5,7 +5,9 @@
 #include "Database.h"
 #include "PasswordHash.h"
 #include "Schema.h"
+#include "SqlDialect.h"
 #include "VersionUpgrade.h"
+#include "EveryEngine.h"
 #include "TestBed.h"
 
 #include <QCryptographicHash>
@@ -43,6 +45,15 @@ QVariant Value(QSqlDatabase db, const QString &sql)
     return Column(db, sql).value(0);
 }
 
+// Values as text: a DATE column reads as QDate on PostgreSQL, as text on SQLite.
+QStringList Texts(const QVariantList &values)
+{
+    QStringList texts;
+    for (const QVariant &value : values)
+        texts.append(value.toString());
+    return texts;
+}
+
 QByteArray FileHash(const QString &path)
 {
     QFile file(path);
@@ -53,11 +64,25 @@ QByteArray FileHash(const QString &path)
 
 }  // namespace
 
+// Tests of the folder text or the SQLite database file itself.
+#define REQUIRE_SQLITE() \
+    do { \
+        if (m_engine != DbEngine::SQLite) \
+            QSKIP("about the SQLite database folder"); \
+    } while (false)
+
+// Every test runs on SQLite and again on PostgreSQL (the test server of
+// FLOTTIX_TEST_PG; without it that pass is skipped); the old databases are built on
+// either engine from the schema description.
 class TestUpgrade : public QObject
 {
     Q_OBJECT
 
+public:
+    explicit TestUpgrade(DbEngine engine) : m_engine(engine) {}
+
 private slots:
+    void initTestCase();
     void init();
     void cleanup();
 
@@ -75,6 +100,7 @@ private slots:
     void missingFolder();
     void folderWithTrailingSlash();
     void missingTableEndsJob();
+    void failedConversionLeavesLitres_data();
     void failedConversionLeavesLitres();
 
 private:
@@ -84,17 +110,37 @@ private:
     void fillOldRecords();
     UpgradeResult upgrade(JobRecorder &recorder);
     QStringList storedFields(const QString &table);
+    // The declared type of a stored field, as the engine names it.
+    QString storedType(const QString &table, const QString &field);
+    // The SQLite database's folder.
+    QString folder() const { return m_bed->location().folder; }
+    // Where the upgrade archives: the SQLite folder's own, else the test's.
+    QString archiveFolder() const
+    {
+        return ArchiveFolder(m_engine == DbEngine::SQLite ? folder() : m_bed->folder());
+    }
+    // The archive holds the database as it was before the upgrade.
+    void checkOldArchive(const QString &zip);
 
+    const DbEngine m_engine;
     std::unique_ptr<TestBed> m_bed;
     QSqlDatabase m_db;
 };
 
+void TestUpgrade::initTestCase()
+{
+    qInfo("engine: %s", m_engine == DbEngine::SQLite ? "SQLite" : "PostgreSQL");
+    const QString unavailable = TestBed::Unavailable(m_engine);
+    if (!unavailable.isEmpty())
+        QSKIP(qPrintable(unavailable));
+}
+
 void TestUpgrade::init()
 {
-    m_bed = std::make_unique<TestBed>(TestBed::Start::WithoutDatabase);
-    QVERIFY(m_bed->isValid());
-    Database::CreateNew(m_bed->folder());
-    m_db = Database::Open(m_bed->folder(), Connection);
+    m_bed = std::make_unique<TestBed>(TestBed::Start::WithoutDatabase, m_engine);
+    QVERIFY2(m_bed->isValid(), qPrintable(m_bed->problem()));
+    Database::CreateNew(m_bed->location());
+    m_db = Database::Open(m_bed->location(), Connection);
 }
 
 void TestUpgrade::cleanup()
@@ -135,7 +181,45 @@ void TestUpgrade::fillOldRecords()
 
 UpgradeResult TestUpgrade::upgrade(JobRecorder &recorder)
 {
-    return RunVersionUpgrade(m_bed->folder(), recorder);
+    // SQLite through the folder text the tool's window passes.
+    if (m_engine == DbEngine::SQLite)
+        return RunVersionUpgrade(folder(), recorder);
+    return RunVersionUpgrade(m_bed->location(), archiveFolder(), recorder);
+}
+
+QString TestUpgrade::storedType(const QString &table, const QString &field)
+{
+    return Value(m_db, m_engine == DbEngine::SQLite
+                           ? "SELECT type FROM pragma_table_info('" + table + "') WHERE name = '" + field + "'"
+                           : "SELECT data_type FROM information_schema.columns WHERE table_schema = current_schema() "
+                             "AND table_name = '" + table + "' AND column_name = '" + field + "'")
+        .toString();
+}
+
+void TestUpgrade::checkOldArchive(const QString &zip)
+{
+    QTemporaryDir unpacked;
+    QCOMPARE(QProcess::execute("unzip", {"-q", zip, "-d", unpacked.path()}), 0);
+    if (m_engine == DbEngine::PostgreSQL) {
+        // The dump as statements: the tables and rows it would restore.
+        QProcess restore;
+        restore.start("pg_restore", {"--file", "-", unpacked.filePath("flottix.pgdump")});
+        QVERIFY(restore.waitForFinished(60000));
+        QCOMPARE(restore.exitCode(), 0);
+        const QString script = QString::fromUtf8(restore.readAllStandardOutput());
+        QVERIFY(script.contains("CREATE TABLE public.fogyaszt ("));
+        QVERIFY(!script.contains("CREATE TABLE public.jarmutip ("));
+        QVERIFY(script.contains("\nadmin\tRendszergazda\ttitok\t"));
+        QVERIFY(script.contains("\t2005-04-02\t"));
+        return;
+    }
+    {
+        QSqlDatabase old = Database::Open(unpacked.path(), "upgrade-archive");
+        QVERIFY(!Database::TableNames(old).contains("jarmutip"));
+        QCOMPARE(Value(old, "SELECT COUNT(*) FROM fogyaszt"), QVariant(3));
+        QCOMPARE(Value(old, "SELECT jelszo FROM felhasznalo WHERE felhasznalo = 'admin'"), QVariant("titok"));
+    }
+    Database::Close("upgrade-archive");
 }
 
 QStringList TestUpgrade::storedFields(const QString &table)
@@ -165,8 +249,7 @@ void TestUpgrade::oldDatabaseGetsCurrentSchema()
         QCOMPARE(stored, expected);
     }
     // An integer liter became a floating-point field.
-    QCOMPARE(Value(m_db, "SELECT type FROM pragma_table_info('fogyaszt') WHERE name = 'liter'").toString(),
-             QString("REAL"));
+    QCOMPARE(storedType("fogyaszt", "liter"), m_engine == DbEngine::SQLite ? "REAL" : "double precision");
     // The bar: maximum 33, one step for each of the 32 steps.
     QCOMPARE(recorder.maximumSet, 33);
     QCOMPARE(recorder.position, 33);
@@ -198,16 +281,18 @@ void TestUpgrade::oldRecordsKeptAndFilled()
     QCOMPARE(Value(m_db, "SELECT dolgozo_nev FROM dolgozo"), QVariant("Kiss Anna"));
 
     // 45 reads 45.0, a blank stays blank, and the values stay with their rows.
-    QSqlQuery litres = Database::Query(m_db, "SELECT liter, typeof(liter) FROM fogyaszt ORDER BY fogyaszt");
+    QSqlQuery litres = Database::Query(m_db, m_engine == DbEngine::SQLite
+                                                 ? "SELECT liter, typeof(liter) FROM fogyaszt ORDER BY fogyaszt"
+                                                 : "SELECT liter, pg_typeof(liter)::text FROM fogyaszt ORDER BY fogyaszt");
     QVERIFY(litres.next());
     QCOMPARE(litres.value(0).toDouble(), 45.0);
-    QCOMPARE(litres.value(1).toString(), QString("real"));
+    QCOMPARE(litres.value(1).toString(), m_engine == DbEngine::SQLite ? "real" : "double precision");
     QVERIFY(litres.next());
     QVERIFY(litres.value(0).isNull());
     QVERIFY(litres.next());
     QCOMPARE(litres.value(0).toDouble(), 60.0);
-    QCOMPARE(Column(m_db, "SELECT datum FROM fogyaszt ORDER BY fogyaszt"),
-             (QVariantList{"2005-03-01", "2005-04-01", "2005-04-02"}));
+    QCOMPARE(Texts(Column(m_db, "SELECT datum FROM fogyaszt ORDER BY fogyaszt")),
+             (QStringList{"2005-03-01", "2005-04-01", "2005-04-02"}));
 }
 
 void TestUpgrade::clearPasswordsHashed()
@@ -239,8 +324,8 @@ void TestUpgrade::archiveWrittenBeforeChanges()
     makeOld();
     fillOldRecords();
     // An earlier archive of the day is kept.
-    const QString dated = ArchiveFileName(ArchiveFolder(m_bed->folder()), QDate::currentDate());
-    QDir().mkpath(ArchiveFolder(m_bed->folder()));
+    const QString dated = ArchiveFileName(archiveFolder(), QDate::currentDate());
+    QDir().mkpath(archiveFolder());
     QFile earlier(dated);
     QVERIFY(earlier.open(QIODevice::WriteOnly));
     earlier.write("earlier");
@@ -252,21 +337,13 @@ void TestUpgrade::archiveWrittenBeforeChanges()
     QCOMPARE(QFileInfo(result.archive).fileName(), QDate::currentDate().toString("yyyyMMdd") + "_2.zip");
     QCOMPARE(recorder.statuses.value(0), "Adatbázis mentése: " + QDir::toNativeSeparators(result.archive));
 
-    // The archive holds the database as it was before the upgrade.
-    QTemporaryDir unpacked;
-    QCOMPARE(QProcess::execute("unzip", {"-q", result.archive, "-d", unpacked.path()}), 0);
-    {
-        QSqlDatabase old = Database::Open(unpacked.path(), "upgrade-archive");
-        QVERIFY(!Database::TableNames(old).contains("jarmutip"));
-        QCOMPARE(Value(old, "SELECT COUNT(*) FROM fogyaszt"), QVariant(3));
-        QCOMPARE(Value(old, "SELECT jelszo FROM felhasznalo WHERE felhasznalo = 'admin'"), QVariant("titok"));
-    }
-    Database::Close("upgrade-archive");
+    QCOMPARE(QFileInfo(result.archive).absolutePath(), archiveFolder());
+    checkOldArchive(result.archive);
 }
 
 void TestUpgrade::currentDatabaseRunsNoStatement()
 {
-    const QString path = Database::FilePath(m_bed->folder());
+    const QString path = Database::FilePath(folder());
     Database::Exec(m_db, "INSERT INTO felhasznalo (felhasznalo, jelszo) VALUES ('admin', :hash)",
                    {{"hash", HashPassword("titok")}});
     const QByteArray before = FileHash(path);
@@ -275,8 +352,9 @@ void TestUpgrade::currentDatabaseRunsNoStatement()
     const UpgradeResult result = upgrade(recorder);
     QCOMPARE(result.statements, 0);
     QVERIFY(result.archive.isEmpty());
-    QVERIFY(!QFileInfo::exists(ArchiveFolder(m_bed->folder())));
-    QCOMPARE(FileHash(path), before);
+    QVERIFY(!QFileInfo::exists(archiveFolder()));
+    if (m_engine == DbEngine::SQLite)
+        QCOMPARE(FileHash(path), before);
     QCOMPARE(recorder.maximumSet, 33);
     QCOMPARE(recorder.position, 33);
     QVERIFY(recorder.errors.isEmpty());
@@ -289,12 +367,13 @@ void TestUpgrade::secondRunChangesNothing()
     fillOldRecords();
     JobRecorder first;
     upgrade(first);
-    const QByteArray before = FileHash(Database::FilePath(m_bed->folder()));
+    const QByteArray before = FileHash(Database::FilePath(folder()));
     JobRecorder second;
     const UpgradeResult result = upgrade(second);
     QCOMPARE(result.statements, 0);
     QVERIFY(result.archive.isEmpty());
-    QCOMPARE(FileHash(Database::FilePath(m_bed->folder())), before);
+    if (m_engine == DbEngine::SQLite)
+        QCOMPARE(FileHash(Database::FilePath(folder())), before);
 }
 
 void TestUpgrade::existingVehicleTypesGetNoRows()
@@ -337,6 +416,8 @@ void TestUpgrade::presentFieldKeepsItsValues()
 
 void TestUpgrade::fieldNamesComparedWithoutCase()
 {
+    // PostgreSQL folds unquoted names; a field named in another case is another field.
+    REQUIRE_SQLITE();
     makeOld({"jarmu.azon", "jarmu.ar"});
     Database::Exec(m_db, "ALTER TABLE jarmu RENAME COLUMN azon TO AZON");
     Database::Exec(m_db, "ALTER TABLE jarmu RENAME COLUMN ar TO Ar");
@@ -364,8 +445,9 @@ void TestUpgrade::floatLitresLeftAlone()
 
 void TestUpgrade::missingFolder()
 {
+    REQUIRE_SQLITE();
     JobRecorder recorder;
-    const UpgradeResult result = RunVersionUpgrade(m_bed->filePath("nincs"), recorder);
+    const UpgradeResult result = RunVersionUpgrade(m_bed->filePath("Data/nincs"), recorder);
     QVERIFY(!result.ran);
     QCOMPARE(recorder.errors, QStringList{"Nem létező adatbázis mappa."});
     QCOMPARE(recorder.maximumSet, 0);
@@ -374,9 +456,10 @@ void TestUpgrade::missingFolder()
 
 void TestUpgrade::folderWithTrailingSlash()
 {
+    REQUIRE_SQLITE();
     makeOld();
     JobRecorder recorder;
-    const UpgradeResult result = RunVersionUpgrade(m_bed->folder() + "/", recorder);
+    const UpgradeResult result = RunVersionUpgrade(folder() + "/", recorder);
     QVERIFY(result.ran);
     QVERIFY(recorder.errors.isEmpty());
     QVERIFY(!result.archive.contains("//"));
@@ -395,12 +478,22 @@ void TestUpgrade::missingTableEndsJob()
     QVERIFY(!storedFields("jarmu").contains("gumimeret"));
 }
 
+void TestUpgrade::failedConversionLeavesLitres_data()
+{
+    QTest::addColumn<QString>("foreignObject");
+    QTest::newRow("view") << "CREATE VIEW foreign_liter AS SELECT jarmu, liter FROM fogyaszt";
+    // PostgreSQL drops an index with its field.
+    if (m_engine == DbEngine::SQLite)
+        QTest::newRow("index") << "CREATE INDEX foreign_liter ON fogyaszt (liter)";
+}
+
 void TestUpgrade::failedConversionLeavesLitres()
 {
+    QFETCH(QString, foreignObject);
     makeOld();
     fillOldRecords();
-    // An index of someone else's on liter: the engine refuses to drop the field.
-    Database::Exec(m_db, "CREATE INDEX foreign_liter ON fogyaszt (liter)");
+    // Someone else's view or index on liter: the engine refuses to drop the field.
+    Database::Exec(m_db, foreignObject);
     const QStringList before = storedFields("fogyaszt");
     JobRecorder recorder;
     QVERIFY_THROWS_EXCEPTION(AppError, upgrade(recorder));
@@ -415,5 +508,9 @@ void TestUpgrade::failedConversionLeavesLitres()
     QVERIFY(storedFields("jarmu").contains("jarmutip"));
 }
 
-QTEST_GUILESS_MAIN(TestUpgrade)
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    return RunOnEveryEngine<TestUpgrade>(argc, argv);
+}
 #include "tst_upgrade.moc"
