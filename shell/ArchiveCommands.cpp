@@ -52,7 +52,7 @@ void ArchiveDatabase(QWidget *parent)
 
     try {
         JobProgressDialog progress(QStringLiteral("Adatbázis archiválása"), parent);
-        WriteDatabaseArchive(G().DatabaseFolder, zipPath, &progress);
+        WriteDatabaseArchive(G().databaseLocation(), zipPath, &progress);
     } catch (const AppError &error) {
         ShowError(QStringLiteral("Hiba az archiválás közben\r\n") + error.message(), parent);
     }
@@ -81,7 +81,7 @@ bool RestoreDatabase(QWidget *parent, const std::function<bool()> &releaseDataba
     const QString keep = FreeArchiveFileName(folder, QDate::currentDate());
     try {
         JobProgressDialog progress(QStringLiteral("Visszatöltés archívumból"), parent);
-        RestoreDatabaseArchive(G().DatabaseFolder, zipPath, keep, &progress);
+        RestoreDatabaseArchive(G().databaseLocation(), zipPath, keep, &progress);
     } catch (const AppError &error) {
         ShowError(QStringLiteral("Hiba a visszatöltés közben\r\n") + error.message(), parent);
         return false;
