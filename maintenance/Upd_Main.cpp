@@ -1,13 +1,14 @@
 #include "Upd_Main.h"
 
 #include "AppError.h"
+#include "Archive.h"
 #include "Database.h"
 #include "DatabaseTransfer.h"
+#include "DbConnectionFields.h"
 #include "DbSettings.h"
 #include "Folders.h"
 #include "Globals.h"
 #include "IndexMaintenance.h"
-#include "Ini.h"
 #include "Messages.h"
 #include "OpenWithPassword.h"
 #include "ParadoxImport.h"
@@ -55,7 +56,7 @@ bool ConnectWithPassword(DbLocation &location)
 
 Tfrm_UpdMain::Tfrm_UpdMain(QWidget *parent)
     : QDialog(parent),
-      m_folder(new QLineEdit(this)),
+      m_database(new DbConnectionFields(this)),
       m_status(new QLabel(this)),
       m_progress(new QProgressBar(this)),
       m_maintenance(new QPushButton(QStringLiteral("Karbantartás"), this)),
@@ -71,12 +72,17 @@ Tfrm_UpdMain::Tfrm_UpdMain(QWidget *parent)
     setObjectName(QStringLiteral("frm_UpdMain"));
     setWindowTitle(QStringLiteral("Flottix program adatbázis karbantartás V") + VersionText());
 
-    auto *folderLabel = new QLabel(QStringLiteral("Adatbázis elérési útvonala"), this);
-    folderLabel->setObjectName(QStringLiteral("lblUtvonal"));
-    folderLabel->setBuddy(m_folder);
-    m_folder->setObjectName(QStringLiteral("edUtvonal"));
-    m_folder->setText(IniReadTextFrom(G().IniFileName, QStringLiteral("Adatbazis"), QStringLiteral("Utvonal"),
-                                      DefaultDatabaseFolder()));
+    m_database->setObjectName(QStringLiteral("dbAdatbazis"));
+    m_database->setLocation(ReadDbLocation());
+    m_database->setFolderPicker([this](QWidget *parent, const QString &title, const QString &current) {
+        return m_pickFolder(parent, title, current);
+    });
+    if (auto *folder = m_database->findChild<QLineEdit *>(QStringLiteral("edUtvonal"))) {
+        for (QLabel *label : m_database->findChildren<QLabel *>()) {
+            if (label->buddy() == folder)
+                label->setObjectName(QStringLiteral("lblUtvonal"));
+        }
+    }
 
     auto *logo = new QLabel(this);
     logo->setObjectName(QStringLiteral("imgLogo"));
@@ -139,8 +145,7 @@ Tfrm_UpdMain::Tfrm_UpdMain(QWidget *parent)
     middle->addLayout(buttons, 1);
 
     auto *layout = new QVBoxLayout(this);
-    layout->addWidget(folderLabel);
-    layout->addWidget(m_folder);
+    layout->addWidget(m_database);
     layout->addLayout(middle);
     layout->addWidget(m_help);
     layout->addWidget(m_status);
@@ -153,6 +158,8 @@ Tfrm_UpdMain::Tfrm_UpdMain(QWidget *parent)
     connect(m_transferToServer, &QPushButton::clicked, this, [this] { runTransfer(DbEngine::PostgreSQL); });
     connect(m_transferToFile, &QPushButton::clicked, this, [this] { runTransfer(DbEngine::SQLite); });
     connect(m_close, &QPushButton::clicked, this, &QDialog::close);
+    connect(m_database, &DbConnectionFields::changed, this, &Tfrm_UpdMain::offerParadoxImport);
+    offerParadoxImport();
 
     adjustSize();
     if (const QScreen *screen = QGuiApplication::primaryScreen()) {
@@ -183,10 +190,41 @@ QStringList Tfrm_UpdMain::HelpLines()
     };
 }
 
+bool Tfrm_UpdMain::jobLocation(DbLocation &location)
+{
+    const QString problem = m_database->problem();
+    if (!problem.isEmpty()) {
+        ShowError(problem, this);
+        if (QWidget *field = m_database->problemField())
+            field->setFocus();
+        return false;
+    }
+    location = m_database->location();
+    // A server that wants a password not found in ~/.pgpass gets it asked here; it
+    // stays in memory for this job.
+    return location.engine != DbEngine::PostgreSQL || ConnectWithPassword(location);
+}
+
+void Tfrm_UpdMain::offerParadoxImport()
+{
+    const bool server = m_database->location().engine == DbEngine::PostgreSQL;
+    m_paradoxImport->setEnabled(!server);
+    m_paradoxImport->setToolTip(server ? QStringLiteral("A Paradox adatbázis importálása csak helyi adatbázis "
+                                                        "fájlba (SQLite mappába) lehetséges.")
+                                       : QString());
+}
+
 void Tfrm_UpdMain::runMaintenance()
 {
     try {
-        RunIndexMaintenance(m_folder->text(), *this);
+        DbLocation location;
+        if (!jobLocation(location))
+            return;
+        // A typed folder that does not exist is reported by the folder's own run.
+        if (location.engine == DbEngine::SQLite)
+            RunIndexMaintenance(location.folder, *this);
+        else
+            RunIndexMaintenance(location, *this);
     } catch (const AppError &e) {
         ShowError(e.message(), this);
     }
@@ -196,7 +234,14 @@ void Tfrm_UpdMain::runMaintenance()
 void Tfrm_UpdMain::runUpgrade()
 {
     try {
-        const UpgradeResult result = RunVersionUpgrade(m_folder->text(), *this);
+        DbLocation location;
+        if (!jobLocation(location))
+            return;
+        // A database folder keeps its archives in its own "Archiv" folder; a server's
+        // go to the archive folder beside the INI file.
+        const UpgradeResult result = location.engine == DbEngine::SQLite
+                                         ? RunVersionUpgrade(location.folder, *this)
+                                         : RunVersionUpgrade(location, ArchiveFolder(G().BaseFolder), *this);
         if (result.ran)
             ShowInfo(UpgradeDoneMessage(result), this);
     } catch (const AppError &e) {
@@ -207,13 +252,16 @@ void Tfrm_UpdMain::runUpgrade()
 
 void Tfrm_UpdMain::runParadoxImport()
 {
+    const DbLocation location = m_database->location();
+    if (location.engine != DbEngine::SQLite)
+        return;
     const QString source =
-        m_pickFolder(this, QStringLiteral("A régi (Paradox) adatbázis mappája"), m_folder->text());
+        m_pickFolder(this, QStringLiteral("A régi (Paradox) adatbázis mappája"), location.folder);
     if (source.isEmpty())
         return;
     try {
         const ImportResult result =
-            RunParadoxImport(m_folder->text(), source, *this, [this](const QString &text) {
+            RunParadoxImport(location.folder, source, *this, [this](const QString &text) {
                 return AskYesNo(text, QStringLiteral("Megerősítés"), QMessageBox::Question, this);
             });
         if (result.ran)
@@ -226,12 +274,11 @@ void Tfrm_UpdMain::runParadoxImport()
 
 void Tfrm_UpdMain::runTransfer(DbEngine targetEngine)
 {
-    // The tool's database file is the source of a move to the server; a move into a
-    // file starts from the configured server. Both can be changed in the dialog.
-    const DbLocation configured = ReadDbLocation();
+    // The window's database file is the source of a move to the server; a move into a
+    // file starts from the window's server. Both can be changed in the dialog.
+    const DbLocation configured = m_database->location();
     DbLocation file = configured;
     file.engine = DbEngine::SQLite;
-    file.folder = m_folder->text();
     DbLocation server = configured;
     server.engine = DbEngine::PostgreSQL;
     DbLocation target = targetEngine == DbEngine::PostgreSQL ? server : file;

@@ -7,16 +7,21 @@
 
 #include <functional>
 
+class DbConnectionFields;
 class QLabel;
-class QLineEdit;
 class QPlainTextEdit;
 class QProgressBar;
 class QPushButton;
 class Tfrm_UpdAttoltes;
 
-// The maintenance tool's one window: the database folder, the maintenance and the
-// version upgrade, with a status line and a progress bar. The jobs themselves are
-// in the data library; the window reports what they tell it.
+// The maintenance tool's one window: the database (an SQLite folder or a PostgreSQL
+// server, as configured in the INI file), the maintenance and the version upgrade,
+// with a status line and a progress bar. The jobs themselves are in the data
+// library; the window reports what they tell it.
+//
+// Object names: frm_UpdMain, dbAdatbazis (DbConnectionFields, its folder edUtvonal,
+// labelled lblUtvonal), btnKarbantartas, btnVerziovaltas, btnParadoxImport,
+// btnAttoltesPostgres, btnAttoltesSqlite, btnBezaras, memoSugo, lblStatus, pbFolyamat.
 class Tfrm_UpdMain : public QDialog, private JobProgress
 {
     Q_OBJECT
@@ -39,6 +44,12 @@ public:
     void setTransferAsker(TransferAsker asker) { m_askTransfer = std::move(asker); }
 
 private:
+    // The database of the fields for a job: false, after a message that names the
+    // field (focused), when a field is wrong, or when the user cancelled the password
+    // a server asked for.
+    bool jobLocation(DbLocation &location);
+    // The Paradox import writes into a database folder: off for a server.
+    void offerParadoxImport();
     void runMaintenance();
     void runUpgrade();
     void runParadoxImport();
@@ -54,7 +65,7 @@ private:
     void error(const QString &text) override;
     void info(const QString &text) override;
 
-    QLineEdit *m_folder;
+    DbConnectionFields *m_database;
     QLabel *m_status;
     QProgressBar *m_progress;
     QPushButton *m_maintenance;

@@ -1,4 +1,5 @@
 #include "Database.h"
+#include "DbSettings.h"
 #include "DatabaseTransfer.h"
 #include "DbConnectionFields.h"
 #include "FlottixResources.h"
@@ -69,12 +70,17 @@ private slots:
     void transferToServerAndBack();
     void transferRefusedOrCancelled_data();
     void transferRefusedOrCancelled();
+    void serverFromIni();
+    void serverFieldProblem_data();
+    void serverFieldProblem();
+    void jobsOnServer_data();
+    void jobsOnServer();
 
 private:
     void record(Tfrm_UpdMain &window);
-    // A bed whose own database is an empty one on the test server; false (skipped)
-    // without a server.
-    bool useServer();
+    // A bed whose own database is one on the test server (empty, or with the tables of
+    // a new installation); false (skipped) without a server.
+    bool useServer(TestBed::Start start = TestBed::Start::WithoutDatabase);
     // The checksum of every table of location.
     QMap<QString, QString> checksums(const DbLocation &location);
 
@@ -300,12 +306,12 @@ void TestUpdWindow::paradoxImport()
     Database::Close("upd-check");
 }
 
-bool TestUpdWindow::useServer()
+bool TestUpdWindow::useServer(TestBed::Start start)
 {
     if (!TestBed::Unavailable(DbEngine::PostgreSQL).isEmpty())
         return false;
     m_bed.reset();
-    m_bed = std::make_unique<TestBed>(TestBed::Start::WithoutDatabase, DbEngine::PostgreSQL);
+    m_bed = std::make_unique<TestBed>(start, DbEngine::PostgreSQL);
     if (!m_bed->isValid())
         return false;
     m_data = m_bed->filePath("Adatok");
@@ -455,6 +461,145 @@ void TestUpdWindow::transferRefusedOrCancelled()
     Child<QPushButton>(&window, "btnAttoltesSqlite")->click();
     QCOMPARE(asked.engine, DbEngine::SQLite);
     QCOMPARE(asked.folder, target.isEmpty() ? QString() : m_bed->filePath(target));
+}
+
+// The INI's server is preselected; the Paradox import, which fills a database folder,
+// is off for it and says why, and back on for the folder.
+void TestUpdWindow::serverFromIni()
+{
+    DbLocation configured = DbLocation::SQLiteFolder(m_data);
+    configured.engine = DbEngine::PostgreSQL;
+    configured.host = "db.example.hu";
+    configured.port = 5433;
+    configured.database = "flottix_ceg";
+    configured.user = "flotta";
+    configured.sslMode = "verify-full";
+    QVERIFY(WriteDbLocationTo(G().IniFileName, configured));
+    Tfrm_UpdMain window;
+    auto *fields = Child<DbConnectionFields>(&window, "dbAdatbazis");
+    QVERIFY(fields);
+    const DbLocation shown = fields->location();
+    QCOMPARE(shown.engine, DbEngine::PostgreSQL);
+    QCOMPARE(shown.host, configured.host);
+    QCOMPARE(shown.port, configured.port);
+    QCOMPARE(shown.database, configured.database);
+    QCOMPARE(shown.user, configured.user);
+    QCOMPARE(shown.sslMode, configured.sslMode);
+    QCOMPARE(Child<QLineEdit>(&window, "edUtvonal")->text(), m_data);
+    auto *import = Child<QPushButton>(&window, "btnParadoxImport");
+    QVERIFY(!import->isEnabled());
+    QVERIFY(import->toolTip().contains("SQLite"));
+
+    auto *engine = Child<QComboBox>(&window, "cbMotor");
+    engine->setCurrentIndex(engine->findData(int(DbEngine::SQLite)));
+    QVERIFY(import->isEnabled());
+    QVERIFY(import->toolTip().isEmpty());
+}
+
+void TestUpdWindow::serverFieldProblem_data()
+{
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("no database name") << "edNev" << "Az adatbázis neve nincs megadva.";
+    QTest::newRow("no server") << "edKiszolgalo" << "Az adatbázis-kiszolgáló nincs megadva.";
+}
+
+// A server field left empty is named in a message and focused; no job runs.
+void TestUpdWindow::serverFieldProblem()
+{
+    QFETCH(QString, field);
+    QFETCH(QString, message);
+    DbLocation configured = DbLocation::SQLiteFolder(m_data);
+    configured.engine = DbEngine::PostgreSQL;
+    configured.host = "localhost";
+    configured.database = "flottix";
+    QVERIFY(WriteDbLocationTo(G().IniFileName, configured));
+    Tfrm_UpdMain window;
+    window.show();
+    window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    record(window);
+    auto *empty = Child<QLineEdit>(&window, qPrintable(field));
+    empty->clear();
+    for (const char *button : {"btnKarbantartas", "btnVerziovaltas"}) {
+        m_shown.clear();
+        Child<QPushButton>(&window, button)->setFocus();
+        Child<QPushButton>(&window, button)->click();
+        QCOMPARE(m_shown.size(), 1);
+        QCOMPARE(m_shown.first().record.caption, QString("Hiba"));
+        QCOMPARE(m_shown.first().record.text, message);
+        QCOMPARE(m_shown.first().status, QString());
+        QCOMPARE(m_shown.first().barMaximum, 100);
+        QVERIFY(empty->hasFocus());
+    }
+    QCOMPARE(Child<QProgressBar>(&window, "pbFolyamat")->value(), 1);
+}
+
+void TestUpdWindow::jobsOnServer_data()
+{
+    QTest::addColumn<bool>("fromIni");
+    QTest::newRow("configured in the INI") << true;
+    QTest::newRow("chosen in the window") << false;
+}
+
+// The maintenance and the upgrade on a server's database report as on a database
+// file; the maintenance brings back a dropped index.
+void TestUpdWindow::jobsOnServer()
+{
+    QFETCH(bool, fromIni);
+    if (!useServer(TestBed::Start::WithDatabase))
+        QSKIP("no PostgreSQL test server");
+    DbLocation server = m_bed->location();
+    server.password.clear();
+    server.folder = m_data;
+    if (fromIni)
+        QVERIFY(WriteDbLocationTo(G().IniFileName, server));
+    Database::Exec(m_bed->db(), "DROP INDEX marka__idx_marka_nev");
+    QVERIFY(!Database::IndexNames(m_bed->db(), "marka").contains("marka__idx_marka_nev"));
+
+    Tfrm_UpdMain window;
+    record(window);
+    auto *fields = Child<DbConnectionFields>(&window, "dbAdatbazis");
+    if (fromIni) {
+        QCOMPARE(fields->location().engine, DbEngine::PostgreSQL);
+        QCOMPARE(fields->location().database, server.database);
+    } else {
+        QCOMPARE(fields->location().engine, DbEngine::SQLite);
+        auto *engine = Child<QComboBox>(&window, "cbMotor");
+        engine->setCurrentIndex(engine->findData(int(DbEngine::PostgreSQL)));
+        const QList<QPair<const char *, QString>> typed = {{"edKiszolgalo", server.host},
+                                                           {"edPort", QString::number(server.port)},
+                                                           {"edNev", server.database},
+                                                           {"edFelhasznalo", server.user}};
+        for (const auto &[name, text] : typed) {
+            QLineEdit *edit = Child<QLineEdit>(&window, name);
+            edit->clear();
+            QTest::keyClicks(edit, text);
+        }
+    }
+    QVERIFY(!Child<QPushButton>(&window, "btnParadoxImport")->isEnabled());
+
+    Child<QPushButton>(&window, "btnKarbantartas")->click();
+    QCOMPARE(m_shown.size(), 1);
+    QCOMPARE(m_shown.first().record.caption, QString("Üzenet"));
+    QCOMPARE(m_shown.first().record.text, QString("Indexek újraépítése kész."));
+    QCOMPARE(m_shown.first().barMaximum, 24);
+    QCOMPARE(m_shown.first().bar, 24);
+    QCOMPARE(Child<QLabel>(&window, "lblStatus")->text(), QString());
+    QCOMPARE(Child<QProgressBar>(&window, "pbFolyamat")->value(), 1);
+    QVERIFY(Database::IndexNames(m_bed->db(), "marka").contains("marka__idx_marka_nev"));
+
+    m_shown.clear();
+    Child<QPushButton>(&window, "btnVerziovaltas")->click();
+    QCOMPARE(m_shown.size(), 1);
+    QCOMPARE(m_shown.first().record.caption, QString("Üzenet"));
+    QCOMPARE(m_shown.first().record.text, QString("Verzióváltás kész"));
+    QCOMPARE(m_shown.first().barMaximum, 33);
+    QCOMPARE(m_shown.first().bar, 33);
+    QCOMPARE(Child<QLabel>(&window, "lblStatus")->text(), QString());
+    QCOMPARE(Child<QProgressBar>(&window, "pbFolyamat")->value(), 1);
+    // Nothing was missing, so nothing was archived.
+    QVERIFY(!QFileInfo::exists(m_bed->filePath("Archiv")) || QDir(m_bed->filePath("Archiv")).isEmpty());
 }
 
 QTEST_MAIN(TestUpdWindow)
