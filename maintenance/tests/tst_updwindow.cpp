@@ -1,3 +1,4 @@
+#include "Archive.h"
 #include "Database.h"
 #include "DbSettings.h"
 #include "DatabaseTransfer.h"
@@ -589,17 +590,21 @@ void TestUpdWindow::jobsOnServer()
     QCOMPARE(Child<QProgressBar>(&window, "pbFolyamat")->value(), 1);
     QVERIFY(Database::IndexNames(m_bed->db(), "marka").contains("marka__idx_marka_nev"));
 
+    // A field of an older version missing: the upgrade archives the server's database
+    // into the archive folder beside the INI file, then adds the field.
+    Database::Exec(m_bed->db(), "ALTER TABLE dolgozo DROP COLUMN lakcim");
+    const QString archive = ArchiveFileName(ArchiveFolder(m_bed->folder()), QDate::currentDate());
     m_shown.clear();
     Child<QPushButton>(&window, "btnVerziovaltas")->click();
     QCOMPARE(m_shown.size(), 1);
     QCOMPARE(m_shown.first().record.caption, QString("Üzenet"));
-    QCOMPARE(m_shown.first().record.text, QString("Verzióváltás kész"));
+    QCOMPARE(m_shown.first().record.text, "Verzióváltás kész\r\nMentés a változtatások előtt: " + archive);
     QCOMPARE(m_shown.first().barMaximum, 33);
     QCOMPARE(m_shown.first().bar, 33);
     QCOMPARE(Child<QLabel>(&window, "lblStatus")->text(), QString());
     QCOMPARE(Child<QProgressBar>(&window, "pbFolyamat")->value(), 1);
-    // Nothing was missing, so nothing was archived.
-    QVERIFY(!QFileInfo::exists(m_bed->filePath("Archiv")) || QDir(m_bed->filePath("Archiv")).isEmpty());
+    QVERIFY(QFileInfo(archive).size() > 0);
+    QVERIFY(Database::FieldNames(m_bed->db(), "dolgozo").contains("lakcim"));
 }
 
 QTEST_MAIN(TestUpdWindow)
