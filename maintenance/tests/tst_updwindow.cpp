@@ -79,6 +79,9 @@ private slots:
 
 private:
     void record(Tfrm_UpdMain &window);
+    // One job shown as done: its message with the bar at steps of steps, then the
+    // window idle again.
+    void checkDone(Tfrm_UpdMain &window, const QString &message, int steps);
     // A bed whose own database is one on the test server (empty, or with the tables of
     // a new installation); false (skipped) without a server.
     bool useServer(TestBed::Start start = TestBed::Start::WithoutDatabase);
@@ -120,6 +123,17 @@ void TestUpdWindow::record(Tfrm_UpdMain &window)
         m_shown.append({message, Child<QLabel>(&window, "lblStatus")->text(), bar->value(), bar->maximum()});
         return m_answer;
     });
+}
+
+void TestUpdWindow::checkDone(Tfrm_UpdMain &window, const QString &message, int steps)
+{
+    QCOMPARE(m_shown.size(), 1);
+    QCOMPARE(m_shown.first().record.caption, QString("Üzenet"));
+    QCOMPARE(m_shown.first().record.text, message);
+    QCOMPARE(m_shown.first().barMaximum, steps);
+    QCOMPARE(m_shown.first().bar, steps);
+    QCOMPARE(Child<QLabel>(&window, "lblStatus")->text(), QString());
+    QCOMPARE(Child<QProgressBar>(&window, "pbFolyamat")->value(), 1);
 }
 
 void TestUpdWindow::layout()
@@ -178,13 +192,7 @@ void TestUpdWindow::upgradeOnCurrentDatabase()
     Tfrm_UpdMain window;
     record(window);
     Child<QPushButton>(&window, "btnVerziovaltas")->click();
-    QCOMPARE(m_shown.size(), 1);
-    QCOMPARE(m_shown.first().record.caption, QString("Üzenet"));
-    QCOMPARE(m_shown.first().record.text, QString("Verzióváltás kész"));
-    QCOMPARE(m_shown.first().barMaximum, 33);
-    QCOMPARE(m_shown.first().bar, 33);
-    QCOMPARE(Child<QLabel>(&window, "lblStatus")->text(), QString());
-    QCOMPARE(Child<QProgressBar>(&window, "pbFolyamat")->value(), 1);
+    checkDone(window, QStringLiteral("Verzióváltás kész"), 33);
 }
 
 void TestUpdWindow::maintenanceReportsAndReturnsToIdle()
@@ -192,13 +200,7 @@ void TestUpdWindow::maintenanceReportsAndReturnsToIdle()
     Tfrm_UpdMain window;
     record(window);
     Child<QPushButton>(&window, "btnKarbantartas")->click();
-    QCOMPARE(m_shown.size(), 1);
-    QCOMPARE(m_shown.first().record.caption, QString("Üzenet"));
-    QCOMPARE(m_shown.first().record.text, QString("Indexek újraépítése kész."));
-    QCOMPARE(m_shown.first().barMaximum, 24);
-    QCOMPARE(m_shown.first().bar, 24);
-    QCOMPARE(Child<QLabel>(&window, "lblStatus")->text(), QString());
-    QCOMPARE(Child<QProgressBar>(&window, "pbFolyamat")->value(), 1);
+    checkDone(window, QStringLiteral("Indexek újraépítése kész."), 24);
 }
 
 void TestUpdWindow::missingFolder()
@@ -581,13 +583,7 @@ void TestUpdWindow::jobsOnServer()
     QVERIFY(!Child<QPushButton>(&window, "btnParadoxImport")->isEnabled());
 
     Child<QPushButton>(&window, "btnKarbantartas")->click();
-    QCOMPARE(m_shown.size(), 1);
-    QCOMPARE(m_shown.first().record.caption, QString("Üzenet"));
-    QCOMPARE(m_shown.first().record.text, QString("Indexek újraépítése kész."));
-    QCOMPARE(m_shown.first().barMaximum, 24);
-    QCOMPARE(m_shown.first().bar, 24);
-    QCOMPARE(Child<QLabel>(&window, "lblStatus")->text(), QString());
-    QCOMPARE(Child<QProgressBar>(&window, "pbFolyamat")->value(), 1);
+    checkDone(window, QStringLiteral("Indexek újraépítése kész."), 24);
     QVERIFY(Database::IndexNames(m_bed->db(), "marka").contains("marka__idx_marka_nev"));
 
     // A field of an older version missing: the upgrade archives the server's database
@@ -596,13 +592,7 @@ void TestUpdWindow::jobsOnServer()
     const QString archive = ArchiveFileName(ArchiveFolder(m_bed->folder()), QDate::currentDate());
     m_shown.clear();
     Child<QPushButton>(&window, "btnVerziovaltas")->click();
-    QCOMPARE(m_shown.size(), 1);
-    QCOMPARE(m_shown.first().record.caption, QString("Üzenet"));
-    QCOMPARE(m_shown.first().record.text, "Verzióváltás kész\r\nMentés a változtatások előtt: " + archive);
-    QCOMPARE(m_shown.first().barMaximum, 33);
-    QCOMPARE(m_shown.first().bar, 33);
-    QCOMPARE(Child<QLabel>(&window, "lblStatus")->text(), QString());
-    QCOMPARE(Child<QProgressBar>(&window, "pbFolyamat")->value(), 1);
+    checkDone(window, "Verzióváltás kész\r\nMentés a változtatások előtt: " + archive, 33);
     QVERIFY(QFileInfo(archive).size() > 0);
     QVERIFY(Database::FieldNames(m_bed->db(), "dolgozo").contains("lakcim"));
 }
