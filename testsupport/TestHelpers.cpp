@@ -1,6 +1,7 @@
 #include "TestHelpers.h"
 
 #include "Database.h"
+#include "SqlDialect.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -14,6 +15,45 @@ QVariant Scalar(const QString &sql, const QVariantMap &params)
 {
     QSqlQuery query = Database::Query(Database::Default(), sql, params);
     return query.next() ? query.value(0) : QVariant();
+}
+
+namespace {
+
+QString RefusalName(const QString &table, const QString &event)
+{
+    return QStringLiteral("refuse_%1_%2").arg(table, event.toLower());
+}
+
+}  // namespace
+
+void RefuseWrites(const QString &table, const QString &event, const QString &message, const QString &condition)
+{
+    QSqlDatabase db = Database::Default();
+    const QString name = RefusalName(table, event);
+    if (SqlDialect::EngineOf(db) == DbEngine::SQLite) {
+        Database::Exec(db, QStringLiteral("CREATE TRIGGER %1 BEFORE %2 ON %3 %4 BEGIN SELECT RAISE(ABORT, '%5'); END")
+                               .arg(name, event, table,
+                                    condition.isEmpty() ? QString() : QStringLiteral("WHEN ") + condition, message));
+        return;
+    }
+    Database::Exec(db, QStringLiteral("CREATE FUNCTION %1() RETURNS trigger LANGUAGE plpgsql AS "
+                                      "$body$BEGIN RAISE EXCEPTION '%2'; END$body$")
+                           .arg(name, message));
+    Database::Exec(db, QStringLiteral("CREATE TRIGGER %1 BEFORE %2 ON %3 FOR EACH ROW %4 EXECUTE FUNCTION %1()")
+                           .arg(name, event, table,
+                                condition.isEmpty() ? QString() : QStringLiteral("WHEN (") + condition + QLatin1Char(')')));
+}
+
+void AllowWrites(const QString &table, const QString &event)
+{
+    QSqlDatabase db = Database::Default();
+    const QString name = RefusalName(table, event);
+    if (SqlDialect::EngineOf(db) == DbEngine::SQLite) {
+        Database::Exec(db, QStringLiteral("DROP TRIGGER ") + name);
+        return;
+    }
+    Database::Exec(db, QStringLiteral("DROP TRIGGER %1 ON %2").arg(name, table));
+    Database::Exec(db, QStringLiteral("DROP FUNCTION %1()").arg(name));
 }
 
 void WhenModalShown(std::function<bool(QWidget *)> wanted, std::function<void(QWidget *)> action,

@@ -13,6 +13,15 @@ class QWidget;
 // value when it gives no row.
 QVariant Scalar(const QString &sql, const QVariantMap &params = {});
 
+// Makes every event ("INSERT", "UPDATE" or "DELETE") on table of the default
+// connection fail with message, on either engine; condition, when given, limits it to
+// the rows it holds for (NEW.field = 'value'). For the tests of a save that fails part
+// way. Table, condition and message come from the tests' own constants.
+void RefuseWrites(const QString &table, const QString &event, const QString &message,
+                  const QString &condition = QString());
+// Lets the writes that RefuseWrites refused through again.
+void AllowWrites(const QString &table, const QString &event);
+
 // Calls action with the modal window as soon as one is shown that wanted accepts
 // (any, when wanted is empty); the action runs inside the window's own event loop.
 // The watching timer belongs to owner (the application when none), so a test can end

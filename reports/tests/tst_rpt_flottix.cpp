@@ -139,7 +139,8 @@ void TestRptFlottix::longRemarkGrowsTheBlock()
 {
     const double before = Labelled(layout(m_opel).pages.first(), "Tartozékok")->rect.top();
     QStringList words;
-    for (int i = 0; i < 40; ++i)
+    // As long as the field holds (255 characters).
+    for (int i = 0; i < 19; ++i)
         words.append(QStringLiteral("megjegyzés%1").arg(i));
     Database::Exec(Database::Default(), "UPDATE jarmu SET megjegyzes = :m WHERE jarmu = :j;",
                    {{"m", words.join(' ')}, {"j", m_opel}});

@@ -47,14 +47,17 @@ QDate DueDate(const QDate &from, const QVariant &months)
 DueIntervals LookupIntervals(QSqlDatabase db, const DueKind &kind, const QVariant &item)
 {
     DueIntervals intervals;
-    if (item.isNull())
+    // The items' keys are whole numbers; any other value names no item.
+    bool isKey = false;
+    const int key = item.toInt(&isKey);
+    if (item.isNull() || !isKey)
         return intervals;
     QString select = QStringLiteral("SELECT ") + kind.monthsField;
     if (kind.hasKm())
         select += QStringLiteral(", ") + kind.kmField;
     select += QStringLiteral(" FROM ") + kind.masterTable + QStringLiteral(" WHERE ")
         + kind.itemField + QStringLiteral(" = :item;");
-    QSqlQuery query = Database::Query(db, select, {{QStringLiteral("item"), item}});
+    QSqlQuery query = Database::Query(db, select, {{QStringLiteral("item"), key}});
     if (query.next()) {
         intervals.months = query.value(0);
         if (kind.hasKm())

@@ -1349,9 +1349,7 @@ void TestCard::closeRefusedWhenSaveFails()
     QPointer<QMdiSubWindow> sub = area.addSubWindow(card);
     area.show();
     QVERIFY(QTest::qWaitForWindowExposed(&area));
-    Database::Exec(Database::Default(),
-                   "CREATE TRIGGER no_update BEFORE UPDATE ON jarmu "
-                   "BEGIN SELECT RAISE(ABORT, 'a rekord zárolva'); END;");
+    RefuseWrites("jarmu", "UPDATE", "a rekord zárolva");
     card->findChild<QLineEdit *>("edSzin")->setText("kék");
     card->action("aBezar")->trigger();
     QCOMPARE(m_bed->errors.size(), 1);
@@ -1360,7 +1358,7 @@ void TestCard::closeRefusedWhenSaveFails()
     QVERIFY(sub);
     QVERIFY(sub->isVisible());
 
-    Database::Exec(Database::Default(), "DROP TRIGGER no_update");
+    AllowWrites("jarmu", "UPDATE");
     card->action("aBezar")->trigger();
     QTRY_VERIFY(!sub);
     QCOMPARE(VehicleText(vehicle, "szin"), QString("kék"));

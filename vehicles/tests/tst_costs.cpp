@@ -365,8 +365,7 @@ void TestCosts::editOnEmptyListDoesNothing()
 
 void TestCosts::failedPostKeepsDialogOpen()
 {
-    Database::Exec(Database::Default(),
-                   "CREATE TRIGGER refuse BEFORE INSERT ON javit BEGIN SELECT RAISE(ABORT, 'refused'); END;");
+    RefuseWrites("javit", "INSERT", "refused");
     DbTable records("javit");
     records.setVehicleFilter(1);
     records.open();
@@ -380,7 +379,7 @@ void TestCosts::failedPostKeepsDialogOpen()
         QCOMPARE(count("javit"), 0);
         QCOMPARE(form->findChild<QLineEdit *>("edRovid")->text(), QString("Olajcsere"));
 
-        Database::Exec(Database::Default(), "DROP TRIGGER refuse;");
+        AllowWrites("javit", "INSERT");
         Click(form, "btnOK");
         QVERIFY(!form->isVisible());
     });

@@ -1005,8 +1005,7 @@ void TestDueItems::failurePartWayStoresNothing()
     addCurrent(kind, Vehicle, Item, QDate(2023, 1, 1), QDate(2024, 1, 1), 100, 90000, 105000);
     const QStringList before = Snapshot(k.currentTable);
     // The current row cannot be updated: the history row written just before must go too.
-    Database::Exec(Database::Default(), "CREATE TRIGGER no_update BEFORE UPDATE ON " + k.currentTable
-                                            + " BEGIN SELECT RAISE(ABORT, 'zárolt sor'); END;");
+    RefuseWrites(k.currentTable, "UPDATE", "zárolt sor");
     auto card = openCard(kind);
 
     int errorsAfterFirstOk = 0;
@@ -1021,7 +1020,7 @@ void TestDueItems::failurePartWayStoresNothing()
         historyAfterFirstOk = Count(k.historyTable);
         currentAfterFirstOk = Snapshot(k.currentTable);
         // Once the obstacle is gone the same dialog stores everything.
-        Database::Exec(Database::Default(), "DROP TRIGGER no_update;");
+        AllowWrites(k.currentTable, "UPDATE");
         Click(dialog, "btnOK");
     });
     if (kind == Kind::Mandatory)

@@ -389,20 +389,21 @@ void TestRefuelling::numericFieldsTakeNumbersOnly()
 
 void TestRefuelling::failingSaveChangesNothing_data()
 {
-    QTest::addColumn<QString>("trigger");
-    QTest::newRow("price update refused") << QStringLiteral(
-        "CREATE TRIGGER refuse BEFORE UPDATE ON benzin BEGIN SELECT RAISE(ABORT, 'price locked'); END");
-    QTest::newRow("odometer update refused") << QStringLiteral(
-        "CREATE TRIGGER refuse BEFORE UPDATE ON jarmu BEGIN SELECT RAISE(ABORT, 'vehicle locked'); END");
-    QTest::newRow("row refused") << QStringLiteral(
-        "CREATE TRIGGER refuse BEFORE INSERT ON fogyaszt BEGIN SELECT RAISE(ABORT, 'row refused'); END");
+    QTest::addColumn<QString>("table");
+    QTest::addColumn<QString>("event");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("price update refused") << "benzin" << "UPDATE" << "price locked";
+    QTest::newRow("odometer update refused") << "jarmu" << "UPDATE" << "vehicle locked";
+    QTest::newRow("row refused") << "fogyaszt" << "INSERT" << "row refused";
 }
 
 void TestRefuelling::failingSaveChangesNothing()
 {
-    QFETCH(QString, trigger);
+    QFETCH(QString, table);
+    QFETCH(QString, event);
+    QFETCH(QString, message);
     const int vehicle = AddVehicle(12000, 1);
-    Database::Exec(Database::Default(), trigger);
+    RefuseWrites(table, event, message);
     Card card(vehicle);
     const int row = StartRefuelling(card.context, *card.records, QDate::currentDate());
     Tfrm_TankolSzerkeszt dialog(card.context, card.records.get(), row);

@@ -4,6 +4,7 @@
 #include "FlottixResources.h"
 #include "Globals.h"
 #include "Messages.h"
+#include "SqlDialect.h"
 #include "TestBed.h"
 #include "TestHelpers.h"
 #include "Tfrm_chLiter.h"
@@ -32,6 +33,15 @@
 #include <memory>
 
 namespace {
+
+// The temporary views and tables the connection holds.
+int TemporaryObjects()
+{
+    const bool sqlite = SqlDialect::EngineOf(Database::Default()) == DbEngine::SQLite;
+    return Scalar(sqlite ? QStringLiteral("SELECT COUNT(*) FROM sqlite_temp_master")
+                         : QStringLiteral("SELECT COUNT(*) FROM pg_class WHERE relpersistence = 't'"))
+        .toInt();
+}
 
 
 int AddVehicle()
@@ -210,7 +220,7 @@ void TestTotals::everyVehicleGetsBothSections()
     }
     QCOMPARE(Scalar(QStringLiteral(
         "SELECT COUNT(*) FROM (SELECT tipus, jarmu, blokk FROM tmpossz GROUP BY tipus, jarmu, blokk "
-        "HAVING COUNT(*) > 1)")).toInt(), 0);
+        "HAVING COUNT(*) > 1) AS d")).toInt(), 0);
     QCOMPARE(TotalsRows(), 4 * 16);
 }
 
@@ -304,7 +314,7 @@ void TestTotals::vehicleRebuildMatchesWholeRebuild()
     // The connection sees every vehicle's records again.
     QCOMPARE(Scalar(QStringLiteral("SELECT COUNT(*) FROM jarmu")).toInt(), 4);
     QCOMPARE(Scalar(QStringLiteral("SELECT COUNT(*) FROM fogyaszt")).toInt(), 6);
-    QCOMPARE(Scalar(QStringLiteral("SELECT COUNT(*) FROM sqlite_temp_master")).toInt(), 0);
+    QCOMPARE(TemporaryObjects(), 0);
 }
 
 void TestTotals::editedStatementsWorkForOneVehicle_data()
@@ -319,7 +329,7 @@ void TestTotals::editedStatementsWorkForOneVehicle_data()
            "WHERE datum BETWEEN :d1 AND :d2 GROUP BY jarmu) AS k ON k.jarmu = jarmu.jarmu;";
     QTest::newRow("columns named otherwise, a comment, no semicolon") << "ossz04.sql"
         << "-- Tankolás: a user's own wording\n"
-           "SELECT 1, j.jarmu, 3, 'Tankolás', (SELECT TOTAL(f.ar) FROM fogyaszt f\n"
+           "SELECT 1, j.jarmu, 3, 'Tankolás', (SELECT COALESCE(SUM(f.ar), 0) FROM fogyaszt f\n"
            "WHERE f.jarmu = j.jarmu AND f.datum BETWEEN :d1 AND :d2) FROM jarmu j";
     QTest::newRow("WITH clause") << "ossz16.sql"
         << "WITH e AS (SELECT jarmu, SUM(ar) AS ar FROM egyeb WHERE datum BETWEEN :d1 AND :d2 GROUP BY jarmu)\n"
@@ -336,6 +346,8 @@ void TestTotals::editedStatementsWorkForOneVehicle()
 {
     QFETCH(QString, file);
     QFETCH(QString, text);
+    if (text.contains("NOT INDEXED") && SqlDialect::EngineOf(Database::Default()) != DbEngine::SQLite)
+        QSKIP("an SQLite statement");
     text.replace("<schema>.jarmu", Database::OwnTable(Database::Default(), "jarmu"));
     QTemporaryDir sql;
     CopyStatements(sql.path());
@@ -403,7 +415,7 @@ void TestTotals::brokenStatementsLeaveTableAsItWas()
     QCOMPARE(TotalsAmount(m_a, 5, 0).toDouble(), 145000.0);
     // No restricted view is left behind.
     QCOMPARE(Scalar(QStringLiteral("SELECT COUNT(*) FROM jarmu")).toInt(), 4);
-    QCOMPARE(Scalar(QStringLiteral("SELECT COUNT(*) FROM sqlite_temp_master")).toInt(), 0);
+    QCOMPARE(TemporaryObjects(), 0);
 }
 
 void TestTotals::programFolderWithoutStatementsStopsRebuild_data()

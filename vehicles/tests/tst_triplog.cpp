@@ -282,21 +282,17 @@ void TestTripLog::okStoresTrip()
 
 void TestTripLog::returnTripBothOrNone_data()
 {
-    QTest::addColumn<QString>("trigger");  // refuses rows that start in one town
+    QTest::addColumn<QString>("town");  // rows that start in this town are refused
 
-    QTest::newRow("return row refused")
-        << "CREATE TRIGGER refuse BEFORE INSERT ON utnyilv WHEN NEW.honnan_varos = 'Győr' "
-           "BEGIN SELECT RAISE(ABORT, 'refused'); END;";
-    QTest::newRow("first row refused")
-        << "CREATE TRIGGER refuse BEFORE INSERT ON utnyilv WHEN NEW.honnan_varos = 'Budapest' "
-           "BEGIN SELECT RAISE(ABORT, 'refused'); END;";
+    QTest::newRow("return row refused") << "Győr";
+    QTest::newRow("first row refused") << "Budapest";
 }
 
 void TestTripLog::returnTripBothOrNone()
 {
-    QFETCH(QString, trigger);
+    QFETCH(QString, town);
 
-    Database::Exec(Database::Default(), trigger);
+    RefuseWrites("utnyilv", "INSERT", "refused", "NEW.honnan_varos = '" + town + "'");
     DbTable table("utnyilv");
     table.setVehicleFilter(1);
     table.open();
@@ -310,7 +306,7 @@ void TestTripLog::returnTripBothOrNone()
         QCOMPARE(trips(), QStringList());
         QCOMPARE(table.rowCount(), 1);  // the new row, still being edited
 
-        Database::Exec(Database::Default(), "DROP TRIGGER refuse;");
+        AllowWrites("utnyilv", "INSERT");
         Click(form, "btnOK");
         QVERIFY(!form->isVisible());
     });

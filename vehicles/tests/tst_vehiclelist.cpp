@@ -297,8 +297,7 @@ void TestVehicleList::deleteVehicleFailingPartWayKeepsEverything()
     const int vehicle = CreateVehicle(m_db, 1);
     fillEveryTable(vehicle);
     // Deleting from the failing table stops with an error.
-    Database::Exec(m_db, "CREATE TRIGGER no_delete BEFORE DELETE ON " + failingTable
-                             + " BEGIN SELECT RAISE(ABORT, 'locked'); END");
+    RefuseWrites(failingTable, "DELETE", "locked");
 
     bool failed = false;
     try {
@@ -312,7 +311,7 @@ void TestVehicleList::deleteVehicleFailingPartWayKeepsEverything()
         QVERIFY2(rowsOf(table, vehicle) == 1, qPrintable(table));
 
     // Without the obstacle the same deletion goes through: no transaction was left open.
-    Database::Exec(m_db, "DROP TRIGGER no_delete");
+    AllowWrites(failingTable, "DELETE");
     DeleteVehicle(m_db, vehicle);
     for (const QString &table : VehicleDeleteTables())
         QVERIFY2(rowsOf(table, vehicle) == 0, qPrintable(table));
@@ -672,8 +671,7 @@ void TestVehicleList::failedDeleteKeepsListOnVehicle()
     addFleet();
     const int klm = keyOf("KLM-300");
     fillEveryTable(klm);
-    Database::Exec(m_db, "CREATE TRIGGER no_delete BEFORE DELETE ON utnyilv "
-                         "BEGIN SELECT RAISE(ABORT, 'locked'); END");
+    RefuseWrites("utnyilv", "DELETE", "locked");
     QStringList errors;
     SetAppErrorHandler([&errors](const QString &message) { errors.append(message); });
     auto form = showList();

@@ -77,8 +77,11 @@ void RunStatements(QSqlDatabase db, int year, const QString &folder, const QStri
             statement = statement.trimmed();
             while (statement.endsWith(QLatin1Char(';')))
                 statement = statement.chopped(1).trimmed();
+            // The amount is cast: a statement's bare NULL would leave the column
+            // without a type on PostgreSQL, which reads it as text then.
             statement = QStringLiteral("WITH result (tipus, jarmu, blokk, cim, ar) AS (") + statement
-                + QStringLiteral("\n) SELECT * FROM result WHERE ") + restrict;
+                + QStringLiteral("\n) SELECT tipus, jarmu, blokk, cim, CAST(ar AS double precision) FROM result WHERE ")
+                + restrict;
         }
         Database::AppendByPosition(db, statement, params, QStringLiteral("tmpossz"));
     }

@@ -40,7 +40,10 @@ QStringList TripPickList(QSqlDatabase db, const QString &field)
     if (!TripPickFields().contains(field))
         throw DbError(QStringLiteral("Ismeretlen mező: utnyilv.") + field);
     // field is one of the fixed names above.
-    QSqlQuery query = Database::Query(db, QStringLiteral("SELECT DISTINCT %1 FROM utnyilv ORDER BY 1 COLLATE %2;")
+    // The distinct values are made first: ordered in the Hungarian collation, which
+    // ignores case, and told apart as stored.
+    QSqlQuery query = Database::Query(db, QStringLiteral("SELECT v FROM (SELECT DISTINCT %1 AS v FROM utnyilv) AS d "
+                                                         "ORDER BY v COLLATE %2;")
                                               .arg(field, QLatin1String(HuCollation)));
     QStringList values;
     while (query.next())
@@ -111,8 +114,8 @@ void SetTripRoute(DbTable *trips, int row, const TripRoute &route)
 
 QString RouteListSql()
 {
-    return QStringLiteral("SELECT DISTINCT kihez, honnan_varos, honnan_cim, hova_varos, hova_cim, km "
-                          "FROM utnyilv ORDER BY 1 COLLATE %1;")
+    return QStringLiteral("SELECT * FROM (SELECT DISTINCT kihez, honnan_varos, honnan_cim, hova_varos, hova_cim, km "
+                          "FROM utnyilv) AS d ORDER BY kihez COLLATE %1;")
         .arg(QLatin1String(HuCollation));
 }
 
