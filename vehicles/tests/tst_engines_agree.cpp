@@ -50,7 +50,8 @@ QStringList PageTexts(const ReportDefinition &report)
     QStringList lines{laidOut.title};
     for (int page = 0; page < laidOut.pages.size(); ++page) {
         for (const PageItem &item : laidOut.pages.at(page).items) {
-            if (!item.text.isEmpty())
+            // The time of printing is the clock's, not the data's.
+            if (!item.text.isEmpty() && item.name != QLatin1String("printed"))
                 lines.append(QStringLiteral("%1 %2: %3").arg(page + 1).arg(item.name, item.text));
         }
     }
