@@ -122,6 +122,8 @@ private slots:
     void appendByPosition();
     void transactionRollback();
     void transactionCommit();
+    void secondWorkstationNoSilentOverwrite();
+    void secondWorkstationWaitsForHeldRow();
 
 private:
     // The engine's own wording of a message.
@@ -1014,6 +1016,57 @@ void TestDatabase::transactionCommit()
         Transaction outer(m_db);
         QVERIFY_THROWS_EXCEPTION(DbError, Transaction inner(m_db));
     }
+}
+
+// Two workstations on one database: the second save of a row the first changed since
+// it was read stores nothing and names what changed.
+void TestDatabase::secondWorkstationNoSilentOverwrite()
+{
+    Database::Exec(m_db, "INSERT INTO jarmu (jarmu, rendszam, szin) VALUES (1, 'ABC-123', 'piros')");
+    QSqlDatabase other = Database::Connect(m_bed->location(), "other-workstation");
+    DbTable mine("jarmu", nullptr, m_db);
+    mine.open();
+    mine.setValue(0, "szin", "kék");
+    Database::Exec(other, "UPDATE jarmu SET szin = 'zöld' WHERE jarmu = 1");
+    try {
+        mine.post();
+        QFAIL("the second save went through");
+    } catch (const DbError &e) {
+        QCOMPARE(e.kind(), DbError::Kind::Conflict);
+        QVERIFY2(e.message().contains("zöld"), qPrintable(e.message()));
+    }
+    QCOMPARE(Texts(Column(other, "SELECT szin FROM jarmu")), QStringList{"zöld"});
+    // Saved again after the message, the typed value counts.
+    mine.post();
+    QCOMPARE(Texts(Column(other, "SELECT szin FROM jarmu")), QStringList{"kék"});
+    other = QSqlDatabase();
+    Database::Close("other-workstation");
+}
+
+// A row that another workstation is writing right now: the save waits for it, then
+// gives the busy message and stores nothing.
+void TestDatabase::secondWorkstationWaitsForHeldRow()
+{
+    Database::Exec(m_db, "INSERT INTO jarmu (jarmu, rendszam, szin) VALUES (1, 'ABC-123', 'piros')");
+    QSqlDatabase other = Database::Connect(m_bed->location(), "other-workstation");
+    DbTable mine("jarmu", nullptr, m_db);
+    mine.open();
+    mine.setValue(0, "szin", "kék");
+    {
+        Transaction held(other, Transaction::Lock::Immediate);
+        Database::Exec(other, "UPDATE jarmu SET megjegyzes = 'javítás alatt' WHERE jarmu = 1");
+        try {
+            mine.post();
+            QFAIL("the save did not wait for the held row");
+        } catch (const DbError &e) {
+            QCOMPARE(e.kind(), DbError::Kind::Busy);
+            QCOMPARE(e.message(), DbError::busyMessage());
+        }
+        held.commit();
+    }
+    QCOMPARE(Texts(Column(other, "SELECT szin FROM jarmu")), QStringList{"piros"});
+    other = QSqlDatabase();
+    Database::Close("other-workstation");
 }
 
 int main(int argc, char **argv)
