@@ -87,7 +87,7 @@ QVariantMap firstRow(const QString &table)
     QVariantMap row;
     if (query.next()) {
         for (int i = 0; i < query.record().count(); ++i)
-            row.insert(query.record().fieldName(i), query.value(i));
+            row.insert(query.record().fieldName(i), query.isNull(i) ? QVariant() : query.value(i));
     }
     return row;
 }

@@ -51,7 +51,7 @@ QStringList trips()
     while (query.next()) {
         QStringList values;
         for (int i = 0; i < 9; ++i)
-            values.append(query.value(i).toString());
+            values.append(query.isNull(i) ? QString() : query.value(i).toString());
         rows.append(values.join('|'));
     }
     return rows;

@@ -41,9 +41,9 @@ QStringList TripPickList(QSqlDatabase db, const QString &field)
         throw DbError(QStringLiteral("Ismeretlen mező: utnyilv.") + field);
     // field is one of the fixed names above.
     // The distinct values are made first: ordered in the Hungarian collation, which
-    // ignores case, and told apart as stored.
+    // ignores case, and told apart as stored; a blank value comes first on either engine.
     QSqlQuery query = Database::Query(db, QStringLiteral("SELECT v FROM (SELECT DISTINCT %1 AS v FROM utnyilv) AS d "
-                                                         "ORDER BY v COLLATE %2;")
+                                                         "ORDER BY v COLLATE %2 NULLS FIRST;")
                                               .arg(field, QLatin1String(HuCollation)));
     QStringList values;
     while (query.next())
