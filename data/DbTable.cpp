@@ -110,7 +110,9 @@ QString DbTable::orderByClause() const
     QString clause = QStringLiteral("ORDER BY ") + QuoteIdentifier(m_orderField);
     if (isTextField(pos))
         clause += QStringLiteral(" COLLATE ") + QLatin1String(HuCollation);
-    clause += m_order == Qt::DescendingOrder ? QStringLiteral(" DESC") : QStringLiteral(" ASC");
+    // Blank values before the others, and after them in descending order: SQLite's
+    // own order, which PostgreSQL takes only when told.
+    clause += m_order == Qt::DescendingOrder ? QStringLiteral(" DESC NULLS LAST") : QStringLiteral(" ASC NULLS FIRST");
     return clause;
 }
 

@@ -82,8 +82,9 @@ const QList<VehicleListColumn> &VehicleListColumns()
 
 QString VehicleListSortTerm(int column)
 {
+    // Blank values first, as SQLite orders them and PostgreSQL only when told.
     return VehicleListColumns().at(column).field + QStringLiteral(" COLLATE ")
-        + QLatin1String(HuCollation);
+        + QLatin1String(HuCollation) + QStringLiteral(" NULLS FIRST");
 }
 
 QList<int> VehicleListColumnWidths(int gridWidth)
@@ -142,7 +143,8 @@ int VehicleBrandLogo(QSqlDatabase db, int vehicle)
                        "JOIN marka ON (jarmu.marka = marka.marka) "
                        "WHERE jarmu.jarmu = :jarmu;"),
         {{QStringLiteral("jarmu"), vehicle}});
-    if (!query.next() || query.value(0).toString().trimmed().isEmpty())
+    // A NULL reads as 0 through PostgreSQL's driver: it is checked as NULL first.
+    if (!query.next() || query.isNull(0) || query.value(0).toString().trimmed().isEmpty())
         return -1;
     return query.value(0).toInt();
 }

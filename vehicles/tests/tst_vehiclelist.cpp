@@ -414,7 +414,7 @@ void TestVehicleList::titleClickSortsKeepsVehicleAndSearchesThatColumn()
     for (int row = 0; row < plates.size(); ++row)
         QCOMPARE(plateAt(*form, row), plates.at(row));
     QCOMPARE(currentPlate(*form), QStringLiteral("KLM-300"));
-    QVERIFY(form->listSql().endsWith("\nORDER BY marka_nev COLLATE HU_NOCASE;"));
+    QVERIFY(form->listSql().endsWith("\nORDER BY marka_nev COLLATE HU_NOCASE NULLS FIRST;"));
     QCOMPARE(HighlightedColumn(grid), 1);
     QCOMPARE(form->searchField(), QStringLiteral("marka_nev"));
     QTRY_VERIFY(search->hasFocus());
