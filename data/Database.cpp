@@ -512,22 +512,35 @@ void Exec(QSqlDatabase db, const QString &sql, const QVariantMap &params)
 }
 
 void AppendByPosition(QSqlDatabase db, const QString &selectSql, const QVariantMap &params,
-                      const QString &table)
+                      const QString &table, const QString &schema)
 {
-    const TableDef &def = KnownTable(table);
+    const QString target = OwnTable(schema.isEmpty() ? OwnSchema(db) : schema, table);
     QString select = selectSql.trimmed();
     while (select.endsWith(QLatin1Char(';')))
         select = select.chopped(1).trimmed();
-    Exec(db, QStringLiteral("INSERT INTO ") + OwnTable(db, def.name) + QLatin1Char(' ') + select, params);
+    Exec(db, QStringLiteral("INSERT INTO ") + target + QLatin1Char(' ') + select, params);
+}
+
+QString OwnSchema(QSqlDatabase db)
+{
+    const DbEngine engine = SqlDialect::EngineOf(db);
+    if (engine == DbEngine::SQLite)
+        return QStringLiteral("main");
+    QSqlQuery schema = Query(db, SqlDialect::CurrentSchema(engine));
+    if (!schema.next())
+        throw DbError::fromSql(schema.lastError());
+    return schema.value(0).toString();
 }
 
 QString OwnTable(QSqlDatabase db, const QString &table)
 {
+    return OwnTable(OwnSchema(db), table);
+}
+
+QString OwnTable(const QString &schema, const QString &table)
+{
     const TableDef &def = KnownTable(table);
-    QSqlQuery schema = Query(db, SqlDialect::CurrentSchema(SqlDialect::EngineOf(db)));
-    if (!schema.next())
-        throw DbError::fromSql(schema.lastError());
-    return QuoteIdentifier(schema.value(0).toString()) + QLatin1Char('.') + QuoteIdentifier(def.name);
+    return QuoteIdentifier(schema) + QLatin1Char('.') + QuoteIdentifier(def.name);
 }
 
 }  // namespace Database

@@ -103,13 +103,20 @@ void Exec(QSqlDatabase db, const QString &sql, const QVariantMap &params = {});
 QSqlQuery Query(QSqlDatabase db, const QString &sql, const QVariantMap &params = {});
 // Runs a SELECT and appends all its rows to table, columns matched by position. The
 // rows go to the file's own table, even where a temporary view of that name hides it.
+// schema is the database's own schema where the caller already has it (OwnSchema);
+// left empty, it is asked for.
 void AppendByPosition(QSqlDatabase db, const QString &selectSql, const QVariantMap &params,
-                      const QString &table);
+                      const QString &table, const QString &schema = QString());
+
+// The schema that holds the database's own tables ("main" on SQLite, the current
+// schema on PostgreSQL, which takes a question to the server).
+QString OwnSchema(QSqlDatabase db);
 
 // The database's own table, named with its schema ("main"."jarmu" on SQLite): a
 // temporary view of the same name hides the unqualified name. Throws DbError for a
 // table the schema does not know.
 QString OwnTable(QSqlDatabase db, const QString &table);
+QString OwnTable(const QString &schema, const QString &table);
 
 }  // namespace Database
 

@@ -56,7 +56,9 @@ bool DeclaresParameter(const QString &statement, const QString &name)
 // Runs every statement file in the fixed order and appends its rows to tmpossz;
 // restrict, when not empty, is a condition on the rows appended (their columns
 // named tipus, jarmu, blokk, cim, ar by position, whatever the statement calls them).
-void RunStatements(QSqlDatabase db, int year, const QString &folder, const QString &restrict)
+// schema is the database's own (Database::OwnSchema), asked once per rebuild.
+void RunStatements(QSqlDatabase db, int year, const QString &folder, const QString &restrict,
+                   const QString &schema)
 {
     const QVariantMap currentYear = {{QStringLiteral("d1"), QDate(year, 1, 1)},
                                      {QStringLiteral("d2"), QDate(year, 12, 31)}};
@@ -83,7 +85,7 @@ void RunStatements(QSqlDatabase db, int year, const QString &folder, const QStri
                 + QStringLiteral("\n) SELECT tipus, jarmu, blokk, cim, CAST(ar AS double precision) FROM result WHERE ")
                 + restrict;
         }
-        Database::AppendByPosition(db, statement, params, QStringLiteral("tmpossz"));
+        Database::AppendByPosition(db, statement, params, QStringLiteral("tmpossz"), schema);
     }
 }
 
@@ -111,7 +113,7 @@ void RebuildTotals(QSqlDatabase db, int year, const QString &folder)
 {
     Transaction transaction(db);
     Database::Exec(db, QStringLiteral("DELETE FROM tmpossz;"));
-    RunStatements(db, year, folder, QString());
+    RunStatements(db, year, folder, QString(), Database::OwnSchema(db));
     transaction.commit();
 }
 
@@ -125,14 +127,15 @@ void RebuildVehicleTotals(QSqlDatabase db, int vehicle, int year, const QString 
     // commit, and gone with the rollback when a statement fails.
     const QString tempSchema = SqlDialect::TempSchema(SqlDialect::EngineOf(db)) + QLatin1Char('.');
     Transaction transaction(db);
+    const QString schema = Database::OwnSchema(db);
     for (const QString &table : tables) {
         Database::Exec(db, QStringLiteral("CREATE TEMP VIEW %1 AS SELECT * FROM %2 WHERE %3")
-                               .arg(QuoteIdentifier(table), Database::OwnTable(db, table), vehicleCondition));
+                               .arg(QuoteIdentifier(table), Database::OwnTable(schema, table), vehicleCondition));
     }
-    Database::Exec(db, QStringLiteral("DELETE FROM ") + Database::OwnTable(db, QStringLiteral("tmpossz"))
+    Database::Exec(db, QStringLiteral("DELETE FROM ") + Database::OwnTable(schema, QStringLiteral("tmpossz"))
                            + QStringLiteral(" WHERE ") + vehicleCondition);
     // A statement that names a main table directly still adds no other vehicle's row.
-    RunStatements(db, year, folder, vehicleCondition);
+    RunStatements(db, year, folder, vehicleCondition, schema);
     for (const QString &table : tables)
         Database::Exec(db, QStringLiteral("DROP VIEW ") + tempSchema + QuoteIdentifier(table));
     transaction.commit();
