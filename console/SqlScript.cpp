@@ -117,3 +117,20 @@ QString StatementKeyword(const QString &statement)
         ++end;
     return code.left(end).toUpper();
 }
+
+QString TransactionControl(const QString &statement)
+{
+    const QString keyword = StatementKeyword(statement);
+    static const QStringList alone = {QStringLiteral("BEGIN"), QStringLiteral("COMMIT"), QStringLiteral("END"),
+                                      QStringLiteral("ROLLBACK"), QStringLiteral("ABORT")};
+    if (alone.contains(keyword))
+        return keyword;
+    // START and PREPARE end or begin one only with TRANSACTION after them (PREPARE
+    // alone makes a prepared statement).
+    if (keyword == QLatin1String("START") || keyword == QLatin1String("PREPARE")) {
+        const QString rest = WithoutComments(statement).trimmed().mid(keyword.size());
+        if (StatementKeyword(rest) == QLatin1String("TRANSACTION"))
+            return keyword + QStringLiteral(" TRANSACTION");
+    }
+    return QString();
+}

@@ -24,3 +24,8 @@ bool IsQueryText(const QString &text);
 // The first word of a statement in upper case, after leading blanks and comments
 // ("UPDATE" for "  -- note\n update ..."); empty when it has none.
 QString StatementKeyword(const QString &statement);
+
+// The words of a statement that begins or ends a transaction on either engine
+// (BEGIN, START TRANSACTION, COMMIT, END, ROLLBACK, ABORT, PREPARE TRANSACTION), as the
+// refusal names them; empty for any other statement.
+QString TransactionControl(const QString &statement);

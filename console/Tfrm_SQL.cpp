@@ -253,9 +253,8 @@ void Tfrm_SQL::runScript(const QString &text)
     // The script runs in a transaction of its own; one that ends it would leave the
     // statements after it outside, and an error could no longer undo them.
     for (const QString &statement : script.statements) {
-        const QString keyword = StatementKeyword(statement);
-        if (keyword == QLatin1String("BEGIN") || keyword == QLatin1String("COMMIT")
-            || keyword == QLatin1String("END") || keyword == QLatin1String("ROLLBACK")) {
+        const QString keyword = TransactionControl(statement);
+        if (!keyword.isEmpty()) {
             const QString refusal =
                 QStringLiteral("A parancsok egy tranzakcióban futnak, ezért nem lehet köztük %1 utasítás.");
             ShowError(SqlError + refusal.arg(keyword), this);

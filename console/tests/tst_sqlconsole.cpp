@@ -263,6 +263,9 @@ void TestSqlConsole::scriptMayNotEndItsTransaction_data()
     QTest::newRow("end") << "end transaction;";
     QTest::newRow("rollback after a comment") << "-- undo\nrollback;";
     QTest::newRow("begin") << "BEGIN;";
+    QTest::newRow("start transaction") << "start  transaction;";
+    QTest::newRow("abort") << "ABORT;";
+    QTest::newRow("prepare transaction") << "PREPARE /* two-phase */ TRANSACTION 'x';";
 }
 
 void TestSqlConsole::scriptMayNotEndItsTransaction()
