@@ -94,15 +94,35 @@ QStringList SessionSetup(DbEngine engine)
     if (engine == DbEngine::PostgreSQL)
         // A lock that another workstation holds is waited for as long as SQLite's
         // busy time-out, then the statement fails with the busy message.
-        return {QStringLiteral("SET client_min_messages = warning"), QStringLiteral("SET lock_timeout = '5s'")};
+        return {QStringLiteral("SET client_min_messages = warning"), LockWait(engine, 5000)};
     return {QStringLiteral("PRAGMA journal_mode=DELETE"), QStringLiteral("PRAGMA synchronous=FULL"),
-            QStringLiteral("PRAGMA busy_timeout=5000")};
+            LockWait(engine, 5000)};
+}
+
+QString LockWait(DbEngine engine, int ms)
+{
+    return (engine == DbEngine::PostgreSQL ? QStringLiteral("SET lock_timeout = %1")
+                                           : QStringLiteral("PRAGMA busy_timeout=%1"))
+        .arg(ms);
 }
 
 QString BeginImmediate(DbEngine engine)
 {
     // PostgreSQL locks rows as they are written; there is no database-wide write lock.
     return engine == DbEngine::PostgreSQL ? QStringLiteral("BEGIN") : QStringLiteral("BEGIN IMMEDIATE");
+}
+
+QStringList HoldAgainstWriters(DbEngine engine, const QStringList &tables)
+{
+    if (engine != DbEngine::PostgreSQL || tables.isEmpty())
+        return {};
+    // EXCLUSIVE lets only plain reads through: every write and every SELECT ... FOR
+    // UPDATE/SHARE waits for it.
+    QStringList names;
+    for (const QString &table : tables)
+        names.append(QuoteIdentifier(table));
+    return {QStringLiteral("LOCK TABLE ") + names.join(QStringLiteral(", "))
+            + QStringLiteral(" IN EXCLUSIVE MODE")};
 }
 
 QStringList ReadOnlySession(DbEngine engine)
@@ -226,9 +246,7 @@ QString AdvanceAutoKey(DbEngine engine, const QString &table, const QString &fie
 QStringList JobSessionSetup(DbEngine engine)
 {
     // A second is enough for a lock of an ordinary save to pass.
-    if (engine == DbEngine::PostgreSQL)
-        return {QStringLiteral("SET lock_timeout = 1000")};
-    return {QStringLiteral("PRAGMA busy_timeout=1000")};
+    return {LockWait(engine, 1000)};
 }
 
 QString DeclaredType(DbEngine engine)

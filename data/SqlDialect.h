@@ -31,8 +31,16 @@ QStringList SchemaPrerequisites(DbEngine engine);
 
 // Settings of every new connection.
 QStringList SessionSetup(DbEngine engine);
+// How long a statement of this connection waits for a lock that another connection
+// holds before it fails as busy.
+QString LockWait(DbEngine engine, int ms);
 // Begins a transaction that takes the write lock at once, where the engine has one.
 QString BeginImmediate(DbEngine engine);
+// Inside a transaction begun by BeginImmediate: keeps every other connection from
+// writing to tables (and from locking their rows) until the transaction ends; reading
+// them goes on. Nothing on SQLite, where that transaction holds the write lock of the
+// whole database already.
+QStringList HoldAgainstWriters(DbEngine engine, const QStringList &tables);
 // Makes a connection read-only: it refuses every change, and each transaction on it
 // reads one consistent state of the database from its first statement to its end.
 QStringList ReadOnlySession(DbEngine engine);

@@ -26,14 +26,15 @@ QString FolderTemplate()
 }
 
 constexpr const char *ServerVariable = "FLOTTIX_TEST_PG";
+// Starts a location argument that names a PostgreSQL database.
+constexpr QLatin1String ServerPrefix("pg:");
 
-// The test server from FLOTTIX_TEST_PG: libpq's "key=value" words (host, port,
-// dbname, user, sslmode).
-DbLocation ServerLocation()
+// A PostgreSQL database from libpq's "key=value" words (host, port, dbname, user,
+// sslmode), separated by spaces; the values hold none.
+DbLocation ServerLocation(const QString &text)
 {
     DbLocation location;
     location.engine = DbEngine::PostgreSQL;
-    const QString text = qEnvironmentVariable(ServerVariable);
     for (const QString &word : text.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
         const QString key = word.section(QLatin1Char('='), 0, 0);
         const QString value = word.section(QLatin1Char('='), 1);
@@ -49,6 +50,12 @@ DbLocation ServerLocation()
             location.sslMode = value;
     }
     return location;
+}
+
+// The test server from FLOTTIX_TEST_PG.
+DbLocation ServerLocation()
+{
+    return ServerLocation(qEnvironmentVariable(ServerVariable));
 }
 
 constexpr const char *EngineVariable = "FLOTTIX_TEST_ENGINE";
@@ -145,6 +152,27 @@ void TestBed::dropServerDatabase()
         qWarning("test database %s not dropped: %s", qPrintable(m_location.database), qPrintable(e.message()));
     }
     Database::Close(m_adminConnection);
+}
+
+QString TestBed::locationArgument() const
+{
+    if (m_location.engine == DbEngine::SQLite)
+        return m_location.folder;
+    QStringList words = {QStringLiteral("host=") + m_location.host,
+                         QStringLiteral("port=") + QString::number(m_location.port),
+                         QStringLiteral("dbname=") + m_location.database};
+    if (!m_location.user.isEmpty())
+        words.append(QStringLiteral("user=") + m_location.user);
+    if (!m_location.sslMode.isEmpty())
+        words.append(QStringLiteral("sslmode=") + m_location.sslMode);
+    return ServerPrefix + words.join(QLatin1Char(' '));
+}
+
+DbLocation TestBed::LocationOfArgument(const QString &argument)
+{
+    if (argument.startsWith(ServerPrefix))
+        return ServerLocation(argument.mid(ServerPrefix.size()));
+    return DbLocation::SQLiteFolder(argument);
 }
 
 QSqlDatabase TestBed::db() const

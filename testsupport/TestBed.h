@@ -48,6 +48,12 @@ public:
     QString filePath(const QString &name) const { return m_dir.filePath(name); }
     // The test's database: the SQLite folder "<base>/Data" or the server's database.
     DbLocation location() const { return m_location; }
+    // The test's database as one argument for a program the test starts (the other
+    // workstation): the SQLite folder, or "pg:" and libpq's "key=value" words as in
+    // FLOTTIX_TEST_PG, never a password (the test server trusts its user).
+    QString locationArgument() const;
+    // The location that such an argument names.
+    static DbLocation LocationOfArgument(const QString &argument);
     QSqlDatabase db() const;
 
     // Table helpers; table and field names come from the tests' own constants.

@@ -1,5 +1,6 @@
-// Two workstations on one database file: the other workstation is a process of its
-// own (workstation_peer) that changes the file between this one's reading and saving.
+// Two workstations on one database (the run's engine): the other workstation is a
+// process of its own (workstation_peer) that changes the database between this one's
+// reading and saving.
 #include "CardTables.h"
 #include "CostRecords.h"
 #include "Database.h"
@@ -7,9 +8,9 @@
 #include "DueItems.h"
 #include "ErrorSink.h"
 #include "FlottixResources.h"
-#include "Globals.h"
 #include "RefuellingLogic.h"
 #include "RowConflict.h"
+#include "SqlDialect.h"
 #include "TestBed.h"
 #include "TestHelpers.h"
 #include "Tfrm_TankolSzerkeszt.h"
@@ -30,11 +31,17 @@ QString PeerProgram()
     return QCoreApplication::applicationDirPath() + QStringLiteral("/workstation_peer");
 }
 
+// Starts the other workstation on bed's database.
+void StartPeer(QProcess &peer, const TestBed &bed, const QStringList &args)
+{
+    peer.start(PeerProgram(), QStringList{bed.locationArgument()} + args);
+}
+
 // Runs the other workstation to its end; false (with its output in the log) when it failed.
-bool RunPeer(const QStringList &args)
+bool RunPeer(const TestBed &bed, const QStringList &args)
 {
     QProcess peer;
-    peer.start(PeerProgram(), QStringList{G().DatabaseFolder} + args);
+    StartPeer(peer, bed, args);
     if (!peer.waitForFinished(120000) || peer.exitStatus() != QProcess::NormalExit || peer.exitCode() != 0) {
         qWarning() << "workstation_peer" << args << peer.readAllStandardError();
         return false;
@@ -142,7 +149,7 @@ void TestWorkstations::initTestCase()
 void TestWorkstations::init()
 {
     m_bed = std::make_unique<TestBed>();
-    QVERIFY(m_bed->isValid());
+    QVERIFY2(m_bed->isValid(), qPrintable(m_bed->problem()));
 }
 
 void TestWorkstations::cleanup()
@@ -192,7 +199,7 @@ void TestWorkstations::noOrphanRows()
         values.insert(QStringLiteral("jarmu"), vehicle);
         row = records.insertNew(values);
     }
-    QVERIFY(RunPeer({QStringLiteral("delete-vehicle"), QString::number(vehicle)}));
+    QVERIFY(RunPeer(*m_bed, {QStringLiteral("delete-vehicle"), QString::number(vehicle)}));
 
     try {
         switch (save) {
@@ -255,7 +262,7 @@ void TestWorkstations::noStaleReadings()
     peer.replaceInStrings(QStringLiteral("%V"), QString::number(vehicle));
     peer.replaceInStrings(QStringLiteral("%R"), QString::number(last));
     if (!peer.isEmpty())
-        QVERIFY(RunPeer(peer));
+        QVERIFY(RunPeer(*m_bed, peer));
     const int rowsBefore = RowsOfVehicle(QStringLiteral("fogyaszt"), vehicle);
     const QVariant odometerBefore = Stored(QStringLiteral("jarmu"), vehicle, QStringLiteral("kmora"));
 
@@ -296,8 +303,9 @@ void TestWorkstations::twoWorkstationsEnterRefuellingsAtOnce()
     QProcess first;
     QProcess second;
     for (QProcess *peer : {&first, &second}) {
-        peer->start(PeerProgram(), {G().DatabaseFolder, QStringLiteral("refuel"), QString::number(vehicle),
-                                    QStringLiteral("10"), QString::number(perWorkstation)});
+        StartPeer(*peer, *m_bed,
+                  {QStringLiteral("refuel"), QString::number(vehicle), QStringLiteral("10"),
+                   QString::number(perWorkstation)});
     }
     for (QProcess *peer : {&first, &second}) {
         QVERIFY(peer->waitForFinished(240000));
@@ -369,7 +377,7 @@ void TestWorkstations::noSilentOverwrite()
     peer.replaceInStrings(QStringLiteral("%K"), QString::number(key));
     peer.replaceInStrings(QStringLiteral("%V"), QString::number(vehicle));
     if (!peer.isEmpty())
-        QVERIFY(RunPeer(peer));
+        QVERIFY(RunPeer(*m_bed, peer));
 
     // Through the program's error path: a Hungarian message, no error report.
     const bool saved = RunGuarded([&] { records.post(); });
@@ -420,10 +428,10 @@ void TestWorkstations::heldDatabase()
     const int vehicle = AddVehicle(1000);
     CardTables card(vehicle, QStringLiteral("javit"));
     card.records->insertNew(NewRepairValues(vehicle, QDate(2024, 5, 14)));
-    Database::Exec(Database::Default(), QStringLiteral("PRAGMA busy_timeout=") + QString::number(timeoutMs));
+    Database::Exec(Database::Default(), SqlDialect::LockWait(m_bed->location().engine, timeoutMs));
 
     QProcess holder;
-    holder.start(PeerProgram(), {G().DatabaseFolder, QStringLiteral("hold"), QString::number(holdMs)});
+    StartPeer(holder, *m_bed, {QStringLiteral("hold"), QString::number(holdMs)});
     QVERIFY(holder.waitForReadyRead(20000));
     QCOMPARE(holder.readLine().trimmed(), QByteArray("held"));
 
@@ -459,7 +467,7 @@ void TestWorkstations::refuellingDialogShowsTheStoredOpeningReading()
     closing->selectAll();
     QTest::keyClicks(closing, QStringLiteral("1 450"));
 
-    QVERIFY(RunPeer({QStringLiteral("refuel"), QString::number(vehicle), QStringLiteral("300")}));
+    QVERIFY(RunPeer(*m_bed, {QStringLiteral("refuel"), QString::number(vehicle), QStringLiteral("300")}));
     QTest::mouseClick(ok, Qt::LeftButton);
     QVERIFY(dialog.isVisible());
     QCOMPARE(m_bed->messages.records.size(), 1);

@@ -1,18 +1,22 @@
 // The other workstation of the two-workstation tests: a process of its own on the
-// same database file, doing one thing through the program's own code and exiting
-// with 0 when it succeeded.
-//   workstation_peer FOLDER refuel VEHICLE KM [TIMES]  enter refuellings of KM each
-//                                                      (a refused save is entered
-//                                                      again, as a user would)
-//   workstation_peer FOLDER set TABLE KEY FIELD VALUE  change one field of a row
-//   workstation_peer FOLDER delete TABLE KEY           delete a row
-//   workstation_peer FOLDER delete-vehicle VEHICLE     delete a vehicle with its rows
-//   workstation_peer FOLDER hold MS                    hold the write lock for MS ms
+// same database, doing one thing through the program's own code and exiting with 0
+// when it succeeded. DB is the database as TestBed::locationArgument() gives it: the
+// SQLite folder or "pg:host=... dbname=... user=...".
+//   workstation_peer DB refuel VEHICLE KM [TIMES]  enter refuellings of KM each (a
+//                                                  refused save is entered again, as
+//                                                  a user would)
+//   workstation_peer DB set TABLE KEY FIELD VALUE  change one field of a row
+//   workstation_peer DB delete TABLE KEY           delete a row
+//   workstation_peer DB delete-vehicle VEHICLE     delete a vehicle with its rows
+//   workstation_peer DB hold MS                    keep every other workstation from
+//                                                  writing for MS ms
 #include "CardTables.h"
 #include "Database.h"
 #include "DbTable.h"
 #include "RefuellingLogic.h"
 #include "Schema.h"
+#include "SqlDialect.h"
+#include "TestBed.h"
 #include "Transaction.h"
 #include "VehicleStore.h"
 
@@ -57,7 +61,7 @@ void Refuel(int vehicle, int km, int times)
 
 int Run(const QStringList &args)
 {
-    Database::Open(args.value(0));
+    Database::Open(TestBed::LocationOfArgument(args.value(0)));
     const QString command = args.value(1);
     if (command == QLatin1String("refuel")) {
         Refuel(args.value(2).toInt(), args.value(3).toInt(), args.size() > 4 ? args.value(4).toInt() : 1);
@@ -73,7 +77,11 @@ int Run(const QStringList &args)
     } else if (command == QLatin1String("delete-vehicle")) {
         DeleteVehicle(Database::Default(), args.value(2).toInt());
     } else if (command == QLatin1String("hold")) {
-        Transaction held(Database::Default(), Transaction::Lock::Immediate);
+        const QSqlDatabase db = Database::Default();
+        Transaction held(db, Transaction::Lock::Immediate);
+        for (const QString &sql :
+             SqlDialect::HoldAgainstWriters(SqlDialect::EngineOf(db), Database::TableNames(db)))
+            Database::Exec(db, sql);
         std::printf("held\n");
         std::fflush(stdout);
         QThread::msleep(args.value(2).toULong());
