@@ -4,18 +4,24 @@
 // programs and commands.
 //
 //   bench_flottix generate CACHE_ROOT      the fleet's database folder (generated once)
+//   bench_flottix move FOLDER              the fleet of FOLDER moved to the database
+//                                          of the Flottix.ini (an empty PostgreSQL one)
 //   bench_flottix startup                  launch to the main window and vehicle list idle
 //   bench_flottix list|card|totals SCRIPT  open the vehicle list, the heavy card, the totals tab
-//   bench_flottix rebuild FOLDER SCRIPT    the whole-fleet totals rebuild
-//   bench_flottix report FOLDER PDF TEXTS  the refuelling report of 2024 written as PDF
-//   bench_flottix csv|xlsx FOLDER FILE     every refuelling exported
+//   bench_flottix rebuild SCRIPT           the whole-fleet totals rebuild
+//   bench_flottix report PDF TEXTS         the refuelling report of 2024 written as PDF
+//   bench_flottix csv|xlsx FILE            every refuelling exported
 //
-// The main-window modes read the database folder from the Flottix.ini beside the
-// program, as Flottix does. SCRIPT receives the statements the measured step ran, for
-// the sqlite3 shell to run the same. Output lines "FIGURE name milliseconds" and
-// "INFO text" are read by the script.
+// Every mode but generate and move works on the database of the Flottix.ini beside the
+// program, as Flottix does: the SQLite fleet, or its copy on a PostgreSQL server.
+// SCRIPT receives the statements the measured step ran, for the sqlite3 shell to run
+// the same; on PostgreSQL the server's own time for them is printed instead, as the
+// figure "<name>-server" (ServerStatementTime). Output lines "FIGURE name
+// milliseconds" and "INFO text" are read by the script.
 #include "CardTabs.h"
 #include "Database.h"
+#include "DatabaseTransfer.h"
+#include "DbSettings.h"
 #include "DbTable.h"
 #include "DelimitedExport.h"
 #include "ErrorSink.h"
@@ -27,8 +33,11 @@
 #include "FormBehaviour.h"
 #include "Globals.h"
 #include "Idle.h"
+#include "JobProgress.h"
 #include "ReportLayout.h"
 #include "ReportRenderer.h"
+#include "ServerStatementTime.h"
+#include "SqlDialect.h"
 #include "StatementTrace.h"
 #include "TableDataset.h"
 #include "Tfrm_Jarmu.h"
@@ -90,16 +99,26 @@ double Elapsed(const QElapsedTimer &timer)
     return double(timer.nsecsElapsed()) / 1e6;
 }
 
-// Runs step Runs times and reports the best time; the first run's statements go to
-// script for the shell.
+bool OnServer(QSqlDatabase db)
+{
+    return SqlDialect::EngineOf(db) == DbEngine::PostgreSQL;
+}
+
+// Runs step Runs times and reports the best time. On SQLite the first run's
+// statements go to script for the shell; on PostgreSQL the server's time of each run
+// is taken and its best reported as "<name>-server".
 void Measure(const QString &name, QSqlDatabase db, const QString &script, const std::function<void()> &before,
              const std::function<void()> &step, const std::function<void()> &after)
 {
     double best = -1;
+    double bestServer = -1;
     for (int run = 0; run < Runs; ++run) {
         before();
         std::unique_ptr<StatementTrace> trace;
-        if (run == 0)
+        std::unique_ptr<ServerStatementTime> server;
+        if (OnServer(db))
+            server = std::make_unique<ServerStatementTime>(db);
+        else if (run == 0)
             trace = std::make_unique<StatementTrace>(db);
         QElapsedTimer timer;
         timer.start();
@@ -111,11 +130,20 @@ void Measure(const QString &name, QSqlDatabase db, const QString &script, const 
             Info(QStringLiteral("%1: %2 statements, %3 of them name HU_NOCASE")
                      .arg(name).arg(trace->statements().size()).arg(collated));
         }
+        if (server) {
+            const double serverMs = server->milliseconds();
+            if (run == 0)
+                Info(QStringLiteral("%1: %2 statements on the server").arg(name).arg(server->statements()));
+            if (bestServer < 0 || serverMs < bestServer)
+                bestServer = serverMs;
+        }
         after();
         if (best < 0 || ms < best)
             best = ms;
     }
     Figure(name, best);
+    if (bestServer >= 0)
+        Figure(name + QStringLiteral("-server"), bestServer);
 }
 
 // Flottix's own start: the same steps as its entry point, on the database folder of
@@ -247,15 +275,21 @@ int Totals(const QString &script)
     return 0;
 }
 
-QSqlDatabase OpenFleet(const QString &folder)
+// The database of the Flottix.ini beside the program.
+DbLocation FleetLocation()
 {
-    G().ProgramFolder = QCoreApplication::applicationDirPath();
-    return Database::Open(folder);
+    return ReadDbLocationFrom(QCoreApplication::applicationDirPath() + QStringLiteral("/Flottix.ini"));
 }
 
-int Rebuild(const QString &folder, const QString &script)
+QSqlDatabase OpenFleet()
 {
-    QSqlDatabase db = OpenFleet(folder);
+    G().ProgramFolder = QCoreApplication::applicationDirPath();
+    return Database::Open(FleetLocation());
+}
+
+int Rebuild(const QString &script)
+{
+    QSqlDatabase db = OpenFleet();
     Measure(QStringLiteral("rebuild"), db, script, [] {}, [&] { RebuildTotals(db, MeasuredYear); }, [] {});
     return 0;
 }
@@ -275,9 +309,9 @@ void WriteTexts(const LaidOutReport &report, const QString &fileName)
     }
 }
 
-int Report(const QString &folder, const QString &pdf, const QString &texts)
+int Report(const QString &pdf, const QString &texts)
 {
-    QSqlDatabase db = OpenFleet(folder);
+    QSqlDatabase db = OpenFleet();
     const TqrFogyaszt report(db, -1, QDate(MeasuredYear, 1, 1), QDate(MeasuredYear, 12, 31));
     QElapsedTimer timer;
     timer.start();
@@ -299,9 +333,9 @@ int Report(const QString &folder, const QString &pdf, const QString &texts)
 }
 
 // Every refuelling, as the export dialog gets them from an open table.
-int Export(const QString &folder, const QString &fileName, bool excel)
+int Export(const QString &fileName, bool excel)
 {
-    QSqlDatabase db = OpenFleet(folder);
+    QSqlDatabase db = OpenFleet();
     QElapsedTimer timer;
     timer.start();
     DbTable table(QStringLiteral("fogyaszt.DB"), nullptr, db);
@@ -331,9 +365,47 @@ int Generate(const QString &cacheRoot)
     return 0;
 }
 
+// The moving job's progress as lines on the output.
+class PrintedProgress : public JobProgress
+{
+public:
+    void start(int) override {}
+    void advance(int) override {}
+    void status(const QString &text) override
+    {
+        if (text != m_last)
+            Out() << "  " << text << '\n';
+        m_last = text;
+        Out().flush();
+    }
+    void error(const QString &text) override { Out() << "  error: " << text << '\n'; }
+    void info(const QString &text) override { Out() << "  " << text << '\n'; }
+
+private:
+    QString m_last;
+};
+
+// The fleet copied as Flottix_Upd moves a database, then the server's statistics
+// gathered, as its maintenance does after a load.
+int Move(const QString &folder)
+{
+    QElapsedTimer timer;
+    timer.start();
+    PrintedProgress progress;
+    const QList<TransferredTable> tables
+        = TransferDatabase(DbLocation::SQLiteFolder(folder), FleetLocation(), progress);
+    for (const TransferredTable &table : tables) {
+        if (!table.equal())
+            throw AppError(table.table + QStringLiteral(": the copy differs"));
+    }
+    Database::Exec(OpenFleet(), QStringLiteral("ANALYZE"));
+    Out() << "  moved and analysed in " << timer.elapsed() << " ms\n";
+    return 0;
+}
+
 int Usage()
 {
-    QTextStream(stderr) << "usage: bench_flottix generate|startup|list|card|totals|rebuild|report|csv|xlsx ...\n";
+    QTextStream(stderr) << "usage: bench_flottix generate|move|startup|list|card|totals|rebuild|report|csv|xlsx ...\n";
     return 64;
 }
 
@@ -348,6 +420,8 @@ int main(int argc, char *argv[])
     try {
         if (mode == QLatin1String("generate") && args.size() == 3)
             return Generate(arg(2));
+        if (mode == QLatin1String("move") && args.size() == 3)
+            return Move(arg(2));
         if (mode == QLatin1String("startup") && args.size() == 2)
             return Startup();
         if (mode == QLatin1String("list") && args.size() == 3)
@@ -356,12 +430,12 @@ int main(int argc, char *argv[])
             return Card(arg(2));
         if (mode == QLatin1String("totals") && args.size() == 3)
             return Totals(arg(2));
-        if (mode == QLatin1String("rebuild") && args.size() == 4)
-            return Rebuild(arg(2), arg(3));
-        if (mode == QLatin1String("report") && args.size() == 5)
-            return Report(arg(2), arg(3), arg(4));
-        if ((mode == QLatin1String("csv") || mode == QLatin1String("xlsx")) && args.size() == 4)
-            return Export(arg(2), arg(3), mode == QLatin1String("xlsx"));
+        if (mode == QLatin1String("rebuild") && args.size() == 3)
+            return Rebuild(arg(2));
+        if (mode == QLatin1String("report") && args.size() == 4)
+            return Report(arg(2), arg(3));
+        if ((mode == QLatin1String("csv") || mode == QLatin1String("xlsx")) && args.size() == 3)
+            return Export(arg(2), mode == QLatin1String("xlsx"));
     } catch (const AppError &error) {
         QTextStream(stderr) << "Error: " << error.message() << '\n';
         return 1;

@@ -10,6 +10,12 @@
 # figures are the best of three runs; the report, the exports and the start-up of a
 # process once each (the start-up three times). Windows are shown on the offscreen
 # platform unless QT_QPA_PLATFORM says otherwise.
+#
+# scripts/bench.sh --postgresql measures the same fleet on PostgreSQL as well: moved
+# by Flottix's own transfer into a private server (scripts/pg-server.sh, disk syncs on,
+# pg_stat_statements loaded), the heavy card, the totals tab, the whole-fleet rebuild
+# and the CSV export are measured there beside the server's own time for the same
+# statements and psql's \copy, and beside the SQLite figures.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
@@ -17,6 +23,12 @@ build=$root/${BENCH_BUILD_DIR:-build/bench-release}
 buildType=${BENCH_BUILD_TYPE:-Release}
 bin=$build/bench
 work=$build/bench-run
+postgresql=0
+case ${1:-} in
+  --postgresql) postgresql=1 ;;
+  "") ;;
+  *) echo "usage: $0 [--postgresql]" >&2; exit 2 ;;
+esac
 
 scripts/deps.sh
 launcher=()
@@ -77,6 +89,9 @@ best() {
   MB=$bestMb
 }
 
+# figure NAME: the command's own FIGURE line for NAME (after run or best).
+figure() { awk -v n="$1" '$1 == "FIGURE" && $2 == n { print $3 }' "$work/out.txt"; }
+
 # shell SCRIPT: the sqlite3 shell running the statements Flottix ran, best of three.
 # A statement that named HU_NOCASE runs with NOCASE in the shell.
 shell_script() {
@@ -108,43 +123,96 @@ fMs=$MS fMb=$MB
 shell_script "$work/totals.sql"
 row "totals tab entered (\"Összesen\")" "$fMs" "$fMb" "sqlite3: its statements" "$MS" "$MB" -
 
-run rebuild "$bin/bench_flottix" rebuild "$fleet" "$work/rebuild.sql"
+run rebuild "$bin/bench_flottix" rebuild "$work/rebuild.sql"
 fMs=$MS fMb=$MB
 shell_script "$work/rebuild.sql"
 row "whole-fleet totals rebuild (2024)" "$fMs" "$fMb" "sqlite3: ossz01-16 statements" "$MS" "$MB" -
 
-run report "$bin/bench_flottix" report "$fleet" "$work/report.pdf" "$work/report.txt"
+run report "$bin/bench_flottix" report "$work/report.pdf" "$work/report.txt"
 fMs=$MS fMb=$MB
 run report "$bin/bench_bare_pdf" "$work/report.txt" "$work/bare.pdf"
 row "refuelling report 2024 to PDF" "$fMs" "$fMb" "bare QPdfWriter, same lines" "$MS" "$MB" -
 
-run csv "$bin/bench_flottix" csv "$fleet" "$work/export.csv"
+run csv "$bin/bench_flottix" csv "$work/export.csv"
 fMs=$MS fMb=$MB
 printf '.bail on\n.timer on\n.headers on\n.mode csv\n.output %s\nSELECT * FROM fogyaszt ORDER BY fogyaszt;\n' \
   "$work/shell.csv" >"$work/csv.sql"
 run none sqlite3 "$db" -init "$work/csv.sql" ".quit"
 row "CSV export of every refuelling" "$fMs" "$fMb" "sqlite3 .mode csv" "$MS" "$MB" -
 
-run xlsx "$bin/bench_flottix" xlsx "$fleet" "$work/export.xlsx"
+run xlsx "$bin/bench_flottix" xlsx "$work/export.xlsx"
 fMs=$MS fMb=$MB
 run xlsx "$bin/bench_bare_xlsx" "$db" "$work/bare.xlsx"
 row "Excel export of every refuelling" "$fMs" "$fMb" "bare libxlsxwriter loop" "$MS" "$MB" -
 
+if ((postgresql)); then
+  # The SQLite figures to set the server's beside.
+  sqliteRows=("${rows[@]}")
+  pgdir=$(mktemp -d /tmp/flottix-bench-pg.XXXXXX)
+  trap 'scripts/pg-server.sh stop "$pgdir" >/dev/null 2>&1 || true; rm -rf "$pgdir"' EXIT
+  echo "Moving the fleet to a PostgreSQL server in $pgdir ..."
+  PG_SERVER_SYNC=on PG_SERVER_OPTIONS="-c shared_preload_libraries=pg_stat_statements -c pg_stat_statements.track_planning=on" \
+    scripts/pg-server.sh start "$pgdir" >/dev/null
+  psql -X -q "host=$pgdir dbname=postgres user=flottix" -c "CREATE DATABASE fleet"
+  printf '[Adatbazis]\nMotor=PostgreSQL\nKiszolgalo=%s\nNev=fleet\nFelhasznalo=flottix\n' "$pgdir" > "$bin/Flottix.ini"
+  "$bin/bench_flottix" move "$fleet"
+  rows=()
+
+  run card "$bin/bench_flottix" card "$work/card.sql"
+  row "card of the 10,000-refuelling vehicle" "$MS" "$MB" "server: its statements" "$(figure card-server)" - 2
+
+  run totals "$bin/bench_flottix" totals "$work/totals.sql"
+  row "totals tab entered (\"Összesen\")" "$MS" "$MB" "server: its statements" "$(figure totals-server)" - -
+
+  run rebuild "$bin/bench_flottix" rebuild "$work/rebuild.sql"
+  row "whole-fleet totals rebuild (2024)" "$MS" "$MB" "server: its statements" "$(figure rebuild-server)" - -
+
+  run csv "$bin/bench_flottix" csv "$work/export-pg.csv"
+  fMs=$MS fMb=$MB
+  run none psql -X -q "host=$pgdir dbname=fleet user=flottix" \
+    -c "\\copy (SELECT * FROM fogyaszt ORDER BY fogyaszt) TO '$work/psql.csv' WITH (FORMAT csv, HEADER)"
+  row "CSV export of every refuelling" "$fMs" "$fMb" "psql \\copy to CSV" "$MS" "$MB" -
+  pgRows=("${rows[@]}")
+  rows=("${sqliteRows[@]}")
+fi
+
+# print_rows ROW...: the table of figures, each beside its reference and goal.
+print_rows() {
+  local r name ms mb ref refMs refMb goal ratio goalText met
+  printf '%-42s %10s %-30s %10s %8s %6s  %-6s %s\n' "Figure" "Flottix" "Reference" "ref." "ratio" "goal" "met" "peak MB Flottix / ref. (goal < 150)"
+  for r in "$@"; do
+    IFS='|' read -r name ms mb ref refMs refMb goal <<<"$r"
+    ratio=$(awk -v a="$ms" -v b="$refMs" 'BEGIN { if (b > 0) printf "%.2f", a / b; else print "-" }')
+    if [[ $goal == - ]]; then
+      goalText="-" met="-"
+    else
+      goalText="<=${goal}x"
+      met=$(awk -v r="$ratio" -v g="$goal" 'BEGIN { print (r <= g) ? "yes" : "NO" }')
+    fi
+    printf '%-42s %8s ms %-30s %7s ms %7sx %6s  %-6s %4s / %-4s %s\n' "$name" "$ms" "$ref" "$refMs" "$ratio" "$goalText" "$met" \
+      "$mb" "$refMb" "$( ((mb < 150)) && echo "" || echo "over 150 MB")"
+  done
+}
+
 echo
-printf '%-42s %10s %-30s %10s %8s %6s  %-6s %s\n' "Figure" "Flottix" "Reference" "ref." "ratio" "goal" "met" "peak MB Flottix / ref. (goal < 150)"
-for r in "${rows[@]}"; do
-  IFS='|' read -r name ms mb ref refMs refMb goal <<<"$r"
-  ratio=$(awk -v a="$ms" -v b="$refMs" 'BEGIN { if (b > 0) printf "%.2f", a / b; else print "-" }')
-  if [[ $goal == - ]]; then
-    goalText="-" met="-"
-  else
-    goalText="<=${goal}x"
-    met=$(awk -v r="$ratio" -v g="$goal" 'BEGIN { print (r <= g) ? "yes" : "NO" }')
-  fi
-  memMet=$(( mb < 150 ? 1 : 0 ))
-  printf '%-42s %8s ms %-30s %7s ms %7sx %6s  %-6s %4s / %-4s %s\n' "$name" "$ms" "$ref" "$refMs" "$ratio" "$goalText" "$met" \
-    "$mb" "$refMb" "$([[ $memMet == 1 ]] && echo "" || echo "over 150 MB")"
-done
+print_rows "${rows[@]}"
+if ((postgresql)); then
+  echo
+  echo "On PostgreSQL (the server's peak memory is not counted):"
+  print_rows "${pgRows[@]}"
+  echo
+  echo "PostgreSQL beside SQLite (Flottix's time on each):"
+  printf '%-42s %12s %12s %8s\n' "Figure" "SQLite" "PostgreSQL" "ratio"
+  for r in "${pgRows[@]}"; do
+    IFS='|' read -r name ms _ <<<"$r"
+    for q in "${rows[@]}"; do
+      IFS='|' read -r qname qms _ <<<"$q"
+      [[ $qname == "$name" ]] || continue
+      printf '%-42s %9s ms %9s ms %7sx\n' "$name" "$qms" "$ms" \
+        "$(awk -v a="$ms" -v b="$qms" 'BEGIN { if (b > 0) printf "%.2f", a / b; else print "-" }')"
+    done
+  done
+fi
 echo
 echo "Notes:"
 for n in "${notes[@]}"; do echo "  $n"; done

@@ -6,6 +6,8 @@
 #                                    and prints the FLOTTIX_TEST_PG value for it
 #   scripts/pg-server.sh stop DIR    stops it (the folder stays for the caller to remove)
 # Run as root, the server runs as the postgres user, which gets DIR.
+# The server runs without disk syncs unless PG_SERVER_SYNC=on; PG_SERVER_OPTIONS adds
+# server settings ("-c name=value ...").
 set -euo pipefail
 
 usage() { echo "usage: $0 start|stop DIR" >&2; exit 2; }
@@ -35,9 +37,13 @@ start)
       --locale=C.UTF-8 >"$dir/initdb.log" 2>&1 \
       || { cat "$dir/initdb.log" >&2; exit 1; }
   fi
-  # A throw-away server: no disk syncs.
-  "${as_owner[@]}" "$bindir/pg_ctl" -D "$dir/data" -l "$dir/server.log" -w \
-    -o "-k $dir -c listen_addresses='' -c fsync=off -c synchronous_commit=off -c full_page_writes=off" \
+  # A throw-away server: no disk syncs, unless asked for.
+  options="-k $dir -c listen_addresses=''"
+  if [[ ${PG_SERVER_SYNC:-off} != on ]]; then
+    options+=" -c fsync=off -c synchronous_commit=off -c full_page_writes=off"
+  fi
+  options+=" ${PG_SERVER_OPTIONS:-}"
+  "${as_owner[@]}" "$bindir/pg_ctl" -D "$dir/data" -l "$dir/server.log" -w -o "$options" \
     start >/dev/null \
     || { cat "$dir/server.log" >&2; exit 1; }
   echo "host=$dir dbname=postgres user=flottix"
