@@ -32,6 +32,15 @@ namespace {
 const QString Done = QStringLiteral("SQL futtatás kész.");
 const QString Undone = QStringLiteral("\r\n\r\nAz utasítások visszavonva, az adatbázis nem változott.");
 
+// The engine's own words for a table that is not there: the console shows them as
+// they come.
+QString NoSuchTable(const QString &table)
+{
+    if (TestBed::RunEngine() == DbEngine::PostgreSQL)
+        return QStringLiteral("ERROR:  relation \"%1\" does not exist").arg(table);
+    return QStringLiteral("no such table: ") + table;
+}
+
 // Rows of the marka table the tests work on, by name.
 int Brands(const QString &name)
 {
@@ -153,7 +162,9 @@ void TestSqlConsole::queryError()
 {
     m_console->editor()->setText(QStringLiteral("select * from nincs_ilyen"));
     Action(m_console.get(), "aFuttat")->trigger();
-    QCOMPARE(m_bed->messages.texts(), QStringList{"SQL hiba:\r\nno such table: nincs_ilyen"});
+    QCOMPARE(m_bed->messages.texts().size(), 1);
+    QVERIFY2(m_bed->messages.texts().first().startsWith("SQL hiba:\r\n" + NoSuchTable("nincs_ilyen")),
+             qPrintable(m_bed->messages.texts().first()));
     QCOMPARE(m_bed->messages.records.first().caption, QStringLiteral("Hiba"));
     auto *tabs = m_console->findChild<QTabWidget *>("pcSQL");
     QCOMPARE(tabs->tabText(tabs->currentIndex()), QStringLiteral("SQL"));
@@ -239,7 +250,10 @@ void TestSqlConsole::failingStatementUndoesTheScript()
                                                 "DELETE FROM marka;\n"));
     Action(m_console.get(), "aFuttat")->trigger();
 
-    QCOMPARE(m_bed->messages.texts(), QStringList{"SQL hiba:\r\nno such table: nincs_ilyen" + Undone});
+    QCOMPARE(m_bed->messages.texts().size(), 1);
+    const QString message = m_bed->messages.texts().first();
+    QVERIFY2(message.startsWith("SQL hiba:\r\n" + NoSuchTable("nincs_ilyen")) && message.endsWith(Undone),
+             qPrintable(message));
     QCOMPARE(m_bed->messages.records.first().caption, QStringLiteral("Hiba"));
     QCOMPARE(m_bed->count("marka"), 3);
     QCOMPARE(Brands("Audi"), 1);
