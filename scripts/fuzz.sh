@@ -25,6 +25,9 @@ if [[ -z $(ls -A "$corpus") ]]; then
     "$build/fuzz/$seeds" "$corpus"
   fi
 fi
+# A smaller quarantine than the address sanitizer's 256 MB keeps the resident size of
+# a run of ten million inputs well below the memory limit; set ASAN_OPTIONS to choose.
+export ASAN_OPTIONS=${ASAN_OPTIONS:-quarantine_size_mb=32}
 jobs=${FUZZ_JOBS:-1}
 options=(-max_len="${FUZZ_MAX_LEN:-65536}" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1)
 cd "$build"
