@@ -206,6 +206,14 @@ void CreateShippedTables(QSqlDatabase db)
 void CreateContent(QSqlDatabase db)
 {
     Transaction transaction(db);
+    // Two workstations starting at once on one empty server database make it once: the
+    // second waits here for the first, then finds the tables made.
+    const QString creationLock = SqlDialect::SchemaCreationLock(SqlDialect::EngineOf(db));
+    if (!creationLock.isEmpty()) {
+        Database::Exec(db, creationLock);
+        if (!Database::TableNames(db).isEmpty())
+            return;
+    }
     CreateShippedTables(db);
     InsertSeedRows(db);
     for (const TableDef &def : Schema()) {

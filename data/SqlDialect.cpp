@@ -183,6 +183,12 @@ QString CurrentSchema(DbEngine engine)
                                           : QStringLiteral("SELECT 'main'");
 }
 
+QString SchemaCreationLock(DbEngine engine)
+{
+    // An advisory lock of this database; the key is the program's own ("Flot").
+    return engine == DbEngine::PostgreSQL ? QStringLiteral("SELECT pg_advisory_xact_lock(1181511540)") : QString();
+}
+
 QString ForUpdate(DbEngine engine)
 {
     return engine == DbEngine::PostgreSQL ? QStringLiteral(" FOR UPDATE") : QString();

@@ -41,6 +41,10 @@ QString BeginImmediate(DbEngine engine);
 // them goes on. Nothing on SQLite, where that transaction holds the write lock of the
 // whole database already.
 QStringList HoldAgainstWriters(DbEngine engine, const QStringList &tables);
+// Inside a transaction: waits until no other connection is making the schema of this
+// database and keeps them waiting until the end of the transaction. Empty where the
+// engine needs none (an SQLite database is made in a file of its own).
+QString SchemaCreationLock(DbEngine engine);
 // Makes a connection read-only: it refuses every change, and each transaction on it
 // reads one consistent state of the database from its first statement to its end.
 QStringList ReadOnlySession(DbEngine engine);

@@ -4,10 +4,15 @@
 #include "Transaction.h"
 #include "TestBed.h"
 
+#include <QMutex>
 #include <QSqlQuery>
+#include <QThread>
 #include <QStringDecoder>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <memory>
+#include <vector>
 
 namespace {
 
@@ -71,6 +76,7 @@ private slots:
 
     void newDatabaseMatchesSchema();
     void firstConnectionCreatesContent();
+    void firstConnectionsAtOnceCreateContentOnce();
     void autoKeyContinuesAfterImportedKeys_data();
     void autoKeyContinuesAfterImportedKeys();
     void hungarianSearch_data();
@@ -211,6 +217,43 @@ void TestDatabase::firstConnectionCreatesContent()
         QCOMPARE(Count(db, "jarmutip"), 3);
     }
     Database::Close("again");
+}
+
+// Workstations started together on one empty server database: each opens it, and
+// the content is made once (no error for the later ones, the new-install rows once).
+void TestDatabase::firstConnectionsAtOnceCreateContentOnce()
+{
+    if (m_engine == DbEngine::SQLite)
+        QSKIP("a new SQLite file is made by CreateNew");
+    const QStringList tables = Database::TableNames(m_db);
+    constexpr int Workstations = 3;
+    for (int round = 0; round < 3; ++round) {
+        Database::Exec(m_db, "DROP SCHEMA public CASCADE");
+        Database::Exec(m_db, "CREATE SCHEMA public");
+        QStringList errors;
+        QMutex errorsGuard;
+        std::vector<std::unique_ptr<QThread>> starts;
+        for (int i = 0; i < Workstations; ++i) {
+            const QString name = QStringLiteral("workstation-%1").arg(i);
+            starts.emplace_back(QThread::create([&, name] {
+                try {
+                    Database::Open(m_bed->location(), name);
+                } catch (const DbError &e) {
+                    const QMutexLocker lock(&errorsGuard);
+                    errors.append(e.message());
+                }
+                Database::Close(name);
+            }));
+        }
+        for (auto &start : starts)
+            start->start();
+        for (auto &start : starts)
+            QVERIFY(start->wait(60000));
+        QVERIFY2(errors.isEmpty(), qPrintable(errors.join('\n')));
+        QCOMPARE(Database::TableNames(m_db), tables);
+        QCOMPARE(Count(m_db, "jarmutip"), 3);
+        QCOMPARE(Count(m_db, "beallit"), 1);
+    }
 }
 
 void TestDatabase::autoKeyContinuesAfterImportedKeys_data()
