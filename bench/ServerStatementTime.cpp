@@ -14,8 +14,7 @@ const QString Totals = QStringLiteral(
 
 }  // namespace
 
-ServerStatementTime::ServerStatementTime(QSqlDatabase db)
-    : m_db(db)
+ServerStatementTime::ServerStatementTime(QSqlDatabase db) : m_db(db)
 {
     Database::Exec(m_db, QStringLiteral("CREATE EXTENSION IF NOT EXISTS pg_stat_statements"));
     Database::Exec(m_db, QStringLiteral("SELECT pg_stat_statements_reset()"));

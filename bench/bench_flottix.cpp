@@ -392,8 +392,8 @@ int Move(const QString &folder)
     QElapsedTimer timer;
     timer.start();
     PrintedProgress progress;
-    const QList<TransferredTable> tables
-        = TransferDatabase(DbLocation::SQLiteFolder(folder), FleetLocation(), progress);
+    const QList<TransferredTable> tables = TransferDatabase(DbLocation::SQLiteFolder(folder), FleetLocation(),
+                                                            progress);
     for (const TransferredTable &table : tables) {
         if (!table.equal())
             throw AppError(table.table + QStringLiteral(": the copy differs"));
@@ -405,7 +405,8 @@ int Move(const QString &folder)
 
 int Usage()
 {
-    QTextStream(stderr) << "usage: bench_flottix generate|move|startup|list|card|totals|rebuild|report|csv|xlsx ...\n";
+    QTextStream(stderr)
+        << "usage: bench_flottix generate|move|startup|list|card|totals|rebuild|report|csv|xlsx ...\n";
     return 64;
 }
 

@@ -121,8 +121,9 @@ QString StatementKeyword(const QString &statement)
 QString TransactionControl(const QString &statement)
 {
     const QString keyword = StatementKeyword(statement);
-    static const QStringList alone = {QStringLiteral("BEGIN"), QStringLiteral("COMMIT"), QStringLiteral("END"),
-                                      QStringLiteral("ROLLBACK"), QStringLiteral("ABORT")};
+    static const QStringList alone = {QStringLiteral("BEGIN"), QStringLiteral("COMMIT"),
+                                      QStringLiteral("END"), QStringLiteral("ROLLBACK"),
+                                      QStringLiteral("ABORT")};
     if (alone.contains(keyword))
         return keyword;
     // START and PREPARE end or begin one only with TRANSACTION after them (PREPARE

@@ -186,7 +186,8 @@ QString CurrentSchema(DbEngine engine)
 QString SchemaCreationLock(DbEngine engine)
 {
     // An advisory lock of this database; the key is the program's own ("Flot").
-    return engine == DbEngine::PostgreSQL ? QStringLiteral("SELECT pg_advisory_xact_lock(1181511540)") : QString();
+    return engine == DbEngine::PostgreSQL ? QStringLiteral("SELECT pg_advisory_xact_lock(1181511540)")
+                                          : QString();
 }
 
 QString ForUpdate(DbEngine engine)

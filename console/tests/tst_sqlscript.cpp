@@ -118,17 +118,28 @@ void TestSqlScript::transactionControl_data()
 {
     QTest::addColumn<QString>("statement");
     QTest::addColumn<QString>("control");
-    QTest::newRow("begin") << "begin;" << "BEGIN";
-    QTest::newRow("end transaction") << "end transaction" << "END";
-    QTest::newRow("abort") << "ABORT" << "ABORT";
-    QTest::newRow("commit prepared") << "commit prepared 'x'" << "COMMIT";
-    QTest::newRow("start transaction") << "-- go\n start\n transaction;" << "START TRANSACTION";
-    QTest::newRow("prepare transaction") << "prepare /* 2pc */ transaction 'x'" << "PREPARE TRANSACTION";
-    QTest::newRow("prepared statement") << "prepare q as select 1" << "";
-    QTest::newRow("savepoint") << "savepoint a" << "";
-    QTest::newRow("word with underscore") << "begin_x;" << "";
-    QTest::newRow("start alone") << "start" << "";
-    QTest::newRow("update") << "update a set b = 1" << "";
+    QTest::newRow("begin") << "begin;"
+                           << "BEGIN";
+    QTest::newRow("end transaction") << "end transaction"
+                                     << "END";
+    QTest::newRow("abort") << "ABORT"
+                           << "ABORT";
+    QTest::newRow("commit prepared") << "commit prepared 'x'"
+                                     << "COMMIT";
+    QTest::newRow("start transaction") << "-- go\n start\n transaction;"
+                                       << "START TRANSACTION";
+    QTest::newRow("prepare transaction") << "prepare /* 2pc */ transaction 'x'"
+                                         << "PREPARE TRANSACTION";
+    QTest::newRow("prepared statement") << "prepare q as select 1"
+                                        << "";
+    QTest::newRow("savepoint") << "savepoint a"
+                               << "";
+    QTest::newRow("word with underscore") << "begin_x;"
+                                          << "";
+    QTest::newRow("start alone") << "start"
+                                 << "";
+    QTest::newRow("update") << "update a set b = 1"
+                            << "";
 }
 
 void TestSqlScript::transactionControl()

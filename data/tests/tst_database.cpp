@@ -6,9 +6,9 @@
 
 #include <QMutex>
 #include <QSqlQuery>
-#include <QThread>
 #include <QStringDecoder>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QtTest>
 
 #include <memory>

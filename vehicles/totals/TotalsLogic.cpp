@@ -129,8 +129,9 @@ void RebuildVehicleTotals(QSqlDatabase db, int vehicle, int year, const QString 
     Transaction transaction(db);
     const QString schema = Database::OwnSchema(db);
     for (const QString &table : tables) {
-        Database::Exec(db, QStringLiteral("CREATE TEMP VIEW %1 AS SELECT * FROM %2 WHERE %3")
-                               .arg(QuoteIdentifier(table), Database::OwnTable(schema, table), vehicleCondition));
+        Database::Exec(db,
+                       QStringLiteral("CREATE TEMP VIEW %1 AS SELECT * FROM %2 WHERE %3")
+                           .arg(QuoteIdentifier(table), Database::OwnTable(schema, table), vehicleCondition));
     }
     Database::Exec(db, QStringLiteral("DELETE FROM ") + Database::OwnTable(schema, QStringLiteral("tmpossz"))
                            + QStringLiteral(" WHERE ") + vehicleCondition);
