@@ -46,8 +46,12 @@ struct IniLines
 
 QString decode(const QByteArray &bytes, bool windows1250)
 {
-    if (!windows1250)
-        return QString::fromUtf8(bytes);
+    if (!windows1250) {
+        // A line as it stands: a byte order mark that begins a line (the file's own is
+        // taken off before) is a character of that line, as it was written.
+        QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom);
+        return utf8.decode(bytes);
+    }
     QStringDecoder decoder(Cp1250);
     return decoder.isValid() ? decoder.decode(bytes) : QString::fromLatin1(bytes);
 }

@@ -36,6 +36,7 @@ private slots:
     void otherLinesKept();
     void windows1250FileRead_data();
     void windows1250FileRead();
+    void byteOrderMarkStartingALine();
     void untouchedLinesKeptByteForByte_data();
     void untouchedLinesKeptByteForByte();
     void characterOutsideWindows1250TurnsFileToUtf8();
@@ -160,6 +161,20 @@ void TestIniPlacement::windows1250FileRead()
     QFETCH(QString, expected);
     writeFile(Windows1250Ini());
     QCOMPARE(IniReadText(section, key, ""), expected);
+}
+
+// A name that begins with U+FEFF is written with its three bytes at the start of its
+// line; read back, it is the same name (found by the fuzzer: the mark was dropped).
+void TestIniPlacement::byteOrderMarkStartingALine()
+{
+    writeFile("[Alapertek]\nBal=1\n");
+    const QString key = QStringLiteral("\uFEFFHir");
+    IniWriteText("Alapertek", key, "13");
+    QCOMPARE(IniReadText("Alapertek", key, "nincs"), QStringLiteral("13"));
+    QCOMPARE(IniReadText("Alapertek", "Hir", "nincs"), QStringLiteral("nincs"));
+    QFile file(G().IniFileName);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), QByteArray("[Alapertek]\nBal=1\n\xEF\xBB\xBFHir=13\n"));
 }
 
 void TestIniPlacement::untouchedLinesKeptByteForByte_data()
