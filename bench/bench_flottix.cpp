@@ -275,15 +275,22 @@ int Totals(const QString &script)
     return 0;
 }
 
+QString IniBesideProgram()
+{
+    return QCoreApplication::applicationDirPath() + QStringLiteral("/Flottix.ini");
+}
+
 // The database of the Flottix.ini beside the program.
 DbLocation FleetLocation()
 {
-    return ReadDbLocationFrom(QCoreApplication::applicationDirPath() + QStringLiteral("/Flottix.ini"));
+    return ReadDbLocationFrom(IniBesideProgram());
 }
 
+// The fleet's database, the program's folder and INI file set as the program sets them.
 QSqlDatabase OpenFleet()
 {
     G().ProgramFolder = QCoreApplication::applicationDirPath();
+    G().IniFileName = IniBesideProgram();
     return Database::Open(FleetLocation());
 }
 
@@ -296,39 +303,39 @@ int Rebuild(const QString &script)
 
 // The report's text lines page by page, a form feed line after each page, for the
 // reference program that writes the same lines.
-void WriteTexts(const LaidOutReport &report, const QString &fileName)
+void WriteTexts(const ReportDefinition &report, QSqlDatabase db, const QString &fileName)
 {
     QFile file(fileName);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text))
         throw AppError(QStringLiteral("Cannot write ") + fileName);
     QTextStream out(&file);
-    for (const ReportPage &page : report.pages) {
+    LayoutReportPages(report, db, [&out](ReportPage &&page) {
         for (QString text : page.texts())
             out << text.replace(QLatin1Char('\n'), QLatin1Char(' ')) << '\n';
         out << "\f\n";
-    }
+    });
 }
 
+// The report printed at once: laid out page by page while its rows are read, each
+// page drawn as it is done (into a PDF here, onto the printer in the program).
 int Report(const QString &pdf, const QString &texts)
 {
     QSqlDatabase db = OpenFleet();
     const TqrFogyaszt report(db, -1, QDate(MeasuredYear, 1, 1), QDate(MeasuredYear, 12, 31));
     QElapsedTimer timer;
     timer.start();
-    const QList<QSqlRecord> rows = ReadReportRows(report.definition(), db);
-    const double read = Elapsed(timer);
-    const long readPeak = PeakMb();
-    const LaidOutReport laidOut = LayoutReport(report.definition(), rows);
-    const double laid = Elapsed(timer);
-    const long laidPeak = PeakMb();
-    SaveReportPdf(laidOut, pdf);
+    const int rows = CountReportRows(report.definition(), db);
+    const double counted = Elapsed(timer);
+    SaveReportPdf(report.definition(), db, pdf);
     const double written = Elapsed(timer);
-    Info(QStringLiteral("report: %1 rows, %2 pages; rows read %3 ms (peak %4 MB), laid out %5 ms (peak %6 MB), "
-                        "PDF written %7 ms")
-             .arg(rows.size()).arg(laidOut.pages.size())
-             .arg(read, 0, 'f', 0).arg(readPeak).arg(laid - read, 0, 'f', 0).arg(laidPeak).arg(written - laid, 0, 'f', 0));
+    Info(
+        QStringLiteral("report: %1 rows counted in %2 ms (for the progress bar), laid out and written as PDF "
+                       "in %3 ms")
+            .arg(rows)
+            .arg(counted, 0, 'f', 0)
+            .arg(written - counted, 0, 'f', 0));
     Figure(QStringLiteral("report"), written);
-    WriteTexts(laidOut, texts);
+    WriteTexts(report.definition(), db, texts);
     return 0;
 }
 

@@ -495,9 +495,10 @@ void RebuildIndexes(QSqlDatabase db, const QString &table)
     CreateIndexes(db, def);
 }
 
-QSqlQuery Query(QSqlDatabase db, const QString &sql, const QVariantMap &params)
+QSqlQuery Query(QSqlDatabase db, const QString &sql, const QVariantMap &params, QueryRows rows)
 {
     QSqlQuery query(db);
+    query.setForwardOnly(rows == QueryRows::Forward);
     // A statement without parameters runs as it is: PostgreSQL prepares only
     // queries and data changes, not the schema statements.
     if (params.isEmpty()) {

@@ -98,9 +98,14 @@ qint64 AutoKeyCounter(QSqlDatabase db, const QString &table);
 // Executes one statement (named parameters :name bound from params: QDate as a date,
 // int as an integer). Throws DbError with the engine's message.
 void Exec(QSqlDatabase db, const QString &sql, const QVariantMap &params = {});
+// How a query's rows are read: Scrollable keeps every row read (a model can show it,
+// the query can go back); Forward reads each row once and keeps none, for a long
+// result read from start to end.
+enum class QueryRows { Scrollable, Forward };
 // Runs a statement with the same binding and returns the active query, positioned
 // before its first row (a read-only result whose fields bear the select list's names).
-QSqlQuery Query(QSqlDatabase db, const QString &sql, const QVariantMap &params = {});
+QSqlQuery Query(QSqlDatabase db, const QString &sql, const QVariantMap &params = {},
+                QueryRows rows = QueryRows::Scrollable);
 // Runs a SELECT and appends all its rows to table, columns matched by position. The
 // rows go to the file's own table, even where a temporary view of that name hides it.
 // schema is the database's own schema where the caller already has it (OwnSchema);

@@ -31,58 +31,55 @@ struct Piece
     bool flowing = false;
 };
 
+// Lays rows out one at a time; each page goes to the sink when the next one begins
+// or the report ends.
 class Layouter
 {
 public:
-    Layouter(const ReportDefinition &report, const QList<QSqlRecord> &rows, const LayoutProgress &progress)
-        : m_report(report), m_rows(rows), m_progress(progress)
+    Layouter(const ReportDefinition &report, PageSink sink) : m_report(report), m_sink(std::move(sink))
     {
-        const bool landscape = report.orientation == QPageLayout::Landscape;
-        m_out.title = report.title;
-        m_out.orientation = report.orientation;
-        m_out.paperSize = landscape ? QSizeF(A4Height, A4Width) : QSizeF(A4Width, A4Height);
-        m_contentHeight = m_out.paperSize.height() - 2 * report.margin;
+        const LaidOutReport frame = ReportFrame(report);
+        m_paperWidth = frame.paperSize.width();
+        const double contentHeight = frame.paperSize.height() - 2 * report.margin;
         const ReportBand *footer = report.band(BandKind::PageFooter);
-        m_footerTop = m_contentHeight - (footer ? footer->height : 0);
+        m_footerTop = contentHeight - (footer ? footer->height : 0);
     }
 
-    LaidOutReport run()
+    void add(const QSqlRecord &row)
     {
-        const int count = int(m_rows.size());
-        if (count == 0 && !m_report.printIfEmpty)
-            return m_out;
-        const QSqlRecord none;
-        newPage(count > 0 ? m_rows.first() : none);
-
-        bool inGroup = false;
-        QString group;
-        for (int i = 0; i < count; ++i) {
-            if (m_progress && !m_progress(i, count)) {
-                m_out.pages.clear();
-                m_out.cancelled = true;
-                return m_out;
-            }
-            const QSqlRecord &row = m_rows.at(i);
-            if (!m_report.groupField.isEmpty()) {
-                const QString value = row.value(m_report.groupField).toString();
-                if (!inGroup || value != group) {
-                    if (inGroup)
-                        placeBand(BandKind::GroupFooter, m_rows.at(i - 1));
-                    placeBand(BandKind::GroupHeader, row);
-                    group = value;
-                    inGroup = true;
-                }
-            }
-            accumulate(row);
-            placeBand(BandKind::Detail, row);
+        if (!m_started) {
+            newPage(row);
+            m_started = true;
         }
-        if (inGroup)
-            placeBand(BandKind::GroupFooter, m_rows.last());
-        placeBand(BandKind::Summary, count > 0 ? m_rows.last() : none);
-        placePageFooter(count > 0 ? m_rows.last() : none);
-        if (m_progress)
-            m_progress(count, count);
-        return m_out;
+        if (!m_report.groupField.isEmpty()) {
+            const QString value = row.value(m_report.groupField).toString();
+            if (!m_inGroup || value != m_group) {
+                if (m_inGroup)
+                    placeBand(BandKind::GroupFooter, m_previous);
+                placeBand(BandKind::GroupHeader, row);
+                m_group = value;
+                m_inGroup = true;
+            }
+        }
+        accumulate(row);
+        placeBand(BandKind::Detail, row);
+        m_previous = row;
+    }
+
+    // The closing bands after the last row (a report without rows has pages only
+    // when it prints when empty).
+    void finish()
+    {
+        if (!m_started) {
+            if (!m_report.printIfEmpty)
+                return;
+            newPage(m_previous);
+        }
+        if (m_inGroup)
+            placeBand(BandKind::GroupFooter, m_previous);
+        placeBand(BandKind::Summary, m_previous);
+        placePageFooter(m_previous);
+        m_sink(std::move(m_page));
     }
 
 private:
@@ -174,7 +171,7 @@ private:
                 text(item, FormatReportValue(item, row.value(item.field)));
                 break;
             case ItemKind::PageNumber:
-                text(item, item.text + QString::number(m_out.pages.size()));
+                text(item, item.text + QString::number(m_pageCount));
                 break;
             case ItemKind::PrintTime:
                 text(item, FormatPrintTime(m_report.printTime));
@@ -201,7 +198,7 @@ private:
         }
         for (const Piece &piece : std::as_const(pieces))
             height = std::max(height, piece.item.rect.bottom());
-        const double width = m_out.paperSize.width() - 2 * m_report.margin;
+        const double width = m_paperWidth - 2 * m_report.margin;
         if (def.lineAbove)
             pieces.prepend({lineItem(0, width), false});
         // The line under the band goes with the band's last part when memo lines flow on.
@@ -220,11 +217,10 @@ private:
 
     void putPieces(const QList<Piece> &pieces, double top)
     {
-        ReportPage &page = m_out.pages.last();
         for (const Piece &piece : pieces) {
             PageItem item = piece.item;
             item.rect.translate(m_report.margin, m_report.margin + top);
-            page.items.append(item);
+            m_page.items.append(item);
         }
     }
 
@@ -290,9 +286,12 @@ private:
 
     void newPage(const QSqlRecord &row)
     {
-        if (!m_out.pages.isEmpty())
+        if (m_pageCount > 0) {
             placePageFooter(row);
-        m_out.pages.append(ReportPage());
+            m_sink(std::move(m_page));
+        }
+        m_page = ReportPage();
+        ++m_pageCount;
         m_y = 0;
         const int band = bandIndex(BandKind::PageHeader);
         if (band >= 0) {
@@ -304,10 +303,14 @@ private:
     }
 
     const ReportDefinition &m_report;
-    const QList<QSqlRecord> &m_rows;
-    LayoutProgress m_progress;
-    LaidOutReport m_out;
-    double m_contentHeight = 0;
+    PageSink m_sink;
+    ReportPage m_page;  // the page being filled
+    int m_pageCount = 0;
+    bool m_started = false;
+    bool m_inGroup = false;
+    QString m_group;
+    QSqlRecord m_previous;  // the row laid out last; empty before the first
+    double m_paperWidth = 0;
     double m_footerTop = 0;
     double m_y = 0;
     double m_bodyTop = 0;
@@ -388,10 +391,24 @@ QString FormatReportValue(const BandItem &item, const QVariant &value)
     }
 }
 
-QList<QSqlRecord> ReadReportRows(const ReportDefinition &report, QSqlDatabase db)
+LaidOutReport ReportFrame(const ReportDefinition &report)
 {
-    QSqlQuery query = Database::Query(db, report.sql, report.params);
-    QList<QSqlRecord> rows;
+    LaidOutReport frame;
+    const bool landscape = report.orientation == QPageLayout::Landscape;
+    frame.title = report.title;
+    frame.orientation = report.orientation;
+    frame.paperSize = landscape ? QSizeF(A4Height, A4Width) : QSizeF(A4Width, A4Height);
+    return frame;
+}
+
+namespace {
+
+// Hands the rows of the report's query, filtered and with their calculated fields, to
+// each in turn until it returns false; returns false then.
+bool ForEachReportRow(const ReportDefinition &report, QSqlDatabase db,
+                      const std::function<bool(QSqlRecord &)> &each)
+{
+    QSqlQuery query = Database::Query(db, report.sql, report.params, Database::QueryRows::Forward);
     const QString wanted = report.filterValue.toString();
     while (query.next()) {
         QSqlRecord row = query.record();
@@ -399,15 +416,75 @@ QList<QSqlRecord> ReadReportRows(const ReportDefinition &report, QSqlDatabase db
             continue;
         if (report.calculate)
             report.calculate(row);
-        rows.append(row);
+        if (!each(row))
+            return false;
     }
+    return true;
+}
+
+}  // namespace
+
+QList<QSqlRecord> ReadReportRows(const ReportDefinition &report, QSqlDatabase db)
+{
+    QList<QSqlRecord> rows;
+    ForEachReportRow(report, db, [&rows](QSqlRecord &row) {
+        rows.append(row);
+        return true;
+    });
     return rows;
+}
+
+int CountReportRows(const ReportDefinition &report, QSqlDatabase db)
+{
+    QString select = report.sql.trimmed();
+    while (select.endsWith(QLatin1Char(';')))
+        select = select.chopped(1).trimmed();
+    // The closing parenthesis on a line of its own: a comment ending the statement
+    // would hide it otherwise.
+    QSqlQuery query = Database::Query(
+        db, QStringLiteral("SELECT count(*) FROM (%1\n) report_rows").arg(select), report.params);
+    return query.next() ? query.value(0).toInt() : 0;
 }
 
 LaidOutReport LayoutReport(const ReportDefinition &report, const QList<QSqlRecord> &rows,
                            const LayoutProgress &progress)
 {
-    return Layouter(report, rows, progress).run();
+    LaidOutReport out = ReportFrame(report);
+    Layouter layouter(report, [&out](ReportPage &&page) { out.pages.append(std::move(page)); });
+    const int count = int(rows.size());
+    for (int i = 0; i < count; ++i) {
+        if (progress && !progress(i, count)) {
+            out.pages.clear();
+            out.cancelled = true;
+            return out;
+        }
+        layouter.add(rows.at(i));
+    }
+    layouter.finish();
+    if (progress)
+        progress(count, count);
+    return out;
+}
+
+bool LayoutReportPages(const ReportDefinition &report, QSqlDatabase db, const PageSink &sink,
+                       const LayoutProgress &progress, int total)
+{
+    Layouter layouter(report, sink);
+    int done = 0;
+    // Another workstation may have added rows since they were counted.
+    const bool read = ForEachReportRow(report, db, [&](const QSqlRecord &row) {
+        if (progress && !progress(std::min(done, total), total))
+            return false;
+        layouter.add(row);
+        ++done;
+        return true;
+    });
+    if (!read)
+        return false;
+    layouter.finish();
+    if (progress)
+        progress(total, total);
+    return true;
 }
 
 QStringList WrapText(const QString &text, const BandItem &item)

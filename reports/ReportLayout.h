@@ -50,17 +50,32 @@ struct LaidOutReport
 
 // Told the number of rows laid out and the total; returns false to cancel.
 using LayoutProgress = std::function<bool(int done, int total)>;
+// Takes each page as soon as it is laid out.
+using PageSink = std::function<void(ReportPage &&page)>;
 
 // A field's value as a report prints it: by the number pattern, a date in the short
 // date form, other numbers plainly, texts as they are.
 QString FormatReportValue(const BandItem &item, const QVariant &value);
 
+// The report before its pages: title, paper and orientation.
+LaidOutReport ReportFrame(const ReportDefinition &report);
+
 // The rows of the report's query with the vehicle filter applied.
 QList<QSqlRecord> ReadReportRows(const ReportDefinition &report, QSqlDatabase db);
+// The number of rows of the report's query before the vehicle filter: never fewer
+// than the report shows.
+int CountReportRows(const ReportDefinition &report, QSqlDatabase db);
 
 // Lays the rows out into pages. A cancelled layout has no pages.
 LaidOutReport LayoutReport(const ReportDefinition &report, const QList<QSqlRecord> &rows,
                            const LayoutProgress &progress = {});
+// Lays the report out while its query is read, each row once, keeping neither rows
+// nor pages: a page goes to sink as soon as it is complete, so that a report of
+// thousands of pages prints in the memory of one. progress is told the rows done of
+// total (CountReportRows). Returns false when progress cancelled; the pages handed
+// over until then stay with the sink.
+bool LayoutReportPages(const ReportDefinition &report, QSqlDatabase db, const PageSink &sink,
+                       const LayoutProgress &progress = {}, int total = 0);
 
 // Text lines of a memo item in its width and font.
 QStringList WrapText(const QString &text, const BandItem &item);

@@ -4,6 +4,7 @@
 #include "EntryError.h"
 #include "ReportFonts.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QPagedPaintDevice>
 #include <QPainter>
@@ -11,15 +12,58 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 
+#include <memory>
+
 namespace {
 
-void Render(QPainter &painter, QPagedPaintDevice &device, const LaidOutReport &report)
+// Draws the pages handed to it on the device of an active painter, a device page each.
+PageSink DeviceSink(QPainter &painter, QPagedPaintDevice &device)
 {
-    for (int i = 0; i < report.pages.size(); ++i) {
-        if (i > 0)
+    return [&painter, &device, first = true](ReportPage &&page) mutable {
+        if (!first)
             device.newPage();
-        DrawReportPage(painter, report.pages.at(i));
-    }
+        first = false;
+        DrawReportPage(painter, page);
+    };
+}
+
+// Paints on device: fill gets the sink that draws each page it hands over.
+// failure is the message when the device cannot be painted on.
+void Paint(QPagedPaintDevice &device, const QString &failure,
+           const std::function<void(const PageSink &)> &fill)
+{
+    QPainter painter;
+    if (!painter.begin(&device))
+        throw AppError(failure);
+    fill(DeviceSink(painter, device));
+    painter.end();
+}
+
+void HandOver(const LaidOutReport &report, const PageSink &sink)
+{
+    for (const ReportPage &page : report.pages)
+        sink(ReportPage(page));
+}
+
+QString NotDrawn()
+{
+    return QStringLiteral("A jelentés nem rajzolható ki.");
+}
+
+// A PDF writer for fileName with the report's title and paper.
+std::unique_ptr<QPdfWriter> PdfWriter(const LaidOutReport &frame, const QString &fileName)
+{
+    auto writer = std::make_unique<QPdfWriter>(fileName);
+    writer->setResolution(MeasureDotsPerInch);
+    writer->setTitle(frame.title);
+    writer->setCreator(QStringLiteral("Flottix"));
+    writer->setPageLayout(frame.pageLayout());
+    return writer;
+}
+
+QString NotWritable(const QString &fileName)
+{
+    return QStringLiteral("A fájl nem írható: ") + QFileInfo(fileName).absoluteFilePath();
 }
 
 }  // namespace
@@ -65,41 +109,49 @@ void DrawReportPage(QPainter &painter, const ReportPage &page)
 
 void RenderReport(QPagedPaintDevice &device, const LaidOutReport &report)
 {
-    QPainter painter;
-    if (!painter.begin(&device))
-        throw AppError(QStringLiteral("A jelentés nem rajzolható ki."));
-    Render(painter, device, report);
-    painter.end();
+    Paint(device, NotDrawn(), [&report](const PageSink &draw) { HandOver(report, draw); });
 }
 
-void PrintReport(const LaidOutReport &report)
+void PrintReport(const ReportDefinition &report, QSqlDatabase db, const LayoutProgress &progress, int total)
 {
     const QPrinterInfo info = QPrinterInfo::defaultPrinter();
     // Not a fault of the program: the user is told, no error report is offered.
     if (info.isNull())
         throw EntryError(QStringLiteral("Nincs alapértelmezett nyomtató beállítva. A nyomtatási képről PDF fájlba "
                                         "mentheti a listát."));
+    const LaidOutReport frame = ReportFrame(report);
     QPrinter printer(info, QPrinter::HighResolution);
-    printer.setDocName(report.title);
+    printer.setDocName(frame.title);
     printer.setFullPage(true);
-    printer.setPageLayout(report.pageLayout());
-    QPainter painter;
-    if (!painter.begin(&printer))
-        throw AppError(QStringLiteral("Nyomtatás sikertelen: ") + info.printerName());
-    Render(painter, printer, report);
-    painter.end();
+    printer.setPageLayout(frame.pageLayout());
+    Paint(printer, QStringLiteral("Nyomtatás sikertelen: ") + info.printerName(), [&](const PageSink &draw) {
+        // A report cancelled or failed on the way is not printed in part.
+        try {
+            if (!LayoutReportPages(report, db, draw, progress, total))
+                printer.abort();
+        } catch (...) {
+            printer.abort();
+            throw;
+        }
+    });
 }
 
 void SaveReportPdf(const LaidOutReport &report, const QString &fileName)
 {
-    QPdfWriter writer(fileName);
-    writer.setResolution(MeasureDotsPerInch);
-    writer.setTitle(report.title);
-    writer.setCreator(QStringLiteral("Flottix"));
-    writer.setPageLayout(report.pageLayout());
-    QPainter painter;
-    if (!painter.begin(&writer))
-        throw AppError(QStringLiteral("A fájl nem írható: ") + QFileInfo(fileName).absoluteFilePath());
-    Render(painter, writer, report);
-    painter.end();
+    const auto writer = PdfWriter(report, fileName);
+    Paint(*writer, NotWritable(fileName), [&report](const PageSink &draw) { HandOver(report, draw); });
+}
+
+void SaveReportPdf(const ReportDefinition &report, QSqlDatabase db, const QString &fileName)
+{
+    auto writer = PdfWriter(ReportFrame(report), fileName);
+    try {
+        Paint(*writer, NotWritable(fileName),
+              [&](const PageSink &draw) { LayoutReportPages(report, db, draw); });
+    } catch (...) {
+        // No file of half a report is left behind.
+        writer.reset();
+        QFile::remove(fileName);
+        throw;
+    }
 }

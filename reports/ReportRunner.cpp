@@ -5,31 +5,48 @@
 
 #include <QProgressDialog>
 
-LaidOutReport LayoutWithProgress(const ReportDefinition &report, const QList<QSqlRecord> &rows, QWidget *parent)
+namespace {
+
+// Runs work with the progress of a report of total rows: a long report shows a
+// progress bar whose "Mégsem" cancels, a short one none.
+template<typename Work>
+auto WithProgress(const ReportDefinition &report, int total, QWidget *parent, Work work)
 {
-    if (rows.size() <= LongReportRows)
-        return LayoutReport(report, rows);
+    if (total <= LongReportRows)
+        return work(LayoutProgress());
     QProgressDialog progress(QStringLiteral("%1: oldalak készítése...").arg(report.title),
-                             QStringLiteral("Mégsem"), 0, int(rows.size()), parent);
+                             QStringLiteral("Mégsem"), 0, total, parent);
     progress.setObjectName(QStringLiteral("frm_ReportProgress"));
     progress.setWindowTitle(report.title);
     progress.setWindowModality(Qt::WindowModal);
     progress.setMinimumDuration(300);
-    return LayoutReport(report, rows, [&progress](int done, int total) {
+    return work(LayoutProgress([&progress](int done, int total) {
         // Every row would repaint too often; the bar moves by whole percents.
         if (done == total || done % qMax(1, total / 100) == 0)
             progress.setValue(done);
         return !progress.wasCanceled();
-    });
+    }));
+}
+
+}  // namespace
+
+LaidOutReport LayoutWithProgress(const ReportDefinition &report, const QList<QSqlRecord> &rows,
+                                 QWidget *parent)
+{
+    return WithProgress(report, int(rows.size()), parent,
+                        [&](const LayoutProgress &progress) { return LayoutReport(report, rows, progress); });
 }
 
 void RunReport(const ReportDefinition &report, QSqlDatabase db, bool print, QWidget *parent)
 {
-    const LaidOutReport laidOut = LayoutWithProgress(report, ReadReportRows(report, db), parent);
-    if (laidOut.cancelled)
+    if (print) {
+        // Printed while it is laid out, so that a long report needs the memory of a page.
+        const int total = CountReportRows(report, db);
+        WithProgress(report, total, parent,
+                     [&](const LayoutProgress &progress) { PrintReport(report, db, progress, total); });
         return;
-    if (print)
-        PrintReport(laidOut);
-    else
+    }
+    const LaidOutReport laidOut = LayoutWithProgress(report, ReadReportRows(report, db), parent);
+    if (!laidOut.cancelled)
         ShowReportPreview(laidOut, parent);
 }

@@ -12,7 +12,7 @@ inline constexpr int LongReportRows = 500;
 LaidOutReport LayoutWithProgress(const ReportDefinition &report, const QList<QSqlRecord> &rows,
                                  QWidget *parent = nullptr);
 
-// Reads the report's rows, lays them out and prints them at once on the default
-// printer or shows the modal preview. Database and printing errors pass to the
-// caller; a cancelled layout prints nothing.
+// Prints the report at once on the default printer, each page as soon as it is laid
+// out, or reads its rows, lays them out and shows the modal preview. Database and
+// printing errors pass to the caller; a cancelled report prints nothing.
 void RunReport(const ReportDefinition &report, QSqlDatabase db, bool print, QWidget *parent = nullptr);

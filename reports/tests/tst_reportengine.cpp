@@ -67,6 +67,49 @@ QString LongMemo(int words)
     return text.join(' ');
 }
 
+// The text of a PDF file as pdftotext reads it; null when pdftotext is not installed.
+QString PdfText(const QString &file)
+{
+    const QString pdftotext = QStandardPaths::findExecutable("pdftotext");
+    if (pdftotext.isEmpty())
+        return QString();
+    QProcess process;
+    process.start(pdftotext, {"-enc", "UTF-8", file, "-"});
+    if (!process.waitForFinished(30000))
+        return QStringLiteral("pdftotext did not finish");
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+// SmallReport over the "egyeb" rows: the vehicle is the group, the short text the
+// name, the amount the number and the description the memo.
+ReportDefinition StoredReport()
+{
+    ReportDefinition report = SmallReport();
+    report.sql = "SELECT jarmu AS g, rovid AS name, ar AS n, leiras AS m FROM egyeb WHERE ar >= :least\n"
+                 "ORDER BY jarmu, egyeb -- every row\n;";
+    report.params = {{"least", 0}};
+    return report;
+}
+
+// rows "egyeb" rows of vehicles 1, 2 and 3 in turn, every seventh with a memo of
+// several lines.
+void AddRows(ReportTestData &data, int rows)
+{
+    for (int i = 0; i < rows; ++i)
+        data.add("egyeb", {{"jarmu", 1 + i % 3},
+                           {"rovid", QString("Ősz %1").arg(i)},
+                           {"leiras", i % 7 == 0 ? LongMemo(40) : QString()},
+                           {"ar", i}});
+}
+
+QList<QStringList> PageTexts(const QList<ReportPage> &pages)
+{
+    QList<QStringList> texts;
+    for (const ReportPage &page : pages)
+        texts.append(page.texts());
+    return texts;
+}
+
 double FooterTop(const LaidOutReport &report, const ReportDefinition &definition)
 {
     return report.paperSize.height() - definition.margin - definition.band(BandKind::PageFooter)->height;
@@ -97,6 +140,10 @@ private slots:
     void landscapePaper();
     void vehicleFilterKeepsOneVehicle();
     void pdfKeepsHungarianText();
+    void pagesWhileReadingAreTheWholeLayout_data();
+    void pagesWhileReadingAreTheWholeLayout();
+    void cancelWhileReadingStopsThePages();
+    void pdfWhileReading();
 
 private:
     std::unique_ptr<TestBed> m_bed;
@@ -391,16 +438,116 @@ void TestReportEngine::pdfKeepsHungarianText()
 
     QVERIFY_THROWS_EXCEPTION(std::exception, SaveReportPdf(out, m_bed->filePath("nincs/ilyen/mappa/x.pdf")));
 
-    const QString pdftotext = QStandardPaths::findExecutable("pdftotext");
-    if (pdftotext.isEmpty())
+    const QString text = PdfText(file);
+    if (text.isNull())
         QSKIP("pdftotext is not installed; the text of the PDF was not read back");
-    QProcess process;
-    process.start(pdftotext, {"-enc", "UTF-8", file, "-"});
-    QVERIFY(process.waitForFinished(30000));
-    const QString text = QString::fromUtf8(process.readAllStandardOutput());
     for (const char *expected : {"Próba jelentés", "Őrző Kft.", "Tűzoltó", "Ősz", "Árvíztűrő tükörfúrógép",
                                     "oldal: 1"})
         QVERIFY2(text.contains(expected), qPrintable(QString::fromUtf8(expected) + " in\n" + text));
+}
+
+void TestReportEngine::pagesWhileReadingAreTheWholeLayout_data()
+{
+    QTest::addColumn<int>("rows");
+    QTest::addColumn<int>("vehicle");  // -1: every vehicle
+    QTest::addColumn<bool>("printIfEmpty");
+    QTest::newRow("three vehicles on many pages") << 150 << -1 << true;
+    QTest::newRow("one vehicle of three") << 150 << 2 << true;
+    QTest::newRow("a vehicle without rows") << 150 << 9 << true;
+    QTest::newRow("no rows, printed") << 0 << -1 << true;
+    QTest::newRow("no rows, nothing printed") << 0 << -1 << false;
+}
+
+// The pages laid out while the rows are read are the pages of the whole layout:
+// groups, memos going on to the next page, totals and page numbers alike.
+void TestReportEngine::pagesWhileReadingAreTheWholeLayout()
+{
+    QFETCH(int, rows);
+    QFETCH(int, vehicle);
+    QFETCH(bool, printIfEmpty);
+    ReportTestData data(*m_bed);
+    AddRows(data, rows);
+    ReportDefinition report = StoredReport();
+    report.printIfEmpty = printIfEmpty;
+    if (vehicle != -1) {
+        report.filterField = "g";
+        report.filterValue = vehicle;
+    }
+    const QSqlDatabase db = Database::Default();
+    const LaidOutReport whole = LayoutReport(report, ReadReportRows(report, db));
+    if (rows > 0 && vehicle == -1)
+        QVERIFY(whole.pages.size() >= 3);
+
+    // The count is of the rows before the vehicle filter.
+    const int total = CountReportRows(report, db);
+    QCOMPARE(total, rows);
+    QList<ReportPage> pages;
+    QList<int> told;
+    QVERIFY(LayoutReportPages(
+        report, db, [&pages](ReportPage &&page) { pages.append(std::move(page)); },
+        [&told](int done, int total) {
+            told.append(done);
+            return done <= total;
+        },
+        total));
+    QCOMPARE(PageTexts(pages), PageTexts(whole.pages));
+    QCOMPARE(told.last(), total);
+}
+
+void TestReportEngine::cancelWhileReadingStopsThePages()
+{
+    ReportTestData data(*m_bed);
+    AddRows(data, 150);
+    const ReportDefinition report = StoredReport();
+    const QSqlDatabase db = Database::Default();
+    const int wholePages = int(LayoutReport(report, ReadReportRows(report, db)).pages.size());
+    int handed = 0;
+    bool cancelled = false;
+    const bool done = LayoutReportPages(
+        report, db,
+        [&](ReportPage &&) {
+            QVERIFY(!cancelled);
+            ++handed;
+        },
+        [&cancelled](int done, int) {
+            cancelled = done == 100;
+            return !cancelled;
+        },
+        150);
+    QVERIFY(!done);
+    QVERIFY(cancelled);
+    QVERIFY(handed > 0);
+    QVERIFY(handed < wholePages);
+}
+
+void TestReportEngine::pdfWhileReading()
+{
+    ReportTestData data(*m_bed);
+    AddRows(data, 150);
+    const ReportDefinition report = StoredReport();
+    const QSqlDatabase db = Database::Default();
+    const QString file = m_bed->filePath("olvasva.pdf");
+    SaveReportPdf(report, db, file);
+    QFile pdf(file);
+    QVERIFY(pdf.open(QIODevice::ReadOnly));
+    QVERIFY(pdf.read(5) == "%PDF-");
+    pdf.close();
+
+    // A query that fails leaves no file of half a report behind.
+    ReportDefinition broken = report;
+    broken.sql = "SELECT * FROM nincs_ilyen_tabla";
+    const QString brokenFile = m_bed->filePath("hibas.pdf");
+    QVERIFY_THROWS_EXCEPTION(std::exception, SaveReportPdf(broken, db, brokenFile));
+    QVERIFY(!QFile::exists(brokenFile));
+
+    const QString text = PdfText(file);
+    if (text.isNull())
+        QSKIP("pdftotext is not installed; the text of the PDF was not read back");
+    const QString whole = m_bed->filePath("egyben.pdf");
+    SaveReportPdf(LayoutReport(report, ReadReportRows(report, db)), whole);
+    QCOMPARE(text, PdfText(whole));
+    QVERIFY(text.contains("Ősz 149"));
+    QVERIFY(text.contains("oldal: 3"));
 }
 
 QTEST_MAIN(TestReportEngine)
