@@ -33,6 +33,8 @@ TqrFogyaszt::TqrFogyaszt(QSqlDatabase db, int vehicle, const QDate &from, const 
     };
 
     const QString decimal = QLatin1String(DecimalMask);
+    // Odometer readings in the display format, as everywhere else.
+    const QString reading = QLatin1String(IntegerMask);
     const Qt::Alignment left = Qt::AlignLeft;
     const Qt::Alignment right = Qt::AlignRight;
     const QList<ReportColumn> columns = Columns(
@@ -46,8 +48,8 @@ TqrFogyaszt::TqrFogyaszt(QSqlDatabase db, int vehicle, const QDate &from, const 
     ReportBand detail = DetailBand();
     detail.items = {
         ColumnField(columns[0], QStringLiteral("datum")).asDate(),
-        ColumnField(columns[1], QStringLiteral("kmora_nyito")),
-        ColumnField(columns[2], QStringLiteral("kmora_zaro")),
+        ColumnField(columns[1], QStringLiteral("kmora_nyito")).withMask(reading),
+        ColumnField(columns[2], QStringLiteral("kmora_zaro")).withMask(reading),
         ColumnField(columns[3], QStringLiteral("megtettkm")).withMask(QStringLiteral("########0")),
         ColumnField(columns[4], QStringLiteral("benzin_nev")),
         ColumnField(columns[5], QStringLiteral("szlaszam")),

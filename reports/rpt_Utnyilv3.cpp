@@ -51,6 +51,7 @@ TqrUtnyilv3::TqrUtnyilv3(QSqlDatabase db, int vehicle, const QDate &from, const 
     group.items.append(BandItem::MakeField(QRectF(1, 1.5, 150, 6), QStringLiteral("dolgozo_nev")).withSize(11).withBold());
     m_report.bands.append(group);
 
+    const QString amount = QLatin1String(IntegerMask);
     const auto part = [](const ReportColumn &column, double x, double width) {
         return ReportColumn{column.x + x, width, column.heading, column.align};
     };
@@ -63,11 +64,10 @@ TqrUtnyilv3::TqrUtnyilv3(QSqlDatabase db, int vehicle, const QDate &from, const 
         ColumnField(part(columns[3], TownWidth, columns[3].width - TownWidth), QStringLiteral("honnan_cim")),
         ColumnField(part(columns[4], 0, TownWidth), QStringLiteral("hova_varos")),
         ColumnField(part(columns[4], TownWidth, columns[4].width - TownWidth), QStringLiteral("hova_cim")),
-        ColumnField(columns[5], QStringLiteral("km")),
+        ColumnField(columns[5], QStringLiteral("km")).withMask(amount),
     };
     m_report.bands.append(detail);
 
-    const QString amount = QLatin1String(IntegerMask);
     m_report.bands.append(TotalsBand(BandKind::GroupFooter, QStringLiteral("Összesen"),
                                      QList<ColumnTotal>{{columns[2], QString(), amount, QStringLiteral(" alkalom")},
                                                         {columns[5], QStringLiteral("km"), amount}}));

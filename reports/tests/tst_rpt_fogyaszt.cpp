@@ -144,15 +144,15 @@ void TestRptFogyaszt::detailRows_data()
     // Date, readings, km, fuel, bill, litres, litres per 100 km, unit price, amount.
     QTest::newRow("40 litres over 500 km")
         << "SZ-1"
-        << QStringList{"2024.01.10", "10000", "10500", "500", "Benzin 95 Teszt", "SZ-1", "40,00", "8,00", "600,00",
+        << QStringList{"2024.01.10", "10 000", "10 500", "500", "Benzin 95 Teszt", "SZ-1", "40,00", "8,00", "600,00",
                        "24 000,00"};
     QTest::newRow("equal readings print the litres")
         << "SZ-3"
-        << QStringList{"2024.02.01", "10500", "10500", "0", "Benzin 95 Teszt", "SZ-3", "12,50", "12,50", "610,00",
+        << QStringList{"2024.02.01", "10 500", "10 500", "0", "Benzin 95 Teszt", "SZ-3", "12,50", "12,50", "610,00",
                        "7 625,00"};
     QTest::newRow("decimals of price and amount")
         << "SZ-2"
-        << QStringList{"2024.01.20", "5000", "5300", "300", "Benzin 95 Teszt", "SZ-2", "21,00", "7,00", "590,50",
+        << QStringList{"2024.01.20", "5 000", "5 300", "300", "Benzin 95 Teszt", "SZ-2", "21,00", "7,00", "590,50",
                        "12 400,50"};
 }
 

@@ -44,6 +44,8 @@ private slots:
     void settlementRowsAndTotals();
     void vehicleFilter_data();
     void vehicleFilter();
+    void longTripInDisplayFormat_data();
+    void longTripInDisplayFormat();
     void byDriverGroupsAndCounts();
     void byDriverRows();
     void byDriverOfOneVehicle();
@@ -198,9 +200,10 @@ void TestRptTripLog::header()
 void TestRptTripLog::emptyPeriodPrintsHeader_data()
 {
     QTest::addColumn<int>("report");
-    QTest::newRow("travel order") << int(TravelOrder);
-    QTest::newRow("settlement") << int(Settlement);
-    QTest::newRow("by driver") << int(ByDriver);
+    QTest::addColumn<QString>("total");  // of the group the trip is in
+    QTest::newRow("travel order") << int(TravelOrder) << "1 330";
+    QTest::newRow("settlement") << int(Settlement) << "1 330";
+    QTest::newRow("by driver") << int(ByDriver) << "1 300";
 }
 
 void TestRptTripLog::emptyPeriodPrintsHeader()
@@ -362,6 +365,26 @@ void TestRptTripLog::vehicleFilter()
     const ReportPage page = layout(report, m_suzuki).pages.first();
     QCOMPARE(Texts(page, "km"), kilometres);
     QCOMPARE(Texts(page, "group_km"), totals);
+}
+
+void TestRptTripLog::longTripInDisplayFormat_data()
+{
+    QTest::addColumn<int>("report");
+    QTest::addColumn<QString>("total");  // of the group the trip is in
+    QTest::newRow("travel order") << int(TravelOrder) << "1 330";
+    QTest::newRow("settlement") << int(Settlement) << "1 330";
+    QTest::newRow("by driver") << int(ByDriver) << "1 300";
+}
+
+// Kilometres print with their thousands apart, as the program shows them everywhere.
+void TestRptTripLog::longTripInDisplayFormat()
+{
+    QFETCH(int, report);
+    QFETCH(QString, total);
+    trip(m_suzuki, QDate(2024, 1, 20), "Debrecen", 1250, m_zsoldos);
+    const ReportPage page = layout(report, m_suzuki).pages.first();
+    QVERIFY2(Texts(page, "km").contains("1 250"), qPrintable(Texts(page, "km").join('|')));
+    QVERIFY2(Texts(page, "group_km").contains(total), qPrintable(Texts(page, "group_km").join('|')));
 }
 
 void TestRptTripLog::byDriverGroupsAndCounts()
