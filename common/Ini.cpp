@@ -44,16 +44,25 @@ struct IniLines
     }
 };
 
-QString decode(const QByteArray &bytes, bool windows1250)
+// A line as it stands: a byte order mark that begins a line (the file's own is taken
+// off before) is a character of that line, as it was written.
+QString decodeUtf8(const QByteArray &bytes)
 {
-    if (!windows1250) {
-        // A line as it stands: a byte order mark that begins a line (the file's own is
-        // taken off before) is a character of that line, as it was written.
-        QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom);
-        return utf8.decode(bytes);
-    }
-    QStringDecoder decoder(Cp1250);
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom);
+    return utf8.decode(bytes);
+}
+
+// Windows-1250 text through a decoder the caller keeps: opening one costs far more
+// than decoding a line, so a file's lines share one.
+QString decode1250(const QByteArray &bytes, QStringDecoder &decoder)
+{
     return decoder.isValid() ? decoder.decode(bytes) : QString::fromLatin1(bytes);
+}
+
+QString decode1250(const QByteArray &bytes)
+{
+    QStringDecoder decoder(Cp1250);
+    return decode1250(bytes, decoder);
 }
 
 // The text in Windows-1250; false when a character has no place in that code page.
@@ -63,7 +72,7 @@ bool encode1250(const QString &text, QByteArray &bytes)
     if (!encoder.isValid())
         return false;
     bytes = encoder.encode(text);
-    return !encoder.hasError() && decode(bytes, true) == text;
+    return !encoder.hasError() && decode1250(bytes) == text;
 }
 
 IniLines readLines(const QString &fileName)
@@ -85,6 +94,7 @@ IniLines readLines(const QString &fileName)
     ini.windows1250 = utf8.hasError();
     if (data.contains("\r\n"))
         ini.lineEnd = "\r\n";
+    QStringDecoder cp1250(Cp1250, QStringDecoder::Flag::Stateless);
     qsizetype from = 0;
     while (from < data.size()) {
         const qsizetype newline = data.indexOf('\n', from);
@@ -96,7 +106,7 @@ IniLines readLines(const QString &fileName)
         else if (bytes.endsWith('\n'))
             end = "\n";
         bytes.chop(end.size());
-        ini.lines.append({decode(bytes, ini.windows1250), bytes, end});
+        ini.lines.append({ini.windows1250 ? decode1250(bytes, cp1250) : decodeUtf8(bytes), bytes, end});
         from = next;
     }
     return ini;
@@ -138,7 +148,7 @@ bool writeLines(const QString &fileName, IniLines &ini)
     // read back as UTF-8, other text than was written: it turns to UTF-8 then.
     if (ini.windows1250) {
         const QByteArray body = data.mid(ini.bom.size());
-        if (QByteArrayView(body).isValidUtf8() && QString::fromUtf8(body) != decode(body, true)) {
+        if (QByteArrayView(body).isValidUtf8() && QString::fromUtf8(body) != decode1250(body)) {
             ini.windows1250 = false;
             for (IniLine &line : ini.lines)
                 line.bytes = QByteArray();
