@@ -120,6 +120,9 @@ Tfrm_Main::Tfrm_Main(QWidget *parent)
 
 Tfrm_Main::~Tfrm_Main()
 {
+    // The work area closes its windows when QWidget's destructor deletes it, and says
+    // so: by then this window is no Tfrm_Main any more, and must not be told.
+    m_mdiArea->disconnect(this);
     SetAppErrorHandler(nullptr);
     Database::Close();
 }

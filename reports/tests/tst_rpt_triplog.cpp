@@ -187,7 +187,7 @@ void TestRptTripLog::header()
     QCOMPARE(bold, ownerBold);
     QCOMPARE(Texts(page, "column"), columns);
     // The column headings stand under the owner block and the period line.
-    const PageItem &firstColumn = page.named("column").first();
+    const PageItem firstColumn = page.named("column").first();
     QVERIFY(firstColumn.rect.top() >= page.named("owner").last().rect.bottom() - 0.001);
     QVERIFY(firstColumn.rect.top() >= page.named("period").first().rect.bottom() - 0.001);
     QCOMPARE(Texts(page, "title"), QStringList{title});
