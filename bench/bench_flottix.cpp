@@ -10,7 +10,7 @@
 //   bench_flottix list|card|totals SCRIPT  open the vehicle list, the heavy card, the totals tab
 //   bench_flottix rebuild SCRIPT           the whole-fleet totals rebuild
 //   bench_flottix report PDF TEXTS         the refuelling report of 2024 written as PDF
-//   bench_flottix csv|xlsx FILE            every refuelling exported
+//   bench_flottix csv|xlsx FILE            every refuelling exported from the SQL console
 //
 // Every mode but generate and move works on the database of the Flottix.ini beside the
 // program, as Flottix does: the SQLite fleet, or its copy on a PostgreSQL server.
@@ -21,8 +21,8 @@
 #include "CardTabs.h"
 #include "Database.h"
 #include "DatabaseTransfer.h"
+#include "DbError.h"
 #include "DbSettings.h"
-#include "DbTable.h"
 #include "DelimitedExport.h"
 #include "ErrorSink.h"
 #include "ExcelExport.h"
@@ -34,12 +34,13 @@
 #include "Globals.h"
 #include "Idle.h"
 #include "JobProgress.h"
+#include "QueryDataset.h"
+#include "QueryResultModel.h"
 #include "ReportLayout.h"
 #include "ReportRenderer.h"
 #include "ServerStatementTime.h"
 #include "SqlDialect.h"
 #include "StatementTrace.h"
-#include "TableDataset.h"
 #include "Tfrm_Jarmu.h"
 #include "Tfrm_JarmuValaszt.h"
 #include "Tfrm_Main.h"
@@ -339,18 +340,20 @@ int Report(const QString &pdf, const QString &texts)
     return 0;
 }
 
-// Every refuelling, as the export dialog gets them from an open table.
+// Every refuelling, as the SQL console exports the result of "SELECT * FROM fogyaszt
+// ORDER BY fogyaszt": the only window that holds a million rows (a card's lists hold
+// one vehicle's rows).
 int Export(const QString &fileName, bool excel)
 {
     QSqlDatabase db = OpenFleet();
     QElapsedTimer timer;
     timer.start();
-    DbTable table(QStringLiteral("fogyaszt.DB"), nullptr, db);
-    table.orderBy(QStringLiteral("fogyaszt"));
-    table.open();
-    const double opened = Elapsed(timer);
-    const long openedPeak = PeakMb();
-    TableDataset data(&table);
+    QueryResultModel result;
+    if (!result.setQuery(QStringLiteral("SELECT * FROM fogyaszt ORDER BY fogyaszt"), db))
+        throw DbError::fromSql(result.lastError());
+    const double read = Elapsed(timer);
+    const long readPeak = PeakMb();
+    QueryDataset data(&result);
     int records = 0;
     if (excel) {
         ExcelExport(data, {}).write(fileName);
@@ -359,8 +362,11 @@ int Export(const QString &fileName, bool excel)
         records = DelimitedExport(data, DelimitedOptions()).writeFile(fileName).records;
     }
     const QString name = excel ? QStringLiteral("xlsx") : QStringLiteral("csv");
-    Info(QStringLiteral("%1: %2 records; table opened in %3 ms (peak %4 MB there)")
-             .arg(name).arg(records).arg(opened, 0, 'f', 0).arg(openedPeak));
+    Info(QStringLiteral("%1: %2 records; result read in %3 ms (peak %4 MB there)")
+             .arg(name)
+             .arg(records)
+             .arg(read, 0, 'f', 0)
+             .arg(readPeak));
     Figure(name, Elapsed(timer));
     return 0;
 }

@@ -8,6 +8,7 @@
 #include "GridUtils.h"
 #include "Messages.h"
 #include "QueryDataset.h"
+#include "QueryResultModel.h"
 #include "ResultDelegate.h"
 #include "SqlEditor.h"
 #include "SqlScript.h"
@@ -25,7 +26,6 @@
 #include <QSaveFile>
 #include <QSqlError>
 #include <QSqlQuery>
-#include <QSqlQueryModel>
 #include <QStringDecoder>
 #include <QTabWidget>
 #include <QTableView>
@@ -62,7 +62,7 @@ Tfrm_SQL::Tfrm_SQL(QWidget *parent) : QDialog(parent)
     m_editor = new SqlEditor(this);
     m_editor->setObjectName(QStringLiteral("edSQL"));
 
-    m_model = new QSqlQueryModel(this);
+    m_model = new QueryResultModel(this);
     m_grid = NewRecordGrid(this, QStringLiteral("grdEredmeny"));
     m_grid->horizontalHeader()->setSectionsClickable(false);
     m_grid->setWordWrap(false);
@@ -228,15 +228,10 @@ void Tfrm_SQL::run()
 
 void Tfrm_SQL::openQuery(const QString &text)
 {
-    m_model->setQuery(text, Database::Default());
     // The whole result is read at once, so that no read lock stays on the database
     // while the result is looked at.
-    while (m_model->lastError().type() == QSqlError::NoError && m_model->canFetchMore())
-        m_model->fetchMore();
-    if (m_model->lastError().type() != QSqlError::NoError) {
-        const QString message = DbError::fromSql(m_model->lastError()).message();
-        m_model->clear();
-        ShowError(SqlError + message, this);
+    if (!m_model->setQuery(text, Database::Default())) {
+        ShowError(SqlError + DbError::fromSql(m_model->lastError()).message(), this);
         return;
     }
     m_queryOpen = true;

@@ -5,9 +5,9 @@
 
 class QAction;
 class QProgressBar;
-class QSqlQueryModel;
 class QTabWidget;
 class QTableView;
+class QueryResultModel;
 class SqlEditor;
 
 // "SQL lekérdezés": SQL text typed or loaded from a file, run against the database; a
@@ -50,7 +50,7 @@ private:
     QTabWidget *m_tabs = nullptr;
     QTableView *m_grid = nullptr;
     QProgressBar *m_progress = nullptr;
-    QSqlQueryModel *m_model = nullptr;
+    QueryResultModel *m_model = nullptr;
     QAction *m_aUj = nullptr;
     QAction *m_aMegnyit = nullptr;
     QAction *m_aMent = nullptr;

@@ -1,9 +1,10 @@
 #include "QueryDataset.h"
 
+#include "QueryResultModel.h"
+
 #include <QAbstractItemView>
 #include <QMetaType>
 #include <QSqlField>
-#include <QSqlQueryModel>
 #include <QSqlRecord>
 
 namespace {
@@ -27,7 +28,8 @@ ExportFieldKind KindOf(const QSqlField &field)
 
 }  // namespace
 
-QueryDataset::QueryDataset(QSqlQueryModel *model, QAbstractItemView *view) : m_model(model), m_view(view)
+QueryDataset::QueryDataset(const QueryResultModel *model, QAbstractItemView *view)
+    : m_model(model), m_view(view)
 {
     const QSqlRecord record = model->record();
     for (int i = 0; i < record.count(); ++i)
@@ -36,14 +38,12 @@ QueryDataset::QueryDataset(QSqlQueryModel *model, QAbstractItemView *view) : m_m
 
 int QueryDataset::recordCount() const
 {
-    while (m_model->canFetchMore())
-        m_model->fetchMore();
     return m_model->rowCount();
 }
 
 QVariant QueryDataset::value(int record, int field) const
 {
-    const QVariant v = m_model->record(record).value(field);
+    const QVariant v = m_model->value(record, field);
     if (v.isNull())
         return v;
     switch (m_fields.at(field).kind) {

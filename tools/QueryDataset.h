@@ -3,16 +3,16 @@
 #include "ExportDataset.h"
 
 class QAbstractItemView;
-class QSqlQueryModel;
+class QueryResultModel;
 
 // The result of a query as a dataset: the result's columns in order, each named and
-// labelled by its column title, its rows all fetched. A whole number column exports
-// as an integer, a real one as a number, a binary one as a blob, anything else as
-// text. Moving the current record selects the row in a view when one is given.
+// labelled by its column title. A whole number column exports as an integer, a real
+// one as a number, a binary one as a blob, anything else as text. Moving the current record selects the row
+// in a view when one is given.
 class QueryDataset : public ExportDataset
 {
 public:
-    explicit QueryDataset(QSqlQueryModel *model, QAbstractItemView *view = nullptr);
+    explicit QueryDataset(const QueryResultModel *model, QAbstractItemView *view = nullptr);
 
     QList<ExportField> fields() const override { return m_fields; }
     int recordCount() const override;
@@ -20,7 +20,7 @@ public:
     void setCurrentRecord(int record) override;
 
 private:
-    QSqlQueryModel *m_model;
+    const QueryResultModel *m_model;
     QAbstractItemView *m_view;
     QList<ExportField> m_fields;
 };

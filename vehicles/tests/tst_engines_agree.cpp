@@ -3,6 +3,7 @@
 #include "DueListModel.h"
 #include "FlottixResources.h"
 #include "QueryDataset.h"
+#include "QueryResultModel.h"
 #include "ReportLayout.h"
 #include "ReportTestData.h"
 #include "TestBed.h"
@@ -26,7 +27,6 @@
 #include "rpt_Utnyilv3.h"
 
 #include <QSqlQuery>
-#include <QSqlQueryModel>
 #include <QSqlRecord>
 #include <QtTest>
 
@@ -222,11 +222,12 @@ void TestEnginesAgree::sameFigures_data()
         return ExportLines(*DueListDataset(mandatory)) + ExportLines(*DueListDataset(services));
     }};
     QTest::newRow("vehicle list export") << Figures{"vehicle list export", [](QSqlDatabase db) {
-        QSqlQueryModel model;
-        model.setQuery(Database::Query(db, VehicleListSql().join('\n')));
-        QueryDataset data(&model);
-        return ExportLines(data);
-    }};
+                                                        QueryResultModel model;
+                                                        if (!model.setQuery(VehicleListSql().join('\n'), db))
+                                                            throw DbError::fromSql(model.lastError());
+                                                        QueryDataset data(&model);
+                                                        return ExportLines(data);
+                                                    }};
 
     report("rpt Osszes", [](QSqlDatabase db) {
         RebuildTotals(db, 2018);
