@@ -2,6 +2,7 @@
 
 #include "ErrorSink.h"
 #include "Globals.h"
+#include "SvgIconEngine.h"
 
 #include <QAction>
 #include <QWidget>
@@ -19,7 +20,7 @@ QList<QAction *> CreateActions(QWidget *window, const QList<ActionDef> &table, Q
         auto *action = new QAction(def.caption, window);
         action->setObjectName(name);
         if (def.icon && *def.icon)
-            action->setIcon(QIcon(QStringLiteral(":/icons/%1.svg").arg(QLatin1String(def.icon))));
+            action->setIcon(SvgIcon(QStringLiteral(":/icons/%1.svg").arg(QLatin1String(def.icon))));
         const QString tip = def.hint.isEmpty() && tips == ActionTips::HintOrCaption ? def.caption : def.hint;
         if (!tip.isEmpty()) {
             action->setStatusTip(tip);

@@ -1,5 +1,7 @@
 #include "BrandLogos.h"
 
+#include "SvgIconEngine.h"
+
 #include <QIcon>
 
 QString BrandLogoPath(int number)
@@ -11,5 +13,5 @@ QString BrandLogoPath(int number)
 
 QPixmap BrandLogo(int number, int size)
 {
-    return QIcon(BrandLogoPath(number)).pixmap(size, size);
+    return SvgIcon(BrandLogoPath(number)).pixmap(size, size);
 }

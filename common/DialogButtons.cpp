@@ -1,5 +1,7 @@
 #include "DialogButtons.h"
 
+#include "SvgIconEngine.h"
+
 #include <QBoxLayout>
 #include <QDialog>
 #include <QIcon>
@@ -12,7 +14,7 @@ OkCancelButtons AddOkCancelRow(QDialog *dialog, QBoxLayout *layout, const QStrin
     if (!picture.isEmpty()) {
         auto *label = new QLabel(dialog);
         label->setObjectName(QStringLiteral("imgPicture"));
-        label->setPixmap(QIcon(picture).pixmap(48, 48));
+        label->setPixmap(SvgIcon(picture).pixmap(48, 48));
         row->addWidget(label);
     }
     row->addStretch();

@@ -3,6 +3,7 @@
 #include "DbTable.h"
 #include "PostcodeLookup.h"
 #include "ShellOpen.h"
+#include "SvgIconEngine.h"
 
 #include <QHBoxLayout>
 #include <QIcon>
@@ -37,7 +38,7 @@ Tfrm_TorzsUgyfel::Tfrm_TorzsUgyfel(DbTable *table, int row, QWidget *parent)
     QLineEdit *emil = fieldEdit(QStringLiteral("emil"));
     m_mail = new QToolButton(emil->parentWidget());
     m_mail->setObjectName(QStringLiteral("btnEmil"));
-    m_mail->setIcon(QIcon(QStringLiteral(":/icons/email.svg")));
+    m_mail->setIcon(SvgIcon(QStringLiteral(":/icons/email.svg")));
     m_mail->setAutoRaise(true);
     // A picture button beside the field, outside the tab order.
     m_mail->setFocusPolicy(Qt::NoFocus);

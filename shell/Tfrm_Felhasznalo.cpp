@@ -6,6 +6,7 @@
 #include "GridUtils.h"
 #include "Messages.h"
 #include "RightsDelegate.h"
+#include "SvgIconEngine.h"
 #include "Tfrm_FelhasznaloSzerkeszt.h"
 
 #include <QAction>
@@ -72,7 +73,8 @@ Tfrm_Felhasznalo::Tfrm_Felhasznalo(QSqlDatabase db, QWidget *parent)
     m_grid->installEventFilter(this);
 
     // The grid's pop-up menu names the new row in full.
-    auto *popupNew = new QAction(QIcon(QStringLiteral(":/icons/uj.svg")), QStringLiteral("Új Felhasználó"), this);
+    auto *popupNew = new QAction(SvgIcon(QStringLiteral(":/icons/uj.svg")), QStringLiteral("Új Felhasználó"),
+                                 this);
     popupNew->setObjectName(QStringLiteral("miUj"));
     connect(popupNew, &QAction::triggered, aUj, &QAction::trigger);
     m_grid->addAction(popupNew);

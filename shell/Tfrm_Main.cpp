@@ -16,12 +16,12 @@
 #include "OwnerData.h"
 #include "Placement.h"
 #include "ShellOpen.h"
+#include "SvgIconEngine.h"
 #include "Tfrm_Beallit.h"
-#include "Tfrm_Jarmu.h"
-#include "Tfrm_JarmuValaszt.h"
-#include "VehicleStore.h"
 #include "Tfrm_Felhasznalo.h"
 #include "Tfrm_Figyelmeztet.h"
+#include "Tfrm_Jarmu.h"
+#include "Tfrm_JarmuValaszt.h"
 #include "Tfrm_Login.h"
 #include "Tfrm_Nevjegy.h"
 #include "Tfrm_Programok.h"
@@ -37,6 +37,7 @@
 #include "Tfrm_TorzsUzemanyag.h"
 #include "Tfrm_UgyfelValaszt.h"
 #include "TotalsReport.h"
+#include "VehicleStore.h"
 #include "Version.h"
 #include "rpt_Autopalya.h"
 #include "rpt_Egyeb.h"
@@ -72,7 +73,7 @@ Tfrm_Main::Tfrm_Main(QWidget *parent)
     : QMainWindow(parent)
 {
     setObjectName(QStringLiteral("frm_Main"));
-    setWindowIcon(QIcon(QStringLiteral(":/flottix.svg")));
+    setWindowIcon(SvgIcon(QStringLiteral(":/flottix.svg")));
 
     // Errors that no window handles end here from now on.
     SetAppErrorHandler(HandleAppError);
