@@ -102,6 +102,7 @@ void DelimitedExport::lines(Target target, Result &r, const LineSink &sink)
         if (m_progress)
             m_progress(r.records);
     }
+    m_data.showCurrentRecord();
 }
 
 QStringList DelimitedExport::textLines(Result *result)

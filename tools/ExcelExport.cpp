@@ -119,6 +119,7 @@ void ExcelExport::write(const QString &fileName)
         if (m_progress)
             m_progress(record + 1);
     }
+    m_data.showCurrentRecord();
 
     closer.closed = true;
     const lxw_error error = workbook_close(book);

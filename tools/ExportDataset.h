@@ -17,7 +17,8 @@ struct ExportField
 
 // The records a window hands to an export: its fields in order (looked-up and
 // calculated ones included) and its records. The export reads it and moves its
-// current record; it neither owns nor closes it.
+// current record; it neither owns nor closes it. While the export runs, the window's
+// view stays where it is; when it ends, the view shows the record it stopped on.
 class ExportDataset
 {
 public:
@@ -27,9 +28,11 @@ public:
     virtual int recordCount() const = 0;
     // The value of a field of a record (null when blank).
     virtual QVariant value(int record, int field) const = 0;
-    // The export stands on this record; the caller's dataset follows when it can.
-    virtual void setCurrentRecord(int record) { m_current = record; }
+    // The export stands on this record.
+    void setCurrentRecord(int record) { m_current = record; }
     int currentRecord() const { return m_current; }
+    // The export has ended: the caller's view shows the current record when it can.
+    virtual void showCurrentRecord() {}
 
 private:
     int m_current = -1;

@@ -56,9 +56,9 @@ QVariant QueryDataset::value(int record, int field) const
     }
 }
 
-void QueryDataset::setCurrentRecord(int record)
+void QueryDataset::showCurrentRecord()
 {
-    ExportDataset::setCurrentRecord(record);
+    const int record = currentRecord();
     // The view's rows are the result's rows one for one.
     if (m_view && m_view->model() && record >= 0 && record < m_view->model()->rowCount())
         m_view->setCurrentIndex(m_view->model()->index(record, qMax(0, m_view->currentIndex().column())));

@@ -7,8 +7,8 @@ class QueryResultModel;
 
 // The result of a query as a dataset: the result's columns in order, each named and
 // labelled by its column title. A whole number column exports as an integer, a real
-// one as a number, a binary one as a blob, anything else as text. Moving the current record selects the row
-// in a view when one is given.
+// one as a number, a binary one as a blob, anything else as text. The record an
+// export ends on is selected in a view when one is given.
 class QueryDataset : public ExportDataset
 {
 public:
@@ -17,7 +17,7 @@ public:
     QList<ExportField> fields() const override { return m_fields; }
     int recordCount() const override;
     QVariant value(int record, int field) const override;
-    void setCurrentRecord(int record) override;
+    void showCurrentRecord() override;
 
 private:
     const QueryResultModel *m_model;

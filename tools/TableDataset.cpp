@@ -80,9 +80,9 @@ QVariant TableDataset::value(int record, int field) const
     }
 }
 
-void TableDataset::setCurrentRecord(int record)
+void TableDataset::showCurrentRecord()
 {
-    ExportDataset::setCurrentRecord(record);
+    const int record = currentRecord();
     // The view's rows are the table's rows one for one.
     if (m_view && m_view->model() && record >= 0 && record < m_view->model()->rowCount())
         m_view->setCurrentIndex(m_view->model()->index(record, qMax(0, m_view->currentIndex().column())));

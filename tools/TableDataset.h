@@ -9,7 +9,7 @@ class QAbstractItemView;
 
 // An open table as a dataset: the table's fields in table order, typed by the
 // schema, followed by the fields the caller adds (looked-up names, calculated
-// values). Moving the current record selects the row in a view when one is given.
+// values). The record an export ends on is selected in a view when one is given.
 class TableDataset : public ExportDataset
 {
 public:
@@ -24,7 +24,7 @@ public:
     QList<ExportField> fields() const override { return m_fields; }
     int recordCount() const override;
     QVariant value(int record, int field) const override;
-    void setCurrentRecord(int record) override;
+    void showCurrentRecord() override;
 
 private:
     DbTable *m_table;

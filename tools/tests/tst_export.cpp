@@ -27,6 +27,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -113,6 +114,8 @@ private slots:
     void outsideCodePage();
     void clipboardText();
     void tableDataset();
+    void viewShowsTheRecordTheExportEndsOn_data();
+    void viewShowsTheRecordTheExportEndsOn();
     void excelFileName_data();
     void excelFileName();
     void excelWorkbook();
@@ -338,6 +341,59 @@ void TestExport::tableDataset()
         QCOMPARE(rows.at(2).at(ar), QString());
         QCOMPARE(rows.at(2).at(rows.at(0).size() - 2), QStringLiteral("#2"));
         QCOMPARE(data.currentRecord(), 1);
+    }
+    Database::Close();
+}
+
+void TestExport::viewShowsTheRecordTheExportEndsOn_data()
+{
+    QTest::addColumn<QString>("target");
+    QTest::addColumn<int>("stopBefore");  // -1: runs to the end
+    QTest::addColumn<int>("endsOn");
+    QTest::newRow("text file") << "javit.csv" << -1 << 5;
+    QTest::newRow("text file stopped") << "javit.csv" << 3 << 2;
+    QTest::newRow("clipboard") << QString() << -1 << 5;
+    QTest::newRow("workbook") << "javit.xlsx" << -1 << 5;
+}
+
+// While the rows are written the window's grid stays where it was (following every
+// record would scroll and repaint it a million times); afterwards it shows the record
+// the export ended on.
+void TestExport::viewShowsTheRecordTheExportEndsOn()
+{
+    QFETCH(QString, target);
+    QFETCH(int, stopBefore);
+    QFETCH(int, endsOn);
+    Database::CreateNew(m_dir->path());
+    Database::Exec(Database::Open(m_dir->path()),
+                   "INSERT INTO javit (javit, jarmu, leiras) VALUES (1, 5, 'a'), (2, 5, 'b'), (3, 5, 'c'), "
+                   "(4, 5, 'd'), (5, 5, 'e'), (6, 5, 'f')");
+    {
+        DbTable table("javit.DB");
+        table.open();
+        QTableView view;
+        view.setModel(&table);
+        view.setCurrentIndex(table.index(1, 0));
+        TableDataset data(&table, &view);
+        QList<int> viewRows;
+        const auto progress = [&](int) { viewRows << view.currentIndex().row(); };
+        if (target.endsWith(".xlsx")) {
+            ExcelExport exporter(data, {});
+            exporter.setProgress(progress);
+            exporter.write(m_dir->filePath(target));
+        } else {
+            DelimitedExport exporter(data, DelimitedOptions());
+            exporter.setProgress(progress);
+            int asked = 0;
+            exporter.setKeepGoing([&] { return asked++ != stopBefore; });
+            if (target.isEmpty())
+                exporter.clipboardText();
+            else
+                exporter.writeFile(m_dir->filePath(target));
+        }
+        QCOMPARE(viewRows, QList<int>(stopBefore < 0 ? 6 : stopBefore, 1));
+        QCOMPARE(data.currentRecord(), endsOn);
+        QCOMPARE(view.currentIndex().row(), endsOn);
     }
     Database::Close();
 }
