@@ -1,5 +1,6 @@
 #include "RecordBinder.h"
 
+#include "DateEdit.h"
 #include "Dates.h"
 #include "DbTable.h"
 #include "EntryError.h"
@@ -70,15 +71,6 @@ void Display(QWidget *control, FieldType type, const QVariant &value)
 }
 
 }  // namespace
-
-QDateEdit *NewDatePicker(const QDate &date, QWidget *parent)
-{
-    auto *picker = new QDateEdit(parent);
-    picker->setCalendarPopup(true);
-    picker->setDisplayFormat(QStringLiteral("yyyy.MM.dd"));
-    picker->setDate(date.isValid() ? date : QDate::currentDate());
-    return picker;
-}
 
 RecordBinder::RecordBinder(DbTable *table, int row, QObject *parent)
     : QObject(parent), m_table(table), m_row(row)

@@ -10,8 +10,6 @@ class LookupCombo;
 class NumericEdit;
 class QCheckBox;
 class QComboBox;
-class QDate;
-class QDateEdit;
 class QLineEdit;
 class QPlainTextEdit;
 class QWidget;
@@ -96,6 +94,3 @@ private:
     int m_row;
     QList<Binding> m_bindings;
 };
-
-// A date picker with a calendar pop-up, "yyyy.MM.dd"; an empty date shows today.
-QDateEdit *NewDatePicker(const QDate &date, QWidget *parent);

@@ -1,5 +1,6 @@
 #include "Tfrm_Idoszak.h"
 
+#include "DateEdit.h"
 #include "DialogButtons.h"
 #include "FormBehaviour.h"
 
@@ -15,11 +16,8 @@ namespace {
 
 QDateEdit *AddDatePicker(QWidget *parent, const QString &name, const QDate &date)
 {
-    auto *picker = new QDateEdit(parent);
+    QDateEdit *picker = NewDatePicker(date, parent);
     picker->setObjectName(name);
-    picker->setCalendarPopup(true);
-    picker->setDisplayFormat(QStringLiteral("yyyy.MM.dd"));
-    picker->setDate(date.isValid() ? date : QDate::currentDate());
     return picker;
 }
 

@@ -1,8 +1,8 @@
 #include "Tfrm_Datumbe.h"
 
+#include "DateEdit.h"
 #include "DialogButtons.h"
 #include "FormBehaviour.h"
-#include "RecordBinder.h"
 
 #include <QDateEdit>
 #include <QVBoxLayout>
