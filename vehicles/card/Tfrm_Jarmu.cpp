@@ -9,8 +9,10 @@
 #include "CardLists.h"
 #include "CardTabs.h"
 #include "Database.h"
+#include "DateEdit.h"
 #include "DbTable.h"
 #include "EntryError.h"
+#include "HtmlExport.h"
 #include "LookupCombo.h"
 #include "NumericEdit.h"
 #include "RecordActions.h"
@@ -18,15 +20,14 @@
 #include "Schema.h"
 #include "Seged.h"
 #include "TableDataset.h"
-#include "HtmlExport.h"
 #include "Tfrm_Export.h"
 #include "Tfrm_HtmlExport.h"
 #include "Tfrm_UgyfelValaszt.h"
 #include "Tfrm_chLiter.h"
 #include "TotalsTab.h"
+#include "VehicleStore.h"
 #include "rpt_Utnyilv2.h"
 #include "rpt_Utnyilv3.h"
-#include "VehicleStore.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -275,12 +276,10 @@ QWidget *Tfrm_Jarmu::createGeneralPage()
     put(0, 2, QStringLiteral("Km óra induláskor"), kmAlap);
     QLineEdit *kmora = number("edKmora", "kmora", QStringLiteral("Km óra jelenleg"));
     put(1, 2, QStringLiteral("Km óra jelenleg"), kmora);
-    m_dtIndul = new QDateEdit;
+    m_dtIndul = new DateEdit(QDate::currentDate());
     m_tbl->setCaption(QStringLiteral("dat_indul"), QStringLiteral("Használatba vétel"));
     m_dtIndul->setObjectName(QStringLiteral("dtIndul"));
-    m_dtIndul->setDisplayFormat(QStringLiteral("yyyy.MM.dd"));
     m_dtIndul->setCalendarPopup(false);
-    m_dtIndul->setDate(QDate::currentDate());
     put(2, 2, QStringLiteral("Használatba vétel"), m_dtIndul);
     QLineEdit *ar = number("edAr", "ar", QStringLiteral("Beszerzési ár"));
     put(3, 2, QStringLiteral("Beszerzési ár"), ar);

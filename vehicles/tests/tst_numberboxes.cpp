@@ -26,6 +26,7 @@
 #include "Tfrm_chLiter.h"
 
 #include <QComboBox>
+#include <QDateEdit>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSqlQuery>
@@ -48,6 +49,8 @@ private slots:
 
     void sameTypingEverywhere_data();
     void sameTypingEverywhere();
+    void sameDateTypingEverywhere_data();
+    void sameDateTypingEverywhere();
     void generalTabShowsDisplayForm();
     void leavingShowsDisplayForm();
     void refuellingTotalShowsDisplayForm();
@@ -260,6 +263,42 @@ void TestNumberBoxes::sameTypingEverywhere()
     // Each form has at least one number box that takes typing.
     QCOMPARE(seenForms.size(), forms().size());
     QVERIFY(boxes >= 20);
+}
+
+void TestNumberBoxes::sameDateTypingEverywhere_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::newRow("Hungarian") << "2018. 05. 14.";
+    QTest::newRow("dotted") << "2018.05.14";
+    QTest::newRow("short month") << "2018.5.14";
+    QTest::newRow("ISO") << "2018-05-14";
+}
+
+// Every date field of every form takes a whole date typed over its selected text, as
+// a user types it.
+void TestNumberBoxes::sameDateTypingEverywhere()
+{
+    QFETCH(QString, typed);
+    int fields = 0;
+    for (const Form &form : forms()) {
+        QWidget *window = form.open();
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        for (QDateEdit *field : window->findChildren<QDateEdit *>()) {
+            if (!field->isVisibleTo(window) || field->isReadOnly())
+                continue;
+            const QString where = form.name + " " + field->objectName();
+            field->setFocus();
+            field->selectAll();
+            QTest::keyClicks(field, typed);
+            QVERIFY2(field->date() == QDate(2018, 5, 14), qPrintable(where + ": " + field->text()));
+            ++fields;
+        }
+        window->hide();
+    }
+    // The card, refuelling, repair, motorway (two), other, the due items and their
+    // completions and the trip.
+    QVERIFY2(fields >= 10, qPrintable(QString::number(fields)));
 }
 
 void TestNumberBoxes::generalTabShowsDisplayForm()
