@@ -59,6 +59,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
+#include <QPointer>
 #include <QStatusBar>
 #include <QStatusTipEvent>
 #include <QToolBar>
@@ -424,6 +425,9 @@ void Tfrm_Main::changeEvent(QEvent *event)
 void Tfrm_Main::closeEvent(QCloseEvent *event)
 {
     if (!m_startFailed) {
+        QList<QPointer<QMdiSubWindow>> cards;
+        for (QMdiSubWindow *card : m_mdiArea->subWindowList())
+            cards.append(card);
         m_mdiArea->closeAllSubWindows();
         // A card whose data could not be saved stays open, and so does the program:
         // nothing is written and the database stays open for the user's next try.
@@ -431,6 +435,10 @@ void Tfrm_Main::closeEvent(QCloseEvent *event)
             event->ignore();
             return;
         }
+        // The closed cards would go at the next turn of the event loop; their tables
+        // go now, before the connection they read through.
+        for (const QPointer<QMdiSubWindow> &card : std::as_const(cards))
+            delete card.data();
         Database::Close();
         WriteConfig(frameGeometry());
         m_startFailed = true;  // nothing is written twice

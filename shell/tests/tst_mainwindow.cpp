@@ -655,9 +655,13 @@ void TestMainWindow::cardThatCannotSaveKeepsProgramOpen()
     QVERIFY(!QFile::exists(G().IniFileName));
     QVERIFY(Database::Default().isOpen());
 
-    // Once it can save, closing saves the card and ends the program.
+    // Once it can save, closing saves the card and ends the program; the card is
+    // gone before the database connection is closed.
     Database::Exec(Database::Default(), "DROP TRIGGER no_update");
+    const QPointer<QWidget> closedCard = card;
+    QTest::failOnWarning(QRegularExpression(QStringLiteral("still in use")));
     QVERIFY(main->close());
+    QVERIFY(closedCard.isNull());
     QVERIFY(QFile::exists(G().IniFileName));
     QVERIFY_THROWS_EXCEPTION(DbError, Database::Default());  // closed
 }
