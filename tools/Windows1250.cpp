@@ -34,7 +34,17 @@ QByteArray ToWindows1250(const QString &text, int *replaced)
 {
     QByteArray bytes;
     bytes.reserve(text.size());
-    for (char32_t c : text.toUcs4()) {
+    const qsizetype size = text.size();
+    for (qsizetype i = 0; i < size; ++i) {
+        const char16_t unit = text.at(i).unicode();
+        // The code page's lower half is ASCII.
+        if (unit < 0x80) {
+            bytes.append(char(unit));
+            continue;
+        }
+        char32_t c = unit;
+        if (QChar::isHighSurrogate(unit) && i + 1 < size && text.at(i + 1).isLowSurrogate())
+            c = QChar::surrogateToUcs4(unit, text.at(++i).unicode());
         const int b = Windows1250Byte(c);
         if (b < 0) {
             bytes.append('?');

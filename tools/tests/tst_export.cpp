@@ -285,6 +285,12 @@ void TestExport::outsideCodePage()
     int replaced = 0;
     QCOMPARE(ToWindows1250(QStringLiteral("€ő✓😀"), &replaced), QByteArray("\x80\xf5??"));
     QCOMPARE(replaced, 2);
+    // A surrogate without its pair is one character the code page cannot hold.
+    replaced = 0;
+    const QString lone = QStringLiteral("a") + QChar(0xD83D) + QStringLiteral("b") + QChar(0xDE00);
+    QCOMPARE(ToWindows1250(lone, &replaced), QByteArray("a?b?"));
+    QCOMPARE(replaced, 2);
+    QCOMPARE(ToWindows1250(QStringLiteral("Tab\t; \"x\"\r\n~")), QByteArray("Tab\t; \"x\"\r\n~"));
     const QString file = m_dir->filePath("kod.csv");
     const DelimitedExport::Result result = DelimitedExport(data, {}).writeFile(file);
     QCOMPARE(result.replaced, 3);
