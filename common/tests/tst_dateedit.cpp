@@ -3,6 +3,7 @@
 #include "DateEdit.h"
 
 #include <QApplication>
+#include <QFontMetrics>
 #include <QLineEdit>
 #include <QTest>
 
@@ -11,7 +12,40 @@
 namespace {
 
 // How the user gets into the field before typing.
-enum class Start { Tab, SelectAll, ClickYear, ClickThenEnd, ClickThenMonth };
+enum class Start {
+    Tab,
+    ShiftTab,
+    SelectAll,
+    ClickYear,
+    ClickMonth,
+    ClickDay,
+    ClickThenEnd,
+    ClickThenMonth,
+    SelectEndOfYear,      // "27" of 2027
+    SelectEndOfMonth,     // the "1" of 01
+    TypedThenClickMonth,  // "2018.05.14" typed after Tab, then a click on the month
+};
+
+// Clicks the character at index of the field's text.
+void ClickCharacter(QLineEdit *edit, int index)
+{
+    const QFontMetrics metrics(edit->font());
+    const QString text = edit->text();
+    const int x = edit->contentsRect().left() + 2 + metrics.horizontalAdvance(text.left(index))
+                  + metrics.horizontalAdvance(text.mid(index, 1)) / 2;
+    QTest::mouseClick(edit, Qt::LeftButton, {}, QPoint(x, edit->height() / 2));
+}
+
+// Types text; a backspace character stands for the Backspace key.
+void Type(QWidget *field, const QString &text)
+{
+    for (const QChar c : text) {
+        if (c == u'\b')
+            QTest::keyClick(field, Qt::Key_Backspace);
+        else
+            QTest::keyClicks(field, QString(c));
+    }
+}
 
 }  // namespace
 
@@ -36,8 +70,12 @@ void TestDateEdit::typedDates_data()
     {
         const char *name;
         Start start;
-    } starts[] = {
-        {"tab", Start::Tab}, {"select all", Start::SelectAll}, {"click on the year", Start::ClickYear}};
+    } starts[] = {{"tab", Start::Tab},
+                  {"shift+tab", Start::ShiftTab},
+                  {"select all", Start::SelectAll},
+                  {"click on the year", Start::ClickYear},
+                  {"click on the month", Start::ClickMonth},
+                  {"click on the day", Start::ClickDay}};
     const struct
     {
         const char *typed;
@@ -46,7 +84,7 @@ void TestDateEdit::typedDates_data()
         {"2018. 05. 14.", may14},       {"2018.05.14", may14},         {"2018.05.14.", may14},
         {"2018.5.14", may14},           {"2018. 5. 4.", {2018, 5, 4}}, {"20180514", may14},
         {"2018-05-14", may14},          {"2018/05/14", may14},         {"2018, 05, 14", may14},
-        {"1999.12.31", {1999, 12, 31}},
+        {"1999.12.31", {1999, 12, 31}}, {" 2018.05.14", may14},
     };
     for (const auto &s : starts) {
         for (const auto &f : forms)
@@ -58,8 +96,19 @@ void TestDateEdit::typedDates_data()
     QTest::newRow("the month, cursor at its start") << Start::ClickThenMonth << "11" << QDate(2027, 11, 3);
     QTest::newRow("month and day, cursor at the month")
         << Start::ClickThenMonth << "6.7" << QDate(2027, 6, 7);
+    QTest::newRow("the day after a click on it") << Start::ClickDay << "14" << QDate(2027, 1, 14);
+    QTest::newRow("the month after a click on it") << Start::ClickMonth << "9" << QDate(2027, 9, 3);
     // A dot as the first key skips the year on purpose.
     QTest::newRow("dot skips the year") << Start::Tab << ".05.20" << QDate(2027, 5, 20);
+    // A correction goes on with the same typing.
+    QTest::newRow("backspace in the day") << Start::Tab << "2018.05.13\b4" << may14;
+    QTest::newRow("backspace in the month") << Start::Tab << "2018.06\b5.14" << may14;
+    // Part of a section selected: only that part is replaced.
+    QTest::newRow("end of the year selected") << Start::SelectEndOfYear << "19" << QDate(2019, 1, 3);
+    QTest::newRow("end of the month selected") << Start::SelectEndOfMonth << "2" << QDate(2027, 2, 3);
+    // A click ends the typing before it: what follows goes where the click was.
+    QTest::newRow("month clicked after a whole date")
+        << Start::TypedThenClickMonth << "06" << QDate(2018, 6, 14);
 }
 
 void TestDateEdit::typedDates()
@@ -70,7 +119,9 @@ void TestDateEdit::typedDates()
     QWidget window;
     auto *before = new QLineEdit(&window);
     auto *field = new DateEdit(QDate(2027, 1, 3), &window);
+    auto *after = new QLineEdit(&window);
     field->move(0, 40);
+    after->move(0, 80);
     field->resize(160, field->sizeHint().height());
     window.show();
     QVERIFY(QTest::qWaitForWindowActive(&window));
@@ -82,6 +133,10 @@ void TestDateEdit::typedDates()
     case Start::Tab:
         QTest::keyClick(before, Qt::Key_Tab);
         break;
+    case Start::ShiftTab:
+        after->setFocus();
+        QTest::keyClick(after, Qt::Key_Backtab);
+        break;
     case Start::SelectAll:
         field->setFocus();
         field->selectAll();
@@ -89,7 +144,28 @@ void TestDateEdit::typedDates()
     case Start::ClickYear:
     case Start::ClickThenEnd:
     case Start::ClickThenMonth:
-        QTest::mouseClick(edit, Qt::LeftButton, {}, QPoint(4, edit->height() / 2));
+        ClickCharacter(edit, 1);
+        break;
+    case Start::ClickMonth:
+        ClickCharacter(edit, 6);
+        QCOMPARE(field->currentSection(), QDateTimeEdit::MonthSection);
+        break;
+    case Start::ClickDay:
+        ClickCharacter(edit, 9);
+        QCOMPARE(field->currentSection(), QDateTimeEdit::DaySection);
+        break;
+    case Start::SelectEndOfYear:
+        field->setFocus();
+        edit->setSelection(2, 2);
+        break;
+    case Start::SelectEndOfMonth:
+        field->setFocus();
+        edit->setSelection(6, 1);
+        break;
+    case Start::TypedThenClickMonth:
+        QTest::keyClick(before, Qt::Key_Tab);
+        Type(field, QStringLiteral("2018.05.14"));
+        ClickCharacter(edit, 6);
         break;
     }
     QTRY_VERIFY(field->hasFocus());
@@ -100,7 +176,7 @@ void TestDateEdit::typedDates()
         for (int i = 0; i < 5; ++i)
             QTest::keyClick(field, Qt::Key_Right);
     }
-    QTest::keyClicks(field, typed);
+    Type(field, typed);
     // The date is the field's as soon as it is typed, before the field is left.
     QCOMPARE(field->date(), expected);
     QTest::keyClick(field, Qt::Key_Tab);
