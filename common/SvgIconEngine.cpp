@@ -25,21 +25,23 @@ QPixmap SvgIconEngine::pixmap(const QSize &size, QIcon::Mode mode, QIcon::State)
 {
     if (size.isEmpty())
         return {};
-    const QString cacheKey = QStringLiteral("flottix-svg:%1:%2x%3:%4")
-                                 .arg(m_fileName)
-                                 .arg(size.width())
-                                 .arg(size.height())
-                                 .arg(int(mode));
+    const QString cacheKey = QStringLiteral("flottix-svg:") + m_fileName + u':'
+                             + QString::number(size.width()) + u'x' + QString::number(size.height()) + u':'
+                             + QString::number(int(mode));
     QPixmap drawn;
     if (QPixmapCache::find(cacheKey, &drawn))
         return drawn;
     if (isNull())
         return {};
     QSvgRenderer *svg = renderer();
-    if (!svg->isValid())
+    if (!svg->isValid()) {
+        m_state = State::Null;
         return {};
+    }
     QSize actual = svg->defaultSize();
     actual = actual.isEmpty() ? size : actual.scaled(size, Qt::KeepAspectRatio);
+    if (actual.isEmpty())
+        return {};
     QImage image(actual, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
     {
@@ -82,7 +84,11 @@ QString SvgIconEngine::key() const
 
 bool SvgIconEngine::isNull()
 {
-    return !QFile::exists(m_fileName);
+    // Whether the file is there is asked once; whether it is a picture, when it is
+    // first drawn.
+    if (m_state == State::Unknown)
+        m_state = QFile::exists(m_fileName) ? State::Present : State::Null;
+    return m_state == State::Null;
 }
 
 QIcon SvgIcon(const QString &fileName)

@@ -31,7 +31,10 @@ public:
 private:
     QSvgRenderer *renderer();
 
+    enum class State { Unknown, Present, Null };
+
     QString m_fileName;
+    State m_state = State::Unknown;
     std::unique_ptr<QSvgRenderer> m_renderer;
 };
 

@@ -43,6 +43,8 @@ private slots:
     void samePixelsAsQtsOwnIcons();
     void fileIsReadOnlyWhenDrawn();
     void missingFileIsANullIcon();
+    void filesWithLikeNamesKeepTheirOwnPixmaps();
+    void brokenFileAndTinySizesDrawNothing();
 
 private:
     QString write(const QString &name, const QByteArray &contents);
@@ -148,6 +150,34 @@ void TestSvgIcon::missingFileIsANullIcon()
     QIcon copy = original;
     copy.detach();
     QCOMPARE(copy.pixmap(30, 30).toImage(), original.pixmap(30, 30).toImage());
+}
+
+// A name holding what looks like a placeholder ("%3") is a name like any other.
+void TestSvgIcon::filesWithLikeNamesKeepTheirOwnPixmaps()
+{
+    QByteArray blue = Square;
+    blue.replace("#ffd966", "#0000ff");
+    const QString first = write(QStringLiteral("logo%3.svg"), blue);
+    const QString second = write(QStringLiteral("logo16.svg"), Square);
+    const QImage secondDrawn = SvgIcon(second).pixmap(16, 16).toImage();
+    const QImage firstDrawn = SvgIcon(first).pixmap(16, 16).toImage();
+    QCOMPARE(secondDrawn, QIcon(second).pixmap(16, 16).toImage());
+    QCOMPARE(firstDrawn, QIcon(first).pixmap(16, 16).toImage());
+    QVERIFY(firstDrawn != secondDrawn);
+}
+
+void TestSvgIcon::brokenFileAndTinySizesDrawNothing()
+{
+    const QString broken = write(QStringLiteral("broken.svg"), QByteArray("<svg><rect"));
+    const QIcon icon = SvgIcon(broken);
+    QVERIFY(icon.pixmap(24, 24).isNull());
+    QVERIFY(icon.isNull());  // known once it was read
+
+    // Three times as wide as high, a pixel high has no room.
+    const QString wide = write(QStringLiteral("tiny.svg"), Wide);
+    QVERIFY(SvgIcon(wide).pixmap(1, 1).isNull());
+    QVERIFY(QIcon(wide).pixmap(1, 1).isNull());
+    QVERIFY(SvgIcon(wide).pixmap(QSize(0, 16)).isNull());
 }
 
 QTEST_MAIN(TestSvgIcon)
