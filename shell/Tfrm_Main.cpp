@@ -425,6 +425,13 @@ void Tfrm_Main::changeEvent(QEvent *event)
 void Tfrm_Main::closeEvent(QCloseEvent *event)
 {
     if (!m_startFailed) {
+        // A dialog still open (a card's record editor, where an error can ask for the
+        // maintenance tool) ends first: closing now would destroy it and its card under
+        // it, with what the user typed there.
+        if (QApplication::activeModalWidget()) {
+            event->ignore();
+            return;
+        }
         QList<QPointer<QMdiSubWindow>> cards;
         for (QMdiSubWindow *card : m_mdiArea->subWindowList())
             cards.append(card);

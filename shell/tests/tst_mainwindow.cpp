@@ -10,22 +10,23 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDialog>
 #include <QDialogButtonBox>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QLineEdit>
-#include <QPushButton>
-#include <QSqlQuery>
-#include <QStatusBar>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QPointer>
-#include <QTimer>
+#include <QPushButton>
+#include <QSqlQuery>
+#include <QStatusBar>
 #include <QStatusTipEvent>
+#include <QTimer>
 #include <QToolBar>
 #include <QWheelEvent>
 
@@ -68,6 +69,7 @@ private slots:
     void storedGeometryClampedToWorkArea_data();
     void storedGeometryClampedToWorkArea();
     void cardThatCannotSaveKeepsProgramOpen();
+    void closingWaitsForAnOpenDialog();
     void startupWarning_data();
     void startupWarning();
     void dueItemsCommandOpensChosenCard();
@@ -664,6 +666,44 @@ void TestMainWindow::cardThatCannotSaveKeepsProgramOpen()
     QVERIFY(closedCard.isNull());
     QVERIFY(QFile::exists(G().IniFileName));
     QVERIFY_THROWS_EXCEPTION(DbError, Database::Default());  // closed
+}
+
+// The maintenance tool's launch closes the program; from a card's record editor it
+// leaves the editor, its card and what was typed alone, and the program open.
+void TestMainWindow::closingWaitsForAnOpenDialog()
+{
+    QDir().mkpath(G().BaseFolder);
+    auto main = startMain();
+    main->showMain();
+    Database::Exec(Database::Default(),
+                   "INSERT INTO jarmu (rendszam, kmora, benzin) VALUES ('ABC-123', 1000, 1);");
+    QSqlQuery last = Database::Query(Database::Default(), "SELECT MAX(jarmu) FROM jarmu;");
+    QVERIFY(last.next());
+    main->OpenVehicleCard(last.value(0).toInt());
+    QCOMPARE(main->mdiArea()->subWindowList().size(), 1);
+    QWidget *card = main->mdiArea()->subWindowList().first()->widget();
+
+    bool closed = true;
+    QString typed;
+    WhenModalNamed(QStringLiteral("editor"), [&](QWidget *dialog) {
+        dialog->findChild<QLineEdit *>()->setText(QStringLiteral("félbehagyott"));
+        closed = main->close();
+        typed = dialog->findChild<QLineEdit *>()->text();
+        static_cast<QDialog *>(dialog)->reject();
+    });
+    {
+        QDialog editor(card);
+        editor.setObjectName(QStringLiteral("editor"));
+        new QLineEdit(&editor);
+        editor.exec();
+    }
+    QVERIFY(!closed);
+    QCOMPARE(typed, QStringLiteral("félbehagyott"));
+    QVERIFY(main->isVisible());
+    QCOMPARE(main->mdiArea()->subWindowList().size(), 1);
+    QVERIFY(Database::Default().isOpen());
+    // With the dialog closed, the program closes.
+    QVERIFY(main->close());
 }
 
 void TestMainWindow::qtDialogsSpeakHungarian()
