@@ -187,7 +187,8 @@ print_rows() {
       goalText="-" met="-"
     else
       goalText="<=${goal}x"
-      met=$(awk -v r="$ratio" -v g="$goal" 'BEGIN { print (r <= g) ? "yes" : "NO" }')
+      # A reference below the timer's resolution gives no ratio, and no verdict.
+      met=$(awk -v r="$ratio" -v g="$goal" 'BEGIN { print (r == "-") ? "-" : (r <= g) ? "yes" : "NO" }')
     fi
     printf '%-42s %8s ms %-30s %7s ms %7sx %6s  %-6s %4s / %-4s %s\n' "$name" "$ms" "$ref" "$refMs" "$ratio" "$goalText" "$met" \
       "$mb" "$refMb" "$( ((mb < 150)) && echo "" || echo "over 150 MB")"
