@@ -2,6 +2,8 @@
 
 #include "Dates.h"
 
+#include <QApplication>
+#include <QClipboard>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QRegularExpression>
@@ -15,14 +17,36 @@ bool IsSeparator(QChar c)
     return c == u'.' || c == u'-' || c == u'/' || c == u',' || c == u' ';
 }
 
-// The typed keys as a whole date: a four-digit year, the month and the day, with
-// any separators between them ("2018/05/14", "2018, 5, 14"), or eight digits.
-QDate TypedDate(const QString &typed)
+// The typed keys with every run of separators as one dot, without blanks around.
+QString Dotted(const QString &typed)
 {
     static const QRegularExpression Separators(QStringLiteral("[-/,. ]+"));
     QString dotted = typed.trimmed();
     dotted.replace(Separators, QStringLiteral("."));
-    return ParseDateText(dotted);
+    return dotted;
+}
+
+// The typed keys as a whole date: a four-digit year, the month and the day, with
+// any separators between them ("2018/05/14", "2018, 5, 14"), or eight digits.
+QDate TypedDate(const QString &typed)
+{
+    return ParseDateText(Dotted(typed));
+}
+
+// The parts of typed keys that have the shape of a whole date, its day finished
+// (two digits, or one and a separator): year, month and day; empty otherwise.
+QStringList FinishedDate(const QString &typed)
+{
+    static const QRegularExpression Compact(QStringLiteral("\\A(\\d{4})(\\d{2})(\\d{2})\\z"));
+    static const QRegularExpression Parted(
+        QStringLiteral("\\A(\\d{4})\\.(\\d{1,2})\\.(\\d{2}|\\d\\.)\\.?\\z"));
+    const QString dotted = Dotted(typed);
+    for (const QRegularExpression *form : {&Compact, &Parted}) {
+        const QRegularExpressionMatch match = form->match(dotted);
+        if (match.hasMatch())
+            return {match.captured(1), match.captured(2), match.captured(3).remove(u'.')};
+    }
+    return {};
 }
 
 }  // namespace
@@ -43,6 +67,19 @@ bool DateEdit::eventFilter(QObject *watched, QEvent *event)
     return QDateEdit::eventFilter(watched, event);
 }
 
+QValidator::State DateEdit::validate(QString &input, int &pos) const
+{
+    const QValidator::State state = QDateEdit::validate(input, pos);
+    if (state != QValidator::Invalid)
+        return state;
+    const QDate pasted = TypedDate(input);
+    if (!pasted.isValid() || pasted < minimumDate() || pasted > maximumDate())
+        return state;
+    input = pasted.toString(displayFormat());
+    pos = int(input.size());
+    return QValidator::Acceptable;
+}
+
 bool DateEdit::sectionJustEntered() const
 {
     const QString selected = lineEdit()->selectedText();
@@ -59,10 +96,24 @@ void DateEdit::keyPressEvent(QKeyEvent *event)
 {
     const Qt::KeyboardModifiers other = event->modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier);
     const QString text = event->text();
-    if (other == Qt::NoModifier && (event->key() == Qt::Key_Backspace || event->key() == Qt::Key_Delete)) {
+    if (isReadOnly()) {
+        QDateEdit::keyPressEvent(event);
+        return;
+    }
+    if (event->matches(QKeySequence::Paste)) {
+        const QDate pasted = TypedDate(QGuiApplication::clipboard()->text());
+        if (pasted.isValid() && pasted >= minimumDate() && pasted <= maximumDate()) {
+            endTyping();
+            setDate(pasted);
+            event->accept();
+            return;
+        }
+    }
+    if (other == Qt::NoModifier && event->key() == Qt::Key_Backspace && m_typing) {
         // A correction goes on with the same typing.
         m_typed.chop(1);
         QDateEdit::keyPressEvent(event);
+        takeTypedDate();
         return;
     }
     if (other != Qt::NoModifier || text.size() != 1 || !(text.at(0).isDigit() || IsSeparator(text.at(0)))) {
@@ -76,14 +127,39 @@ void DateEdit::keyPressEvent(QKeyEvent *event)
         event->accept();
         return;
     }
+    if (m_typing && typed.isDigit() && TypedDate(m_typed).isValid() && !FinishedDate(m_typed).isEmpty()) {
+        // A digit after a whole date begins the next one.
+        endTyping();
+        setSelectedSection(YearSection);
+    }
     if (!m_typing)
         m_typed.clear();
     m_typed += typed;
     typeKey(event);
     m_typing = true;
+    takeTypedDate();
+}
+
+void DateEdit::takeTypedDate()
+{
     const QDate whole = TypedDate(m_typed);
-    if (whole.isValid() && whole != date())
-        setDate(whole);
+    const QStringList finished = FinishedDate(m_typed);
+    if (whole.isValid() && whole >= minimumDate() && whole <= maximumDate()) {
+        if (whole != date())
+            setDate(whole);
+        // The cursor after the day, where the typing goes on (Backspace corrects it).
+        lineEdit()->setCursorPosition(int(lineEdit()->text().size()));
+        return;
+    }
+    if (finished.isEmpty())
+        return;
+    // A whole date typed that does not exist (2019.02.29, month 13) or lies outside
+    // the field's range: the field says so, and the wrong part is typed again.
+    QApplication::beep();
+    const int month = finished.at(1).toInt();
+    const bool monthWrong = month < 1 || month > 12;
+    m_typed = finished.at(0) + u'.' + (monthWrong ? QString() : finished.at(1) + u'.');
+    setSelectedSection(monthWrong ? MonthSection : DaySection);
 }
 
 void DateEdit::typeKey(QKeyEvent *event)

@@ -7,7 +7,8 @@
 // A date field in the program's display form ("2018.05.14") with a calendar pop-up,
 // taking typed dates as Hungarian users write them: "2018. 05. 14.", "2018.5.14",
 // "2018-05-14" and "20180514" all give 14 May 2018, wherever the field was entered
-// (Tab, Shift+Tab, a click on any part, the whole field selected).
+// (Tab, Shift+Tab, a click on any part, the whole field selected), and a date pasted
+// in any of these forms is the field's.
 //
 // The keys typed since the field was entered (or since the cursor was last moved)
 // are kept: as soon as they read as a whole date, that date is the field's. Typing a
@@ -23,6 +24,9 @@ public:
     explicit DateEdit(const QDate &date, QWidget *parent = nullptr);
 
     bool eventFilter(QObject *watched, QEvent *event) override;
+    // Text put in whole (pasted over the selected field) may be in any of the typed
+    // forms.
+    QValidator::State validate(QString &input, int &pos) const override;
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
@@ -33,6 +37,8 @@ private:
     bool sectionJustEntered() const;
     // Hands a typed key to the section editing of the field.
     void typeKey(QKeyEvent *event);
+    // The typed keys as the field's date when they read as a whole one.
+    void takeTypedDate();
     void endTyping();
 
     bool m_typing = false;  // the last key was a digit or a separator (or Backspace)

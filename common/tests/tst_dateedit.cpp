@@ -3,6 +3,7 @@
 #include "DateEdit.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QFontMetrics>
 #include <QLineEdit>
 #include <QTest>
@@ -58,6 +59,9 @@ private slots:
     void typedDates_data();
     void typedDates();
     void arrowsAndCalendarStillWork();
+    void pastedDates_data();
+    void pastedDates();
+    void readOnlyTakesNothing();
 };
 
 void TestDateEdit::typedDates_data()
@@ -106,6 +110,21 @@ void TestDateEdit::typedDates_data()
     // Part of a section selected: only that part is replaced.
     QTest::newRow("end of the year selected") << Start::SelectEndOfYear << "19" << QDate(2019, 1, 3);
     QTest::newRow("end of the month selected") << Start::SelectEndOfMonth << "2" << QDate(2027, 2, 3);
+    // A digit after a whole date begins the next one; one after it that cannot be a
+    // date is corrected in its place.
+    QTest::newRow("two dates in a row") << Start::Tab << "2018.05.142019.06.15" << QDate(2019, 6, 15);
+    QTest::newRow("backspace after a whole date") << Start::Tab << "2018.05.14\b" << QDate(2018, 5, 1);
+    QTest::newRow("backspace and another day") << Start::Tab << "2018.05.14\b\b20" << QDate(2018, 5, 20);
+    // A date that does not exist leaves its day (or month) selected to be typed again.
+    QTest::newRow("no 29 February, day again") << Start::Tab << "2019.2.2928" << QDate(2019, 2, 28);
+    QTest::newRow("no 30 February, day again") << Start::Tab
+                                               << "20180230"
+                                                  "27"
+                                               << QDate(2018, 2, 27);
+    QTest::newRow("no month 13, month again") << Start::Tab
+                                              << "2018.13.01"
+                                                 "05"
+                                              << QDate(2018, 5, 1);
     // A click ends the typing before it: what follows goes where the click was.
     QTest::newRow("month clicked after a whole date")
         << Start::TypedThenClickMonth << "06" << QDate(2018, 6, 14);
@@ -203,6 +222,63 @@ void TestDateEdit::arrowsAndCalendarStillWork()
     QTest::keyClicks(&field, "x");
     QCOMPARE(field.date(), QDate(2027, 1, 31));
     QCOMPARE(DateEdit(QDate()).date(), QDate::currentDate());
+}
+
+void TestDateEdit::pastedDates_data()
+{
+    QTest::addColumn<bool>("wholeSelected");
+    QTest::addColumn<QString>("pasted");
+    QTest::addColumn<QDate>("expected");
+    const QDate unchanged(2027, 1, 3);
+    for (const bool whole : {false, true}) {
+        const char *how = whole ? "over the whole field" : "after Tab";
+        QTest::addRow("%s: Hungarian", how) << whole << "2018. 05. 14." << QDate(2018, 5, 14);
+        QTest::addRow("%s: display form", how) << whole << "2018.05.14" << QDate(2018, 5, 14);
+        QTest::addRow("%s: ISO", how) << whole << "2018-05-14" << QDate(2018, 5, 14);
+        QTest::addRow("%s: no date", how) << whole << "holnap" << unchanged;
+        // Pasted over the whole field, the display form is the date field's own: as
+        // there, the day is clipped to the month's end.
+        QTest::addRow("%s: no such day", how)
+            << whole << "2018.02.30" << (whole ? QDate(2018, 2, 28) : unchanged);
+    }
+}
+
+void TestDateEdit::pastedDates()
+{
+    QFETCH(bool, wholeSelected);
+    QFETCH(QString, pasted);
+    QFETCH(QDate, expected);
+    QWidget window;
+    auto *before = new QLineEdit(&window);
+    auto *field = new DateEdit(QDate(2027, 1, 3), &window);
+    field->move(0, 40);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    QGuiApplication::clipboard()->setText(pasted);
+    before->setFocus();
+    QTest::keyClick(before, Qt::Key_Tab);
+    QTRY_VERIFY(field->hasFocus());
+    if (wholeSelected) {
+        // The pop-up menu's "Paste" over the selected text.
+        field->selectAll();
+        field->findChild<QLineEdit *>()->paste();
+    } else {
+        QTest::keySequence(field, QKeySequence::Paste);
+    }
+    QCOMPARE(field->date(), expected);
+    QTest::keyClick(field, Qt::Key_Tab);
+    QCOMPARE(field->date(), expected);
+}
+
+void TestDateEdit::readOnlyTakesNothing()
+{
+    DateEdit field(QDate(2027, 1, 3));
+    field.setReadOnly(true);
+    field.show();
+    QVERIFY(QTest::qWaitForWindowActive(&field));
+    field.setFocus();
+    QTest::keyClicks(&field, QStringLiteral("2018.05.14"));
+    QCOMPARE(field.date(), QDate(2027, 1, 3));
 }
 
 QTEST_MAIN(TestDateEdit)
