@@ -37,6 +37,24 @@ void ClickCharacter(QLineEdit *edit, int index)
     QTest::mouseClick(edit, Qt::LeftButton, {}, QPoint(x, edit->height() / 2));
 }
 
+// A window with a text box before and after the date field (which shows 2027.01.03),
+// shown and active.
+struct FieldWindow
+{
+    FieldWindow()
+    {
+        field->move(0, 40);
+        after->move(0, 80);
+        field->resize(160, field->sizeHint().height());
+        window.show();
+    }
+
+    QWidget window;
+    QLineEdit *before = new QLineEdit(&window);
+    DateEdit *field = new DateEdit(QDate(2027, 1, 3), &window);
+    QLineEdit *after = new QLineEdit(&window);
+};
+
 // Types text; a backspace character stands for the Backspace key.
 void Type(QWidget *field, const QString &text)
 {
@@ -135,15 +153,11 @@ void TestDateEdit::typedDates()
     QFETCH(Start, start);
     QFETCH(QString, typed);
     QFETCH(QDate, expected);
-    QWidget window;
-    auto *before = new QLineEdit(&window);
-    auto *field = new DateEdit(QDate(2027, 1, 3), &window);
-    auto *after = new QLineEdit(&window);
-    field->move(0, 40);
-    after->move(0, 80);
-    field->resize(160, field->sizeHint().height());
-    window.show();
-    QVERIFY(QTest::qWaitForWindowActive(&window));
+    FieldWindow shown;
+    QVERIFY(QTest::qWaitForWindowActive(&shown.window));
+    QLineEdit *before = shown.before;
+    DateEdit *field = shown.field;
+    QLineEdit *after = shown.after;
     QLineEdit *edit = field->findChild<QLineEdit *>();
     QVERIFY(edit);
 
@@ -248,12 +262,10 @@ void TestDateEdit::pastedDates()
     QFETCH(bool, wholeSelected);
     QFETCH(QString, pasted);
     QFETCH(QDate, expected);
-    QWidget window;
-    auto *before = new QLineEdit(&window);
-    auto *field = new DateEdit(QDate(2027, 1, 3), &window);
-    field->move(0, 40);
-    window.show();
-    QVERIFY(QTest::qWaitForWindowActive(&window));
+    FieldWindow shown;
+    QVERIFY(QTest::qWaitForWindowActive(&shown.window));
+    QLineEdit *before = shown.before;
+    DateEdit *field = shown.field;
     QGuiApplication::clipboard()->setText(pasted);
     before->setFocus();
     QTest::keyClick(before, Qt::Key_Tab);
