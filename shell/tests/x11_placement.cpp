@@ -96,6 +96,10 @@ std::unique_ptr<Tfrm_Main> TestX11Placement::startMain()
     main->showMain();
     if (!QTest::qWaitForWindowExposed(main.get()))
         return nullptr;
+    // Its frame geometry counts once the window manager has framed it (a dialog is
+    // centred over the whole frame).
+    if (!QTest::qWaitFor([&main] { return !main->windowHandle()->frameMargins().isNull(); }, 5000))
+        return nullptr;
     return main;
 }
 
