@@ -118,7 +118,8 @@ int main(int argc, char *argv[])
     Database::CreateNew(target);
     Quiet progress;
     timer.restart();
-    const ImportResult result = RunParadoxImport(target, old, progress, [](const QString &) { return true; });
+    const ImportResult result = RunParadoxImport(target, old, progress,
+                                                 [](ImportQuestion, const QString &) { return true; });
     const qint64 imported = timer.elapsed();
     qint64 rows = 0;
     for (const ImportedTable &table : result.tables)

@@ -267,17 +267,18 @@ void ParadoxTable::parseHeader()
         fail(QStringLiteral("Hibás rekordhossz a fejlécben (%1).").arg(m_recordSize));
 
     quint32 encryption2 = 0;
+    m_codePageNamed = false;
     if (dataHeader) {
         encryption2 = U32Le(h + 0x5C);
-        m_codePage = U16Le(h + 0x6A);
-        if (m_codePage == 0)
-            m_codePage = 1250;
+        const int named = U16Le(h + 0x6A);
+        m_codePageNamed = named != 0;
+        if (m_codePageNamed)
+            m_codePage = named;
     }
     if ((encryption != 0 && encryption != 0xFF00FF00u) || (encryption == 0xFF00FF00u && encryption2 != 0))
         fail(QStringLiteral("A tábla jelszóval védett (titkosított), nem olvasható."));
+    // A code page without a converter matters only to a text that is not ASCII.
     m_decoder = DecoderOf(m_codePage);
-    if (!m_decoder)
-        fail(QStringLiteral("Ismeretlen kódlap: %1.").arg(m_codePage));
 
     // Field descriptors: type and size.
     const qint64 namesStart =
@@ -313,7 +314,7 @@ void ParadoxTable::parseHeader()
     }
 
     // The stated count must fit into the blocks the file holds.
-    const qint64 blocks = (m_tableSize - m_headerSize) / m_blockSize;
+    const qint64 blocks = blockCount();
     const qint64 perBlock = (m_blockSize - BlockHeaderSize) / m_recordSize;
     if (m_recordCount > blocks * perBlock)
         fail(QStringLiteral("A fejléc szerint %1 rekord van, de a file csak %2 rekordnyi blokkot tartalmaz: a file csonka, vagy a fejléc hibás.")
@@ -332,14 +333,23 @@ QString ParadoxTable::text(const QByteArray &bytes) const
     }
     if (ascii)
         return QString::fromLatin1(bytes);
+    if (!m_decoder)
+        fail(QStringLiteral("A tábla szövegei a(z) %1 kódlapon vannak, amelyet a program nem ismer.")
+                 .arg(m_codePage));
     return m_decoder->decode(bytes);
+}
+
+qint64 ParadoxTable::blockCount() const
+{
+    // The last block may be stored only as far as its records reach.
+    return (m_tableSize - m_headerSize + m_blockSize - 1) / m_blockSize;
 }
 
 void ParadoxTable::readRecords(const std::function<void(const QVariantList &)> &visit) const
 {
     if (m_recordCount == 0)
         return;
-    const qint64 blocks = (m_tableSize - m_headerSize) / m_blockSize;
+    const qint64 blocks = blockCount();
     std::vector<bool> visited(size_t(blocks) + 1, false);
     qint64 read = 0;
     int block = m_firstBlock;
@@ -350,7 +360,10 @@ void ParadoxTable::readRecords(const std::function<void(const QVariantList &)> &
         if (visited[size_t(block)])
             fail(QStringLiteral("A blokklánc önmagába tér vissza (%1. blokk).").arg(block));
         visited[size_t(block)] = true;
-        const uchar *b = m_table + m_headerSize + qint64(block - 1) * m_blockSize;
+        const qint64 start = m_headerSize + qint64(block - 1) * m_blockSize;
+        if (start + BlockHeaderSize > m_tableSize)
+            fail(QStringLiteral("A(z) %1. blokk a file végén túlra nyúlik, a file csonka.").arg(block));
+        const uchar *b = m_table + start;
         const int next = U16Le(b);
         const int lastOffset = qint16(U16Le(b + 4));
         int inBlock = 0;
@@ -360,6 +373,8 @@ void ParadoxTable::readRecords(const std::function<void(const QVariantList &)> &
             inBlock = lastOffset / m_recordSize + 1;
             if (BlockHeaderSize + qint64(inBlock) * m_recordSize > m_blockSize)
                 fail(QStringLiteral("A(z) %1. blokk több rekordot jelez, mint amennyi belefér.").arg(block));
+            if (start + BlockHeaderSize + qint64(inBlock) * m_recordSize > m_tableSize)
+                fail(QStringLiteral("A(z) %1. blokk a file végén túlra nyúlik, a file csonka.").arg(block));
         }
         if (read + inBlock > m_recordCount)
             fail(QStringLiteral("A file több rekordot tartalmaz, mint amennyit a fejléc jelez (%1).").arg(m_recordCount));
@@ -462,8 +477,7 @@ QVariant ParadoxTable::blobValue(const ParadoxField &field, const uchar *data) c
         bytes = QByteArray(reinterpret_cast<const char *>(data), int(length));
     } else if (field.type == ParadoxType::Graphic) {
         // A picture carries eight more bytes before its data, counted in its length.
-        bytes = memoData(pointer, length, 17);
-        bytes = bytes.mid(8);
+        bytes = memoData(pointer, length, 9).mid(8);
     } else {
         bytes = memoData(pointer, length, 9);
     }

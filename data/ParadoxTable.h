@@ -67,8 +67,12 @@ public:
     qint64 recordCount() const { return m_recordCount; }
     // The header's version code (3 = 3.0, 4 = 3.5, 5-9 = 4.x, 10-11 = 5.x, 12 = 7.x).
     int fileVersion() const { return m_fileVersion; }
-    // The code page of the texts, e.g. 1250.
+    // The code page of the texts, e.g. 1250; a header that names none (file versions
+    // before 4.0, or code page 0) is read as 1250. A code page without a converter is
+    // refused only when a text that is not ASCII is read.
     int codePage() const { return m_codePage; }
+    // Whether the header names the code page.
+    bool codePageNamed() const { return m_codePageNamed; }
     // The next autoincrement value the header keeps.
     qint64 autoIncrement() const { return m_autoIncrement; }
 
@@ -84,6 +88,8 @@ private:
     QVariant blobValue(const ParadoxField &field, const uchar *data) const;
     QByteArray memoData(quint32 pointer, quint32 length, int headerSize) const;
     QString text(const QByteArray &bytes) const;
+    // The blocks the file holds, the last one counted even when stored short.
+    qint64 blockCount() const;
     [[noreturn]] void fail(const QString &what) const;
 
     QString m_name;
@@ -104,6 +110,7 @@ private:
     qint64 m_recordCount = 0;
     int m_fileVersion = 0;
     int m_codePage = 1250;
+    bool m_codePageNamed = false;
     qint64 m_autoIncrement = 0;
-    QStringDecoder *m_decoder = nullptr;  // shared, never owned
+    QStringDecoder *m_decoder = nullptr;  // shared, never owned; null for an unknown code page
 };

@@ -260,8 +260,8 @@ void Tfrm_UpdMain::runParadoxImport()
     if (source.isEmpty())
         return;
     try {
-        const ImportResult result =
-            RunParadoxImport(location.folder, source, *this, [this](const QString &text) {
+        const ImportResult result = RunParadoxImport(
+            location.folder, source, *this, [this](ImportQuestion, const QString &text) {
                 return AskYesNo(text, QStringLiteral("Megerősítés"), QMessageBox::Question, this);
             });
         if (result.ran)

@@ -51,6 +51,10 @@ private slots:
     void olderFileVersions_data();
     void olderFileVersions();
     void otherCodePage();
+    void unknownCodePageReadWhileTextsAreAscii_data();
+    void unknownCodePageReadWhileTextsAreAscii();
+    void lastBlockStoredShort();
+    void graphicWithoutItsEightBytes();
     void damagedFiles_data();
     void damagedFiles();
     void missingMemoFile();
@@ -245,6 +249,96 @@ void TestParadox::otherCodePage()
     QCOMPARE(table.codePage(), 852);
     const QList<QVariantList> rows = readBack(table);
     QCOMPARE(rows.at(0).at(1).toString(), QString("Ő"));
+}
+
+// A header naming a code page without a converter (936): the table reads as long as
+// every text is ASCII; the first text that needs the code page ends the read.
+void TestParadox::unknownCodePageReadWhileTextsAreAscii_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("memo");
+    QTest::addColumn<bool>("readable");
+    QTest::newRow("ASCII") << "Kovacs Janos es Tarsa Bt." << LongMemo(0) + "Budapest, Fo utca 1." << true;
+    QTest::newRow("accented name") << "Kovács János" << QString() << false;
+    QTest::newRow("accented memo") << "Kovacs" << LongMemo(3) << false;
+}
+
+void TestParadox::unknownCodePageReadWhileTextsAreAscii()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, memo);
+    QFETCH(bool, readable);
+    const QString path = write(
+        {{1, name, QDate(2003, 5, 14), 1, 2, 3.5, memo.isEmpty() ? QVariant() : QVariant(memo)}});
+    QVERIFY(!path.isEmpty());
+    QByteArray bytes = ReadAll(path);
+    bytes[0x6A] = char(936 & 0xFF);
+    bytes[0x6B] = char(936 >> 8);
+    const ParadoxTable table(bytes, ReadAll(m_dir->filePath("proba.MB")), "proba.DB");
+    QCOMPARE(table.codePage(), 936);
+    QVERIFY(table.codePageNamed());
+    try {
+        const QList<QVariantList> rows = readBack(table);
+        QVERIFY(readable);
+        QCOMPARE(rows.at(0).at(1).toString(), name);
+        QCOMPARE(rows.at(0).at(6).toString(), memo);
+    } catch (const ParadoxError &e) {
+        QVERIFY2(!readable, qPrintable(e.message()));
+        QVERIFY2(e.message().contains("936"), qPrintable(e.message()));
+    }
+}
+
+// Paradox engines store the last block only as far as its last record (a real
+// ZIPCODES.DB of 43,185 records): the records are all there.
+void TestParadox::lastBlockStoredShort()
+{
+    QList<QVariantList> rows;
+    for (int i = 1; i <= 1000; ++i)
+        rows.append({i, QString("Hódmezővásárhely %1").arg(i), QDate(2001, 1, 1), 1, i, 3.0, QVariant()});
+    const QString path = write(rows);
+    QVERIFY(!path.isEmpty());
+    QByteArray db = ReadAll(path);
+    const int headerSize = quint8(db[2]) | (quint8(db[3]) << 8);
+    const int recordSize = quint8(db[0]) | (quint8(db[1]) << 8);
+    const int blockSize = quint8(db[5]) * 1024;
+    QCOMPARE((db.size() - headerSize) % blockSize, 0);
+    const int last = headerSize + (db.size() - headerSize - blockSize) / blockSize * blockSize;
+    const int lastOffset = qint16(quint8(db[last + 4]) | (quint8(db[last + 5]) << 8));
+    QVERIFY(lastOffset >= 0);
+    const int end = last + 6 + lastOffset + recordSize;
+    QVERIFY(end < db.size());
+    const ParadoxTable table(db.left(end), QByteArray(), "ZIPCODES.DB");
+    const QList<QVariantList> read = readBack(table);
+    QCOMPARE(read.size(), 1000);
+    QCOMPARE(read.last().at(1).toString(), QString("Hódmezővásárhely 1000"));
+    // One byte less cuts the last record: refused as cut short.
+    try {
+        const ParadoxTable cut(db.left(end - 1), QByteArray(), "ZIPCODES.DB");
+        readBack(cut);
+        QFAIL("no error");
+    } catch (const ParadoxError &e) {
+        QVERIFY2(e.message().contains("csonka"), qPrintable(e.message()));
+    }
+}
+
+// A graphic field's data begins after eight bytes of its own, which its length counts:
+// the picture is the bytes after them, no more and no fewer.
+void TestParadox::graphicWithoutItsEightBytes()
+{
+    const QString memo = LongMemo(60);
+    const QString path = write({{1, "kép", QVariant(), QVariant(), QVariant(), QVariant(), memo}});
+    QVERIFY(!path.isEmpty());
+    QByteArray db = ReadAll(path);
+    const int fieldCount = quint8(db[0x21]);
+    QCOMPARE(fieldCount, Fields.size());
+    QCOMPARE(int(quint8(db[0x78 + 2 * 6])), int(pxfMemoBLOb));
+    db[0x78 + 2 * 6] = char(ParadoxType::Graphic);
+    const ParadoxTable table(db, ReadAll(m_dir->filePath("proba.MB")), "proba.DB");
+    const QList<QVariantList> rows = readBack(table);
+    const QByteArray picture = rows.at(0).at(6).toByteArray();
+    const QByteArray stored = fixture::Cp1250(memo);
+    QCOMPARE(picture.size(), stored.size() - 8);
+    QCOMPARE(picture, stored.mid(8));
 }
 
 void TestParadox::damagedFiles_data()

@@ -112,6 +112,21 @@ bool WriteAll(const QString &path, const QByteArray &bytes)
     return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
 }
 
+// Rewrites a 16- or 32-bit little-endian number of a written table's header.
+bool PatchHeader(const QString &path, int offset, quint32 value, int bytes)
+{
+    QByteArray db = ReadAll(path);
+    for (int i = 0; i < bytes; ++i)
+        db[offset + i] = char((value >> (8 * i)) & 0xFF);
+    return WriteAll(path, db);
+}
+
+// The header's autoincrement counter: the last key the old program gave.
+bool SetKeyCounter(const QString &path, quint32 counter)
+{
+    return PatchHeader(path, 0x49, counter, 4);
+}
+
 }  // namespace
 
 class TestParadoxImport : public QObject
@@ -133,6 +148,16 @@ private slots:
     void databaseWithDataAskedAndArchived();
     void missingFolders_data();
     void missingFolders();
+    void keysGoOnAfterTheOldCounter_data();
+    void keysGoOnAfterTheOldCounter();
+    void otherStructureRefused_data();
+    void otherStructureRefused();
+    void blankOrRepeatedKeyNamed_data();
+    void blankOrRepeatedKeyNamed();
+    void unreadableFileLeftOutOnRequest();
+    void missingMasterTableNamed_data();
+    void missingMasterTableNamed();
+    void summaryNamesCodePages();
 
 private:
     void writeAllTables();
@@ -141,7 +166,10 @@ private:
 
     std::unique_ptr<TestBed> m_bed;
     std::unique_ptr<QTemporaryDir> m_old;
-    QStringList m_questions;
+    QStringList m_questions;  // whether to replace the database
+    QList<QPair<ImportQuestion, QString>> m_otherQuestions;
+    bool m_missingTables = true;
+    bool m_leaveOut = false;
 };
 
 void TestParadoxImport::init()
@@ -151,6 +179,9 @@ void TestParadoxImport::init()
     m_old = std::make_unique<QTemporaryDir>();
     QVERIFY(m_old->isValid());
     m_questions.clear();
+    m_otherQuestions.clear();
+    m_missingTables = true;
+    m_leaveOut = false;
 }
 
 void TestParadoxImport::cleanup()
@@ -168,10 +199,18 @@ void TestParadoxImport::writeAllTables()
 
 ImportResult TestParadoxImport::import(JobRecorder &recorder, bool answer)
 {
-    return RunParadoxImport(G().DatabaseFolder, m_old->path(), recorder, [this, answer](const QString &text) {
-        m_questions.append(text);
-        return answer;
-    });
+    return RunParadoxImport(G().DatabaseFolder, m_old->path(), recorder,
+                            [this, answer](ImportQuestion question, const QString &text) {
+                                // Unless a test says otherwise, missing tables are accepted and
+                                // unreadable files not left out.
+                                if (question != ImportQuestion::Replace) {
+                                    m_otherQuestions.append({question, text});
+                                    return question == ImportQuestion::MissingTables ? m_missingTables
+                                                                                     : m_leaveOut;
+                                }
+                                m_questions.append(text);
+                                return answer;
+                            });
 }
 
 QList<QVariantList> TestParadoxImport::stored(const TableDef &table)
@@ -200,7 +239,8 @@ void TestParadoxImport::everyTableImportsWithEveryValue()
     QVERIFY(m_questions.isEmpty());  // a new installation is replaced without asking
     QVERIFY(result.archive.isEmpty());
     QCOMPARE(result.tables.size(), Schema().size());
-    QCOMPARE(recorder.statuses.size(), Schema().size());
+    QCOMPARE(recorder.statuses.filter(QRegularExpression("^Importálás: ")).size(), Schema().size());
+    QVERIFY(m_otherQuestions.isEmpty());
     for (const ImportedTable &imported : result.tables) {
         QCOMPARE(imported.read, 3);
         QCOMPARE(imported.written, 3);
@@ -457,12 +497,238 @@ void TestParadoxImport::missingFolders()
         source = empty.path();
     }
     JobRecorder recorder;
-    const ImportResult result =
-        RunParadoxImport(target == "data" ? G().DatabaseFolder : target, source, recorder, [](const QString &) { return true; });
+    const ImportResult result = RunParadoxImport(target == "data" ? G().DatabaseFolder : target, source,
+                                                 recorder,
+                                                 [](ImportQuestion, const QString &) { return true; });
     QVERIFY(!result.ran);
     QCOMPARE(recorder.errors.size(), 1);
     QVERIFY2(recorder.errors.first().startsWith(message), qPrintable(recorder.errors.first()));
     QVERIFY(HoldsOnlyNewInstallation(m_bed->db()));
+}
+
+void TestParadoxImport::keysGoOnAfterTheOldCounter_data()
+{
+    QTest::addColumn<QList<int>>("keys");
+    QTest::addColumn<int>("counter");
+    QTest::addColumn<int>("next");
+    // The old program deleted brands 21-44; a vehicle still names brand 44.
+    QTest::newRow("counter above the keys") << QList<int>{1, 2, 3, 20} << 44 << 45;
+    QTest::newRow("counter below the keys") << QList<int>{1, 7, 300} << 12 << 301;
+    QTest::newRow("no counter") << QList<int>{5, 9} << 0 << 10;
+    QTest::newRow("empty table with a counter") << QList<int>{} << 18 << 19;
+}
+
+void TestParadoxImport::keysGoOnAfterTheOldCounter()
+{
+    QFETCH(QList<int>, keys);
+    QFETCH(int, counter);
+    QFETCH(int, next);
+    QList<QVariantList> brands;
+    for (int key : keys)
+        brands.append({key, QStringLiteral("Márka %1").arg(key), 1});
+    QList<QVariantList> vehicles;
+    for (int key : keys)
+        vehicles.append({key, key, "Típus", QStringLiteral("ABC-%1").arg(key, 3, 10, QChar('0'))});
+    for (const QString name : {"marka", "jarmu"}) {
+        QList<fixture::Field> fields = fixture::FieldsOf(*FindTable(name));
+        fields = fields.mid(0, name == QString("marka") ? 3 : 4);
+        const QString path = m_old->filePath(name.toUpper() + ".DB");
+        QVERIFY(fixture::WriteTable(path, fields, name == QString("marka") ? brands : vehicles));
+        QVERIFY(SetKeyCounter(path, quint32(counter)));
+    }
+    JobRecorder recorder;
+    QVERIFY(import(recorder).ran);
+    m_bed->insert("marka", {{"marka_nev", "Új márka"}});
+    QCOMPARE(m_bed->keyOf("marka", "marka_nev", "Új márka"), next);
+    m_bed->insert("jarmu", {{"rendszam", "UJ-001"}});
+    QCOMPARE(m_bed->keyOf("jarmu", "rendszam", "UJ-001"), next);
+}
+
+void TestParadoxImport::otherStructureRefused_data()
+{
+    QTest::addColumn<QList<fixture::Field>>("fields");
+    QTest::addColumn<QList<QVariantList>>("rows");
+    QTest::addColumn<QString>("detail");
+    // A customer table of another program copied as JARMU.DB.
+    QTest::newRow("another program's table") << QList<fixture::Field>{{"CustNo", pxfAutoInc, 4},
+                                                                      {"Name", pxfAlpha, 30},
+                                                                      {"Street", pxfAlpha, 30},
+                                                                      {"City", pxfAlpha, 20}}
+                                             << QList<QVariantList>{{1, "Kis Kft.", "Fő utca 1.", "Szeged"},
+                                                                    {2, "Nagy Bt.", "Kossuth tér 2.", "Pécs"}}
+                                             << "Hiányzik a kulcsmező (vagy nem a kulcs típusa): jarmu.";
+    // The vehicles without their key: renumbered, they would take other vehicles'
+    // refuellings.
+    QTest::newRow("key field missing")
+        << QList<fixture::Field>{{"marka", pxfLong, 4}, {"tipus", pxfAlpha, 30}, {"rendszam", pxfAlpha, 10}}
+        << QList<QVariantList>{{1, "Astra", "ABC-123"}, {1, "Corsa", "DEF-456"}, {2, "Fabia", "GHI-789"}}
+        << "Hiányzik a kulcsmező (vagy nem a kulcs típusa): jarmu.";
+    QTest::newRow("key of another type")
+        << QList<fixture::Field>{{"jarmu", pxfDate, 4}, {"rendszam", pxfAlpha, 10}}
+        << QList<QVariantList>{{QDate(2003, 1, 1), "ABC-123"}} << "Hiányzik a kulcsmező";
+    // The refuelling table copied as JARMU.DB: its jarmu is a vehicle's number.
+    QTest::newRow("few fields of the table") << QList<fixture::Field>{{"jarmu", pxfLong, 4},
+                                                                      {"fogyaszt", pxfAutoInc, 4},
+                                                                      {"datum", pxfDate, 4},
+                                                                      {"kmallas", pxfLong, 4},
+                                                                      {"liter", pxfNumber, 8}}
+                                             << QList<QVariantList>{{1, 1, QDate(2003, 5, 14), 10500, 45.5}}
+                                             << "A file 5 mezőjéből 4 nem a(z) „jarmu” tábla mezője, vagy "
+                                                "más típusú: fogyaszt, datum, kmallas, liter.";
+}
+
+// Refused before anything is written or archived; a readable table beside it is not
+// imported alone unless the user asks.
+void TestParadoxImport::otherStructureRefused()
+{
+    QFETCH(QList<fixture::Field>, fields);
+    QFETCH(QList<QVariantList>, rows);
+    QFETCH(QString, detail);
+    m_bed->insert("jarmu", {{"rendszam", "MEG-001"}});
+    const QString path = m_old->filePath("JARMU.DB");
+    QVERIFY(fixture::WriteTable(path, fields, rows));
+    QVERIFY(fixture::WriteTable(m_old->filePath("MARKA.DB"), fixture::FieldsOf(*FindTable("marka")),
+                                {{1, "Opel", 1}, {2, "Škoda", 2}}));
+    const QByteArray before = ReadAll(Database::FilePath(G().DatabaseFolder));
+    JobRecorder recorder;
+    try {
+        import(recorder);
+        QFAIL("no error");
+    } catch (const AppError &e) {
+        QVERIFY2(e.message().startsWith("A következő file nem a program „jarmu” táblája:\r\n"
+                                        + QDir::toNativeSeparators(path) + "\r\n" + detail),
+                 qPrintable(e.message()));
+        QVERIFY(e.message().endsWith("Az adatbázis nem változott."));
+    }
+    QCOMPARE(m_otherQuestions.size(), 1);
+    QCOMPARE(m_otherQuestions.first().first, ImportQuestion::LeaveOut);
+    QVERIFY(m_otherQuestions.first().second.contains(QDir::toNativeSeparators(path)));
+    QVERIFY(m_questions.isEmpty());
+    QVERIFY(!QFileInfo::exists(G().DatabaseFolder + "/Archiv")
+            || QDir(G().DatabaseFolder + "/Archiv").isEmpty());
+    QCOMPARE(ReadAll(Database::FilePath(G().DatabaseFolder)), before);
+}
+
+void TestParadoxImport::blankOrRepeatedKeyNamed_data()
+{
+    QTest::addColumn<QString>("table");
+    QTest::addColumn<QList<fixture::Field>>("fields");
+    QTest::addColumn<QList<QVariantList>>("rows");
+    QTest::addColumn<QString>("detail");
+    QTest::newRow("repeated number") << "jarmu"
+                                     << QList<fixture::Field>{{"jarmu", pxfLong, 4},
+                                                              {"rendszam", pxfAlpha, 10}}
+                                     << QList<QVariantList>{{1, "ABC-123"}, {2, "DEF-456"}, {1, "GHI-789"}}
+                                     << "3. rekord, jarmu mező: ismétlődő kulcs (1)";
+    QTest::newRow("blank number") << "jarmu"
+                                  << QList<fixture::Field>{{"jarmu", pxfLong, 4}, {"rendszam", pxfAlpha, 10}}
+                                  << QList<QVariantList>{{1, "ABC-123"}, {QVariant(), "DEF-456"}}
+                                  << "2. rekord, jarmu mező: üres kulcs";
+    QTest::newRow("repeated user") << "felhasznalo" << fixture::FieldsOf(*FindTable("felhasznalo"))
+                                   << QList<QVariantList>{{"kovacs.janos", "Kovács János", "a", "I", "I"},
+                                                          {"kovacs.janos", "Kovács Jánosné", "b", "N", "N"}}
+                                   << "2. rekord, felhasznalo mező: ismétlődő kulcs (kovacs.janos)";
+    QTest::newRow("blank user") << "felhasznalo" << fixture::FieldsOf(*FindTable("felhasznalo"))
+                                << QList<QVariantList>{{QVariant(), "Névtelen", "a", "N", "N"}}
+                                << "1. rekord, felhasznalo mező: üres kulcs";
+}
+
+void TestParadoxImport::blankOrRepeatedKeyNamed()
+{
+    QFETCH(QString, table);
+    QFETCH(QList<fixture::Field>, fields);
+    QFETCH(QList<QVariantList>, rows);
+    QFETCH(QString, detail);
+    const QString path = m_old->filePath(table + ".DB");
+    QVERIFY(fixture::WriteTable(path, fields, rows, 0));
+    JobRecorder recorder;
+    try {
+        import(recorder);
+        QFAIL("no error");
+    } catch (const AppError &e) {
+        QVERIFY2(e.message().contains(QDir::toNativeSeparators(path) + "\r\n" + detail),
+                 qPrintable(e.message()));
+    }
+    QVERIFY(HoldsOnlyNewInstallation(m_bed->db()));
+}
+
+void TestParadoxImport::unreadableFileLeftOutOnRequest()
+{
+    m_leaveOut = true;
+    QVERIFY(fixture::WriteTable(m_old->filePath("marka.DB"), fixture::FieldsOf(*FindTable("marka")),
+                                {{1, "Opel", 1}, {7, "Škoda", 2}}));
+    const QString path = m_old->filePath("jarmu.DB");
+    QVERIFY(
+        fixture::WriteTable(path, {{"jarmu", pxfAutoInc, 4}, {"rendszam", pxfAlpha, 10}}, {{1, "ABC-123"}}));
+    // Cut inside its record block.
+    QByteArray db = ReadAll(path);
+    const int headerSize = quint8(db[2]) | (quint8(db[3]) << 8);
+    QVERIFY(WriteAll(path, db.left(headerSize + 8)));
+    m_bed->insert("jarmu", {{"rendszam", "MEG-001"}});
+    JobRecorder recorder;
+    const ImportResult result = import(recorder);
+    QVERIFY(result.ran);
+    QCOMPARE(m_otherQuestions.first().first, ImportQuestion::LeaveOut);
+    QVERIFY(m_otherQuestions.first().second.startsWith("A következő file nem olvasható:\r\n"
+                                                       + QDir::toNativeSeparators(path)));
+    QCOMPARE(Scalar("SELECT marka_nev FROM marka WHERE marka = 7").toString(), QString("Škoda"));
+    QCOMPARE(Scalar("SELECT rendszam FROM jarmu").toString(), QString("MEG-001"));
+    QCOMPARE(result.leftOut.size(), 1);
+    QVERIFY2(ImportSummary(result).contains("\r\njarmu: nem importálva, maradt, ami az adatbázisban volt"),
+             qPrintable(ImportSummary(result)));
+}
+
+void TestParadoxImport::missingMasterTableNamed_data()
+{
+    QTest::addColumn<bool>("goOn");
+    QTest::newRow("go on") << true;
+    QTest::newRow("stop") << false;
+}
+
+void TestParadoxImport::missingMasterTableNamed()
+{
+    QFETCH(bool, goOn);
+    m_missingTables = goOn;
+    // Vehicles naming brands 3 and 9, without the old folder's brand table.
+    QVERIFY(fixture::WriteTable(m_old->filePath("JARMU.DB"), fixture::FieldsOf(*FindTable("jarmu")).mid(0, 4),
+                                {{1, 3, "Astra", "ABC-123"}, {2, 9, "Octavia", "DEF-456"}}));
+    const QByteArray before = ReadAll(Database::FilePath(G().DatabaseFolder));
+    JobRecorder recorder;
+    const ImportResult result = import(recorder);
+    QCOMPARE(m_otherQuestions.size(), 1);
+    QCOMPARE(m_otherQuestions.first().first, ImportQuestion::MissingTables);
+    const QString question = m_otherQuestions.first().second;
+    QVERIFY2(question.startsWith("A régi adatbázis mappájából hiányzik: "), qPrintable(question));
+    for (const QString name : {"marka.DB", "fogyaszt.DB", "felhasznalo.DB", "beallit.DB"})
+        QVERIFY2(question.contains(name), qPrintable(name));
+    QVERIFY(!question.contains("jarmu.DB"));
+    QVERIFY(!question.contains("jarmutip.DB"));  // the upgrade's table
+    QCOMPARE(result.ran, goOn);
+    if (goOn) {
+        QCOMPARE(m_bed->count("jarmu"), 2);
+    } else {
+        QCOMPARE(ReadAll(Database::FilePath(G().DatabaseFolder)), before);
+    }
+}
+
+void TestParadoxImport::summaryNamesCodePages()
+{
+    QVERIFY(fixture::WriteTable(m_old->filePath("marka.DB"), fixture::FieldsOf(*FindTable("marka")),
+                                {{1, "Opel", 1}}));
+    const QString vehicles = m_old->filePath("jarmu.DB");
+    QVERIFY(fixture::WriteTable(vehicles, {{"jarmu", pxfAutoInc, 4}, {"rendszam", pxfAlpha, 10}},
+                                {{1, "ÁBC-123"}}));
+    // Code page 0 (as Paradox 3.x wrote it): read as Windows-1250.
+    QVERIFY(PatchHeader(vehicles, 0x6A, 0, 2));
+    JobRecorder recorder;
+    const ImportResult result = import(recorder);
+    QCOMPARE(Scalar("SELECT rendszam FROM jarmu").toString(), QString("ÁBC-123"));
+    const QString summary = ImportSummary(result);
+    QVERIFY2(summary.contains("\r\nmarka: 1 sor beolvasva, 1 sor írva (kódlap: 1250)"), qPrintable(summary));
+    QVERIFY2(summary.contains(
+                 "\r\njarmu: 1 sor beolvasva, 1 sor írva (a file nem nevez kódlapot, 1250-es kódlappal "
+                 "olvasva)"),
+             qPrintable(summary));
 }
 
 QTEST_GUILESS_MAIN(TestParadoxImport)

@@ -278,8 +278,12 @@ void TestUpdWindow::paradoxImport()
     QVERIFY(fixture::WriteTable(old + "/jarmu.DB", {{"jarmu", pxfAutoInc, 4}, {"rendszam", pxfAlpha, 10}},
                                 {{1, "ABC-123"}, {9, "ŐŰ-999"}}));
     if (picked == "damaged") {
+        // Cut inside its record block.
         QFile file(old + "/jarmu.DB");
-        QVERIFY(file.resize(3000));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray header = file.read(4);
+        file.close();
+        QVERIFY(file.resize((quint8(header[2]) | (quint8(header[3]) << 8)) + 8));
     }
     Tfrm_UpdMain window;
     QString askedFrom;
@@ -288,14 +292,19 @@ void TestUpdWindow::paradoxImport()
         return picked.isEmpty() ? QString() : old;
     });
     record(window);
+    m_answer = true;
     Child<QPushButton>(&window, "btnParadoxImport")->click();
     QCOMPARE(askedFrom, m_data);
     if (shown.isEmpty()) {
         QVERIFY(m_shown.isEmpty());
     } else {
-        QCOMPARE(m_shown.size(), 1);
-        QVERIFY2(m_shown.first().record.text.startsWith(shown), qPrintable(m_shown.first().record.text));
-        QCOMPARE(m_shown.first().record.caption, QString(picked == "old" ? "Üzenet" : "Hiba"));
+        // The folder has no brand or refuelling table: asked first (and answered yes).
+        QCOMPARE(m_shown.size(), picked == "old" ? 2 : 1);
+        if (picked == "old")
+            QVERIFY2(m_shown.first().record.text.startsWith("A régi adatbázis mappájából hiányzik: "),
+                     qPrintable(m_shown.first().record.text));
+        QVERIFY2(m_shown.last().record.text.startsWith(shown), qPrintable(m_shown.last().record.text));
+        QCOMPARE(m_shown.last().record.caption, QString(picked == "old" ? "Üzenet" : "Hiba"));
     }
     QCOMPARE(Child<QLabel>(&window, "lblStatus")->text(), QString());
     QCOMPARE(Child<QProgressBar>(&window, "pbFolyamat")->value(), 1);
