@@ -63,8 +63,16 @@ Transaction::~Transaction()
 
 void Transaction::commit()
 {
-    if (!m_db.commit())
+    if (!m_db.commit()) {
+        // Qt's SQLite driver reports a failed COMMIT without the engine's code: a
+        // reader that kept the writer from finishing is a busy database all the same.
+        if (SqlDialect::EngineOf(m_db) == DbEngine::SQLite) {
+            const int code = sqlite3_errcode(Database::NativeHandle(m_db));
+            if (code == SQLITE_BUSY || code == SQLITE_LOCKED)
+                throw DbError(DbError::busyMessage(), DbError::Kind::Busy);
+        }
         throw DbError::fromSql(m_db.lastError());
+    }
     m_done = true;
     end();
 }

@@ -12,11 +12,10 @@
 
 #include <QDate>
 #include <QDir>
-#include <QHash>
+#include <QFile>
 #include <QSqlQuery>
 
 #include <functional>
-#include <optional>
 
 namespace {
 
@@ -54,9 +53,6 @@ const QString Refuelling = QStringLiteral("fogyaszt");
 const QString Litres = QStringLiteral("liter");
 const QString InvoiceNumber = QStringLiteral("szlaszam");
 const QString Users = QStringLiteral("felhasznalo");
-// The steps of the bar: the tables, the fields, the conversion of the litres (six)
-// and the invoice number.
-const int UpgradeSteps = int(NewTables.size() + NewFields.size()) + 6 + 1;
 
 const TableDef &Def(const QString &table)
 {
@@ -88,115 +84,38 @@ QList<QPair<QString, QString>> ClearPasswords(QSqlDatabase db)
     return result;
 }
 
-// Runs the statements of the steps and counts them.
-class StepRunner
+// The work of one step, run in one transaction: all of it is stored, or none.
+void AddTable(QSqlDatabase db, const TableDef &def)
 {
-public:
-    explicit StepRunner(QSqlDatabase db) : m_db(db) {}
-
-    // A statement whose error ends the job.
-    void exec(const QString &sql, const QVariantMap &params = {})
-    {
-        ++m_count;
-        Database::Exec(m_db, sql, params);
-    }
-    // A statement whose error is passed over.
-    void tryExec(const QString &sql, const QVariantMap &params = {})
-    {
-        try {
-            exec(sql, params);
-        } catch (const DbError &) {
-        }
-    }
-    // Work of several statements whose error ends the job.
-    void run(const std::function<void()> &work)
-    {
-        ++m_count;
-        work();
-    }
-    int count() const { return m_count; }
-
-private:
-    QSqlDatabase m_db;
-    int m_count = 0;
-};
-
-// The field list of a table, read once, before its first field step. Throws
-// DbError when the table is missing.
-class FieldLists
-{
-public:
-    explicit FieldLists(QSqlDatabase db) : m_db(db) {}
-    const QStringList &of(const QString &table)
-    {
-        auto it = m_lists.find(table);
-        if (it == m_lists.end())
-            it = m_lists.insert(table, Database::FieldNames(m_db, table));
-        return *it;
-    }
-
-private:
-    QSqlDatabase m_db;
-    QHash<QString, QStringList> m_lists;
-};
-
-void CreateTables(QSqlDatabase db, StepRunner &steps, JobProgress &progress)
-{
-    progress.status(QStringLiteral("Táblák létrehozása"));
     const DbEngine engine = SqlDialect::EngineOf(db);
-    const QStringList existing = Database::TableNames(db);
-    for (const QString &table : NewTables) {
-        progress.advance(1);
-        if (existing.contains(table, Qt::CaseInsensitive))
-            continue;
-        const TableDef &def = Def(table);
-        // A new vehicle-type table gets the three types, numbered 1, 2 and 3. Their
-        // failure ends the job; the table goes with them, so that a later run
-        // creates and fills it again.
-        const bool vehicleTypes = def.name == QLatin1String("jarmutip");
-        std::optional<Transaction> transaction;
-        if (vehicleTypes)
-            transaction.emplace(db);
-        steps.tryExec(CreateTableSql(def, engine));
-        for (const QString &index : CreateIndexSql(def, engine))
-            steps.tryExec(index);
-        if (vehicleTypes) {
-            steps.run([db] { InsertVehicleTypes(db); });
-            transaction->commit();
-        }
-    }
+    Database::Exec(db, CreateTableSql(def, engine));
+    for (const QString &index : CreateIndexSql(def, engine))
+        Database::Exec(db, index);
+    // A new vehicle-type table gets the three types, numbered 1, 2 and 3.
+    if (def.name == QLatin1String("jarmutip"))
+        InsertVehicleTypes(db);
 }
 
-void AddFields(DbEngine engine, StepRunner &steps, FieldLists &fieldLists, JobProgress &progress)
+void AddField(QSqlDatabase db, const TableDef &def, const FieldDef &field)
 {
-    progress.status(QStringLiteral("Mezők ellenőrzése, létrehozása"));
-    for (const auto &[table, fieldName] : NewFields) {
-        progress.advance(1);
-        if (fieldLists.of(table).contains(fieldName, Qt::CaseInsensitive))
-            continue;
-        const TableDef &def = Def(table);
-        const FieldDef &field = *def.field(fieldName);
-        steps.tryExec(AddColumnSql(def, field, engine));
-        // The value runs even when the field could not be added: a field of that
-        // name may exist all the same.
-        if (field.upgradeValue.isValid())
-            steps.tryExec(QStringLiteral("UPDATE ") + QuoteIdentifier(def.name) + QStringLiteral(" SET ")
-                              + QuoteIdentifier(field.name) + QStringLiteral(" = :value"),
-                          {{QStringLiteral("value"), field.upgradeValue}});
-    }
+    Database::Exec(db, AddColumnSql(def, field, SqlDialect::EngineOf(db)));
+    if (field.upgradeValue.isValid())
+        Database::Exec(db,
+                       QStringLiteral("UPDATE ") + QuoteIdentifier(def.name) + QStringLiteral(" SET ")
+                           + QuoteIdentifier(field.name) + QStringLiteral(" = :value"),
+                       {{QStringLiteral("value"), field.upgradeValue}});
+}
+
+bool IntegerLitres(QSqlDatabase db)
+{
+    return Database::FieldNames(db, Refuelling).contains(Litres, Qt::CaseInsensitive)
+           && IsIntegerColumn(db, Refuelling, Litres);
 }
 
 // An integer liter becomes a floating-point field with the same values (a blank
-// stays blank). The six statements run in one transaction: a failure leaves the
-// table as it was instead of the litres parked in a field of their own.
-void ConvertLitres(QSqlDatabase db, StepRunner &steps, const QStringList &fields, JobProgress &progress)
+// stays blank), without the litres ever parked in a field of their own.
+void ConvertLitres(QSqlDatabase db)
 {
-    Transaction transaction(db, Transaction::Lock::Immediate);
-    if (!fields.contains(Litres, Qt::CaseInsensitive) || !IsIntegerColumn(db, Refuelling, Litres)) {
-        progress.advance(6);
-        return;
-    }
-    progress.advance(1);
     const DbEngine engine = SqlDialect::EngineOf(db);
     const TableDef &def = Def(Refuelling);
     FieldDef litres = *def.field(Litres);
@@ -214,46 +133,101 @@ void ConvertLitres(QSqlDatabase db, StepRunner &steps, const QStringList &fields
             + QStringLiteral(" = ") + QuoteIdentifier(parked.name),
         QStringLiteral("ALTER TABLE ") + table + QStringLiteral(" DROP COLUMN ") + QuoteIdentifier(parked.name),
     };
-    for (int i = 0; i < statements.size(); ++i) {
-        steps.exec(statements.at(i));
-        if (i < statements.size() - 1)
-            progress.advance(1);
-    }
-    transaction.commit();
+    for (const QString &statement : statements)
+        Database::Exec(db, statement);
 }
 
-int HashClearPasswords(QSqlDatabase db, StepRunner &steps)
+int HashClearPasswords(QSqlDatabase db)
 {
     const QList<QPair<QString, QString>> clear = ClearPasswords(db);
-    if (clear.isEmpty())
-        return 0;
-    Transaction transaction(db);
     for (const auto &[user, password] : clear)
-        steps.exec(QStringLiteral("UPDATE felhasznalo SET jelszo = :hash WHERE felhasznalo = :user"),
-                   {{QStringLiteral("hash"), HashPassword(password)}, {QStringLiteral("user"), user}});
-    transaction.commit();
+        Database::Exec(db, QStringLiteral("UPDATE felhasznalo SET jelszo = :hash WHERE felhasznalo = :user"),
+                       {{QStringLiteral("hash"), HashPassword(password)}, {QStringLiteral("user"), user}});
     return int(clear.size());
+}
+
+// One step of the upgrade. Its test and its work run in one transaction, so a step
+// is either done or not begun, whenever the job ends: a later run finds what is left
+// by the test and does it.
+struct UpgradeStep
+{
+    QString status;  // the status line while the step runs
+    QString name;    // named when the step fails
+    std::function<bool(QSqlDatabase)> needed;
+    std::function<void(QSqlDatabase, UpgradeResult &)> work;
+    // An engine error of the work leaves the step undone, named in the closing
+    // message, and the job goes on; otherwise it ends the job. A busy database and an
+    // error of the test always end it.
+    bool passedOver = false;
+    int barSteps = 1;
+};
+
+const QString TablesStatus = QStringLiteral("Táblák létrehozása");
+const QString FieldsStatus = QStringLiteral("Mezők ellenőrzése, létrehozása");
+
+// Every step, in the order they run. A new step of a later version is added here.
+const QList<UpgradeStep> &Steps()
+{
+    static const QList<UpgradeStep> steps = [] {
+        QList<UpgradeStep> list;
+        for (const QString &table : NewTables) {
+            const TableDef &def = Def(table);
+            list.append({TablesStatus, def.name + QStringLiteral(" tábla"),
+                         [&def](QSqlDatabase db) {
+                             return !Database::TableNames(db).contains(def.name, Qt::CaseInsensitive);
+                         },
+                         [&def](QSqlDatabase db, UpgradeResult &) { AddTable(db, def); },
+                         def.name != QLatin1String("jarmutip")});
+        }
+        for (const auto &[table, fieldName] : NewFields) {
+            const TableDef &def = Def(table);
+            const FieldDef &field = *def.field(fieldName);
+            list.append(
+                {FieldsStatus, def.name + QLatin1Char('.') + field.name + QStringLiteral(" mező"),
+                 [&def, &field](QSqlDatabase db) {
+                     return !Database::FieldNames(db, def.name).contains(field.name, Qt::CaseInsensitive);
+                 },
+                 [&def, &field](QSqlDatabase db, UpgradeResult &) { AddField(db, def, field); }, true});
+        }
+        list.append({FieldsStatus, QStringLiteral("fogyaszt.liter mező átalakítása"), IntegerLitres,
+                     [](QSqlDatabase db, UpgradeResult &) { ConvertLitres(db); }, false, 6});
+        const TableDef &refuelling = Def(Refuelling);
+        const FieldDef &invoice = *refuelling.field(InvoiceNumber);
+        list.append(
+            {FieldsStatus, refuelling.name + QLatin1Char('.') + invoice.name + QStringLiteral(" mező"),
+             [&refuelling, &invoice](QSqlDatabase db) {
+                 return !Database::FieldNames(db, refuelling.name)
+                             .contains(invoice.name, Qt::CaseInsensitive);
+             },
+             [&refuelling, &invoice](QSqlDatabase db, UpgradeResult &) { AddField(db, refuelling, invoice); },
+             true});
+        list.append(
+            {QStringLiteral("Jelszavak titkosítása"), QStringLiteral("jelszavak titkosítása"),
+             [](QSqlDatabase db) { return !ClearPasswords(db).isEmpty(); },
+             [](QSqlDatabase db, UpgradeResult &result) { result.passwordsHashed += HashClearPasswords(db); },
+             false, 0});
+        return list;
+    }();
+    return steps;
+}
+
+int BarSteps()
+{
+    int total = 0;
+    for (const UpgradeStep &step : Steps())
+        total += step.barSteps;
+    return total;
 }
 
 }  // namespace
 
 bool UpgradeNeeded(QSqlDatabase db)
 {
-    const QStringList existing = Database::TableNames(db);
-    for (const QString &table : NewTables) {
-        if (!existing.contains(table, Qt::CaseInsensitive))
+    for (const UpgradeStep &step : Steps()) {
+        if (step.needed(db))
             return true;
     }
-    FieldLists fieldLists(db);
-    for (const auto &[table, field] : NewFields) {
-        if (!fieldLists.of(table).contains(field, Qt::CaseInsensitive))
-            return true;
-    }
-    const QStringList refuellingFields = fieldLists.of(Refuelling);
-    if (!refuellingFields.contains(InvoiceNumber, Qt::CaseInsensitive)
-        || (refuellingFields.contains(Litres, Qt::CaseInsensitive) && IsIntegerColumn(db, Refuelling, Litres)))
-        return true;
-    return !ClearPasswords(db).isEmpty();
+    return false;
 }
 
 UpgradeResult RunVersionUpgrade(const QString &folderText, JobProgress &progress)
@@ -272,12 +246,13 @@ UpgradeResult RunVersionUpgrade(const DbLocation &location, const QString &archi
     result.ran = true;
     const JobDatabase job(location);
     QSqlDatabase db = job.db();
-    const DbEngine engine = location.engine;
 
     bool needed = true;
     try {
         needed = UpgradeNeeded(db);
-    } catch (const DbError &) {
+    } catch (const DbError &e) {
+        if (e.kind() == DbError::Kind::Busy)
+            throw;
         // A table the steps need is missing: the steps say so where they meet it.
     }
     if (needed) {
@@ -286,34 +261,59 @@ UpgradeResult RunVersionUpgrade(const DbLocation &location, const QString &archi
         WriteDatabaseArchive(location, result.archive);
     }
 
-    StepRunner steps(db);
-    progress.start(UpgradeSteps + 1);
+    progress.start(BarSteps() + 1);
+    int committed = 0;
+    QString status;
     try {
-        CreateTables(db, steps, progress);
-        FieldLists fieldLists(db);
-        AddFields(engine, steps, fieldLists, progress);
-
-        const QStringList refuellingFields = Database::FieldNames(db, Refuelling);
-        ConvertLitres(db, steps, refuellingFields, progress);
-        progress.advance(1);
-        if (!refuellingFields.contains(InvoiceNumber, Qt::CaseInsensitive))
-            steps.tryExec(AddColumnSql(Def(Refuelling), *Def(Refuelling).field(InvoiceNumber), engine));
-
-        progress.status(QStringLiteral("Jelszavak titkosítása"));
-        result.passwordsHashed = HashClearPasswords(db, steps);
-    } catch (...) {
-        result.statements = steps.count();
+        for (const UpgradeStep &step : Steps()) {
+            if (step.status != status) {
+                status = step.status;
+                progress.status(status);
+            }
+            progress.advance(step.barSteps);
+            // Asked again once the database is held: another program may have done it.
+            if (!step.needed(db))
+                continue;
+            Transaction transaction(db, Transaction::Lock::Immediate);
+            if (!step.needed(db))
+                continue;
+            ++result.statements;
+            try {
+                step.work(db, result);
+                transaction.commit();
+            } catch (const DbError &e) {
+                if (!step.passedOver || e.kind() == DbError::Kind::Busy)
+                    throw;
+                result.failedSteps.append(step.name + QStringLiteral(": ") + e.message());
+                continue;
+            }
+            ++committed;
+        }
+    } catch (const DbError &e) {
+        // Another program holds the database and nothing was changed: the archive of
+        // this run is of no use.
+        if (e.kind() == DbError::Kind::Busy && committed == 0 && !result.archive.isEmpty())
+            QFile::remove(result.archive);
         throw;
     }
-    result.statements = steps.count();
     return result;
 }
 
 QString UpgradeDoneMessage(const UpgradeResult &result)
 {
-    QString text = QStringLiteral("Verzióváltás kész");
-    if (!result.archive.isEmpty())
+    QString text = result.failedSteps.isEmpty()
+                       ? QStringLiteral("Verzióváltás kész")
+                       : QStringLiteral(
+                             "A verzióváltás nem fejeződött be, ezek a lépések nem sikerültek:\r\n")
+                             + result.failedSteps.join(QStringLiteral("\r\n"))
+                             + QStringLiteral("\r\nA hiba elhárítása után indítsa újra a verzióváltást.");
+    if (!result.archive.isEmpty()) {
         text += QStringLiteral("\r\nMentés a változtatások előtt: ") + QDir::toNativeSeparators(result.archive);
+        if (result.passwordsHashed > 0)
+            text += QStringLiteral(
+                "\r\nA mentés a jelszavakat még titkosítatlanul tartalmazza: őrizze biztonságos "
+                "helyen, vagy törölje, ha már nincs rá szükség.");
+    }
     if (result.passwordsHashed > 0)
         text += QStringLiteral("\r\nTitkosított jelszavak: ") + QString::number(result.passwordsHashed);
     return text;

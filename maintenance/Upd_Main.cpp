@@ -242,8 +242,10 @@ void Tfrm_UpdMain::runUpgrade()
         const UpgradeResult result = location.engine == DbEngine::SQLite
                                          ? RunVersionUpgrade(location.folder, *this)
                                          : RunVersionUpgrade(location, ArchiveFolder(G().BaseFolder), *this);
-        if (result.ran)
+        if (result.ran && result.failedSteps.isEmpty())
             ShowInfo(UpgradeDoneMessage(result), this);
+        else if (result.ran)
+            ShowError(UpgradeDoneMessage(result), this);
     } catch (const AppError &e) {
         ShowError(e.message(), this);
     }

@@ -78,6 +78,25 @@ bool WriteLocked(const QString &folder)
     return locked;
 }
 
+// Whether another connection reads the folder's database in an open transaction:
+// nobody may then write it.
+bool ReadLocked(const QString &folder)
+{
+    bool locked = false;
+    {
+        QSqlDatabase probe = Database::Open(folder, "maintenance-probe");
+        Database::Exec(probe, "PRAGMA busy_timeout=0");
+        try {
+            Database::Exec(probe, "BEGIN EXCLUSIVE");
+            Database::Exec(probe, "ROLLBACK");
+        } catch (const DbError &e) {
+            locked = e.kind() == DbError::Kind::Busy;
+        }
+    }
+    Database::Close("maintenance-probe");
+    return locked;
+}
+
 // Runs the sqlite3 command line on the folder's database; its output, or "exit N: "
 // and its error text when it fails.
 QString SqliteCli(const QString &folder, const QStringList &arguments)
@@ -276,13 +295,18 @@ void TestIndexMaintenance::missingTableReportedAndJobGoesOn()
 void TestIndexMaintenance::lockedDatabase_data()
 {
     QTest::addColumn<bool>("childProcess");
-    QTest::newRow("second connection") << false;
-    QTest::newRow("other process") << true;
+    QTest::addColumn<bool>("reading");
+    QTest::newRow("second connection") << false << false;
+    QTest::newRow("other process") << true << false;
+    // A reader lets the job's transaction begin; its commit is what waits in vain.
+    QTest::newRow("second connection reading") << false << true;
+    QTest::newRow("other process reading") << true << true;
 }
 
 void TestIndexMaintenance::lockedDatabase()
 {
     QFETCH(bool, childProcess);
+    QFETCH(bool, reading);
     Database::Exec(m_db, "DROP INDEX benzin__idx_ear");
     const auto before = StoredIndexes(m_db);
 
@@ -295,23 +319,27 @@ void TestIndexMaintenance::lockedDatabase()
     if (postgres && childProcess) {
         other.start("psql", PsqlArguments(m_bed->location()));
         QVERIFY(other.waitForStarted());
-        other.write("BEGIN;\nINSERT INTO autopalya (jarmu) VALUES (1);\n");
+        other.write(reading ? "BEGIN;\nSELECT COUNT(*) FROM autopalya;\n"
+                            : "BEGIN;\nINSERT INTO autopalya (jarmu) VALUES (1);\n");
         QTRY_VERIFY(TableLockedElsewhere(m_db, "autopalya"));
         QCOMPARE(other.state(), QProcess::Running);
     } else if (postgres) {
         second = Database::Open(m_bed->location(), "maintenance-holder");
-        holder.emplace(second, Transaction::Lock::Immediate);
-        Database::Exec(second, "INSERT INTO autopalya (jarmu) VALUES (1)");
+        holder.emplace(second, reading ? Transaction::Lock::Deferred : Transaction::Lock::Immediate);
+        Database::Exec(second, reading ? "SELECT COUNT(*) FROM autopalya"
+                                       : "INSERT INTO autopalya (jarmu) VALUES (1)");
     } else if (childProcess) {
         other.start("sqlite3", {Database::FilePath(folder())});
         QVERIFY(other.waitForStarted());
-        other.write("BEGIN IMMEDIATE;\nINSERT INTO fogyaszt (jarmu, liter) VALUES (1, 10);\n");
-        QTRY_VERIFY(WriteLocked(folder()));
+        other.write(reading ? "BEGIN;\nSELECT COUNT(*) FROM fogyaszt;\n"
+                            : "BEGIN IMMEDIATE;\nINSERT INTO fogyaszt (jarmu, liter) VALUES (1, 10);\n");
+        QTRY_VERIFY(reading ? ReadLocked(folder()) : WriteLocked(folder()));
         QCOMPARE(other.state(), QProcess::Running);
     } else {
         second = Database::Open(folder(), "maintenance-holder");
-        holder.emplace(second, Transaction::Lock::Immediate);
-        Database::Exec(second, "INSERT INTO fogyaszt (jarmu, liter) VALUES (1, 10)");
+        holder.emplace(second, reading ? Transaction::Lock::Deferred : Transaction::Lock::Immediate);
+        Database::Exec(second, reading ? "SELECT COUNT(*) FROM fogyaszt"
+                                       : "INSERT INTO fogyaszt (jarmu, liter) VALUES (1, 10)");
     }
 
     const JobRecorder recorder = run();

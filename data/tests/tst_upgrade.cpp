@@ -1,5 +1,8 @@
 #include "JobRecorder.h"
 
+#include "JobDatabase.h"
+#include "Transaction.h"
+
 #include "AppError.h"
 #include "Archive.h"
 #include "Database.h"
@@ -13,8 +16,14 @@
 #include <QCryptographicHash>
 #include <QFile>
 #include <QSqlQuery>
+#include <QSqlRecord>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <sqlite3.h>
+
+#include <csignal>
+#include <cstring>
 
 namespace {
 
@@ -62,6 +71,78 @@ QByteArray FileHash(const QString &path)
     return QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256);
 }
 
+// The test program started as a child: upgrades the database of a folder and kills
+// itself just before its n-th COMMIT, as a power cut or a killed process would end it.
+const char *const KilledUpgradeArgument = "--upgrade-killed-before-commit";
+
+int commitsBeforeKill = 0;
+
+int KillBeforeCommit(unsigned, void *, void *, void *sql)
+{
+    if (std::strncmp(static_cast<const char *>(sql), "COMMIT", 6) == 0 && --commitsBeforeKill == 0)
+        std::raise(SIGKILL);
+    return 0;
+}
+
+// Watches the job's connection from the moment the job starts its steps.
+class KillingProgress : public JobProgress
+{
+public:
+    void start(int) override
+    {
+        sqlite3_trace_v2(Database::NativeHandle(QSqlDatabase::database(QLatin1String(JobConnection), false)),
+                         SQLITE_TRACE_STMT, KillBeforeCommit, nullptr);
+    }
+    void advance(int) override {}
+    void status(const QString &) override {}
+    void error(const QString &) override {}
+    void info(const QString &) override {}
+};
+
+int UpgradeKilledBeforeCommit(const QString &folder, int commit)
+{
+    commitsBeforeKill = commit;
+    KillingProgress progress;
+    try {
+        RunVersionUpgrade(folder, progress);
+    } catch (const AppError &) {
+        return 2;
+    }
+    return 0;
+}
+
+// Everything an SQLite database holds: each table's and index's statement and each
+// table's rows, a password hash (salted anew by each run) as whether it is one.
+QStringList Contents(const QString &folder, const QString &connection)
+{
+    QStringList lines;
+    {
+        QSqlDatabase db = Database::Open(folder, connection);
+        QSqlQuery objects = Database::Query(db, "SELECT type, name, sql FROM sqlite_master WHERE name NOT "
+                                                "LIKE 'sqlite_autoindex%' ORDER BY type, name");
+        while (objects.next()) {
+            lines.append(objects.value(0).toString() + " " + objects.value(1).toString() + ": "
+                         + objects.value(2).toString());
+            if (objects.value(0).toString() != "table")
+                continue;
+            QSqlQuery rows = Database::Query(db, "SELECT * FROM \"" + objects.value(1).toString()
+                                                     + "\" ORDER BY rowid");
+            while (rows.next()) {
+                QStringList values;
+                for (int i = 0; i < rows.record().count(); ++i) {
+                    const QVariant value = rows.value(i);
+                    values.append(value.isNull()                     ? "NULL"
+                                  : IsPasswordHash(value.toString()) ? "<hash>"
+                                                                     : value.toString());
+                }
+                lines.append("  " + values.join(" | "));
+            }
+        }
+    }
+    Database::Close(connection);
+    return lines;
+}
+
 }  // namespace
 
 // Tests of the folder text or the SQLite database file itself.
@@ -102,6 +183,9 @@ private slots:
     void missingTableEndsJob();
     void failedConversionLeavesLitres_data();
     void failedConversionLeavesLitres();
+    void killedAtEveryCommitFinishedByTheNextRun();
+    void busyDatabaseSaysSoOnce_data();
+    void busyDatabaseSaysSoOnce();
 
 private:
     // Turns the new database into one of an older version: without the newer tables
@@ -508,9 +592,105 @@ void TestUpgrade::failedConversionLeavesLitres()
     QVERIFY(storedFields("jarmu").contains("jarmutip"));
 }
 
+// Killed before each of its commits (after the steps before it, in the middle of its
+// own: a field added and not yet filled), the upgrade is finished by the next run,
+// which leaves the database as an upgrade never interrupted does.
+void TestUpgrade::killedAtEveryCommitFinishedByTheNextRun()
+{
+    REQUIRE_SQLITE();
+    makeOld();
+    fillOldRecords();
+    m_db = QSqlDatabase();
+    Database::Close(Connection);
+    const QString oldFile = Database::FilePath(folder());
+
+    QTemporaryDir uninterrupted;
+    QVERIFY(QFile::copy(oldFile, Database::FilePath(uninterrupted.path())));
+    JobRecorder whole;
+    RunVersionUpgrade(uninterrupted.path(), whole);
+    QVERIFY(whole.errors.isEmpty());
+    const QStringList expected = Contents(uninterrupted.path(), "upgrade-expected");
+    QVERIFY(expected.contains("table jarmutip: " + CreateTableSql(*FindTable("jarmutip"))));
+
+    int commits = 0;
+    for (int commit = 1;; ++commit) {
+        QTemporaryDir killed;
+        QVERIFY(QFile::copy(oldFile, Database::FilePath(killed.path())));
+        QProcess child;
+        child.start(QCoreApplication::applicationFilePath(),
+                    {KilledUpgradeArgument, killed.path(), QString::number(commit)});
+        QVERIFY(child.waitForFinished(60000));
+        if (child.exitStatus() == QProcess::NormalExit) {
+            QCOMPARE(child.exitCode(), 0);
+            commits = commit - 1;
+            break;
+        }
+        JobRecorder second;
+        const UpgradeResult result = RunVersionUpgrade(killed.path(), second);
+        QVERIFY(second.errors.isEmpty());
+        QVERIFY(result.failedSteps.isEmpty());
+        QCOMPARE(Contents(killed.path(), "upgrade-finished"), expected);
+        {
+            QSqlDatabase db = Database::Open(killed.path(), "upgrade-finished");
+            QVERIFY(PasswordMatches(
+                Value(db, "SELECT jelszo FROM felhasznalo WHERE felhasznalo = 'kata'").toString(),
+                "Árvíztűrő"));
+        }
+        Database::Close("upgrade-finished");
+    }
+    // Every table, every field, the litres and the passwords: a commit each.
+    QCOMPARE(commits, OldMissingTables.size() + OldMissingFields.size() + 2);
+}
+
+void TestUpgrade::busyDatabaseSaysSoOnce_data()
+{
+    QTest::addColumn<bool>("writing");
+    QTest::newRow("reading") << false;
+    QTest::newRow("writing") << true;
+}
+
+// Another program holds the database in an open transaction: the job ends with the
+// busy message (the window shows it once, without "kész"); on SQLite nothing changed
+// and no archive is left. The next run, the database free, finishes the upgrade.
+void TestUpgrade::busyDatabaseSaysSoOnce()
+{
+    QFETCH(bool, writing);
+    makeOld();
+    fillOldRecords();
+    const QByteArray before = FileHash(Database::FilePath(folder()));
+    {
+        Transaction holder(m_db, writing ? Transaction::Lock::Immediate : Transaction::Lock::Deferred);
+        if (writing)
+            Database::Exec(m_db, "UPDATE jarmu SET tipus = tipus");
+        else
+            Value(m_db, "SELECT COUNT(*) FROM jarmu");
+        JobRecorder recorder;
+        try {
+            upgrade(recorder);
+            QFAIL("no error");
+        } catch (const DbError &e) {
+            QCOMPARE(int(e.kind()), int(DbError::Kind::Busy));
+            QCOMPARE(e.message(), DbError::busyMessage());
+        }
+        QVERIFY(recorder.errors.isEmpty());
+        QVERIFY(recorder.infos.isEmpty());
+        if (m_engine == DbEngine::SQLite) {
+            QCOMPARE(FileHash(Database::FilePath(folder())), before);
+            QVERIFY(QDir(archiveFolder()).isEmpty());
+        }
+    }
+    JobRecorder again;
+    const UpgradeResult result = upgrade(again);
+    QVERIFY(again.errors.isEmpty());
+    QCOMPARE(UpgradeDoneMessage(result).section("\r\n", 0, 0), QString("Verzióváltás kész"));
+    QVERIFY(!UpgradeNeeded(m_db));
+}
+
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
+    if (argc == 4 && std::strcmp(argv[1], KilledUpgradeArgument) == 0)
+        return UpgradeKilledBeforeCommit(QString::fromLocal8Bit(argv[2]), QByteArray(argv[3]).toInt());
     return RunOnEveryEngine<TestUpgrade>(argc, argv);
 }
 #include "tst_upgrade.moc"
