@@ -14,8 +14,10 @@ public:
     // Busy: another connection held a lock on the database longer than the busy
     // time-out. Conflict: another workstation changed or deleted what a save relies on;
     // nothing was stored. Connection: the database server cannot be reached or refuses
-    // the connection.
-    enum class Kind { Engine, DriverMissing, FileMissing, Busy, Conflict, Connection };
+    // the connection. Damaged: the SQLite file is damaged or no database at all
+    // ("database disk image is malformed", "file is not a database"; the engine's text
+    // is kept).
+    enum class Kind { Engine, DriverMissing, FileMissing, Busy, Conflict, Connection, Damaged };
     explicit DbError(const QString &message, Kind kind = Kind::Engine)
         : AppError(message), m_kind(kind) {}
     Kind kind() const { return m_kind; }
@@ -35,7 +37,14 @@ public:
         // connection holds what this one needs, and trying again later helps.
         static const QStringList busyCodes = {QStringLiteral("5"), QStringLiteral("6"), QStringLiteral("55P03"),
                                               QStringLiteral("40P01"), QStringLiteral("40001")};
-        const Kind kind = busyCodes.contains(error.nativeErrorCode()) ? Kind::Busy : Kind::Engine;
+        // SQLite's SQLITE_CORRUPT (11) and SQLITE_NOTADB (26): a damaged file
+        // (PostgreSQL's codes have five characters).
+        static const QStringList damagedCodes = {QStringLiteral("11"), QStringLiteral("26")};
+        Kind kind = Kind::Engine;
+        if (busyCodes.contains(error.nativeErrorCode()))
+            kind = Kind::Busy;
+        else if (damagedCodes.contains(error.nativeErrorCode()))
+            kind = Kind::Damaged;
         if (kind == Kind::Busy)
             return DbError(busyMessage(), kind);
         return DbError(error.databaseText().isEmpty() ? error.text() : error.databaseText(), kind);

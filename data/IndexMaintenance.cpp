@@ -10,6 +10,8 @@
 #include <QDir>
 #include <QSqlQuery>
 
+#include <optional>
+
 namespace {
 
 // A check's rows: "ok" alone when nothing is wrong.
@@ -41,18 +43,18 @@ QString BusyMessage(const DbLocation &location)
 const QStringList &MaintainedTables()
 {
     static const QStringList tables = {
-        QStringLiteral("autopalya"),   QStringLiteral("beallit"),
-        QStringLiteral("benzin"),      QStringLiteral("egyeb"),
-        QStringLiteral("felhasznalo"), QStringLiteral("dolgozo"),
-        QStringLiteral("fogyaszt"),    QStringLiteral("huk"),
-        QStringLiteral("irsz"),        QStringLiteral("jarmu"),
+        QStringLiteral("autopalya"),      QStringLiteral("beallit"),
+        QStringLiteral("benzin"),         QStringLiteral("egyeb"),
+        QStringLiteral("felhasznalo"),    QStringLiteral("dolgozo"),
+        QStringLiteral("fogyaszt"),       QStringLiteral("huk"),
+        QStringLiteral("irsz"),           QStringLiteral("jarmu"),
         QStringLiteral("jarmu_kotelezo"), QStringLiteral("jarmu_kotelezo_datum"),
         QStringLiteral("jarmu_muvelet"),  QStringLiteral("jarmu_muvelet_datum"),
-        QStringLiteral("jarmutip"),    QStringLiteral("javit"),
-        QStringLiteral("kotelezo"),    QStringLiteral("marka"),
-        QStringLiteral("muvelet"),     QStringLiteral("szerviz"),
-        QStringLiteral("tmpossz"),     QStringLiteral("tulajdonos"),
-        QStringLiteral("ugyfel"),
+        QStringLiteral("jarmutip"),       QStringLiteral("javit"),
+        QStringLiteral("kotelezo"),       QStringLiteral("marka"),
+        QStringLiteral("muvelet"),        QStringLiteral("szerviz"),
+        QStringLiteral("tmpossz"),        QStringLiteral("tulajdonos"),
+        QStringLiteral("ugyfel"),         QStringLiteral("utnyilv"),
     };
     return tables;
 }
@@ -109,10 +111,20 @@ void RunIndexMaintenance(const QString &folderText, JobProgress &progress)
 
 void RunIndexMaintenance(const DbLocation &location, JobProgress &progress)
 {
-    const JobDatabase job(location);
-    QSqlDatabase db = job.db();
+    std::optional<JobDatabase> job;
+    try {
+        job.emplace(location);
+    } catch (const DbError &e) {
+        if (e.kind() != DbError::Kind::Damaged)
+            throw;
+        // Not a database at all, or damaged in its first pages.
+        progress.error(DamageMessage({QString()}));
+        return;
+    }
+    QSqlDatabase db = job->db();
 
     progress.start(MaintainedTables().size() + 1);
+    QStringList damagedOnRebuild;
     for (const QString &table : MaintainedTables()) {
         progress.advance(1);
         const QString fileName = table + QStringLiteral(".DB");
@@ -124,6 +136,11 @@ void RunIndexMaintenance(const DbLocation &location, JobProgress &progress)
                 progress.error(BusyMessage(location));
                 return;
             }
+            // Named once, with the advice, after the file check.
+            if (e.kind() == DbError::Kind::Damaged) {
+                damagedOnRebuild.append(table);
+                continue;
+            }
             progress.error(QStringLiteral("Ismeretlen hiba: ") + fileName + QStringLiteral("\r\n") + e.message());
         }
     }
@@ -131,7 +148,9 @@ void RunIndexMaintenance(const DbLocation &location, JobProgress &progress)
     // The file check is SQLite's alone (DamagedTables).
     if (location.engine == DbEngine::SQLite) {
         progress.status(QStringLiteral("Adatbázis ellenőrzése"));
-        const QStringList damaged = DamagedTables(db);
+        QStringList damaged = DamagedTables(db);
+        if (damaged.isEmpty() && !damagedOnRebuild.isEmpty())
+            damaged = damagedOnRebuild;
         if (!damaged.isEmpty())
             progress.error(DamageMessage(damaged));
     }

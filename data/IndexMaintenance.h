@@ -11,8 +11,8 @@ class JobProgress;
 // The maintenance ("Karbantartás"): rebuilds the indexes of the listed tables from
 // the schema and checks the database file.
 
-// The tables whose indexes the maintenance rebuilds, in its order (utnyilv and
-// programok are left alone).
+// The tables whose indexes the maintenance rebuilds, in its order (programok, the
+// downloaded catalogue, is left alone).
 const QStringList &MaintainedTables();
 
 // Runs the maintenance on the database of the typed folder text (a folder that does
@@ -21,9 +21,12 @@ void RunIndexMaintenance(const QString &folderText, JobProgress &progress);
 // Runs the maintenance on the database of location: for each table,
 // "Index készítés: " + table + ".DB" in the status line and its indexes rebuilt in
 // one transaction; a failing table is reported and keeps its indexes, and the job
-// goes on. A database locked by another connection is reported and ends the job
-// without changes to the remaining tables. Then, on SQLite, the integrity check, and
-// "Indexek újraépítése kész.". Throws DbError when the database cannot be opened.
+// goes on. A database locked by another connection (its commit kept waiting by a
+// reader too) is reported once and ends the job without "kész" and without changes
+// to the remaining tables. Then, on SQLite, the integrity check, and "Indexek
+// újraépítése kész."; a table found damaged is named once, with the advice of a
+// damaged file. A file that is no database gets that advice alone. Throws DbError
+// when the database cannot be opened.
 void RunIndexMaintenance(const DbLocation &location, JobProgress &progress);
 
 // Drops every index of one table and builds those of the schema (its named indexes

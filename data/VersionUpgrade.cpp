@@ -2,6 +2,7 @@
 
 #include "Archive.h"
 #include "Database.h"
+#include "IndexMaintenance.h"
 #include "JobDatabase.h"
 #include "JobProgress.h"
 #include "PasswordHash.h"
@@ -16,6 +17,7 @@
 #include <QSqlQuery>
 
 #include <functional>
+#include <optional>
 
 namespace {
 
@@ -240,18 +242,17 @@ UpgradeResult RunVersionUpgrade(const QString &folderText, JobProgress &progress
     return RunVersionUpgrade(DbLocation::SQLiteFolder(folder), ArchiveFolder(folder), progress);
 }
 
-UpgradeResult RunVersionUpgrade(const DbLocation &location, const QString &archiveFolder, JobProgress &progress)
-{
-    UpgradeResult result;
-    result.ran = true;
-    const JobDatabase job(location);
-    QSqlDatabase db = job.db();
+namespace {
 
+// Runs the steps on the open database; the archive first when any is needed.
+void RunSteps(QSqlDatabase db, const DbLocation &location, const QString &archiveFolder,
+              JobProgress &progress, UpgradeResult &result)
+{
     bool needed = true;
     try {
         needed = UpgradeNeeded(db);
     } catch (const DbError &e) {
-        if (e.kind() == DbError::Kind::Busy)
+        if (e.kind() == DbError::Kind::Busy || e.kind() == DbError::Kind::Damaged)
             throw;
         // A table the steps need is missing: the steps say so where they meet it.
     }
@@ -282,7 +283,7 @@ UpgradeResult RunVersionUpgrade(const DbLocation &location, const QString &archi
                 step.work(db, result);
                 transaction.commit();
             } catch (const DbError &e) {
-                if (!step.passedOver || e.kind() == DbError::Kind::Busy)
+                if (!step.passedOver || e.kind() == DbError::Kind::Busy || e.kind() == DbError::Kind::Damaged)
                     throw;
                 result.failedSteps.append(step.name + QStringLiteral(": ") + e.message());
                 continue;
@@ -295,6 +296,25 @@ UpgradeResult RunVersionUpgrade(const DbLocation &location, const QString &archi
         if (e.kind() == DbError::Kind::Busy && committed == 0 && !result.archive.isEmpty())
             QFile::remove(result.archive);
         throw;
+    }
+}
+
+}  // namespace
+
+UpgradeResult RunVersionUpgrade(const DbLocation &location, const QString &archiveFolder,
+                                JobProgress &progress)
+{
+    UpgradeResult result;
+    result.ran = true;
+    std::optional<JobDatabase> job;
+    try {
+        job.emplace(location);
+        RunSteps(job->db(), location, archiveFolder, progress, result);
+    } catch (const DbError &e) {
+        if (e.kind() != DbError::Kind::Damaged)
+            throw;
+        // Not a database, or damaged: the advice of the maintenance's file check.
+        throw AppError(DamageMessage(job ? DamagedTables(job->db()) : QStringList{QString()}));
     }
     return result;
 }

@@ -160,6 +160,7 @@ private slots:
     void lockedDatabase_data();
     void lockedDatabase();
     void damagedFile();
+    void fileThatIsNoDatabase();
     void missingFolder();
     void folderWithTrailingSlash();
     void standardToolsWork_data();
@@ -213,11 +214,12 @@ JobRecorder TestIndexMaintenance::run(const QString &folderText)
 void TestIndexMaintenance::maintainedTablesInOrder()
 {
     const QStringList tables = MaintainedTables();
-    QCOMPARE(tables.size(), 23);
+    QCOMPARE(tables.size(), 24);
     QCOMPARE(tables.mid(0, 7), (QStringList{"autopalya", "beallit", "benzin", "egyeb", "felhasznalo", "dolgozo",
                                              "fogyaszt"}));
-    QCOMPARE(tables.last(), QString("ugyfel"));
-    QVERIFY(!tables.contains("utnyilv"));
+    QCOMPARE(tables.at(22), QString("ugyfel"));
+    // The trip log's index on jarmu is rebuilt too, after the others.
+    QCOMPARE(tables.last(), QString("utnyilv"));
     QVERIFY(!tables.contains("programok"));
     for (const QString &table : tables)
         QVERIFY2(FindTable(table), qPrintable(table));
@@ -226,7 +228,7 @@ void TestIndexMaintenance::maintainedTablesInOrder()
 void TestIndexMaintenance::rebuildsExactlyTheSchemaIndexes()
 {
     Database::CreateTable(m_db, "programok");
-    // Lost, stray and foreign indexes; utnyilv and programok are left alone.
+    // Lost, stray and foreign indexes (utnyilv's among them); programok is left alone.
     Database::Exec(m_db, "DROP INDEX dolgozo__idx_mobil");
     Database::Exec(m_db, "DROP INDEX fogyaszt__jarmu");
     Database::Exec(m_db, "CREATE INDEX stray ON jarmu (rendszam)");
@@ -241,7 +243,7 @@ void TestIndexMaintenance::rebuildsExactlyTheSchemaIndexes()
     const auto stored = StoredIndexes(m_db);
     for (const QString &table : MaintainedTables())
         QCOMPARE(stored.value(table).keys(), ExpectedIndexNames(table));
-    QCOMPARE(stored.value("utnyilv").keys(), QStringList{"utnyilv_extra"});
+    QCOMPARE(stored.value("utnyilv").keys(), QStringList{"utnyilv__jarmu"});
     QCOMPARE(stored.value("programok").keys(), QStringList{"programok_extra"});
     // Text fields are indexed case-insensitively: with a collation every SQLite tool
     // has, on PostgreSQL with the Hungarian one of the database.
@@ -267,8 +269,8 @@ void TestIndexMaintenance::twiceSameAsOnce()
 void TestIndexMaintenance::statusLineAndBar()
 {
     const JobRecorder recorder = run();
-    QCOMPARE(recorder.maximumSet, 24);
-    QCOMPARE(recorder.position, 24);
+    QCOMPARE(recorder.maximumSet, 25);
+    QCOMPARE(recorder.position, 25);
     QStringList expected;
     for (const QString &table : MaintainedTables())
         expected.append("Index készítés: " + table + ".DB");
@@ -363,6 +365,21 @@ void TestIndexMaintenance::lockedDatabase()
     QCOMPARE(DamagedTables(m_db), QStringList());
 }
 
+void TestIndexMaintenance::fileThatIsNoDatabase()
+{
+    REQUIRE_SQLITE();
+    m_db = QSqlDatabase();
+    Database::Close(Connection);
+    QFile file(Database::FilePath(folder()));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(QByteArray(8192, 'x'));
+    file.close();
+    const JobRecorder recorder = run();
+    QCOMPARE(recorder.errors, QStringList{DamageMessage({QString()})});
+    QVERIFY(recorder.errors.first().startsWith("Az adatbázis fájl sérült.\r\n"));
+    QVERIFY(recorder.infos.isEmpty());
+}
+
 void TestIndexMaintenance::damagedFile()
 {
     REQUIRE_SQLITE();
@@ -389,10 +406,11 @@ void TestIndexMaintenance::damagedFile()
 
     m_db = Database::Open(folder(), Connection);
     const JobRecorder recorder = run();
-    QCOMPARE(recorder.errors.size(), 2);
-    QVERIFY(recorder.errors.at(0).startsWith("Ismeretlen hiba: javit.DB\r\n"));
-    QVERIFY(recorder.errors.at(1).startsWith("Az adatbázis fájl sérült. Hibás táblák: javit."));
-    QVERIFY(recorder.errors.at(1).contains("archívum"));
+    // Named once, in Hungarian with the advice (not the engine's "database disk image
+    // is malformed" for the table first).
+    QCOMPARE(recorder.errors.size(), 1);
+    QVERIFY(recorder.errors.at(0).startsWith("Az adatbázis fájl sérült. Hibás táblák: javit."));
+    QVERIFY(recorder.errors.at(0).contains("archívum"));
     // The failed table keeps its index; the job went on.
     QVERIFY(StoredIndexes(m_db).value("javit").contains("javit__jarmu"));
     QCOMPARE(recorder.infos, QStringList{"Indexek újraépítése kész."});

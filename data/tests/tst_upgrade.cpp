@@ -1,5 +1,6 @@
 #include "JobRecorder.h"
 
+#include "IndexMaintenance.h"
 #include "JobDatabase.h"
 #include "Transaction.h"
 
@@ -186,6 +187,7 @@ private slots:
     void killedAtEveryCommitFinishedByTheNextRun();
     void busyDatabaseSaysSoOnce_data();
     void busyDatabaseSaysSoOnce();
+    void fileThatIsNoDatabase();
 
 private:
     // Turns the new database into one of an older version: without the newer tables
@@ -387,6 +389,10 @@ void TestUpgrade::clearPasswordsHashed()
     const UpgradeResult result = upgrade(recorder);
     QCOMPARE(result.passwordsHashed, 2);
     QVERIFY(UpgradeDoneMessage(result).endsWith("\r\nTitkosított jelszavak: 2"));
+    // The archive is the database before the upgrade: the passwords in clear.
+    QVERIFY(UpgradeDoneMessage(result).contains("\r\nA mentés a jelszavakat még titkosítatlanul tartalmazza: "
+                                                "őrizze biztonságos helyen, vagy törölje, ha "
+                                                "már nincs rá szükség.\r\n"));
 
     const QString admin = Value(m_db, "SELECT jelszo FROM felhasznalo WHERE felhasznalo = 'admin'").toString();
     const QString kata = Value(m_db, "SELECT jelszo FROM felhasznalo WHERE felhasznalo = 'kata'").toString();
@@ -684,6 +690,25 @@ void TestUpgrade::busyDatabaseSaysSoOnce()
     QVERIFY(again.errors.isEmpty());
     QCOMPARE(UpgradeDoneMessage(result).section("\r\n", 0, 0), QString("Verzióváltás kész"));
     QVERIFY(!UpgradeNeeded(m_db));
+}
+
+void TestUpgrade::fileThatIsNoDatabase()
+{
+    REQUIRE_SQLITE();
+    m_db = QSqlDatabase();
+    Database::Close(Connection);
+    QFile file(Database::FilePath(folder()));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(QByteArray(8192, 'x'));
+    file.close();
+    JobRecorder recorder;
+    try {
+        upgrade(recorder);
+        QFAIL("no error");
+    } catch (const AppError &e) {
+        QCOMPARE(e.message(), DamageMessage({QString()}));
+    }
+    QVERIFY(!QFileInfo::exists(archiveFolder()));
 }
 
 int main(int argc, char **argv)

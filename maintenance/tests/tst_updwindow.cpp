@@ -200,7 +200,7 @@ void TestUpdWindow::maintenanceReportsAndReturnsToIdle()
     Tfrm_UpdMain window;
     record(window);
     Child<QPushButton>(&window, "btnKarbantartas")->click();
-    checkDone(window, QStringLiteral("Indexek újraépítése kész."), 24);
+    checkDone(window, QStringLiteral("Indexek újraépítése kész."), 25);
 }
 
 void TestUpdWindow::missingFolder()
@@ -592,7 +592,7 @@ void TestUpdWindow::jobsOnServer()
     QVERIFY(!Child<QPushButton>(&window, "btnParadoxImport")->isEnabled());
 
     Child<QPushButton>(&window, "btnKarbantartas")->click();
-    checkDone(window, QStringLiteral("Indexek újraépítése kész."), 24);
+    checkDone(window, QStringLiteral("Indexek újraépítése kész."), 25);
     QVERIFY(Database::IndexNames(m_bed->db(), "marka").contains("marka__idx_marka_nev"));
 
     // A field of an older version missing: the upgrade archives the server's database
