@@ -11,9 +11,11 @@
 #include "IndexMaintenance.h"
 #include "Messages.h"
 #include "OpenWithPassword.h"
+#include "OwnerData.h"
 #include "ParadoxImport.h"
 #include "Upd_Attoltes.h"
 #include "Upd_AttoltesEredmeny.h"
+#include "Upd_Belepes.h"
 #include "VersionUpgrade.h"
 
 #include <QDir>
@@ -42,6 +44,11 @@ bool defaultTransferAsker(Tfrm_UpdAttoltes &dialog)
     return dialog.exec() == QDialog::Accepted;
 }
 
+bool defaultLoginAsker(Tfrm_UpdBelepes &dialog)
+{
+    return dialog.exec() == QDialog::Accepted;
+}
+
 // Whether location can be reached, its password asked when the server wants one;
 // false when the user cancelled the question. Throws DbError for other failures.
 bool ConnectWithPassword(DbLocation &location)
@@ -55,19 +62,15 @@ bool ConnectWithPassword(DbLocation &location)
 }  // namespace
 
 Tfrm_UpdMain::Tfrm_UpdMain(QWidget *parent)
-    : QDialog(parent),
-      m_database(new DbConnectionFields(this)),
-      m_status(new QLabel(this)),
+    : QDialog(parent), m_database(new DbConnectionFields(this)), m_status(new QLabel(this)),
       m_progress(new QProgressBar(this)),
       m_maintenance(new QPushButton(QStringLiteral("Karbantartás"), this)),
       m_upgrade(new QPushButton(QStringLiteral("Verzióváltás"), this)),
       m_paradoxImport(new QPushButton(QStringLiteral("Importálás Paradox adatbázisból"), this)),
       m_transferToServer(new QPushButton(QStringLiteral("Áttöltés PostgreSQL-re"), this)),
       m_transferToFile(new QPushButton(QStringLiteral("Áttöltés SQLite fájlba"), this)),
-      m_close(new QPushButton(QStringLiteral("Bezárás"), this)),
-      m_help(new QPlainTextEdit(this)),
-      m_pickFolder(defaultPicker),
-      m_askTransfer(defaultTransferAsker)
+      m_close(new QPushButton(QStringLiteral("Bezárás"), this)), m_help(new QPlainTextEdit(this)),
+      m_pickFolder(defaultPicker), m_askTransfer(defaultTransferAsker), m_askLogin(defaultLoginAsker)
 {
     setObjectName(QStringLiteral("frm_UpdMain"));
     setWindowTitle(QStringLiteral("Flottix program adatbázis karbantartás V") + VersionText());
@@ -205,6 +208,29 @@ bool Tfrm_UpdMain::jobLocation(DbLocation &location)
     return location.engine != DbEngine::PostgreSQL || ConnectWithPassword(location);
 }
 
+bool Tfrm_UpdMain::administratorLoggedIn(const DbLocation &location)
+{
+    const QString connection = QStringLiteral("FlottixUpdLogin");
+    bool allowed = true;
+    try {
+        QSqlDatabase db = Database::Connect(location, connection);
+        bool required = false;
+        try {
+            required = ReadLoginRequired(db);
+        } catch (const DbError &) {
+            // No settings table to ask for a login.
+        }
+        if (required) {
+            Tfrm_UpdBelepes dialog(db, this);
+            allowed = m_askLogin(dialog);
+        }
+    } catch (const DbError &) {
+        // Missing or unreadable: the job says so.
+    }
+    Database::Close(connection);
+    return allowed;
+}
+
 void Tfrm_UpdMain::offerParadoxImport()
 {
     const bool server = m_database->location().engine == DbEngine::PostgreSQL;
@@ -235,7 +261,7 @@ void Tfrm_UpdMain::runUpgrade()
 {
     try {
         DbLocation location;
-        if (!jobLocation(location))
+        if (!jobLocation(location) || !administratorLoggedIn(location))
             return;
         // A database folder keeps its archives in its own "Archiv" folder; a server's
         // go to the archive folder beside the INI file.
@@ -259,7 +285,7 @@ void Tfrm_UpdMain::runParadoxImport()
         return;
     const QString source =
         m_pickFolder(this, QStringLiteral("A régi (Paradox) adatbázis mappája"), location.folder);
-    if (source.isEmpty())
+    if (source.isEmpty() || !administratorLoggedIn(location))
         return;
     try {
         const ImportResult result = RunParadoxImport(
@@ -311,6 +337,9 @@ void Tfrm_UpdMain::runTransfer(DbEngine targetEngine)
         // stays in memory for this run.
         for (DbLocation *location : {&source, &target}) {
             if (location->engine == DbEngine::PostgreSQL && !ConnectWithPassword(*location))
+                return;
+            // The moved database's users decide who may move it.
+            if (location == &source && !administratorLoggedIn(source))
                 return;
         }
         tables = TransferDatabase(source, target, *this);

@@ -13,6 +13,7 @@ class QPlainTextEdit;
 class QProgressBar;
 class QPushButton;
 class Tfrm_UpdAttoltes;
+class Tfrm_UpdBelepes;
 
 // The maintenance tool's one window: the database (an SQLite folder or a PostgreSQL
 // server, as configured in the INI file), the maintenance and the version upgrade,
@@ -43,11 +44,21 @@ public:
     using TransferAsker = std::function<bool(Tfrm_UpdAttoltes &)>;
     void setTransferAsker(TransferAsker asker) { m_askTransfer = std::move(asker); }
 
+    // Runs the administrator login; true when an administrator logged in. Tests fill
+    // and accept the real dialog in their own.
+    using LoginAsker = std::function<bool(Tfrm_UpdBelepes &)>;
+    void setLoginAsker(LoginAsker asker) { m_askLogin = std::move(asker); }
+
 private:
     // The database of the fields for a job: false, after a message that names the
     // field (focused), when a field is wrong, or when the user cancelled the password
     // a server asked for.
     bool jobLocation(DbLocation &location);
+    // The upgrade, the import and the transfers replace or move every table, the
+    // users' too: when the database of location asks for a login, an administrator
+    // logs in first. False when nobody did. A database that cannot be read is left to
+    // the job, which reports it.
+    bool administratorLoggedIn(const DbLocation &location);
     // The Paradox import writes into a database folder: off for a server.
     void offerParadoxImport();
     void runMaintenance();
@@ -77,6 +88,7 @@ private:
     QPlainTextEdit *m_help;
     FolderPicker m_pickFolder;
     TransferAsker m_askTransfer;
+    LoginAsker m_askLogin;
     // What was typed for the last move of each target engine: asked again with it.
     struct TransferChoice
     {

@@ -2,29 +2,16 @@
 
 #include "Database.h"
 #include "Globals.h"
-
-namespace {
-
-bool IsYes(const QVariant &flag)
-{
-    return flag.toString() == QLatin1String("I");
-}
-
-}  // namespace
+#include "UserLogin.h"
 
 bool CheckCredentials(QSqlDatabase db, const QString &user, const QString &password)
 {
-    // The key column compares with SQLite's BINARY collation: the exact letters.
-    QSqlQuery query = Database::Query(
-        db,
-        QStringLiteral("SELECT jelszo, rendszergazda, torzsszerkeszt FROM felhasznalo "
-                       "WHERE felhasznalo = :user;"),
-        {{QStringLiteral("user"), user}});
-    if (!query.next() || !PasswordMatches(query.value(0).toString(), password))
+    const std::optional<UserRights> rights = VerifyCredentials(db, user, password);
+    if (!rights)
         return false;
     AppState &g = G();
-    g.IsAdmin = IsYes(query.value(1));
-    g.CanEditMasterData = IsYes(query.value(2));
+    g.IsAdmin = rights->admin;
+    g.CanEditMasterData = rights->editMasterData;
     return true;
 }
 

@@ -415,7 +415,7 @@ void TestDatabase::openDamagedFile()
         Database::Open(dir.path(), "damaged");
         QFAIL("no exception");
     } catch (const DbError &e) {
-        QCOMPARE(e.kind(), DbError::Kind::Engine);
+        QCOMPARE(e.kind(), DbError::Kind::Damaged);
         QVERIFY2(e.message().contains("not a database"), qPrintable(e.message()));
     }
     QVERIFY(!QSqlDatabase::contains("damaged"));

@@ -511,15 +511,17 @@ void TestIndexMaintenance::statisticsRefreshedOnServer()
                                           {{"t", table}});
         return query.next() ? query.value(0).toDouble() : -2.0;
     };
+    Database::CreateTable(m_db, "programok");
     // Never analyzed: -1.
     QCOMPARE(estimate("dolgozo"), -1.0);
+    QCOMPARE(estimate("programok"), -1.0);
     const JobRecorder recorder = run();
     QVERIFY2(recorder.errors.isEmpty(), qPrintable(recorder.errors.join('|')));
     QCOMPARE(estimate("dolgozo"), 3.0);
     for (const QString &table : MaintainedTables())
         QVERIFY2(estimate(table) >= 0, qPrintable(table));
-    // utnyilv is left alone.
-    QCOMPARE(estimate("utnyilv"), -1.0);
+    // The downloaded catalogue is left alone.
+    QCOMPARE(estimate("programok"), -1.0);
 }
 
 int main(int argc, char **argv)

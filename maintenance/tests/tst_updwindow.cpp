@@ -1,19 +1,21 @@
 #include "Archive.h"
 #include "Database.h"
-#include "DbSettings.h"
 #include "DatabaseTransfer.h"
 #include "DbConnectionFields.h"
+#include "DbSettings.h"
 #include "FlottixResources.h"
 #include "Folders.h"
 #include "Globals.h"
 #include "Ini.h"
 #include "Messages.h"
 #include "ParadoxFixture.h"
+#include "PasswordHash.h"
 #include "Schema.h"
+#include "TestBed.h"
 #include "Upd_Attoltes.h"
 #include "Upd_AttoltesEredmeny.h"
+#include "Upd_Belepes.h"
 #include "Upd_Main.h"
-#include "TestBed.h"
 
 #include <QCryptographicHash>
 #include <QFile>
@@ -76,6 +78,8 @@ private slots:
     void serverFieldProblem();
     void jobsOnServer_data();
     void jobsOnServer();
+    void administratorLogin_data();
+    void administratorLogin();
 
 private:
     void record(Tfrm_UpdMain &window);
@@ -604,6 +608,112 @@ void TestUpdWindow::jobsOnServer()
     checkDone(window, "Verzióváltás kész\r\nMentés a változtatások előtt: " + archive, 33);
     QVERIFY(QFileInfo(archive).size() > 0);
     QVERIFY(Database::FieldNames(m_bed->db(), "dolgozo").contains("lakcim"));
+}
+
+void TestUpdWindow::administratorLogin_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("user");
+    QTest::addColumn<QString>("password");
+    QTest::addColumn<QString>("refusal");
+    const QString notAdmin =
+        "Ezt a műveletet csak rendszergazda végezheti el: a(z) „szabó.kata” felhasználó nem "
+        "rendszergazda.";
+    const QString invalid = "Érvénytelen felhasználó, vagy jelszó";
+    QTest::newRow("upgrade by an administrator") << "btnVerziovaltas"
+                                                 << "kovács.jános"
+                                                 << "Titok-ő1"
+                                                 << "";
+    QTest::newRow("upgrade by a user") << "btnVerziovaltas"
+                                       << "szabó.kata"
+                                       << "alma" << notAdmin;
+    QTest::newRow("upgrade, wrong password") << "btnVerziovaltas"
+                                             << "kovács.jános"
+                                             << "titok-ő1" << invalid;
+    QTest::newRow("upgrade, login cancelled") << "btnVerziovaltas"
+                                              << ""
+                                              << ""
+                                              << "";
+    QTest::newRow("import by an administrator") << "btnParadoxImport"
+                                                << "kovács.jános"
+                                                << "Titok-ő1"
+                                                << "";
+    QTest::newRow("import by a user") << "btnParadoxImport"
+                                      << "szabó.kata"
+                                      << "alma" << notAdmin;
+    QTest::newRow("transfer by a user") << "btnAttoltesPostgres"
+                                        << "szabó.kata"
+                                        << "alma" << notAdmin;
+}
+
+// The database asks for a login: the jobs that replace or move every table run only
+// after an administrator logged in; the index rebuild stays open to everyone.
+void TestUpdWindow::administratorLogin()
+{
+    QFETCH(QString, button);
+    QFETCH(QString, user);
+    QFETCH(QString, password);
+    QFETCH(QString, refusal);
+    {
+        QSqlDatabase db = Database::Open(m_data, "upd-users");
+        Database::Exec(db, "UPDATE beallit SET vanbelep = 'I'");
+        Database::Exec(
+            db,
+            "INSERT INTO felhasznalo (felhasznalo, felhasznalo_nev, jelszo, rendszergazda, torzsszerkeszt) "
+            "VALUES ('kovács.jános', 'Kovács János', :admin, 'I', 'I'), "
+            "('szabó.kata', 'Szabó Kata', :user, 'N', 'I')",
+            {{"admin", HashPassword("Titok-ő1")}, {"user", HashPassword("alma")}});
+    }
+    Database::Close("upd-users");
+    const QString old = m_bed->filePath("regi");
+    QVERIFY(QDir().mkpath(old));
+    QVERIFY(fixture::WriteTable(old + "/jarmu.DB", {{"jarmu", pxfAutoInc, 4}, {"rendszam", pxfAlpha, 10}},
+                                {{1, "ABC-123"}}));
+
+    Tfrm_UpdMain window;
+    record(window);
+    m_answer = true;
+    window.setFolderPicker([&](QWidget *, const QString &, const QString &) { return old; });
+    window.setTransferAsker([](Tfrm_UpdAttoltes &) { return true; });
+    int asked = 0;
+    window.setLoginAsker([&](Tfrm_UpdBelepes &dialog) {
+        ++asked;
+        if (user.isEmpty())
+            return false;
+        Child<QLineEdit>(&dialog, "edFelhasznalo")->setText(user);
+        Child<QLineEdit>(&dialog, "edJelszo")->setText(password);
+        dialog.accept();
+        return dialog.result() == QDialog::Accepted;
+    });
+
+    Child<QPushButton>(&window, "btnKarbantartas")->click();
+    QCOMPARE(asked, 0);
+    QCOMPARE(m_shown.last().record.text, QString("Indexek újraépítése kész."));
+    m_shown.clear();
+
+    Child<QPushButton>(&window, qPrintable(button))->click();
+    QCOMPARE(asked, 1);
+    QStringList texts;
+    for (const Shown &shown : m_shown)
+        texts.append(shown.record.text);
+    const bool ran = refusal.isEmpty() && !user.isEmpty();
+    if (!refusal.isEmpty())
+        QVERIFY2(texts.contains(refusal), qPrintable(texts.join('|')));
+    if (button == "btnVerziovaltas")
+        QCOMPARE(texts.contains("Verzióváltás kész"), ran);
+    if (button == "btnParadoxImport") {
+        QCOMPARE(texts.filter("Importálás kész.").size(), ran ? 1 : 0);
+        QSqlDatabase db = Database::Open(m_data, "upd-check");
+        {
+            QSqlQuery query = Database::Query(db, "SELECT COUNT(*) FROM jarmu");
+            QVERIFY(query.next());
+            QCOMPARE(query.value(0).toInt(), ran ? 1 : 0);
+        }
+        db = QSqlDatabase();
+        Database::Close("upd-check");
+    }
+    if (!ran)
+        QCOMPARE(texts.size(), (refusal.isEmpty() ? 0 : 1) + (button == "btnAttoltesPostgres" ? 1 : 0));
 }
 
 QTEST_MAIN(TestUpdWindow)

@@ -1,0 +1,20 @@
+#include "UserLogin.h"
+
+#include "Database.h"
+#include "PasswordHash.h"
+
+#include <QSqlQuery>
+
+std::optional<UserRights> VerifyCredentials(QSqlDatabase db, const QString &user, const QString &password)
+{
+    // The key column compares with SQLite's BINARY collation: the exact letters.
+    QSqlQuery query = Database::Query(
+        db,
+        QStringLiteral("SELECT jelszo, rendszergazda, torzsszerkeszt FROM felhasznalo "
+                       "WHERE felhasznalo = :user;"),
+        {{QStringLiteral("user"), user}});
+    if (!query.next() || !PasswordMatches(query.value(0).toString(), password))
+        return std::nullopt;
+    const auto yes = [](const QVariant &flag) { return flag.toString() == QLatin1String("I"); };
+    return UserRights{yes(query.value(1)), yes(query.value(2))};
+}
