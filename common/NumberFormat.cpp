@@ -33,6 +33,30 @@ QString LayIntegerPart(const QString &digits, const QString &mask)
     return result;
 }
 
+// From here up a double holds no more integer digits than its 15 significant ones.
+constexpr double WrittenOutFrom = 1e15;
+
+// The digits of a large magnitude (at least WrittenOutFrom) written out: its 15
+// significant digits and zeros, or, where those would round beyond the largest
+// double (1.7976931348623157e308 to 1.79769313486232e308), the shortest digits that
+// read back as it. Never the noise of the binary value's exact expansion.
+QString WrittenOut(double magnitude)
+{
+    QString text = QString::number(magnitude, 'g', 15);
+    bool ok = false;
+    if (!std::isfinite(QLocale::c().toDouble(text, &ok)) || !ok)
+        text = QString::number(magnitude, 'g', QLocale::FloatingPointShortest);
+    const int e = int(text.indexOf(u'e'));
+    if (e < 0)
+        return text;
+    QString digits = text.left(e);
+    const int exponent = text.mid(e + 1).toInt();
+    const int point = int(digits.indexOf(u'.'));
+    const int fractionDigits = point < 0 ? 0 : int(digits.size()) - point - 1;
+    digits.remove(u'.');
+    return digits + QString(qMax(0, exponent - fractionDigits), u'0');
+}
+
 }  // namespace
 
 QString FormatMasked(const QVariant &value, const QString &mask)
@@ -52,7 +76,10 @@ QString FormatMasked(const QVariant &value, const QString &mask)
             decimals += IsDigitPlace(c) ? 1 : 0;
     }
 
-    const QString plain = QString::number(std::fabs(number), 'f', decimals);
+    const QString plain = std::fabs(number) >= WrittenOutFrom
+                              ? WrittenOut(std::fabs(number))
+                                    + (decimals > 0 ? u'.' + QString(decimals, u'0') : QString())
+                              : QString::number(std::fabs(number), 'f', decimals);
     const int plainPoint = plain.indexOf(u'.');
     const QString integerDigits = plainPoint < 0 ? plain : plain.left(plainPoint);
     const QString fraction = plainPoint < 0 ? QString() : plain.mid(plainPoint + 1);
@@ -82,6 +109,8 @@ QString FormatPlainNumber(const QVariant &value, bool integer)
     const double number = value.toDouble(&ok);
     if (!ok || !std::isfinite(number))
         return QString();
+    if (std::fabs(number) >= WrittenOutFrom)
+        return (number < 0 ? QStringLiteral("-") : QString()) + WrittenOut(std::fabs(number));
     if (integer)
         return QString::number(std::llround(number));
     // 15 significant digits: what a double holds of a decimal number, without the

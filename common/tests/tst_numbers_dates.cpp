@@ -4,6 +4,8 @@
 
 #include <QtTest>
 
+#include <cfloat>
+
 // The one way numbers and dates are typed and shown.
 class TestNumbersDates : public QObject
 {
@@ -119,6 +121,18 @@ void TestNumbersDates::editText_data()
     QTest::newRow("plain large float") << QVariant(1.5e20) << QString() << false << "150000000000000000000";
     QTest::newRow("plain float to 15 digits") << QVariant(8.80011476873942417e223) << QString() << false
                                               << "880011476873942" + QString(209, u'0');
+    // The largest double: its shortest digits written out (the 15-digit form would be
+    // beyond it), never the noise of its exact binary expansion.
+    const QString largest = "17976931348623157" + QString(292, u'0');
+    QTest::newRow("largest float") << QVariant(DBL_MAX) << DecimalMask << false
+                                   << largest.left(303) + " " + largest.mid(303, 3) + " " + largest.mid(306)
+                                          + ",00";
+    QTest::newRow("largest negative float")
+        << QVariant(-DBL_MAX) << DecimalMask << false
+        << "-" + largest.left(303) + " " + largest.mid(303, 3) + " " + largest.mid(306) + ",00";
+    QTest::newRow("plain largest float") << QVariant(DBL_MAX) << QString() << false << largest;
+    QTest::newRow("large float beyond 15 digits")
+        << QVariant(1234567890123456789.0) << DecimalMask << false << "1234567890123 460 000,00";
     QTest::newRow("null") << QVariant() << DecimalMask << false << "";
 }
 
