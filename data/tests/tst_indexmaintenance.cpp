@@ -1,4 +1,5 @@
 #include "JobRecorder.h"
+#include "LockProbe.h"
 
 #include "Database.h"
 #include "IndexMaintenance.h"
@@ -59,42 +60,6 @@ bool TableLockedElsewhere(QSqlDatabase db, const QString &table)
                                           "WHERE c.relname = :t AND l.granted AND l.pid <> pg_backend_pid()",
                                       {{"t", table}});
     return query.next() && query.value(0).toInt() > 0;
-}
-
-// Whether another connection holds the write lock of the folder's database.
-bool WriteLocked(const QString &folder)
-{
-    bool locked = false;
-    {
-        QSqlDatabase probe = Database::Open(folder, "maintenance-probe");
-        Database::Exec(probe, "PRAGMA busy_timeout=0");
-        try {
-            Transaction transaction(probe, Transaction::Lock::Immediate);
-        } catch (const DbError &e) {
-            locked = e.kind() == DbError::Kind::Busy;
-        }
-    }
-    Database::Close("maintenance-probe");
-    return locked;
-}
-
-// Whether another connection reads the folder's database in an open transaction:
-// nobody may then write it.
-bool ReadLocked(const QString &folder)
-{
-    bool locked = false;
-    {
-        QSqlDatabase probe = Database::Open(folder, "maintenance-probe");
-        Database::Exec(probe, "PRAGMA busy_timeout=0");
-        try {
-            Database::Exec(probe, "BEGIN EXCLUSIVE");
-            Database::Exec(probe, "ROLLBACK");
-        } catch (const DbError &e) {
-            locked = e.kind() == DbError::Kind::Busy;
-        }
-    }
-    Database::Close("maintenance-probe");
-    return locked;
 }
 
 // Runs the sqlite3 command line on the folder's database; its output, or "exit N: "

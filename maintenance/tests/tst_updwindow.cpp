@@ -2,11 +2,13 @@
 #include "Database.h"
 #include "DatabaseTransfer.h"
 #include "DbConnectionFields.h"
+#include "DbError.h"
 #include "DbSettings.h"
 #include "FlottixResources.h"
 #include "Folders.h"
 #include "Globals.h"
 #include "Ini.h"
+#include "LockProbe.h"
 #include "Messages.h"
 #include "ParadoxFixture.h"
 #include "PasswordHash.h"
@@ -17,18 +19,19 @@
 #include "Upd_Belepes.h"
 #include "Upd_Main.h"
 
+#include <QComboBox>
 #include <QCryptographicHash>
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QProcess>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QComboBox>
 #include <QSqlQuery>
 #include <QTableWidget>
 #include <QTemporaryDir>
-#include <QDir>
 #include <QtTest>
 
 namespace {
@@ -80,6 +83,8 @@ private slots:
     void jobsOnServer();
     void administratorLogin_data();
     void administratorLogin();
+    void busyDatabase_data();
+    void busyDatabase();
 
 private:
     void record(Tfrm_UpdMain &window);
@@ -714,6 +719,56 @@ void TestUpdWindow::administratorLogin()
     }
     if (!ran)
         QCOMPARE(texts.size(), (refusal.isEmpty() ? 0 : 1) + (button == "btnAttoltesPostgres" ? 1 : 0));
+}
+
+void TestUpdWindow::busyDatabase_data()
+{
+    QTest::addColumn<bool>("writing");
+    QTest::newRow("another program reading") << false;
+    QTest::newRow("another program writing") << true;
+}
+
+// The sqlite3 shell holds the database in an open transaction: the upgrade and the
+// maintenance each say so once, without "kész", and change nothing.
+void TestUpdWindow::busyDatabase()
+{
+    QFETCH(bool, writing);
+    {
+        QSqlDatabase db = Database::Open(m_data, "upd-old");
+        Database::Exec(db, "DROP TABLE huk");
+    }
+    Database::Close("upd-old");
+    const QString file = Database::FilePath(m_data);
+    QFile before(file);
+    QVERIFY(before.open(QIODevice::ReadOnly));
+    const QByteArray hash = QCryptographicHash::hash(before.readAll(), QCryptographicHash::Sha256);
+    before.close();
+
+    QProcess other;
+    other.start("sqlite3", {file});
+    QVERIFY(other.waitForStarted());
+    other.write(writing ? "BEGIN IMMEDIATE;\nUPDATE jarmu SET tipus = tipus;\n"
+                        : "BEGIN;\nSELECT COUNT(*) FROM jarmu;\n");
+    QTRY_VERIFY(writing ? WriteLocked(m_data) : ReadLocked(m_data));
+
+    Tfrm_UpdMain window;
+    record(window);
+    Child<QPushButton>(&window, "btnVerziovaltas")->click();
+    Child<QPushButton>(&window, "btnKarbantartas")->click();
+    QCOMPARE(m_shown.size(), 2);
+    QCOMPARE(m_shown.at(0).record.text, DbError::busyMessage());
+    QCOMPARE(m_shown.at(1).record.text, "A következő file nem törölhető, valószínüleg használatban van:\r\n"
+                                            + QDir::toNativeSeparators(file));
+    for (const Shown &shown : m_shown)
+        QCOMPARE(shown.record.caption, QString("Hiba"));
+
+    other.write("ROLLBACK;\n.quit\n");
+    other.closeWriteChannel();
+    QVERIFY(other.waitForFinished());
+    QFile after(file);
+    QVERIFY(after.open(QIODevice::ReadOnly));
+    QCOMPARE(QCryptographicHash::hash(after.readAll(), QCryptographicHash::Sha256), hash);
+    QVERIFY(!QFileInfo::exists(m_data + "/Archiv") || QDir(m_data + "/Archiv").isEmpty());
 }
 
 QTEST_MAIN(TestUpdWindow)
