@@ -1,5 +1,5 @@
+#include "JobFaults.h"
 #include "JobRecorder.h"
-#include "LockProbe.h"
 
 #include "Database.h"
 #include "IndexMaintenance.h"
@@ -335,10 +335,7 @@ void TestIndexMaintenance::fileThatIsNoDatabase()
     REQUIRE_SQLITE();
     m_db = QSqlDatabase();
     Database::Close(Connection);
-    QFile file(Database::FilePath(folder()));
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(QByteArray(8192, 'x'));
-    file.close();
+    QVERIFY(MakeNoDatabase(folder()));
     const JobRecorder recorder = run();
     QCOMPARE(recorder.errors, QStringList{DamageMessage({QString()})});
     QVERIFY(recorder.errors.first().startsWith("Az adatbázis fájl sérült.\r\n"));

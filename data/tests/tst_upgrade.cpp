@@ -2,6 +2,7 @@
 
 #include "IndexMaintenance.h"
 #include "JobDatabase.h"
+#include "JobFaults.h"
 #include "Transaction.h"
 
 #include "AppError.h"
@@ -697,10 +698,7 @@ void TestUpgrade::fileThatIsNoDatabase()
     REQUIRE_SQLITE();
     m_db = QSqlDatabase();
     Database::Close(Connection);
-    QFile file(Database::FilePath(folder()));
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(QByteArray(8192, 'x'));
-    file.close();
+    QVERIFY(MakeNoDatabase(folder()));
     JobRecorder recorder;
     try {
         upgrade(recorder);

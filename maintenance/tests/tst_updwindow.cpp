@@ -8,7 +8,7 @@
 #include "Folders.h"
 #include "Globals.h"
 #include "Ini.h"
-#include "LockProbe.h"
+#include "JobFaults.h"
 #include "Messages.h"
 #include "ParadoxFixture.h"
 #include "PasswordHash.h"

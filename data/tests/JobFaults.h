@@ -1,12 +1,14 @@
 #pragma once
 
-// Probes of the lock another connection or process holds on a folder's SQLite
-// database, for the tests that make a job meet a busy database.
+// What the tests of the maintenance tool's jobs make a job meet: a lock another
+// connection or process holds on a folder's SQLite database, a file that is no
+// database.
 
 #include "Database.h"
 #include "DbError.h"
 #include "Transaction.h"
 
+#include <QFile>
 #include <QSqlDatabase>
 #include <QString>
 
@@ -44,4 +46,11 @@ inline bool ReadLocked(const QString &folder)
     }
     Database::Close("maintenance-probe");
     return locked;
+}
+
+// Overwrites the database file of folder with bytes that are no SQLite database.
+inline bool MakeNoDatabase(const QString &folder)
+{
+    QFile file(Database::FilePath(folder));
+    return file.open(QIODevice::WriteOnly) && file.write(QByteArray(8192, 'x')) == 8192;
 }
