@@ -498,20 +498,25 @@ ImportResult RunParadoxImport(const QString &folderText, const QString &sourceFo
 
     const JobDatabase job(folder);
     QSqlDatabase db = job.db();
+    QString archive;
     if (!HoldsOnlyNewInstallation(db)) {
-        const QString archive = FreeArchiveFileName(ArchiveFolder(folder), QDate::currentDate());
+        archive = FreeArchiveFileName(ArchiveFolder(folder), QDate::currentDate());
         if (!confirm(ImportQuestion::Replace,
                      QStringLiteral("Az adatbázis már tartalmaz adatokat.\r\nA régi adatok importálása "
                                     "lecseréli őket; előtte az adatbázis mentése ide kerül:\r\n")
                          + QDir::toNativeSeparators(archive) + QStringLiteral("\r\nFolytatja?")))
             return result;
+    }
+    // The write lock first: a database another program holds is reported before an
+    // archive is written, and nobody changes it between the archive and the import.
+    Transaction transaction(db, Transaction::Lock::Immediate);
+    if (!archive.isEmpty()) {
         progress.status(QStringLiteral("Adatbázis mentése: ") + QDir::toNativeSeparators(archive));
         WriteDatabaseArchive(folder, archive);
         result.archive = archive;
     }
     result.ran = true;
 
-    Transaction transaction(db, Transaction::Lock::Immediate);
     for (const TableDef &def : Schema()) {
         progress.advance(1);
         const SourceFile *source = nullptr;

@@ -1,5 +1,6 @@
 #include "AppError.h"
 #include "Database.h"
+#include "DbError.h"
 #include "Globals.h"
 #include "JobRecorder.h"
 #include "ParadoxFixture.h"
@@ -8,6 +9,7 @@
 #include "Schema.h"
 #include "TestBed.h"
 #include "TestHelpers.h"
+#include "Transaction.h"
 
 #include <QDir>
 #include <QFile>
@@ -158,6 +160,7 @@ private slots:
     void missingMasterTableNamed_data();
     void missingMasterTableNamed();
     void summaryNamesCodePages();
+    void busyDatabaseNotArchived();
 
 private:
     void writeAllTables();
@@ -729,6 +732,32 @@ void TestParadoxImport::summaryNamesCodePages()
                  "\r\njarmu: 1 sor beolvasva, 1 sor írva (a file nem nevez kódlapot, 1250-es kódlappal "
                  "olvasva)"),
              qPrintable(summary));
+}
+
+// Another program writes the database: the import says so before it archives or
+// changes anything.
+void TestParadoxImport::busyDatabaseNotArchived()
+{
+    m_bed->insert("jarmu", {{"rendszam", "MEG-001"}});
+    QVERIFY(fixture::WriteTable(m_old->filePath("jarmu.DB"),
+                                {{"jarmu", pxfAutoInc, 4}, {"rendszam", pxfAlpha, 10}}, {{5, "REG-555"}}));
+    {
+        QSqlDatabase other = Database::Open(G().DatabaseFolder, "import-holder");
+        Transaction holder(other, Transaction::Lock::Immediate);
+        Database::Exec(other, "UPDATE jarmu SET tipus = 'Astra'");
+        JobRecorder recorder;
+        try {
+            import(recorder);
+            QFAIL("no error");
+        } catch (const DbError &e) {
+            QCOMPARE(int(e.kind()), int(DbError::Kind::Busy));
+        }
+        QCOMPARE(m_questions.size(), 1);
+        QVERIFY(!QFileInfo::exists(G().DatabaseFolder + "/Archiv")
+                || QDir(G().DatabaseFolder + "/Archiv").isEmpty());
+    }
+    Database::Close("import-holder");
+    QCOMPARE(Scalar("SELECT rendszam FROM jarmu").toString(), QString("MEG-001"));
 }
 
 QTEST_GUILESS_MAIN(TestParadoxImport)
