@@ -723,11 +723,20 @@ void TestParadoxImport::summaryNamesCodePages()
                                 {{1, "ÁBC-123"}}));
     // Code page 0 (as Paradox 3.x wrote it): read as Windows-1250.
     QVERIFY(PatchHeader(vehicles, 0x6A, 0, 2));
+    // A code page the program does not convert, with ASCII texts only.
+    const QString items = m_old->filePath("kotelezo.DB");
+    QVERIFY(fixture::WriteTable(items, fixture::FieldsOf(*FindTable("kotelezo")),
+                                {{1, "Muszaki vizsga", 24}, {2, "Kotelezo biztositas", 12}}));
+    QVERIFY(PatchHeader(items, 0x6A, 936, 2));
     JobRecorder recorder;
     const ImportResult result = import(recorder);
     QCOMPARE(Scalar("SELECT rendszam FROM jarmu").toString(), QString("ÁBC-123"));
     const QString summary = ImportSummary(result);
     QVERIFY2(summary.contains("\r\nmarka: 1 sor beolvasva, 1 sor írva (kódlap: 1250)"), qPrintable(summary));
+    QVERIFY2(summary.contains("\r\nkotelezo: 2 sor beolvasva, 2 sor írva (kódlap: 936)"),
+             qPrintable(summary));
+    QCOMPARE(Scalar("SELECT kotelezo_nev FROM kotelezo WHERE kotelezo = 2").toString(),
+             QString("Kotelezo biztositas"));
     QVERIFY2(summary.contains(
                  "\r\njarmu: 1 sor beolvasva, 1 sor írva (a file nem nevez kódlapot, 1250-es kódlappal "
                  "olvasva)"),
