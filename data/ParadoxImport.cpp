@@ -200,6 +200,8 @@ public:
     // The message of a blank or repeated key, naming the field; empty for a new key.
     QString add(const QVariantList &values)
     {
+        if (m_positions.isEmpty())
+            return QString();
         for (int i = 0; i < m_positions.size(); ++i) {
             const QVariant &value = values.at(m_positions.at(i));
             if (value.isNull() || value.toString().isEmpty())

@@ -167,6 +167,17 @@ struct UpgradeStep
 const QString TablesStatus = QStringLiteral("Táblák létrehozása");
 const QString FieldsStatus = QStringLiteral("Mezők ellenőrzése, létrehozása");
 
+// A field that older tables lack, added and given its upgrade value.
+UpgradeStep FieldStep(const TableDef &def, const QString &fieldName)
+{
+    const FieldDef &field = *def.field(fieldName);
+    return {FieldsStatus, def.name + QLatin1Char('.') + field.name + QStringLiteral(" mező"),
+            [&def, &field](QSqlDatabase db) {
+                return !Database::FieldNames(db, def.name).contains(field.name, Qt::CaseInsensitive);
+            },
+            [&def, &field](QSqlDatabase db, UpgradeResult &) { AddField(db, def, field); }, true};
+}
+
 // Every step, in the order they run. A new step of a later version is added here.
 const QList<UpgradeStep> &Steps()
 {
@@ -181,28 +192,11 @@ const QList<UpgradeStep> &Steps()
                          [&def](QSqlDatabase db, UpgradeResult &) { AddTable(db, def); },
                          def.name != QLatin1String("jarmutip")});
         }
-        for (const auto &[table, fieldName] : NewFields) {
-            const TableDef &def = Def(table);
-            const FieldDef &field = *def.field(fieldName);
-            list.append(
-                {FieldsStatus, def.name + QLatin1Char('.') + field.name + QStringLiteral(" mező"),
-                 [&def, &field](QSqlDatabase db) {
-                     return !Database::FieldNames(db, def.name).contains(field.name, Qt::CaseInsensitive);
-                 },
-                 [&def, &field](QSqlDatabase db, UpgradeResult &) { AddField(db, def, field); }, true});
-        }
+        for (const auto &[table, field] : NewFields)
+            list.append(FieldStep(Def(table), field));
         list.append({FieldsStatus, QStringLiteral("fogyaszt.liter mező átalakítása"), IntegerLitres,
                      [](QSqlDatabase db, UpgradeResult &) { ConvertLitres(db); }, false, 6});
-        const TableDef &refuelling = Def(Refuelling);
-        const FieldDef &invoice = *refuelling.field(InvoiceNumber);
-        list.append(
-            {FieldsStatus, refuelling.name + QLatin1Char('.') + invoice.name + QStringLiteral(" mező"),
-             [&refuelling, &invoice](QSqlDatabase db) {
-                 return !Database::FieldNames(db, refuelling.name)
-                             .contains(invoice.name, Qt::CaseInsensitive);
-             },
-             [&refuelling, &invoice](QSqlDatabase db, UpgradeResult &) { AddField(db, refuelling, invoice); },
-             true});
+        list.append(FieldStep(Def(Refuelling), InvoiceNumber));
         list.append(
             {QStringLiteral("Jelszavak titkosítása"), QStringLiteral("jelszavak titkosítása"),
              [](QSqlDatabase db) { return !ClearPasswords(db).isEmpty(); },
