@@ -289,8 +289,11 @@ void Tfrm_UpdMain::runParadoxImport()
         return;
     try {
         const ImportResult result = RunParadoxImport(
-            location.folder, source, *this, [this](ImportQuestion, const QString &text) {
-                return AskYesNo(text, QStringLiteral("Megerősítés"), QMessageBox::Question, this);
+            location.folder, source, *this, [this](ImportQuestion question, const QString &text) {
+                // Leaving tables out, or without their old rows, is a warning.
+                return AskYesNo(
+                    text, QStringLiteral("Megerősítés"),
+                    question == ImportQuestion::Replace ? QMessageBox::Question : QMessageBox::Warning, this);
             });
         if (result.ran)
             ShowInfo(ImportSummary(result), this);

@@ -309,9 +309,12 @@ void TestUpdWindow::paradoxImport()
     } else {
         // The folder has no brand or refuelling table: asked first (and answered yes).
         QCOMPARE(m_shown.size(), picked == "old" ? 2 : 1);
-        if (picked == "old")
+        if (picked == "old") {
             QVERIFY2(m_shown.first().record.text.startsWith("A régi adatbázis mappájából hiányzik: "),
                      qPrintable(m_shown.first().record.text));
+            QVERIFY(m_shown.first().record.question);
+            QCOMPARE(m_shown.first().record.icon, QMessageBox::Warning);
+        }
         QVERIFY2(m_shown.last().record.text.startsWith(shown), qPrintable(m_shown.last().record.text));
         QCOMPARE(m_shown.last().record.caption, QString(picked == "old" ? "Üzenet" : "Hiba"));
     }
