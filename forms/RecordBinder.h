@@ -6,10 +6,12 @@
 #include <QStringList>
 
 class DbTable;
+class FormPlace;
 class LookupCombo;
 class NumericEdit;
 class QCheckBox;
 class QComboBox;
+class QDateEdit;
 class QLineEdit;
 class QPlainTextEdit;
 class QWidget;
@@ -43,24 +45,46 @@ public:
     // The schema's description of a field of the table; throws DbError when unknown.
     const FieldDef &field(const QString &name) const;
 
-    // The control of a field, made from its description (see above); caption names
-    // the field in the messages of a number box and of a save that another
-    // workstation prevented.
+    // The adders make the control of a field, bind it and put it with its label at
+    // place (see FormPlace): the caption is the label and names the field in the
+    // messages of a number or date that is none and of a save that another
+    // workstation prevented. Each adder makes the control its name says and throws
+    // DbError for a field whose description calls for another one, so a changed
+    // schema shows when the form is made.
+    //
+    // The control the field's description calls for (see above), for forms built
+    // from a list of fields.
     QWidget *add(const QString &objectName, const QString &field, const QString &caption,
-                 QWidget *parent);
+                 const FormPlace &place);
+    // A text field (not a lookup), limited to the field's size.
+    QLineEdit *addText(const QString &objectName, const QString &field, const QString &caption,
+                       const FormPlace &place);
+    // A text field typed through an edit mask ("99999999-9-99;0;_", see
+    // ToQtInputMask); it stores what the mask delivers (MaskedText).
+    QLineEdit *addMasked(const QString &objectName, const QString &field, const QString &caption,
+                         const QString &editMask, const FormPlace &place);
+    // A number field (not a lookup) in the number box.
+    NumericEdit *addNumber(const QString &objectName, const QString &field, const QString &caption,
+                           const FormPlace &place);
+    // A lookup field in the drop-down of its master table.
+    LookupCombo *addLookup(const QString &objectName, const QString &field, const QString &caption,
+                           const FormPlace &place);
+    // A date field in a date picker.
+    QDateEdit *addDate(const QString &objectName, const QString &field, const QString &caption,
+                       const FormPlace &place);
     // A date field typed as text ("2018. 05. 14.", "20180514", ...), shown as
-    // "2018.05.14"; caption names it in the message of a date that is none.
+    // "2018.05.14".
     QLineEdit *addDateText(const QString &objectName, const QString &field, const QString &caption,
-                           QWidget *parent);
+                           const FormPlace &place);
     // A text field typed in an editable drop-down that offers items.
-    QComboBox *addChoice(const QString &objectName, const QString &field, const QStringList &items,
-                         QWidget *parent, const QString &caption = QString());
+    QComboBox *addChoice(const QString &objectName, const QString &field, const QString &caption,
+                         const QStringList &items, const FormPlace &place);
     // A text field in a multi-line box (a memo field gets one from add()).
-    QPlainTextEdit *addMemo(const QString &objectName, const QString &field, QWidget *parent,
-                            const QString &caption = QString());
-    // A yes/no field ("I" / "N").
+    QPlainTextEdit *addMemo(const QString &objectName, const QString &field, const QString &caption,
+                            const FormPlace &place);
+    // A yes/no field ("I" / "N"); text is the box's own caption, so it gets no label.
     QCheckBox *addCheck(const QString &objectName, const QString &field, const QString &text,
-                        QWidget *parent);
+                        const FormPlace &place);
 
     QWidget *control(const QString &field) const;
     // The controls in the order they were added.
@@ -78,11 +102,21 @@ private:
     {
         QString field;
         QWidget *control = nullptr;
+        QString editMask;  // of a masked text box
     };
 
-    void bind(QWidget *control, const QString &objectName, const QString &field);
-    // Names the field in the table's messages (nothing for an empty caption).
-    void nameField(const QString &field, const QString &caption);
+    // The widget a new control is made in: the place's, else the binder's parent.
+    QWidget *parentFor(const FormPlace &place) const;
+    // What an adder makes a control for: a text field (Char), a text or memo field,
+    // a number, a lookup field, a date.
+    enum class Kind { Char, Text, Number, Lookup, Date };
+    // The field's description; throws DbError naming the field when it is not of kind.
+    const FieldDef &fieldOf(const QString &field, Kind kind) const;
+    // Names control and the field (in the table's messages, nothing for an empty
+    // caption), binds them and puts control at place with its label (a check box
+    // carries its caption itself).
+    void bind(QWidget *control, const QString &objectName, const QString &field, const QString &caption,
+              const FormPlace &place, const QString &editMask = QString());
     void show(const Binding &binding);
     // The control's value in the field's type; invalid when it holds none (a
     // number that does not convert, no item chosen). Strict: such a number or date

@@ -167,7 +167,9 @@ void TestDialogs::settingsInvalidIntervalReachesHandler()
     dialog.findChild<QLineEdit *>("edArchivnap")->setText("-");
     dialog.accept();
     QCOMPARE(dialog.result(), int(QDialog::Rejected));  // still open, not accepted
-    QCOMPARE(m_bed->messages.texts(), QStringList{"Érvénytelen érték, ESC, majd add meg az újat."});
+    // Refused as every number box refuses a number that is none, naming the field.
+    QCOMPARE(m_bed->messages.texts(),
+             QStringList{"Mentés gyakorisága (nap): érvénytelen szám, például 12 500"});
     QCOMPARE(row("SELECT archivnap FROM beallit;"), QVariantList{5});
 }
 
