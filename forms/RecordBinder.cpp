@@ -123,6 +123,10 @@ const FieldDef &RecordBinder::fieldOf(const QString &name, Kind kind) const
         if (!IsNumberType(def.type) || lookup)
             refuse("Nem szám mező: ");
         break;
+    case Kind::YesNo:
+        if (def.type != FieldType::Char || def.size != 1 || lookup)
+            refuse("Nem igen/nem mező: ");
+        break;
     case Kind::Lookup:
         if (!lookup)
             refuse("Nem törzsadatra mutató mező: ");
@@ -249,7 +253,7 @@ QPlainTextEdit *RecordBinder::addMemo(const QString &objectName, const QString &
 QCheckBox *RecordBinder::addCheck(const QString &objectName, const QString &fieldName, const QString &text,
                                   const FormPlace &place)
 {
-    fieldOf(fieldName, Kind::Char);
+    fieldOf(fieldName, Kind::YesNo);
     auto *check = new QCheckBox(text, parentFor(place));
     bind(check, objectName, fieldName, text, place);
     return check;

@@ -82,7 +82,8 @@ public:
     // A text field in a multi-line box (a memo field gets one from add()).
     QPlainTextEdit *addMemo(const QString &objectName, const QString &field, const QString &caption,
                             const FormPlace &place);
-    // A yes/no field ("I" / "N"); text is the box's own caption, so it gets no label.
+    // A yes/no field ("I" / "N", one character); text is the box's own caption, so it
+    // gets no label.
     QCheckBox *addCheck(const QString &objectName, const QString &field, const QString &text,
                         const FormPlace &place);
 
@@ -108,8 +109,8 @@ private:
     // The widget a new control is made in: the place's, else the binder's parent.
     QWidget *parentFor(const FormPlace &place) const;
     // What an adder makes a control for: a text field (Char), a text or memo field,
-    // a number, a lookup field, a date.
-    enum class Kind { Char, Text, Number, Lookup, Date };
+    // a yes/no field (one character), a number, a lookup field, a date.
+    enum class Kind { Char, Text, YesNo, Number, Lookup, Date };
     // The field's description; throws DbError naming the field when it is not of kind.
     const FieldDef &fieldOf(const QString &field, Kind kind) const;
     // Names control and the field (in the table's messages, nothing for an empty
