@@ -59,11 +59,12 @@ Tfrm_Beallit::Tfrm_Beallit(QSqlDatabase db, QWidget *parent)
 
     m_teljesKep = new QCheckBox(QStringLiteral("Megnyitáskor teljes képernyő"), page);
     m_teljesKep->setObjectName(QStringLiteral("cbTeljesKep"));
-    m_figyelmeztet = new QCheckBox(QStringLiteral("Automatikus figyelmeztetés lejáró kötelező tételekre"), page);
-    m_figyelmeztet->setObjectName(QStringLiteral("cbFigyelmeztet"));
     pageLayout->addWidget(m_teljesKep);
     m_jelszo = m_binder->addCheck(QStringLiteral("cbVanbelep"), QStringLiteral("vanbelep"),
                                   QStringLiteral("Belépésnél jelszót kér"), pageLayout);
+    m_figyelmeztet = new QCheckBox(QStringLiteral("Automatikus figyelmeztetés lejáró kötelező tételekre"),
+                                   page);
+    m_figyelmeztet->setObjectName(QStringLiteral("cbFigyelmeztet"));
     pageLayout->addWidget(m_figyelmeztet);
 
     m_connection = new DbConnectionFields(page);

@@ -33,6 +33,7 @@ private slots:
     void settingsOkOnEmptyTableCreatesTheRow();
     void settingsFolderPickers();
     void settingsInvalidIntervalReachesHandler();
+    void settingsTabOrderFollowsTheRows();
 
     void ownerFieldsAndSizes();
     void ownerTaxNumberStoredAsDigits();
@@ -171,6 +172,20 @@ void TestDialogs::settingsInvalidIntervalReachesHandler()
     QCOMPARE(m_bed->messages.texts(),
              QStringList{"Mentés gyakorisága (nap): érvénytelen szám, például 12 500"});
     QCOMPARE(row("SELECT archivnap FROM beallit;"), QVariantList{5});
+}
+
+void TestDialogs::settingsTabOrderFollowsTheRows()
+{
+    Tfrm_Beallit dialog(m_db);
+    QWidget *w = dialog.findChild<QCheckBox *>("cbTeljesKep");
+    QStringList order;
+    for (int i = 0; i < 3; ++i) {
+        order << w->objectName();
+        w = w->nextInFocusChain();
+        while (!(w->focusPolicy() & Qt::TabFocus))
+            w = w->nextInFocusChain();
+    }
+    QCOMPARE(order, (QStringList{"cbTeljesKep", "cbVanbelep", "cbFigyelmeztet"}));
 }
 
 void TestDialogs::ownerFieldsAndSizes()
