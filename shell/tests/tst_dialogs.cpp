@@ -65,6 +65,24 @@ void TestDialogs::cleanup()
     m_bed.reset();
 }
 
+namespace {
+
+// The names of count widgets that Tab visits from first on.
+QStringList TabChain(QWidget *first, int count)
+{
+    QStringList order;
+    QWidget *w = first;
+    for (int i = 0; i < count; ++i) {
+        order << w->objectName();
+        w = w->nextInFocusChain();
+        while (!(w->focusPolicy() & Qt::TabFocus))
+            w = w->nextInFocusChain();
+    }
+    return order;
+}
+
+}  // namespace
+
 QVariantList TestDialogs::row(const QString &sql)
 {
     QSqlQuery query = Database::Query(m_db, sql);
@@ -177,15 +195,8 @@ void TestDialogs::settingsInvalidIntervalReachesHandler()
 void TestDialogs::settingsTabOrderFollowsTheRows()
 {
     Tfrm_Beallit dialog(m_db);
-    QWidget *w = dialog.findChild<QCheckBox *>("cbTeljesKep");
-    QStringList order;
-    for (int i = 0; i < 3; ++i) {
-        order << w->objectName();
-        w = w->nextInFocusChain();
-        while (!(w->focusPolicy() & Qt::TabFocus))
-            w = w->nextInFocusChain();
-    }
-    QCOMPARE(order, (QStringList{"cbTeljesKep", "cbVanbelep", "cbFigyelmeztet"}));
+    QCOMPARE(TabChain(dialog.findChild<QCheckBox *>("cbTeljesKep"), 3),
+             (QStringList{"cbTeljesKep", "cbVanbelep", "cbFigyelmeztet"}));
 }
 
 void TestDialogs::ownerFieldsAndSizes()
@@ -201,16 +212,9 @@ void TestDialogs::ownerFieldsAndSizes()
         QCOMPARE(edit->maxLength(), size);
     }
     // Tab order follows the table: name first, tax number last, then the buttons.
-    QWidget *w = dialog.findChild<QLineEdit *>("edtulajdonos");
-    QStringList order;
-    for (int i = 0; i < 10; ++i) {
-        order << w->objectName();
-        w = w->nextInFocusChain();
-        while (!(w->focusPolicy() & Qt::TabFocus))
-            w = w->nextInFocusChain();
-    }
-    QCOMPARE(order, (QStringList{"edtulajdonos", "edtelefon", "edmobil", "edfax", "edirsz", "edvaros", "edcim",
-                                 "edadoszam", "btnOK", "btnMegsem"}));
+    QCOMPARE(TabChain(dialog.findChild<QLineEdit *>("edtulajdonos"), 10),
+             (QStringList{"edtulajdonos", "edtelefon", "edmobil", "edfax", "edirsz", "edvaros", "edcim",
+                          "edadoszam", "btnOK", "btnMegsem"}));
 }
 
 void TestDialogs::ownerTaxNumberStoredAsDigits()
