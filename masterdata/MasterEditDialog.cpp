@@ -4,6 +4,7 @@
 #include "DialogButtons.h"
 #include "ErrorSink.h"
 #include "FormBehaviour.h"
+#include "FormPlace.h"
 #include "Messages.h"
 #include "NumericEdit.h"
 #include "RecordBinder.h"
@@ -97,16 +98,6 @@ void MasterEditDialog::addField(const EditDialogDef::Field &field, QWidget *page
     const TableDef *tableDef = FindTable(m_table->tableName());
     const FieldDef *def = tableDef ? tableDef->field(field.name) : nullptr;
 
-    FieldBox box;
-    box.name = field.name;
-    QWidget *control = m_binder->add(QStringLiteral("ed") + field.name, field.name, field.label, page);
-    box.edit = qobject_cast<QLineEdit *>(control);
-    if (!box.edit)
-        throw DbError(QStringLiteral("Nem szövegmező: ") + m_table->tableName() + QLatin1Char('.') + field.name);
-    box.numeric = qobject_cast<NumericEdit *>(box.edit);
-    box.edit->setFixedWidth(BoxWidth(def));
-    box.edit->installEventFilter(this);
-
     if (!field.section.isEmpty()) {
         auto *section = new QLabel(field.section, page);
         QFont bold = section->font();
@@ -114,13 +105,20 @@ void MasterEditDialog::addField(const EditDialogDef::Field &field, QWidget *page
         section->setFont(bold);
         m_form->addRow(section);
     }
-    auto *label = new QLabel(field.label, page);
-    label->setObjectName(QStringLiteral("lbl") + field.name);
-    label->setBuddy(box.edit);
+
+    FieldBox box;
+    box.name = field.name;
     box.row = new QHBoxLayout;
-    box.row->addWidget(box.edit);
+    QWidget *control = m_binder->add(QStringLiteral("ed") + field.name, field.name, field.label,
+                                     FormPlace(m_form).inRow(box.row));
+    box.edit = qobject_cast<QLineEdit *>(control);
+    if (!box.edit)
+        throw DbError(QStringLiteral("Nem szövegmező: ") + m_table->tableName() + QLatin1Char('.')
+                      + field.name);
+    box.numeric = qobject_cast<NumericEdit *>(box.edit);
+    box.edit->setFixedWidth(BoxWidth(def));
+    box.edit->installEventFilter(this);
     box.row->addStretch();
-    m_form->addRow(label, box.row);
     m_fields.append(box);
 }
 

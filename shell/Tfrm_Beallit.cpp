@@ -1,6 +1,5 @@
 #include "Tfrm_Beallit.h"
 
-#include "AppError.h"
 #include "Database.h"
 #include "DbConnectionFields.h"
 #include "DbSettings.h"
@@ -8,9 +7,12 @@
 #include "DialogButtons.h"
 #include "ErrorSink.h"
 #include "FormBehaviour.h"
+#include "FormPlace.h"
 #include "Globals.h"
 #include "Messages.h"
+#include "NumericEdit.h"
 #include "OpenWithPassword.h"
+#include "RecordBinder.h"
 
 #include <QCheckBox>
 #include <QFileDialog>
@@ -18,7 +20,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QRegularExpressionValidator>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -30,9 +31,9 @@ QString defaultPicker(QWidget *parent, const QString &title, const QString &curr
 }  // namespace
 
 Tfrm_Beallit::Tfrm_Beallit(QSqlDatabase db, QWidget *parent)
-    : QDialog(parent)
-    , m_table(db.isOpen() ? std::make_unique<DbTable>(QStringLiteral("beallit"), nullptr, db) : nullptr)
-    , m_pickFolder(defaultPicker)
+    : QDialog(parent), m_table(std::make_unique<DbTable>(QStringLiteral("beallit"), nullptr, db)),
+      m_databaseOpen(db.isOpen()), m_binder(new RecordBinder(m_table.get(), 0, this)),
+      m_pickFolder(defaultPicker)
 {
     setObjectName(QStringLiteral("frm_Beallit"));
     setWindowTitle(QStringLiteral("Beállítások"));
@@ -46,7 +47,7 @@ Tfrm_Beallit::Tfrm_Beallit(QSqlDatabase db, QWidget *parent)
     auto *page = new QWidget(tabs);
     auto *pageLayout = new QVBoxLayout(page);
     tabs->addTab(page, QStringLiteral("Általános"));
-    if (!m_table) {
+    if (!m_databaseOpen) {
         auto *note = new QLabel(QStringLiteral("Az adatbázis nem nyitható meg. Adja meg az adatbázis helyét, "
                                                "majd nyomja meg az OK gombot."),
                                 this);
@@ -58,12 +59,12 @@ Tfrm_Beallit::Tfrm_Beallit(QSqlDatabase db, QWidget *parent)
 
     m_teljesKep = new QCheckBox(QStringLiteral("Megnyitáskor teljes képernyő"), page);
     m_teljesKep->setObjectName(QStringLiteral("cbTeljesKep"));
-    m_jelszo = new QCheckBox(QStringLiteral("Belépésnél jelszót kér"), page);
-    m_jelszo->setObjectName(QStringLiteral("cbVanbelep"));
-    m_figyelmeztet = new QCheckBox(QStringLiteral("Automatikus figyelmeztetés lejáró kötelező tételekre"), page);
-    m_figyelmeztet->setObjectName(QStringLiteral("cbFigyelmeztet"));
     pageLayout->addWidget(m_teljesKep);
-    pageLayout->addWidget(m_jelszo);
+    m_jelszo = m_binder->addCheck(QStringLiteral("cbVanbelep"), QStringLiteral("vanbelep"),
+                                  QStringLiteral("Belépésnél jelszót kér"), pageLayout);
+    m_figyelmeztet = new QCheckBox(QStringLiteral("Automatikus figyelmeztetés lejáró kötelező tételekre"),
+                                   page);
+    m_figyelmeztet->setObjectName(QStringLiteral("cbFigyelmeztet"));
     pageLayout->addWidget(m_figyelmeztet);
 
     m_connection = new DbConnectionFields(page);
@@ -72,20 +73,9 @@ Tfrm_Beallit::Tfrm_Beallit(QSqlDatabase db, QWidget *parent)
     });
     pageLayout->addWidget(m_connection);
 
-    pageLayout->addWidget(new QLabel(QStringLiteral("Mentés gyakorisága (nap)"), page));
-    m_archivnap = new QLineEdit(page);
-    m_archivnap->setObjectName(QStringLiteral("edArchivnap"));
-    // Only what can form an integer: digits and a sign.
-    m_archivnap->setValidator(
-        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[+-]?[0-9]{0,9}")), m_archivnap));
+    m_archivnap = m_binder->addNumber(QStringLiteral("edArchivnap"), QStringLiteral("archivnap"),
+                                      QStringLiteral("Mentés gyakorisága (nap)"), pageLayout);
     m_archivnap->setMaximumWidth(100);
-    pageLayout->addWidget(m_archivnap);
-    connect(m_archivnap, &QLineEdit::editingFinished, this, [this] {
-        RunGuarded([this] {
-            if (!archivnapValid())
-                throw AppError("Invalid input value: '" + m_archivnap->text() + "' nem egész szám");
-        });
-    });
 
     m_mentesUtvonal = addFolderRow(page, QStringLiteral("Adatbázis mentési útvonala"),
                                    QStringLiteral("MentesUtvonal"), QStringLiteral("Adatbázis mentés mappa választás"));
@@ -93,14 +83,13 @@ Tfrm_Beallit::Tfrm_Beallit(QSqlDatabase db, QWidget *parent)
 
     AddOkCancelRow(this, layout, QStringLiteral(":/dialog.svg"));
 
-    if (m_table) {
+    if (m_databaseOpen) {
         // The first settings row goes into editing; an empty table gets a new row.
         m_table->open();
         if (m_table->rowCount() == 0)
             m_row = m_table->insertNew();
-        m_jelszo->setChecked(m_table->value(m_row, QStringLiteral("vanbelep")).toString() == QLatin1String("I"));
-        const QVariant napok = m_table->value(m_row, QStringLiteral("archivnap"));
-        m_archivnap->setText(napok.isNull() ? QString() : QString::number(napok.toInt()));
+        m_binder->setRow(m_row);
+        m_binder->load();
     } else {
         // They live in the database.
         m_jelszo->setEnabled(false);
@@ -114,7 +103,8 @@ Tfrm_Beallit::Tfrm_Beallit(QSqlDatabase db, QWidget *parent)
     m_connection->setLocation(g.configuredLocation());
 
     // A start that fails writes nothing to the INI file, the dialog's position neither.
-    FormBehaviour::Attach(this, m_table ? FormBehaviour::Placement::Position : FormBehaviour::Placement::None);
+    FormBehaviour::Attach(this, m_databaseOpen ? FormBehaviour::Placement::Position
+                                               : FormBehaviour::Placement::None);
 }
 
 Tfrm_Beallit::~Tfrm_Beallit() = default;
@@ -140,15 +130,6 @@ QLineEdit *Tfrm_Beallit::addFolderRow(QWidget *page, const QString &label, const
     return edit;
 }
 
-bool Tfrm_Beallit::archivnapValid() const
-{
-    const QString text = m_archivnap->text().trimmed();
-    bool ok = true;
-    if (!text.isEmpty())
-        text.toInt(&ok);
-    return ok;
-}
-
 // Opens location under a connection of its own (asking the password when the server
 // wants one) and closes it again. On failure the message tells why.
 bool Tfrm_Beallit::connectionOpens(DbLocation &location)
@@ -168,9 +149,10 @@ bool Tfrm_Beallit::connectionOpens(DbLocation &location)
 
 void Tfrm_Beallit::accept()
 {
+    // A number that is none is refused before anything is tried.
     const bool intervalValid = RunGuarded([this] {
-        if (!archivnapValid())
-            throw AppError("Invalid input value: '" + m_archivnap->text() + "' nem egész szám");
+        if (m_databaseOpen)
+            m_binder->store();
     });
     if (!intervalValid)
         return;
@@ -186,17 +168,12 @@ void Tfrm_Beallit::accept()
     const bool changed = !chosen.sameDatabase(configured);
     if (!changed)
         chosen.password = configured.password;
-    if ((changed || !m_table) && !connectionOpens(chosen))
+    if ((changed || !m_databaseOpen) && !connectionOpens(chosen))
         return;
 
     const bool posted = RunGuarded([this] {
-        if (!m_table)
-            return;
-        m_table->setValue(m_row, QStringLiteral("vanbelep"),
-                          m_jelszo->isChecked() ? QStringLiteral("I") : QStringLiteral("N"));
-        const QString napok = m_archivnap->text().trimmed();
-        m_table->setValue(m_row, QStringLiteral("archivnap"), napok.isEmpty() ? QVariant() : QVariant(napok.toInt()));
-        m_table->post();
+        if (m_databaseOpen)
+            m_table->post();
     });
     if (!posted)
         return;
@@ -204,7 +181,7 @@ void Tfrm_Beallit::accept()
     g.FullScreenStart = m_teljesKep->isChecked();
     g.BackupFolder = m_mentesUtvonal->text();
     g.StartupWarning = m_figyelmeztet->isChecked();
-    if (!m_table) {
+    if (!m_databaseOpen) {
         // Nothing is open yet: the start goes on with this database. Nothing else
         // writes it when the start goes no further.
         g.setDatabaseLocation(chosen);
@@ -226,7 +203,7 @@ void Tfrm_Beallit::accept()
 
 void Tfrm_Beallit::reject()
 {
-    if (m_table)
+    if (m_databaseOpen)
         m_table->cancel();
     QDialog::reject();
 }

@@ -7,6 +7,8 @@
 
 class DbConnectionFields;
 class DbTable;
+class NumericEdit;
+class RecordBinder;
 class QCheckBox;
 class QLineEdit;
 struct DbLocation;
@@ -37,16 +39,18 @@ public:
 
 private:
     QLineEdit *addFolderRow(QWidget *page, const QString &label, const QString &name, const QString &title);
-    bool archivnapValid() const;
     bool connectionOpens(DbLocation &location);
 
+    // The shared settings row; its table stays closed without an open database.
     std::unique_ptr<DbTable> m_table;
+    bool m_databaseOpen;
     int m_row = 0;
+    RecordBinder *m_binder = nullptr;
     FolderPicker m_pickFolder;
     QCheckBox *m_teljesKep = nullptr;
     QCheckBox *m_jelszo = nullptr;
     QCheckBox *m_figyelmeztet = nullptr;
     DbConnectionFields *m_connection = nullptr;
-    QLineEdit *m_archivnap = nullptr;
+    NumericEdit *m_archivnap = nullptr;
     QLineEdit *m_mentesUtvonal = nullptr;
 };

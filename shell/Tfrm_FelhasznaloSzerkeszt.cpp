@@ -4,8 +4,9 @@
 #include "DialogButtons.h"
 #include "ErrorSink.h"
 #include "FormBehaviour.h"
+#include "FormPlace.h"
 #include "Messages.h"
-#include "Schema.h"
+#include "RecordBinder.h"
 #include "Users.h"
 
 #include <QCheckBox>
@@ -13,22 +14,8 @@
 #include <QLineEdit>
 #include <QVBoxLayout>
 
-namespace {
-
-const QString Yes = QStringLiteral("I");
-const QString No = QStringLiteral("N");
-
-int FieldSize(const QString &field)
-{
-    const TableDef *table = FindTable(QStringLiteral("felhasznalo"));
-    const FieldDef *def = table ? table->field(field) : nullptr;
-    return def && def->size > 0 ? def->size : 32767;
-}
-
-}  // namespace
-
 Tfrm_FelhasznaloSzerkeszt::Tfrm_FelhasznaloSzerkeszt(DbTable *table, int row, QWidget *parent)
-    : QDialog(parent), m_table(table), m_row(row)
+    : QDialog(parent), m_table(table), m_row(row), m_binder(new RecordBinder(table, row, this))
 {
     setObjectName(QStringLiteral("frm_FelhasznaloSzerkeszt"));
     setWindowTitle(QStringLiteral("Felhasználó adatainak szerkesztése"));
@@ -37,20 +24,17 @@ Tfrm_FelhasznaloSzerkeszt::Tfrm_FelhasznaloSzerkeszt(DbTable *table, int row, QW
     m_fields = new QFormLayout;
     layout->addLayout(m_fields);
 
-    m_code = addTextField(QStringLiteral("Kód"), QStringLiteral("edFelhasznalo"));
-    m_code->setMaxLength(FieldSize(QStringLiteral("felhasznalo")));
-    m_code->setText(m_table->value(m_row, QStringLiteral("felhasznalo")).toString());
-    m_password = addTextField(QStringLiteral("Jelszó"), QStringLiteral("edJelszo"));
-    m_password->setEchoMode(QLineEdit::Password);
-    m_confirmation = addTextField(QStringLiteral("Jelszó még egyszer"), QStringLiteral("edJelszo2"));
-    m_confirmation->setEchoMode(QLineEdit::Password);
-    m_name = addTextField(QStringLiteral("Felhasználó"), QStringLiteral("edFelhasznaloNev"));
-    m_name->setMaxLength(FieldSize(QStringLiteral("felhasznalo_nev")));
-    m_name->setText(m_table->value(m_row, QStringLiteral("felhasznalo_nev")).toString());
-    m_admin = addFlag(QStringLiteral("Rendszergazda"), QStringLiteral("cbRendszergazda"),
-                      QStringLiteral("rendszergazda"));
-    m_masterData = addFlag(QStringLiteral("Törzsadat szerkesztés"), QStringLiteral("cbTorzsszerkeszt"),
-                           QStringLiteral("torzsszerkeszt"));
+    m_code = m_binder->addText(QStringLiteral("edFelhasznalo"), QStringLiteral("felhasznalo"),
+                               QStringLiteral("Kód"), m_fields);
+    m_password = addPasswordField(QStringLiteral("Jelszó"), QStringLiteral("edJelszo"));
+    m_confirmation = addPasswordField(QStringLiteral("Jelszó még egyszer"), QStringLiteral("edJelszo2"));
+    m_name = m_binder->addText(QStringLiteral("edFelhasznaloNev"), QStringLiteral("felhasznalo_nev"),
+                               QStringLiteral("Felhasználó"), m_fields);
+    m_admin = m_binder->addCheck(QStringLiteral("cbRendszergazda"), QStringLiteral("rendszergazda"),
+                                 QStringLiteral("Rendszergazda"), m_fields);
+    m_masterData = m_binder->addCheck(QStringLiteral("cbTorzsszerkeszt"), QStringLiteral("torzsszerkeszt"),
+                                      QStringLiteral("Törzsadat szerkesztés"), m_fields);
+    m_binder->load();
 
     AddOkCancelRow(this, layout, QStringLiteral(":/dialog.svg"));
     // Fixed border: the size follows the contents (and the font size) only.
@@ -60,21 +44,13 @@ Tfrm_FelhasznaloSzerkeszt::Tfrm_FelhasznaloSzerkeszt(DbTable *table, int row, QW
     InstallFocusColouring();
 }
 
-QLineEdit *Tfrm_FelhasznaloSzerkeszt::addTextField(const QString &label, const QString &name)
+QLineEdit *Tfrm_FelhasznaloSzerkeszt::addPasswordField(const QString &label, const QString &name)
 {
     auto *edit = new QLineEdit(this);
     edit->setObjectName(name);
-    m_fields->addRow(label, edit);
+    edit->setEchoMode(QLineEdit::Password);
+    FormPlace(m_fields).put(label, edit);
     return edit;
-}
-
-QCheckBox *Tfrm_FelhasznaloSzerkeszt::addFlag(const QString &label, const QString &name, const QString &field)
-{
-    auto *box = new QCheckBox(label, this);
-    box->setObjectName(name);
-    box->setChecked(m_table->value(m_row, field).toString() == Yes);
-    m_fields->addRow(QString(), box);
-    return box;
 }
 
 QString Tfrm_FelhasznaloSzerkeszt::code() const
@@ -103,10 +79,7 @@ bool Tfrm_FelhasznaloSzerkeszt::store()
         return false;
     }
     try {
-        m_table->setValue(m_row, QStringLiteral("felhasznalo"), m_code->text());
-        m_table->setValue(m_row, QStringLiteral("felhasznalo_nev"), m_name->text());
-        m_table->setValue(m_row, QStringLiteral("rendszergazda"), m_admin->isChecked() ? Yes : No);
-        m_table->setValue(m_row, QStringLiteral("torzsszerkeszt"), m_masterData->isChecked() ? Yes : No);
+        m_binder->store();
         if (check == NewPassword::Store)
             m_table->setValue(m_row, QStringLiteral("jelszo"), HashPassword(m_password->text()));
         m_table->post();

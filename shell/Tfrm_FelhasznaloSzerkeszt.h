@@ -6,6 +6,7 @@ class DbTable;
 class QCheckBox;
 class QFormLayout;
 class QLineEdit;
+class RecordBinder;
 
 // Edits one row of the users table (a new one or an existing one). The password
 // fields start empty: the stored value is a hash and is never shown. OK stores the
@@ -22,12 +23,13 @@ public:
     void accept() override;
 
 private:
-    QLineEdit *addTextField(const QString &label, const QString &name);
-    QCheckBox *addFlag(const QString &label, const QString &name, const QString &field);
+    // A password field: bound to no field, its text is hashed before it is stored.
+    QLineEdit *addPasswordField(const QString &label, const QString &name);
     bool store();
 
     DbTable *m_table;
     int m_row;
+    RecordBinder *m_binder;
     QFormLayout *m_fields = nullptr;
     QLineEdit *m_code = nullptr;
     QLineEdit *m_password = nullptr;

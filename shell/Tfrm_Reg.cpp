@@ -3,9 +3,9 @@
 #include "DbTable.h"
 #include "DialogButtons.h"
 #include "FormBehaviour.h"
-#include "InputMasked.h"
+#include "FormPlace.h"
 #include "Messages.h"
-#include "Schema.h"
+#include "RecordBinder.h"
 
 #include <QFormLayout>
 #include <QLineEdit>
@@ -13,8 +13,8 @@
 #include <QVBoxLayout>
 
 Tfrm_Reg::Tfrm_Reg(QSqlDatabase db, QWidget *parent)
-    : QDialog(parent)
-    , m_table(std::make_unique<DbTable>(QStringLiteral("tulajdonos"), nullptr, db))
+    : QDialog(parent), m_table(std::make_unique<DbTable>(QStringLiteral("tulajdonos"), nullptr, db)),
+      m_binder(new RecordBinder(m_table.get(), 0, this))
 {
     setObjectName(QStringLiteral("frm_Reg"));
     setWindowTitle(QStringLiteral("Felhasználói adatok"));
@@ -27,21 +27,21 @@ Tfrm_Reg::Tfrm_Reg(QSqlDatabase db, QWidget *parent)
     tabs->addTab(page, QStringLiteral("Felhasználói adatok"));
     layout->addWidget(tabs);
 
-    const TableDef *table = FindTable(QStringLiteral("tulajdonos"));
-    const QList<QPair<QString, QString>> fields = {
-        {"tulajdonos", "A szoftver felhasználója"}, {"telefon", "Telefon"}, {"mobil", "Mobil"},
-        {"fax", "Fax"}, {"irsz", "Irsz"}, {"varos", "Város"}, {"cim", "Cim"}, {"adoszam", "Adószám"}};
+    const QList<QPair<QString, QString>> fields = {{"tulajdonos", "A szoftver felhasználója"},
+                                                   {"telefon", "Telefon"},
+                                                   {"mobil", "Mobil"},
+                                                   {"fax", "Fax"},
+                                                   {"irsz", "Irsz"},
+                                                   {"varos", "Város"},
+                                                   {"cim", "Cim"}};
     for (const auto &[field, label] : fields) {
-        auto *edit = new QLineEdit(page);
-        edit->setObjectName("ed" + field);
-        if (field == QLatin1String("adoszam"))
-            edit->setInputMask(ToQtInputMask(QString::fromLatin1(TaxNumberMask)));
-        else
-            edit->setMaxLength(table->field(field)->size);
+        QLineEdit *edit = m_binder->addText("ed" + field, field, label, form);
         edit->setMinimumWidth(field == QLatin1String("irsz") ? 80 : 300);
-        form->addRow(label, edit);
-        m_fields.append({field, edit});
     }
+    m_binder
+        ->addMasked(QStringLiteral("edadoszam"), QStringLiteral("adoszam"), QStringLiteral("Adószám"),
+                    QString::fromLatin1(TaxNumberMask), form)
+        ->setMinimumWidth(300);
 
     AddOkCancelRow(this, layout, QStringLiteral(":/dialog.svg"));
     layout->setSizeConstraint(QLayout::SetFixedSize);
@@ -52,30 +52,18 @@ Tfrm_Reg::Tfrm_Reg(QSqlDatabase db, QWidget *parent)
     m_table->open();
     if (m_table->rowCount() == 0)
         m_row = m_table->insertNew();
-    for (const auto &[field, edit] : std::as_const(m_fields))
-        edit->setText(m_table->value(m_row, field).toString());
+    m_binder->setRow(m_row);
+    m_binder->load();
 
     FormBehaviour::Attach(this, FormBehaviour::Placement::Position);
 }
 
 Tfrm_Reg::~Tfrm_Reg() = default;
 
-QString Tfrm_Reg::TaxNumberToStore(const QString &displayText)
-{
-    // The mask keeps its hyphens out of the stored text; the display text has one
-    // character per mask position, so blanks and hyphens fall where the mask says.
-    return MaskedText(QString::fromLatin1(TaxNumberMask), displayText);
-}
-
 void Tfrm_Reg::accept()
 {
     try {
-        for (const auto &[field, edit] : std::as_const(m_fields)) {
-            QString text = edit->text();
-            if (field == QLatin1String("adoszam"))
-                text = TaxNumberToStore(edit->displayText());
-            m_table->setValue(m_row, field, text.isEmpty() ? QVariant() : QVariant(text));
-        }
+        m_binder->store();
         m_table->post();
     } catch (const DbError &) {
         ShowError(QStringLiteral("Hiba az adatok mentése során"), this);

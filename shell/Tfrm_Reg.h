@@ -5,7 +5,7 @@
 #include <memory>
 
 class DbTable;
-class QLineEdit;
+class RecordBinder;
 
 // The owner data dialog: name, telephones, address and tax number of the fleet's
 // owner, kept in the owner table's first row.
@@ -19,11 +19,9 @@ public:
     void accept() override;
     void reject() override;
 
-    // The tax number's edit mask: 11 digits stored, shown with hyphens.
+    // The tax number's edit mask: 11 digits stored (without the hyphens and blanks
+    // of its display text), shown with hyphens.
     static constexpr const char *TaxNumberMask = "99999999-9-99;0;_";
-    // What the tax number field stores: the digits of its display text, without the
-    // hyphens and blanks ("" when nothing was typed).
-    static QString TaxNumberToStore(const QString &displayText);
 
 signals:
     // The owner row was saved; the main caption follows it.
@@ -32,5 +30,5 @@ signals:
 private:
     std::unique_ptr<DbTable> m_table;
     int m_row = 0;
-    QList<QPair<QString, QLineEdit *>> m_fields;
+    RecordBinder *m_binder = nullptr;
 };

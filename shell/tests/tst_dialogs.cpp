@@ -33,6 +33,7 @@ private slots:
     void settingsOkOnEmptyTableCreatesTheRow();
     void settingsFolderPickers();
     void settingsInvalidIntervalReachesHandler();
+    void settingsTabOrderFollowsTheRows();
 
     void ownerFieldsAndSizes();
     void ownerTaxNumberStoredAsDigits();
@@ -63,6 +64,24 @@ void TestDialogs::cleanup()
     m_db = QSqlDatabase();
     m_bed.reset();
 }
+
+namespace {
+
+// The names of count widgets that Tab visits from first on.
+QStringList TabChain(QWidget *first, int count)
+{
+    QStringList order;
+    QWidget *w = first;
+    for (int i = 0; i < count; ++i) {
+        order << w->objectName();
+        w = w->nextInFocusChain();
+        while (!(w->focusPolicy() & Qt::TabFocus))
+            w = w->nextInFocusChain();
+    }
+    return order;
+}
+
+}  // namespace
 
 QVariantList TestDialogs::row(const QString &sql)
 {
@@ -167,8 +186,17 @@ void TestDialogs::settingsInvalidIntervalReachesHandler()
     dialog.findChild<QLineEdit *>("edArchivnap")->setText("-");
     dialog.accept();
     QCOMPARE(dialog.result(), int(QDialog::Rejected));  // still open, not accepted
-    QCOMPARE(m_bed->messages.texts(), QStringList{"Érvénytelen érték, ESC, majd add meg az újat."});
+    // Refused as every number box refuses a number that is none, naming the field.
+    QCOMPARE(m_bed->messages.texts(),
+             QStringList{"Mentés gyakorisága (nap): érvénytelen szám, például 12 500"});
     QCOMPARE(row("SELECT archivnap FROM beallit;"), QVariantList{5});
+}
+
+void TestDialogs::settingsTabOrderFollowsTheRows()
+{
+    Tfrm_Beallit dialog(m_db);
+    QCOMPARE(TabChain(dialog.findChild<QCheckBox *>("cbTeljesKep"), 3),
+             (QStringList{"cbTeljesKep", "cbVanbelep", "cbFigyelmeztet"}));
 }
 
 void TestDialogs::ownerFieldsAndSizes()
@@ -184,16 +212,9 @@ void TestDialogs::ownerFieldsAndSizes()
         QCOMPARE(edit->maxLength(), size);
     }
     // Tab order follows the table: name first, tax number last, then the buttons.
-    QWidget *w = dialog.findChild<QLineEdit *>("edtulajdonos");
-    QStringList order;
-    for (int i = 0; i < 10; ++i) {
-        order << w->objectName();
-        w = w->nextInFocusChain();
-        while (!(w->focusPolicy() & Qt::TabFocus))
-            w = w->nextInFocusChain();
-    }
-    QCOMPARE(order, (QStringList{"edtulajdonos", "edtelefon", "edmobil", "edfax", "edirsz", "edvaros", "edcim",
-                                 "edadoszam", "btnOK", "btnMegsem"}));
+    QCOMPARE(TabChain(dialog.findChild<QLineEdit *>("edtulajdonos"), 10),
+             (QStringList{"edtulajdonos", "edtelefon", "edmobil", "edfax", "edirsz", "edvaros", "edcim",
+                          "edadoszam", "btnOK", "btnMegsem"}));
 }
 
 void TestDialogs::ownerTaxNumberStoredAsDigits()

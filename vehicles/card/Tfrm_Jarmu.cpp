@@ -12,6 +12,7 @@
 #include "DateEdit.h"
 #include "DbTable.h"
 #include "EntryError.h"
+#include "FormPlace.h"
 #include "HtmlExport.h"
 #include "LookupCombo.h"
 #include "NumericEdit.h"
@@ -214,23 +215,21 @@ QWidget *Tfrm_Jarmu::createGeneralPage()
     auto *pageLayout = new QVBoxLayout(page);
     pageLayout->setContentsMargins(0, 0, 0, 0);
     pageLayout->addWidget(createToolBar(GeneralTab));
-    const auto text = [this, page](const char *name, const char *field, const QString &caption) {
-        return static_cast<QLineEdit *>(m_binder->add(QLatin1String(name), QLatin1String(field), caption, page));
+    const auto text = [this](const char *name, const char *field, const QString &caption,
+                             const FormPlace &place) {
+        return m_binder->addText(QLatin1String(name), QLatin1String(field), caption, place);
     };
-    const auto number = [this, page](const char *name, const char *field, const QString &caption) {
-        return static_cast<QLineEdit *>(m_binder->add(QLatin1String(name), QLatin1String(field), caption, page));
+    const auto number = [this](const char *name, const char *field, const QString &caption,
+                               const FormPlace &place) {
+        return m_binder->addNumber(QLatin1String(name), QLatin1String(field), caption, place);
     };
-    const auto lookup = [this, page](const char *name, const char *field, const QString &caption) {
-        return static_cast<LookupCombo *>(m_binder->add(QLatin1String(name), QLatin1String(field), caption, page));
+    const auto lookup = [this](const char *name, const char *field, const QString &caption,
+                               const FormPlace &place) {
+        return m_binder->addLookup(QLatin1String(name), QLatin1String(field), caption, place);
     };
 
     auto *grid = new QGridLayout;
     pageLayout->addLayout(grid);
-    const auto put = [grid](int row, int column, const QString &label, QWidget *control) {
-        if (!label.isEmpty())
-            grid->addWidget(new QLabel(label), row, column);
-        grid->addWidget(control, row, column + 1);
-    };
     const auto upperCase = [](QLineEdit *edit) {
         QObject::connect(edit, &QLineEdit::textEdited, edit, [edit](const QString &text) {
             const QString upper = text.toUpper();
@@ -243,82 +242,60 @@ QWidget *Tfrm_Jarmu::createGeneralPage()
     };
 
     // Left column.
-    m_cbMarka = lookup("cbMarka", "marka", QStringLiteral("Gépjármű márkája"));
-    put(0, 0, QStringLiteral("Gépjármű márkája"), m_cbMarka);
-    QLineEdit *tipus = text("edTipus", "tipus", QStringLiteral("Típus"));
-    put(1, 0, QStringLiteral("Típus"), tipus);
-    QLineEdit *rendszam = text("edRendszam", "rendszam", QStringLiteral("Rendszám"));
+    m_cbMarka = lookup("cbMarka", "marka", QStringLiteral("Gépjármű márkája"), {grid, 0, 0});
+    QLineEdit *tipus = text("edTipus", "tipus", QStringLiteral("Típus"), {grid, 1, 0});
+    QLineEdit *rendszam = text("edRendszam", "rendszam", QStringLiteral("Rendszám"), {grid, 2, 0});
     upperCase(rendszam);
-    put(2, 0, QStringLiteral("Rendszám"), rendszam);
-    QLineEdit *alvaz = text("edAlvazszam", "alvazszam", QStringLiteral("Alvázszám"));
+    QLineEdit *alvaz = text("edAlvazszam", "alvazszam", QStringLiteral("Alvázszám"), {grid, 3, 0});
     upperCase(alvaz);
-    put(3, 0, QStringLiteral("Alvázszám"), alvaz);
-    QLineEdit *motor = text("edMotorszam", "motorszam", QStringLiteral("Motorszám"));
+    QLineEdit *motor = text("edMotorszam", "motorszam", QStringLiteral("Motorszám"), {grid, 4, 0});
     upperCase(motor);
-    put(4, 0, QStringLiteral("Motorszám"), motor);
-    QLineEdit *cm3 = number("edCm3", "cm3", QStringLiteral("Motortérfogat"));
-    put(5, 0, QStringLiteral("Motortérfogat"), cm3);
-    QLineEdit *szin = text("edSzin", "szin", QStringLiteral("Szín"));
-    put(6, 0, QStringLiteral("Szín"), szin);
-    m_cbBenzin = lookup("cbBenzin", "benzin", QStringLiteral("Ajánlott üzemanyag"));
-    put(7, 0, QStringLiteral("Ajánlott üzemanyag"), m_cbBenzin);
-    QLineEdit *evjarat = number("edEvjarat", "evjarat", QStringLiteral("Évjárat"));
-    put(8, 0, QStringLiteral("Évjárat"), evjarat);
+    QLineEdit *cm3 = number("edCm3", "cm3", QStringLiteral("Motortérfogat"), {grid, 5, 0});
+    QLineEdit *szin = text("edSzin", "szin", QStringLiteral("Szín"), {grid, 6, 0});
+    m_cbBenzin = lookup("cbBenzin", "benzin", QStringLiteral("Ajánlott üzemanyag"), {grid, 7, 0});
+    QLineEdit *evjarat = number("edEvjarat", "evjarat", QStringLiteral("Évjárat"), {grid, 8, 0});
     QLineEdit *datErt = m_binder->addDateText(QStringLiteral("edDatErt"), QStringLiteral("dat_ert"),
-                                              QStringLiteral("Értékesítés dátuma"), page);
-    put(9, 0, QStringLiteral("Értékesítés dátuma"), datErt);
+                                              QStringLiteral("Értékesítés dátuma"), {grid, 9, 0});
     m_chRiaszto = m_binder->addCheck(QStringLiteral("chRiaszto"), QStringLiteral("riaszto"),
-                                     QStringLiteral("Riasztó beszerelve?"), page);
-    put(10, 0, QString(), m_chRiaszto);
+                                     QStringLiteral("Riasztó beszerelve?"), {grid, 10, 0});
 
     // Right column.
-    QLineEdit *kmAlap = number("edKmoraAlap", "kmora_alap", QStringLiteral("Km óra induláskor"));
-    put(0, 2, QStringLiteral("Km óra induláskor"), kmAlap);
-    QLineEdit *kmora = number("edKmora", "kmora", QStringLiteral("Km óra jelenleg"));
-    put(1, 2, QStringLiteral("Km óra jelenleg"), kmora);
+    QLineEdit *kmAlap = number("edKmoraAlap", "kmora_alap", QStringLiteral("Km óra induláskor"),
+                               {grid, 0, 2});
+    QLineEdit *kmora = number("edKmora", "kmora", QStringLiteral("Km óra jelenleg"), {grid, 1, 2});
     m_dtIndul = new DateEdit(QDate::currentDate());
     m_tbl->setCaption(QStringLiteral("dat_indul"), QStringLiteral("Használatba vétel"));
     m_dtIndul->setObjectName(QStringLiteral("dtIndul"));
     m_dtIndul->setCalendarPopup(false);
-    put(2, 2, QStringLiteral("Használatba vétel"), m_dtIndul);
-    QLineEdit *ar = number("edAr", "ar", QStringLiteral("Beszerzési ár"));
-    put(3, 2, QStringLiteral("Beszerzési ár"), ar);
-    QLineEdit *azon = text("edAzon", "azon", QStringLiteral("Saját azon."));
-    put(4, 2, QStringLiteral("Saját azon."), azon);
-    m_cbDolgozo = lookup("cbDolgozo", "dolgozo", QStringLiteral("Használja"));
-    put(5, 2, QStringLiteral("Használja"), m_cbDolgozo);
-    m_cbUgyfel = lookup("cbUgyfel", "ugyfel", QStringLiteral("Üzembentartó v. használja"));
+    FormPlace(grid, 2, 2).put(QStringLiteral("Használatba vétel"), m_dtIndul);
+    QLineEdit *ar = number("edAr", "ar", QStringLiteral("Beszerzési ár"), {grid, 3, 2});
+    QLineEdit *azon = text("edAzon", "azon", QStringLiteral("Saját azon."), {grid, 4, 2});
+    m_cbDolgozo = lookup("cbDolgozo", "dolgozo", QStringLiteral("Használja"), {grid, 5, 2});
+    auto *operatorRow = new QHBoxLayout;
+    operatorRow->setContentsMargins(0, 0, 0, 0);
+    m_cbUgyfel = lookup("cbUgyfel", "ugyfel", QStringLiteral("Üzembentartó v. használja"),
+                        FormPlace(grid, 6, 2).inRow(operatorRow));
     auto *pick = new QToolButton;
     pick->setObjectName(QStringLiteral("btUgyfel"));
     pick->setText(QStringLiteral("..."));
     pick->setFocusPolicy(Qt::NoFocus);
     connect(pick, &QToolButton::clicked, this, [this] { RunGuarded([this] { pickOperator(); }); });
-    auto *operatorRow = new QHBoxLayout;
-    operatorRow->setContentsMargins(0, 0, 0, 0);
-    operatorRow->addWidget(m_cbUgyfel, 1);
     operatorRow->addWidget(pick);
-    grid->addWidget(new QLabel(QStringLiteral("Üzembentartó v. használja")), 6, 2);
-    grid->addLayout(operatorRow, 6, 3);
-    QLineEdit *gumi = text("edGumimeret", "gumimeret", QStringLiteral("Gumiméret"));
-    put(7, 2, QStringLiteral("Gumiméret"), gumi);
-    QComboBox *nyariteli = m_binder->addChoice(QStringLiteral("cbNyariteli"), QStringLiteral("nyariteli"),
-                                               {QStringLiteral("nyári"), QStringLiteral("téli")}, page,
-                                               QStringLiteral("Szerelve"));
-    put(8, 2, QStringLiteral("Szerelve"), nyariteli);
-    QLineEdit *norma = number("edFogynormal", "fogynormal", QStringLiteral("Fogyasztási norma (liter)"));
-    put(9, 2, QStringLiteral("Fogyasztási norma (liter)"), norma);
-    m_cbJarmutip = lookup("cbJarmutip", "jarmutip", QStringLiteral("Gk.típus"));
-    put(10, 2, QStringLiteral("Gk.típus"), m_cbJarmutip);
+    QLineEdit *gumi = text("edGumimeret", "gumimeret", QStringLiteral("Gumiméret"), {grid, 7, 2});
+    QComboBox *nyariteli = m_binder->addChoice(
+        QStringLiteral("cbNyariteli"), QStringLiteral("nyariteli"), QStringLiteral("Szerelve"),
+        {QStringLiteral("nyári"), QStringLiteral("téli")}, {grid, 8, 2});
+    QLineEdit *norma = number("edFogynormal", "fogynormal", QStringLiteral("Fogyasztási norma (liter)"),
+                              {grid, 9, 2});
+    m_cbJarmutip = lookup("cbJarmutip", "jarmutip", QStringLiteral("Gk.típus"), {grid, 10, 2});
 
     auto *trips = new QGroupBox(QStringLiteral("Útnyilvántartás"));
     trips->setObjectName(QStringLiteral("gbUtnyilv"));
     auto *tripsLayout = new QGridLayout(trips);
-    QLineEdit *norma1 = number("edKtgnorma1ft", "ktgnorma1ft", QStringLiteral("Adómentes ktg. Ft/km"));
-    tripsLayout->addWidget(new QLabel(QStringLiteral("Adómentes ktg. Ft/km")), 0, 0);
-    tripsLayout->addWidget(norma1, 0, 1);
-    QLineEdit *norma2 = number("edKtgnorma2ft", "ktgnorma2ft", QStringLiteral("Adóköteles ktg. Ft/km"));
-    tripsLayout->addWidget(new QLabel(QStringLiteral("Adóköteles ktg. Ft/km")), 1, 0);
-    tripsLayout->addWidget(norma2, 1, 1);
+    QLineEdit *norma1 = number("edKtgnorma1ft", "ktgnorma1ft", QStringLiteral("Adómentes ktg. Ft/km"),
+                               {tripsLayout, 0, 0});
+    QLineEdit *norma2 = number("edKtgnorma2ft", "ktgnorma2ft", QStringLiteral("Adóköteles ktg. Ft/km"),
+                               {tripsLayout, 1, 0});
     // The group keeps room for both of its fields when the card is short.
     trips->setMinimumHeight(trips->sizeHint().height());
     grid->addWidget(trips, 11, 2, 1, 2);
@@ -329,11 +306,10 @@ QWidget *Tfrm_Jarmu::createGeneralPage()
     m_imgMarka->setAlignment(Qt::AlignCenter);
     grid->addWidget(m_imgMarka, 0, 4, 3, 1, Qt::AlignTop);
 
-    pageLayout->addWidget(new QLabel(QStringLiteral("Megjegyzés, sérülés, stb.")));
-    m_meMegjegyzes = m_binder->addMemo(QStringLiteral("meMegjegyzes"), QStringLiteral("megjegyzes"), page,
-                                      QStringLiteral("Megjegyzés"));
+    m_meMegjegyzes = m_binder->addMemo(
+        QStringLiteral("meMegjegyzes"), QStringLiteral("megjegyzes"), QStringLiteral("Megjegyzés"),
+        FormPlace(pageLayout, 1).labelled(QStringLiteral("Megjegyzés, sérülés, stb.")));
     m_meMegjegyzes->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    pageLayout->addWidget(m_meMegjegyzes, 1);
 
     // The Enter (tab) order of the general data.
     const QList<QWidget *> order = {m_cbMarka, tipus,       rendszam,     alvaz,       motor,

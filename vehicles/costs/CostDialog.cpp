@@ -4,6 +4,7 @@
 #include "DialogButtons.h"
 #include "ErrorSink.h"
 #include "FormBehaviour.h"
+#include "FormPlace.h"
 #include "RecordBinder.h"
 
 #include <QComboBox>
@@ -39,11 +40,10 @@ CostDialog::CostDialog(const QString &windowName, const QString &caption, DbTabl
 
     auto *form = new QFormLayout;
     for (const Field &f : fields) {
-        QWidget *control = m_binder->add(QString(), f.field, f.label, this);
+        QWidget *control = m_binder->add(QString(), f.field, f.label, form);
         control->setObjectName(ControlName(control, f.field));
         if (auto *memo = qobject_cast<QPlainTextEdit *>(control))
             memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-        form->addRow(f.label, control);
     }
 
     auto *layout = new QVBoxLayout(this);

@@ -4,6 +4,7 @@
 #include "DialogButtons.h"
 #include "ErrorSink.h"
 #include "FormBehaviour.h"
+#include "FormPlace.h"
 #include "RecordBinder.h"
 
 #include <QFormLayout>
@@ -25,10 +26,9 @@ DueItemDialog::DueItemDialog(const QString &objectName, const QString &caption, 
 void DueItemDialog::addField(const QString &objectName, const QString &label, const QString &field)
 {
     const QList<QWidget *> before = m_binder->controls();
-    QWidget *widget = m_binder->add(objectName, field, label, this);
+    QWidget *widget = m_binder->add(objectName, field, label, m_form);
     if (!before.isEmpty())
         setTabOrder(before.last(), widget);
-    m_form->addRow(label, widget);
 }
 
 void DueItemDialog::finish()

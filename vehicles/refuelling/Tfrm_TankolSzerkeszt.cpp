@@ -1,6 +1,8 @@
 #include "Tfrm_TankolSzerkeszt.h"
 
 #include "DbTable.h"
+#include "FormPlace.h"
+#include "LookupCombo.h"
 #include "NumericEdit.h"
 #include "RecordBinder.h"
 #include "RefuellingLogic.h"
@@ -26,41 +28,32 @@ Tfrm_TankolSzerkeszt::Tfrm_TankolSzerkeszt(const CardContext &card, DbTable *ref
     layout->addLayout(form);
 
     m_binder = new RecordBinder(m_table, m_row, this);
-    const auto add = [this, form](const QString &name, const QString &field, const QString &caption) {
-        QWidget *control = m_binder->add(name, field, caption, this);
-        form->addRow(caption, control);
-        return control;
-    };
-    m_date = static_cast<QDateEdit *>(
-        add(QStringLiteral("eDatum"), QStringLiteral("datum"), QStringLiteral("Dátum")));
-    m_fuel = static_cast<QComboBox *>(
-        add(QStringLiteral("cbBenzin"), QStringLiteral("benzin"), QStringLiteral("Benzin")));
-    m_opening = addNumberEdit(QStringLiteral("eKmoraNyito"), QStringLiteral("kmora_nyito"),
-                              QStringLiteral("Km. óra nyitó"));
+    m_date = m_binder->addDate(QStringLiteral("eDatum"), QStringLiteral("datum"), QStringLiteral("Dátum"),
+                               form);
+    m_fuel = m_binder->addLookup(QStringLiteral("cbBenzin"), QStringLiteral("benzin"),
+                                 QStringLiteral("Benzin"), form);
+    m_opening = m_binder->addNumber(QStringLiteral("eKmoraNyito"), QStringLiteral("kmora_nyito"),
+                                    QStringLiteral("Km. óra nyitó"), form);
     m_opening->setReadOnly(true);
-    form->addRow(m_opening->caption(), m_opening);
-    m_closing = addNumberEdit(QStringLiteral("eKmoraZaro"), QStringLiteral("kmora_zaro"),
-                              QStringLiteral("Km. óra jelenleg"));
-    form->addRow(m_closing->caption(), m_closing);
-    m_litres = addNumberEdit(QStringLiteral("eLiter"), QStringLiteral("liter"), QStringLiteral("Liter"));
-    form->addRow(m_litres->caption(), m_litres);
+    m_closing = m_binder->addNumber(QStringLiteral("eKmoraZaro"), QStringLiteral("kmora_zaro"),
+                                    QStringLiteral("Km. óra jelenleg"), form);
+    m_litres = m_binder->addNumber(QStringLiteral("eLiter"), QStringLiteral("liter"), QStringLiteral("Liter"),
+                                   form);
 
     auto *priceRow = new QHBoxLayout;
-    m_unitPrice = addNumberEdit(QStringLiteral("eEar"), QStringLiteral("ear"), QStringLiteral("Egységár/liter"));
+    m_unitPrice = m_binder->addNumber(QStringLiteral("eEar"), QStringLiteral("ear"),
+                                      QStringLiteral("Egységár/liter"), FormPlace(form).inRow(priceRow));
     m_totalButton = new QPushButton(QStringLiteral("="), this);
     m_totalButton->setObjectName(QStringLiteral("btnAr"));
     m_totalButton->setToolTip(QStringLiteral("Teljes ár számítása"));
     m_totalButton->setFixedWidth(m_totalButton->sizeHint().height());
-    priceRow->addWidget(m_unitPrice);
     priceRow->addWidget(m_totalButton);
-    form->addRow(m_unitPrice->caption(), priceRow);
 
-    m_total = addNumberEdit(QStringLiteral("eAr"), QStringLiteral("ar"), QStringLiteral("Teljes ár"));
-    form->addRow(m_total->caption(), m_total);
+    m_total = m_binder->addNumber(QStringLiteral("eAr"), QStringLiteral("ar"), QStringLiteral("Teljes ár"),
+                                  form);
 
-    m_invoice = static_cast<QLineEdit *>(
-        m_binder->add(QStringLiteral("eSzlaszam"), QStringLiteral("szlaszam"), QStringLiteral("Számlaszám"), this));
-    form->addRow(QStringLiteral("Számlaszám"), m_invoice);
+    m_invoice = m_binder->addText(QStringLiteral("eSzlaszam"), QStringLiteral("szlaszam"),
+                                  QStringLiteral("Számlaszám"), form);
 
     const OkCancelButtons buttons = AddOkCancelRow(this, layout, QStringLiteral(":/dialog.svg"));
 
@@ -77,12 +70,6 @@ Tfrm_TankolSzerkeszt::Tfrm_TankolSzerkeszt(const CardContext &card, DbTable *ref
 
     FormBehaviour::Attach(this, FormBehaviour::Placement::Position);
     m_date->setFocus();
-}
-
-NumericEdit *Tfrm_TankolSzerkeszt::addNumberEdit(const QString &name, const QString &field,
-                                                 const QString &caption)
-{
-    return static_cast<NumericEdit *>(m_binder->add(name, field, caption, this));
 }
 
 void Tfrm_TankolSzerkeszt::computeTotal()

@@ -31,7 +31,6 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
-    NumericEdit *addNumberEdit(const QString &name, const QString &field, const QString &caption);
     void computeTotal();
 
     CardContext m_card;

@@ -4,6 +4,8 @@
 #include "DialogButtons.h"
 #include "ErrorSink.h"
 #include "FormBehaviour.h"
+#include "FormPlace.h"
+#include "LookupCombo.h"
 #include "NumericEdit.h"
 #include "RecordBinder.h"
 #include "Tfrm_TorzsUtvonal.h"
@@ -34,29 +36,25 @@ Tfrm_Utnyilv_Szerkeszt::Tfrm_Utnyilv_Szerkeszt(DbTable *trips, int row, QWidget 
 
     auto *form = new QFormLayout;
     m_binder = new RecordBinder(m_trips, m_row, this);
-    m_date = static_cast<QDateEdit *>(
-        m_binder->add(QStringLiteral("dtpDatum"), QStringLiteral("datum"), QStringLiteral("Dátum"), this));
-    form->addRow(QStringLiteral("Dátum"), m_date);
+    m_date = m_binder->addDate(QStringLiteral("dtpDatum"), QStringLiteral("datum"), QStringLiteral("Dátum"),
+                               form);
 
     const QStringList &fields = TripPickFields();
     for (int i = 0; i < fields.size(); ++i) {
         QComboBox *box = m_binder->addChoice(QLatin1String(PickNames[i]), fields[i],
-                                             TripPickList(m_trips->database(), fields[i]), this);
+                                             QString::fromUtf8(PickLabels[i]),
+                                             TripPickList(m_trips->database(), fields[i]), form);
         connect(box->lineEdit(), &QLineEdit::editingFinished, this, [this, box] { correctCase(box); });
-        form->addRow(QString::fromUtf8(PickLabels[i]), box);
         m_pickBoxes.append(box);
     }
 
-    m_km = static_cast<NumericEdit *>(
-        m_binder->add(QStringLiteral("edKm"), QStringLiteral("km"), QStringLiteral("Km"), this));
+    m_km = m_binder->addNumber(QStringLiteral("edKm"), QStringLiteral("km"), QStringLiteral("Km"), form);
     QFont bold = m_km->font();
     bold.setBold(true);
     m_km->setFont(bold);
-    form->addRow(QStringLiteral("Km"), m_km);
 
-    m_driver = static_cast<QComboBox *>(
-        m_binder->add(QStringLiteral("cbDolgozo"), QStringLiteral("dolgozo"), QStringLiteral("Gk.vezető"), this));
-    form->addRow(QStringLiteral("Gk.vezető"), m_driver);
+    m_driver = m_binder->addLookup(QStringLiteral("cbDolgozo"), QStringLiteral("dolgozo"),
+                                   QStringLiteral("Gk.vezető"), form);
 
     m_return = new QCheckBox(QStringLiteral("Retúr?"), this);
     m_return->setObjectName(QStringLiteral("chkRetur"));

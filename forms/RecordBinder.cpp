@@ -4,6 +4,8 @@
 #include "Dates.h"
 #include "DbTable.h"
 #include "EntryError.h"
+#include "FormPlace.h"
+#include "InputMasked.h"
 #include "LookupCombo.h"
 #include "NumericEdit.h"
 #include "Schema.h"
@@ -94,90 +96,166 @@ const FieldDef &RecordBinder::field(const QString &name) const
     return *f;
 }
 
-void RecordBinder::nameField(const QString &fieldName, const QString &caption)
+QWidget *RecordBinder::parentFor(const FormPlace &place) const
+{
+    if (QWidget *widget = place.parentWidget())
+        return widget;
+    return qobject_cast<QWidget *>(parent());
+}
+
+const FieldDef &RecordBinder::fieldOf(const QString &name, Kind kind) const
+{
+    const FieldDef &def = field(name);
+    const bool lookup = FindLookup(m_table->tableName(), name) != nullptr;
+    const auto refuse = [&](const char *what) {
+        throw DbError(QString::fromUtf8(what) + m_table->tableName() + QLatin1Char('.') + name);
+    };
+    switch (kind) {
+    case Kind::Char:
+        if (def.type != FieldType::Char || lookup)
+            refuse("Nem szöveges mező: ");
+        break;
+    case Kind::Text:
+        if (!IsTextType(def.type) || lookup)
+            refuse("Nem szöveges mező: ");
+        break;
+    case Kind::Number:
+        if (!IsNumberType(def.type) || lookup)
+            refuse("Nem szám mező: ");
+        break;
+    case Kind::YesNo:
+        if (def.type != FieldType::Char || def.size != 1 || lookup)
+            refuse("Nem igen/nem mező: ");
+        break;
+    case Kind::Lookup:
+        if (!lookup)
+            refuse("Nem törzsadatra mutató mező: ");
+        break;
+    case Kind::Date:
+        if (def.type != FieldType::Date)
+            refuse("Nem dátum mező: ");
+        break;
+    }
+    return def;
+}
+
+void RecordBinder::bind(QWidget *control, const QString &objectName, const QString &fieldName,
+                        const QString &caption, const FormPlace &place, const QString &editMask)
 {
     if (!caption.isEmpty())
         m_table->setCaption(fieldName, caption);
-}
-
-void RecordBinder::bind(QWidget *control, const QString &objectName, const QString &field)
-{
     control->setObjectName(objectName);
-    m_bindings.append({field, control});
+    m_bindings.append({fieldName, control, editMask});
+    // A check box carries its caption itself.
+    place.put(qobject_cast<QCheckBox *>(control) ? QString() : caption, control, fieldName);
 }
 
 QWidget *RecordBinder::add(const QString &objectName, const QString &fieldName, const QString &caption,
-                           QWidget *parent)
+                           const FormPlace &place)
 {
     const FieldDef &def = field(fieldName);
-    nameField(fieldName, caption);
-    QWidget *control = nullptr;
-    if (const LookupDef *lookup = FindLookup(m_table->tableName(), fieldName)) {
-        control = new LookupCombo(m_table->database().connectionName(), *lookup, parent);
-    } else if (IsNumberType(def.type)) {
-        control = new NumericEdit(def, caption, parent);
-    } else if (def.type == FieldType::Date) {
-        control = NewDatePicker(QDate(), parent);
-    } else if (def.type == FieldType::Memo) {
-        return addMemo(objectName, fieldName, parent, caption);
-    } else {
-        auto *edit = new QLineEdit(parent);
-        if (def.size > 0)
-            edit->setMaxLength(def.size);
-        control = edit;
-    }
-    bind(control, objectName, fieldName);
-    return control;
+    if (FindLookup(m_table->tableName(), fieldName))
+        return addLookup(objectName, fieldName, caption, place);
+    if (IsNumberType(def.type))
+        return addNumber(objectName, fieldName, caption, place);
+    if (def.type == FieldType::Date)
+        return addDate(objectName, fieldName, caption, place);
+    if (def.type == FieldType::Memo)
+        return addMemo(objectName, fieldName, caption, place);
+    return addText(objectName, fieldName, caption, place);
+}
+
+QLineEdit *RecordBinder::addText(const QString &objectName, const QString &fieldName, const QString &caption,
+                                 const FormPlace &place)
+{
+    const FieldDef &def = fieldOf(fieldName, Kind::Char);
+    auto *edit = new QLineEdit(parentFor(place));
+    if (def.size > 0)
+        edit->setMaxLength(def.size);
+    bind(edit, objectName, fieldName, caption, place);
+    return edit;
+}
+
+QLineEdit *RecordBinder::addMasked(const QString &objectName, const QString &fieldName,
+                                   const QString &caption, const QString &editMask, const FormPlace &place)
+{
+    fieldOf(fieldName, Kind::Char);
+    auto *edit = new QLineEdit(parentFor(place));
+    edit->setInputMask(ToQtInputMask(editMask));
+    bind(edit, objectName, fieldName, caption, place, editMask);
+    return edit;
+}
+
+NumericEdit *RecordBinder::addNumber(const QString &objectName, const QString &fieldName,
+                                     const QString &caption, const FormPlace &place)
+{
+    const FieldDef &def = fieldOf(fieldName, Kind::Number);
+    auto *number = new NumericEdit(def, caption, parentFor(place));
+    bind(number, objectName, fieldName, caption, place);
+    return number;
+}
+
+LookupCombo *RecordBinder::addLookup(const QString &objectName, const QString &fieldName,
+                                     const QString &caption, const FormPlace &place)
+{
+    fieldOf(fieldName, Kind::Lookup);
+    const LookupDef *lookup = FindLookup(m_table->tableName(), fieldName);
+    auto *combo = new LookupCombo(m_table->database().connectionName(), *lookup, parentFor(place));
+    bind(combo, objectName, fieldName, caption, place);
+    return combo;
+}
+
+QDateEdit *RecordBinder::addDate(const QString &objectName, const QString &fieldName, const QString &caption,
+                                 const FormPlace &place)
+{
+    fieldOf(fieldName, Kind::Date);
+    QDateEdit *picker = NewDatePicker(QDate(), parentFor(place));
+    bind(picker, objectName, fieldName, caption, place);
+    return picker;
 }
 
 QLineEdit *RecordBinder::addDateText(const QString &objectName, const QString &fieldName,
-                                     const QString &caption, QWidget *parent)
+                                     const QString &caption, const FormPlace &place)
 {
-    if (field(fieldName).type != FieldType::Date)
-        throw DbError(QStringLiteral("Nem dátum mező: ") + fieldName);
-    nameField(fieldName, caption);
-    auto *edit = new QLineEdit(parent);
+    fieldOf(fieldName, Kind::Date);
+    auto *edit = new QLineEdit(parentFor(place));
     edit->setPlaceholderText(QStringLiteral("éééé.hh.nn"));
     edit->setAccessibleName(caption);
-    bind(edit, objectName, fieldName);
+    bind(edit, objectName, fieldName, caption, place);
     return edit;
 }
 
 QComboBox *RecordBinder::addChoice(const QString &objectName, const QString &fieldName,
-                                   const QStringList &items, QWidget *parent, const QString &caption)
+                                   const QString &caption, const QStringList &items, const FormPlace &place)
 {
-    const FieldDef &def = field(fieldName);
-    nameField(fieldName, caption);
-    auto *combo = new QComboBox(parent);
+    const FieldDef &def = fieldOf(fieldName, Kind::Text);
+    auto *combo = new QComboBox(parentFor(place));
     combo->setEditable(true);
     combo->setInsertPolicy(QComboBox::NoInsert);
     if (def.size > 0)
         combo->lineEdit()->setMaxLength(def.size);
     combo->addItems(items);
     combo->setCurrentIndex(-1);
-    bind(combo, objectName, fieldName);
+    bind(combo, objectName, fieldName, caption, place);
     return combo;
 }
 
-QPlainTextEdit *RecordBinder::addMemo(const QString &objectName, const QString &fieldName, QWidget *parent,
-                                      const QString &caption)
+QPlainTextEdit *RecordBinder::addMemo(const QString &objectName, const QString &fieldName,
+                                      const QString &caption, const FormPlace &place)
 {
-    if (!IsTextType(field(fieldName).type))
-        throw DbError(QStringLiteral("Nem szöveges mező: ") + fieldName);
-    nameField(fieldName, caption);
-    auto *memo = new QPlainTextEdit(parent);
+    fieldOf(fieldName, Kind::Text);
+    auto *memo = new QPlainTextEdit(parentFor(place));
     memo->setTabChangesFocus(true);
-    bind(memo, objectName, fieldName);
+    bind(memo, objectName, fieldName, caption, place);
     return memo;
 }
 
 QCheckBox *RecordBinder::addCheck(const QString &objectName, const QString &fieldName, const QString &text,
-                                  QWidget *parent)
+                                  const FormPlace &place)
 {
-    field(fieldName);
-    nameField(fieldName, text);
-    auto *check = new QCheckBox(text, parent);
-    bind(check, objectName, fieldName);
+    fieldOf(fieldName, Kind::YesNo);
+    auto *check = new QCheckBox(text, parentFor(place));
+    bind(check, objectName, fieldName, text, place);
     return check;
 }
 
@@ -218,6 +296,8 @@ QVariant RecordBinder::read(const Binding &binding, bool strict) const
     if (auto *number = qobject_cast<NumericEdit *>(control))
         return strict ? number->checkedValue() : number->value();
     if (auto *edit = qobject_cast<QLineEdit *>(control)) {
+        if (!binding.editMask.isEmpty())
+            return MaskedText(binding.editMask, edit->displayText());
         if (field(binding.field).type != FieldType::Date)
             return edit->text();
         const QString text = edit->text().trimmed();

@@ -11,13 +11,16 @@
 #include "TestBed.h"
 #include "TestHelpers.h"
 #include "Tfrm_AutopalyaSzerkeszt.h"
+#include "Tfrm_Beallit.h"
 #include "Tfrm_EgyebSzerkeszt.h"
-#include "Tfrm_JavitSzerkeszt.h"
+#include "Tfrm_FelhasznaloSzerkeszt.h"
 #include "Tfrm_Jarmu.h"
+#include "Tfrm_JavitSzerkeszt.h"
 #include "Tfrm_KotelezoSzerkeszt.h"
 #include "Tfrm_KotelezoTeljesul.h"
 #include "Tfrm_MuveletSzerkeszt.h"
 #include "Tfrm_MuveletTeljesul.h"
+#include "Tfrm_Reg.h"
 #include "Tfrm_TankolSzerkeszt.h"
 #include "Tfrm_TorzsKotelezo_Szerkeszt.h"
 #include "Tfrm_TorzsMuvelet_Szerkeszt.h"
@@ -36,8 +39,9 @@
 #include <functional>
 #include <memory>
 
-// Every number box of every form (the vehicle register's and the master-data edit
-// dialogs) follows one rule and one display form, whatever form it is on.
+// Every number box of every form (the vehicle register's, the master-data edit
+// dialogs and the shell's settings, owner and user dialogs) follows one rule and one
+// display form, whatever form it is on.
 class TestNumberBoxes : public QObject
 {
     Q_OBJECT
@@ -69,10 +73,11 @@ private:
     {
         QString name;
         std::function<QWidget *()> open;
+        bool numberBoxes = true;  // whether the form holds a number box
     };
     QList<Form> forms();
-    template <class Dialog>
-    Form editor(const char *name, const char *tableName, bool master = false);
+    template<class Dialog>
+    Form editor(const char *name, const char *tableName, bool master = false, bool numberBoxes = true);
     template <class Dialog>
     Form completion(const char *name, const char *history, const char *current);
     QWidget *keep(QWidget *window);
@@ -148,13 +153,16 @@ int TestNumberBoxes::newRow(DbTable *t, bool master)
     return master ? t->insertNew() : t->insertNew({{QStringLiteral("jarmu"), vehicle()}});
 }
 
-template <class Dialog>
-TestNumberBoxes::Form TestNumberBoxes::editor(const char *name, const char *tableName, bool master)
+template<class Dialog>
+TestNumberBoxes::Form TestNumberBoxes::editor(const char *name, const char *tableName, bool master,
+                                              bool numberBoxes)
 {
-    return {QLatin1String(name), [=, this] {
+    return {QLatin1String(name),
+            [=, this] {
                 DbTable *t = master ? masterTable(QLatin1String(tableName)) : table(QLatin1String(tableName));
                 return keep(new Dialog(t, newRow(t, master)));
-            }};
+            },
+            numberBoxes};
 }
 
 template <class Dialog>
@@ -170,12 +178,14 @@ TestNumberBoxes::Form TestNumberBoxes::completion(const char *name, const char *
 QList<TestNumberBoxes::Form> TestNumberBoxes::forms()
 {
     return {
-        {"card", [this] {
+        {"card",
+         [this] {
              auto *card = new Tfrm_Jarmu;
              card->bindToVehicle(vehicle(), false);
              return keep(card);
          }},
-        {"refuelling", [this] {
+        {"refuelling",
+         [this] {
              DbTable *vehicles = table(QStringLiteral("jarmu"));
              DbTable *refuellings = table(QStringLiteral("fogyaszt"));
              CardContext card;
@@ -196,6 +206,9 @@ QList<TestNumberBoxes::Form> TestNumberBoxes::forms()
         editor<Tfrm_TorzsUzemanyag_Szerkeszt>("fuel", "benzin", true),
         editor<Tfrm_TorzsMuvelet_Szerkeszt>("service operation", "muvelet", true),
         editor<Tfrm_TorzsKotelezo_Szerkeszt>("mandatory kind", "kotelezo", true),
+        {"settings", [this] { return keep(new Tfrm_Beallit(Database::Default())); }},
+        {"owner", [this] { return keep(new Tfrm_Reg(Database::Default())); }, false},
+        editor<Tfrm_FelhasznaloSzerkeszt>("user", "felhasznalo", true, false),
     };
 }
 
@@ -260,8 +273,10 @@ void TestNumberBoxes::sameTypingEverywhere()
             seenForms.insert(form.name);
         }
     }
-    // Each form has at least one number box that takes typing.
-    QCOMPARE(seenForms.size(), forms().size());
+    // Each form with number boxes has at least one that takes typing.
+    const QList<Form> all = forms();
+    QCOMPARE(seenForms.size(),
+             std::count_if(all.begin(), all.end(), [](const Form &f) { return f.numberBoxes; }));
     QVERIFY(boxes >= 20);
 }
 
@@ -538,6 +553,21 @@ void TestNumberBoxes::textBoxesLimitedToFieldSize_data()
     QTest::newRow("motorway note") << 3 << "edMegj" << "autopalya" << "megj";
     QTest::newRow("trip from") << 9 << "cbHonnanVaros" << "utnyilv" << "honnan_varos";
     QTest::newRow("fuel name") << 10 << "edbenzin_nev" << "benzin" << "benzin_nev";
+    QTest::newRow("owner name") << 14 << "edtulajdonos"
+                                << "tulajdonos"
+                                << "tulajdonos";
+    QTest::newRow("owner town") << 14 << "edvaros"
+                                << "tulajdonos"
+                                << "varos";
+    QTest::newRow("owner postcode") << 14 << "edirsz"
+                                    << "tulajdonos"
+                                    << "irsz";
+    QTest::newRow("user code") << 15 << "edFelhasznalo"
+                               << "felhasznalo"
+                               << "felhasznalo";
+    QTest::newRow("user name") << 15 << "edFelhasznaloNev"
+                               << "felhasznalo"
+                               << "felhasznalo_nev";
 }
 
 void TestNumberBoxes::textBoxesLimitedToFieldSize()
