@@ -1,13 +1,10 @@
 #include "DelimitedExport.h"
 
-#include "AppError.h"
 #include "Dates.h"
 #include "NumberFormat.h"
+#include "SafeFile.h"
 #include "TextUtils.h"
 #include "Windows1250.h"
-
-#include <QDir>
-#include <QSaveFile>
 
 QString PlainExportText(const QVariant &value, ExportFieldKind kind)
 {
@@ -116,27 +113,22 @@ QStringList DelimitedExport::textLines(Result *result)
 DelimitedExport::Result DelimitedExport::writeFile(const QString &fileName)
 {
     Result result;
-    QSaveFile file(fileName);
-    bool written = file.open(QIODevice::WriteOnly);
+    SafeFile file(fileName);
     // Lines go out in blocks of about a megabyte; the file replaces the old one only
     // when every line was written.
     QByteArray block;
-    const auto flush = [&] {
-        if (written && !block.isEmpty())
-            written = file.write(block) == block.size();
-        block.clear();
-    };
     int replaced = 0;
     lines(Target::File, result, [&](const QString &line) {
         block += ToWindows1250(line, &replaced);
         block += "\r\n";
-        if (block.size() >= (1 << 20))
-            flush();
+        if (block.size() >= (1 << 20)) {
+            file.write(block);
+            block.clear();
+        }
     });
-    flush();
+    file.write(block);
+    file.commit();
     result.replaced = replaced;
-    if (!written || !file.commit())
-        throw AppError(QDir::toNativeSeparators(fileName) + QStringLiteral(": ") + file.errorString());
     return result;
 }
 

@@ -48,7 +48,7 @@ public:
     // The header line and the record lines of the file.
     QStringList textLines(Result *result = nullptr);
     // Writes textLines to the file, replacing it: CR LF after each line, Windows-1250.
-    // Throws AppError when the file cannot be written.
+    // Throws FileError when the file cannot be written; the older file then stays.
     Result writeFile(const QString &fileName);
     // Tab-separated text for a spreadsheet: no qualifier, line breaks flattened, the
     // record lines without their last tab; CR LF after each line.

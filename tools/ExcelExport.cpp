@@ -1,6 +1,7 @@
 #include "ExcelExport.h"
 
 #include "AppError.h"
+#include "SafeFile.h"
 
 #include <QDate>
 #include <QDir>
@@ -8,15 +9,25 @@
 
 #include <xlsxwriter.h>
 
+#include <cerrno>
+
 namespace {
 
 // The longest text a cell holds.
 constexpr int MaxCellText = 32767;
 
+// A cell libxlsxwriter refused: nothing the user can mend, so the error report.
 [[noreturn]] void Fail(const QString &fileName, lxw_error error)
 {
     throw AppError(QDir::toNativeSeparators(fileName) + QStringLiteral(": ")
                    + QString::fromUtf8(lxw_strerror(error)));
+}
+
+// What libxlsxwriter failed at while writing the file: its reading of the C library's
+// error number, which libxlsxwriter leaves as the failed call set it.
+[[noreturn]] void FailWriting(SafeFile &file, int errorNumber)
+{
+    file.fail(errorNumber ? errorNumber : EIO);
 }
 
 QByteArray CellText(const QString &text)
@@ -45,12 +56,18 @@ void ExcelExport::write(const QString &fileName)
             columns.append(f);
     }
 
+    // The workbook is written beside the target and replaces it only when complete; its
+    // rows wait in temporary files in the same folder, so one disk holds everything.
+    SafeFile file(fileName);
+    const QByteArray path = QFile::encodeName(file.temporaryPath());
+    QByteArray folder = QFile::encodeName(QFileInfo(file.temporaryPath()).absolutePath());
     lxw_workbook_options options{};
     options.constant_memory = LXW_TRUE;
-    const QByteArray path = QFile::encodeName(fileName);
+    options.tmpdir = folder.data();
+    errno = 0;
     lxw_workbook *book = workbook_new_opt(path.constData(), &options);
     if (!book)
-        Fail(fileName, LXW_ERROR_CREATING_TMPFILE);
+        FailWriting(file, errno);
     // The workbook is freed by workbook_close on every path.
     struct Closer
     {
@@ -122,7 +139,9 @@ void ExcelExport::write(const QString &fileName)
     m_data.showCurrentRecord();
 
     closer.closed = true;
+    errno = 0;
     const lxw_error error = workbook_close(book);
     if (error != LXW_NO_ERROR)
-        Fail(fileName, error);
+        FailWriting(file, errno);
+    file.commit();
 }

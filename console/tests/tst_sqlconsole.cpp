@@ -2,6 +2,7 @@
 // export, and the editor's looks. A real database and INI file from the test bed.
 #include "Database.h"
 #include "FlottixResources.h"
+#include "FullDisk.h"
 #include "Globals.h"
 #include "Ini.h"
 #include "SqlEditor.h"
@@ -17,6 +18,7 @@
 #include <QFileDialog>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSqlQueryModel>
@@ -98,6 +100,7 @@ private slots:
     void exportWritesTheResult();
     void saveAndOpen_data();
     void saveAndOpen();
+    void saveOnFullDiskKeepsTheOlderFile();
     void typedTextIsKeptUnlessGivenUp_data();
     void typedTextIsKeptUnlessGivenUp();
     void editorLooks();
@@ -338,6 +341,45 @@ void TestSqlConsole::exportWritesTheResult()
     QFile file(target);
     QVERIFY(file.open(QIODevice::ReadOnly));
     QCOMPARE(file.readAll(), QByteArray("nev;fel;\r\n\"T\xfbz; G\xe9p\";1,5;\r\n"));
+}
+
+// A full disk: the older file stays byte for byte, the text stays in the editor as
+// not saved, and the message says why in Hungarian.
+void TestSqlConsole::saveOnFullDiskKeepsTheOlderFile()
+{
+    FullDisk disk(256 * 1024);
+    if (!disk.isReady())
+        QSKIP(qPrintable(disk.reason()));
+    const QString path = disk.filePath("Költségek összesítése.sql");
+    const QByteArray older = "select rendszam, sum(osszeg) from javit group by rendszam;\n";
+    {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(older);
+    }
+    QString script;
+    for (int i = 0; i < 3000; ++i)
+        script +=
+            QStringLiteral("update marka set nev = 'Szentgotthárdi Üzemanyag %1' where marka = %1;\n").arg(i);
+    m_console->editor()->setText(script);
+    disk.fill(16 * 1024);
+    bool seen = false;
+    ChooseFile(QStringLiteral("SQL mentése"), Tfrm_SQL::SqlFolder(), path, &seen);
+    // The file dialog's own question: replace the existing file.
+    WhenModalShown([](QWidget *w) { return qobject_cast<QMessageBox *>(w) != nullptr; },
+                   [](QWidget *w) { qobject_cast<QMessageBox *>(w)->button(QMessageBox::Yes)->click(); });
+    m_bed->messages.records.clear();
+    Action(m_console.get(), "aMent")->trigger();
+    QVERIFY(seen);
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), older);
+    QCOMPARE(m_bed->messages.records.size(), 1);
+    const QString text = m_bed->messages.records.first().text;
+    QVERIFY2(text.contains(QStringLiteral("nincs elég hely a lemezen")), qPrintable(text));
+    QVERIFY(text.contains(path));
+    QVERIFY(m_console->editor()->isModified());
+    QVERIFY(m_console->fileName().isEmpty());
 }
 
 void TestSqlConsole::saveAndOpen_data()

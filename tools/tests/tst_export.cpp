@@ -5,10 +5,12 @@
 #include "DelimitedExport.h"
 #include "ErrorSink.h"
 #include "ExcelExport.h"
+#include "FullDisk.h"
 #include "Globals.h"
 #include "MemoryDataset.h"
 #include "Messages.h"
 #include "TableDataset.h"
+#include "TestHelpers.h"
 #include "Tfrm_Export.h"
 #include "Windows1250.h"
 
@@ -17,7 +19,9 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QDesktopServices>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -47,21 +51,6 @@ QList<ExportField> SampleFields()
             {"leiras", "Leírás", K::Memo}};
 }
 
-// Runs the system's python3 (where the Debian package python3-openpyxl lives) with a
-// script and arguments; its standard output parsed as JSON.
-QJsonValue Python(const QString &script, const QStringList &arguments)
-{
-    QProcess python;
-    const QString program = QFile::exists(QStringLiteral("/usr/bin/python3")) ? QStringLiteral("/usr/bin/python3")
-                                                                                 : QStringLiteral("python3");
-    python.start(program, QStringList{QStringLiteral("-c"), script} + arguments);
-    if (!python.waitForFinished(60000) || python.exitCode() != 0) {
-        qWarning() << python.readAllStandardError();
-        return {};
-    }
-    return QJsonDocument::fromJson("{\"v\":" + python.readAllStandardOutput() + "}").object().value("v");
-}
-
 // The rows Python's csv module reads from a file written in Windows-1250.
 QList<QStringList> ReadCsv(const QString &fileName, QChar delimiter, const QString &quote)
 {
@@ -70,7 +59,7 @@ QList<QStringList> ReadCsv(const QString &fileName, QChar delimiter, const QStri
         "with open(sys.argv[1], newline='', encoding='cp1250') as f:\n"
         "    print(json.dumps(list(csv.reader(f, delimiter=sys.argv[2], quotechar=sys.argv[3] or '\"'))))\n");
     QList<QStringList> rows;
-    for (const QJsonValue &row : Python(script, {fileName, QString(delimiter), quote}).toArray()) {
+    for (const QJsonValue &row : RunPython(script, {fileName, QString(delimiter), quote}).toArray()) {
         QStringList fields;
         for (const QJsonValue &field : row.toArray())
             fields << field.toString();
@@ -120,6 +109,8 @@ private slots:
     void excelFileName();
     void excelWorkbook();
     void excelUnwritable();
+    void fullDiskKeepsTheOlderFile_data();
+    void fullDiskKeepsTheOlderFile();
 
     void dialogDefaults();
     void dialogStopsAfterTen();
@@ -139,6 +130,13 @@ void TestExport::init()
     m_dir = std::make_unique<QTemporaryDir>();
     QVERIFY(m_dir->isValid());
     G().IniFileName = m_dir->filePath("Flottix.ini");
+    // The desktop's documents folder (xdg-user-dirs), not yet made.
+    QVERIFY(QDir(m_dir->path()).mkpath("config"));
+    QFile userDirs(m_dir->filePath("config/user-dirs.dirs"));
+    QVERIFY(userDirs.open(QIODevice::WriteOnly));
+    userDirs.write("XDG_DOCUMENTS_DIR=\"" + QFile::encodeName(m_dir->filePath("Dokumentumok")) + "\"\n");
+    userDirs.close();
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_dir->filePath("config")));
     m_messages.clear();
     m_errors.clear();
     m_opened.clear();
@@ -154,6 +152,7 @@ void TestExport::cleanup()
     SetMessageResponder({});
     SetAppErrorHandler({});
     Tfrm_Export::SetFileAsker({});
+    qunsetenv("XDG_CONFIG_HOME");
     m_dir.reset();
 }
 
@@ -456,7 +455,7 @@ void TestExport::excelWorkbook()
         "    rows.append(out)\n"
         "h = ws.cell(1, 1).font\n"
         "print(json.dumps({'rows': rows, 'bold': bool(h.b), 'font': h.name, 'columns': ws.max_column}))\n");
-    const QJsonObject book = Python(script, {file}).toObject();
+    const QJsonObject book = RunPython(script, {file}).toObject();
     QCOMPARE(book.value("font").toString(), QStringLiteral("Arial"));
     QVERIFY(book.value("bold").toBool());
     QCOMPARE(book.value("columns").toInt(), 4);
@@ -486,12 +485,67 @@ void TestExport::excelUnwritable()
     QVERIFY_THROWS_EXCEPTION(AppError, excel.write(m_dir->filePath("nincs/ilyen/mappa/a.xlsx")));
 }
 
+void TestExport::fullDiskKeepsTheOlderFile_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<qint64>("free");
+    QTest::newRow("text, no room") << "Jármű lista.csv" << qint64(0);
+    QTest::newRow("text, room for part") << "Jármű lista.csv" << qint64(96 * 1024);
+    QTest::newRow("workbook, no room") << "Jármű lista.xlsx" << qint64(0);
+    QTest::newRow("workbook, room for part") << "Jármű lista.xlsx" << qint64(96 * 1024);
+}
+
+// On a full disk the dialog's export says so in Hungarian, naming the file; the older
+// export of that name stays byte for byte and is not opened as if it were the new one.
+void TestExport::fullDiskKeepsTheOlderFile()
+{
+    QFETCH(QString, name);
+    QFETCH(qint64, free);
+    FullDisk disk(2 << 20);
+    if (!disk.isReady())
+        QSKIP(qPrintable(disk.reason()));
+    MemoryDataset data(SampleFields());
+    for (int i = 0; i < 3000; ++i)
+        data.addRecord({1234567890 + i,
+                        QStringLiteral("Szentgotthárdi Üzemanyag-kereskedelmi Kft. %1").arg(i),
+                        QDate(2024, 2, 29), 27764.37 + i, QStringLiteral("BSZ-2024/000%1").arg(i)});
+    const QString target = disk.filePath(name);
+    {
+        MemoryDataset older(SampleFields());
+        older.addRecord({1, "Kovács Béla", QDate(2018, 5, 14), 612.9, QVariant()});
+        if (ExcelExport::IsExcelFileName(name))
+            ExcelExport(older, {}).write(target);
+        else
+            DelimitedExport(older, DelimitedOptions()).writeFile(target);
+    }
+    const QByteArray before = FileBytes(target);
+    QVERIFY(!before.isEmpty());
+    disk.fill(free);
+
+    QDesktopServices::setUrlHandler("file", this, "recordOpen");
+    Tfrm_Export dialog(data, target);
+    Child<QCheckBox>(&dialog, "cbMegnyitas")->setChecked(true);
+    QTest::mouseClick(Child<QPushButton>(&dialog, "btnExport"), Qt::LeftButton);
+    QDesktopServices::unsetUrlHandler("file");
+
+    QCOMPARE(m_errors, QStringList());
+    QCOMPARE(m_messages.size(), 1);
+    QVERIFY2(m_messages.at(0).text.contains(QStringLiteral("nincs elég hely a lemezen")),
+             qPrintable(m_messages.at(0).text));
+    QVERIFY(m_messages.at(0).text.contains(QDir::toNativeSeparators(target)));
+    QCOMPARE(FileBytes(target), before);
+    QCOMPARE(m_opened, QStringList());
+    QCOMPARE(QDir(disk.folder()).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot),
+             QStringList({".filler", name}));
+}
+
 void TestExport::dialogDefaults()
 {
     MemoryDataset data(SampleFields());
     Tfrm_Export dialog(data, QString());
     QCOMPARE(dialog.windowTitle(), QStringLiteral("Határolt szöveg export"));
-    QVERIFY(Child<QLineEdit>(&dialog, "edFilenev")->text().endsWith("/File001.csv"));
+    // The documents folder as the desktop knows it, made by the export when missing.
+    QCOMPARE(Child<QLineEdit>(&dialog, "edFilenev")->text(), m_dir->filePath("Dokumentumok/File001.csv"));
     auto *list = Child<QListWidget>(&dialog, "lstMezok");
     QCOMPARE(list->count(), 5);
     QCOMPARE(list->item(4)->text(), QStringLiteral("leiras"));
@@ -516,9 +570,23 @@ void TestExport::dialogDefaults()
     QCOMPARE(dialog.options().qualifier, QStringLiteral("'"));
     QVERIFY(dialog.options().noHeader);
 
-    // A name given by the caller is used unchanged.
+    // A name without a folder (the warning list's) lies there too, never in the
+    // current folder; a full path is used unchanged.
     Tfrm_Export named(data, "Figyelmeztet.csv");
-    QCOMPARE(Child<QLineEdit>(&named, "edFilenev")->text(), QStringLiteral("Figyelmeztet.csv"));
+    QCOMPARE(Child<QLineEdit>(&named, "edFilenev")->text(), m_dir->filePath("Dokumentumok/Figyelmeztet.csv"));
+    Tfrm_Export placed(data, m_dir->filePath("lista.txt"));
+    QCOMPARE(Child<QLineEdit>(&placed, "edFilenev")->text(), m_dir->filePath("lista.txt"));
+    QVERIFY(!QFileInfo::exists(m_dir->filePath("Dokumentumok")));
+    QTest::mouseClick(Child<QPushButton>(&named, "btnExport"), Qt::LeftButton);
+    QVERIFY(QFileInfo(m_dir->filePath("Dokumentumok/Figyelmeztet.csv")).isFile());
+    QCOMPARE(m_messages.last().text,
+             QDir::toNativeSeparators(m_dir->filePath("Dokumentumok/Figyelmeztet.csv")) + " file kész.");
+
+    // The save dialog's file types: a name typed without an extension gets the chosen one's.
+    QCOMPARE(Tfrm_Export::SuffixForFilter("Excel munkalap (*.xlsx)"), QStringLiteral("xlsx"));
+    QCOMPARE(Tfrm_Export::SuffixForFilter("CSV állományok (*.csv)"), QStringLiteral("csv"));
+    QCOMPARE(Tfrm_Export::SuffixForFilter("Text állományok (*.txt)"), QStringLiteral("txt"));
+    QCOMPARE(Tfrm_Export::SuffixForFilter("Minden állomány (*)"), QString());
 }
 
 // "Megállít" pressed while the 11th record is due leaves the header and 10 lines.
@@ -606,12 +674,18 @@ void TestExport::dialogUnwritableFile()
     QTest::mouseClick(Child<QPushButton>(&dialog, "btnExport"), Qt::LeftButton);
     QCOMPARE(m_messages.size(), 1);
     QCOMPARE(m_messages.at(0).caption, QStringLiteral("Hiba"));
-    QVERIFY(m_messages.at(0).text.startsWith("Hiba: "));
+    QVERIFY2(m_messages.at(0).text.contains(QDir::toNativeSeparators(m_dir->filePath("nincs/a.csv"))),
+             qPrintable(m_messages.at(0).text));
+    QVERIFY(m_messages.at(0).text.contains(QStringLiteral("nem létezik")));
 
-    // An Excel writer's failure goes to the program's error handling.
+    // So does the workbook's: a Hungarian message naming the file, not the error report.
     Child<QLineEdit>(&dialog, "edFilenev")->setText(m_dir->filePath("nincs/a.xlsx"));
     QTest::mouseClick(Child<QPushButton>(&dialog, "btnExport"), Qt::LeftButton);
-    QCOMPARE(m_errors.size(), 1);
+    QCOMPARE(m_errors, QStringList());
+    QCOMPARE(m_messages.size(), 2);
+    QVERIFY2(m_messages.at(1).text.contains(QDir::toNativeSeparators(m_dir->filePath("nincs/a.xlsx"))),
+             qPrintable(m_messages.at(1).text));
+    QVERIFY(m_messages.at(1).text.contains(QStringLiteral("nem létezik")));
 
     // The replaced character is counted in the completion message.
     m_messages.clear();

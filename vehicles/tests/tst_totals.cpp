@@ -19,6 +19,7 @@
 #include <QChartView>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -591,7 +592,8 @@ void TestTotals::chartDataExport()
         dialog->findChild<QPushButton *>(QStringLiteral("btnBezar"))->click();
     });
     chart.findChild<QPushButton *>(QStringLiteral("btnAdatexport"))->click();
-    QCOMPARE(shownName, QStringLiteral("Árbevétel.csv"));
+    QVERIFY2(QFileInfo(shownName).isAbsolute(), qPrintable(shownName));
+    QCOMPARE(QFileInfo(shownName).fileName(), QStringLiteral("Árbevétel.csv"));
     QCOMPARE(fields, QStringList({"fogyaszt", "jarmu", "megtettkm", "liter"}));
     QFile written(file);
     QVERIFY(written.open(QIODevice::ReadOnly));

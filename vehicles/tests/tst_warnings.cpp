@@ -20,9 +20,10 @@
 #include <QAction>
 #include <QApplication>
 #include <QDateEdit>
+#include <QFile>
+#include <QFileInfo>
 #include <QHeaderView>
 #include <QLabel>
-#include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
@@ -386,7 +387,9 @@ void TestWarnings::exportList()
         dialog->findChild<QPushButton *>("btnBezar")->click();
     });
     ActionOf(form.get(), "aExcel")->trigger();
-    QCOMPARE(shownName, QStringLiteral("Figyelmeztet.csv"));
+    // In the user's documents folder, never in the current folder.
+    QVERIFY2(QFileInfo(shownName).isAbsolute(), qPrintable(shownName));
+    QCOMPARE(QFileInfo(shownName).fileName(), QStringLiteral("Figyelmeztet.csv"));
     QFile written(file);
     QVERIFY(written.open(QIODevice::ReadOnly));
     const QStringList lines = QString::fromLatin1(written.readAll()).split("\r\n");
