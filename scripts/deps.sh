@@ -13,6 +13,7 @@ packages=(
   libsodium-dev libzip-dev pxlib-dev
   xdg-utils fonts-dejavu-core unzip locales
   libxlsxwriter-dev python3-openpyxl python3-html5lib
+  libreoffice-calc-nogui
   libqscintilla2-qt6-dev
   xvfb xauth openbox xdotool x11-utils imagemagick python3
   postgresql-15 libqt6sql6-psql

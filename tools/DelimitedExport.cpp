@@ -6,20 +6,40 @@
 #include "TextUtils.h"
 #include "Windows1250.h"
 
+#include <QRegularExpression>
+
 QString PlainExportText(const QVariant &value, ExportFieldKind kind)
 {
     if (value.isNull() || !value.isValid())
         return {};
     switch (kind) {
     case ExportFieldKind::Integer:
-        return FormatPlainNumber(value, true);
-    case ExportFieldKind::Float:
-        return FormatPlainNumber(value, false);
+    case ExportFieldKind::Float: {
+        // What is stored: a text that is no number as it is, a fraction with its decimals.
+        const QVariant stored = NumberAsStored(value);
+        if (!IsNumberValue(stored))
+            return stored.toString();
+        return FormatPlainNumber(stored, stored.metaType().id() != QMetaType::Double);
+    }
     case ExportFieldKind::Date:
         return FormatDate(value.toDate());
     default:
         return value.toString();
     }
+}
+
+QString TextNotFormula(const QString &text)
+{
+    if (text.isEmpty())
+        return text;
+    const QChar first = text.front();
+    if (first == u'=')
+        return u'\'' + text;
+    if (first != u'+' && first != u'-' && first != u'@')
+        return text;
+    // "-3" or "+2,5" is a number a spreadsheet reads as one.
+    static const QRegularExpression number(QStringLiteral("^[+-]\\d+([.,]\\d+)?$"));
+    return number.match(text).hasMatch() ? text : u'\'' + text;
 }
 
 DelimitedExport::DelimitedExport(ExportDataset &data, const DelimitedOptions &options)
@@ -54,11 +74,14 @@ QString DelimitedExport::valueText(Target target, int record, int field) const
     const QVariant value = m_data.value(record, field);
     if (f.kind == ExportFieldKind::Memo) {
         if (target == Target::Clipboard)
-            return ReplaceChar(FlattenText(value), u'\t', u',');
-        return ReplaceChar(JoinLines(value.toString(), QStringLiteral("|")), separator, u',');
+            return TextNotFormula(ReplaceChar(FlattenText(value), u'\t', u','));
+        return TextNotFormula(ReplaceChar(JoinLines(value.toString(), QStringLiteral("|")), separator, u','));
     }
-    const QString text = PlainExportText(value, f.kind);
-    return target == Target::Clipboard ? FlattenText(text) : text;
+    QString text = PlainExportText(value, f.kind);
+    if (f.kind == ExportFieldKind::Text)
+        text = TextNotFormula(text);
+    // A tab inside a text would shift the spreadsheet's columns.
+    return target == Target::Clipboard ? ReplaceChar(FlattenText(text), u'\t', u',') : text;
 }
 
 void DelimitedExport::lines(Target target, Result &r, const LineSink &sink)

@@ -6,6 +6,7 @@
 #include <QDate>
 #include <QDir>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 #include <xlsxwriter.h>
 
@@ -30,9 +31,15 @@ constexpr int MaxCellText = 32767;
     file.fail(errorNumber ? errorNumber : EIO);
 }
 
+// A text as the cell's XML must hold it: "_x000D_" and the like are the workbook's
+// escapes of control characters, so such a text written as it is would be read back
+// as a carriage return; its underscore is escaped itself ("_x005F_").
 QByteArray CellText(const QString &text)
 {
-    return text.left(MaxCellText).toUtf8();
+    static const QRegularExpression escape(QStringLiteral("_(x[0-9A-Fa-f]{4}_)"));
+    QString cell = text.left(MaxCellText);
+    cell.replace(escape, QStringLiteral("_x005F_\\1"));
+    return cell.toUtf8();
 }
 
 }  // namespace
@@ -114,9 +121,15 @@ void ExcelExport::write(const QString &fileName)
                     continue;
                 switch (field.kind) {
                 case ExportFieldKind::Integer:
-                case ExportFieldKind::Float:
-                    error = worksheet_write_number(sheet, row, col, value.toDouble(), nullptr);
+                case ExportFieldKind::Float: {
+                    // A text that is no number stays that text.
+                    const QVariant stored = NumberAsStored(value);
+                    error = IsNumberValue(stored)
+                                ? worksheet_write_number(sheet, row, col, stored.toDouble(), nullptr)
+                                : worksheet_write_string(sheet, row, col,
+                                                         CellText(stored.toString()).constData(), nullptr);
                     break;
+                }
                 case ExportFieldKind::Date: {
                     const QDate d = value.toDate();
                     if (!d.isValid())

@@ -1,10 +1,13 @@
 // The SQL console: queries into the result grid, scripts in one transaction, files,
 // export, and the editor's looks. A real database and INI file from the test bed.
 #include "Database.h"
+#include "DelimitedExport.h"
 #include "FlottixResources.h"
 #include "FullDisk.h"
 #include "Globals.h"
 #include "Ini.h"
+#include "QueryDataset.h"
+#include "QueryResultModel.h"
 #include "SqlEditor.h"
 #include "TestBed.h"
 #include "TestHelpers.h"
@@ -98,6 +101,7 @@ private slots:
     void scriptMayNotEndItsTransaction();
     void exportOnlyWithOpenResult();
     void exportWritesTheResult();
+    void exportWritesStoredDatesAsDates();
     void saveAndOpen_data();
     void saveAndOpen();
     void saveOnFullDiskKeepsTheOlderFile();
@@ -341,6 +345,32 @@ void TestSqlConsole::exportWritesTheResult()
     QFile file(target);
     QVERIFY(file.open(QIODevice::ReadOnly));
     QCOMPARE(file.readAll(), QByteArray("nev;fel;\r\n\"T\xfbz; G\xe9p\";1,5;\r\n"));
+}
+
+// A result column of stored dates ("2024-02-29", blanks allowed) exports as the card
+// writes dates; a column with other texts among them stays text.
+void TestSqlConsole::exportWritesStoredDatesAsDates()
+{
+    m_bed->insert(QStringLiteral("marka"),
+                  {{QStringLiteral("marka_nev"), QStringLiteral("Tűz; Gép")}, {QStringLiteral("kep"), 12}});
+    m_bed->insert(QStringLiteral("marka"),
+                  {{QStringLiteral("marka_nev"), QStringLiteral("Kovács Kft. márkaszerviz")},
+                   {QStringLiteral("kep"), 13}});
+    QueryResultModel model;
+    QVERIFY(model.setQuery(QStringLiteral("select marka_nev as nev, '2024-02-29' as datum, "
+                                          "case when kep = 12 then null else '2023-12-31' end as lejar, "
+                                          "case when kep = 12 then '2024-02-29' else 'nincs' end as vegyes "
+                                          "from marka where kep in (12, 13) order by kep"),
+                           Database::Default()));
+    QCOMPARE(model.rowCount(), 2);
+    QueryDataset data(&model);
+    QCOMPARE(data.fields().at(1).kind, ExportFieldKind::Date);
+    QCOMPARE(data.fields().at(2).kind, ExportFieldKind::Date);
+    QCOMPARE(data.fields().at(3).kind, ExportFieldKind::Text);
+    QCOMPARE(data.value(0, 1), QVariant(QDate(2024, 2, 29)));
+    const QStringList lines = DelimitedExport(data, DelimitedOptions()).textLines();
+    QCOMPARE(lines, QStringList({"nev;datum;lejar;vegyes;", "\"Tűz; Gép\";2024.02.29;;2024-02-29;",
+                                 "Kovács Kft. márkaszerviz;2024.02.29;2023.12.31;nincs;"}));
 }
 
 // A full disk: the older file stays byte for byte, the text stays in the editor as

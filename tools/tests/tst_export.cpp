@@ -1,5 +1,6 @@
 // Delimited text, clipboard and Excel export: files written and read back by an
-// independent reader (Python's csv with the cp1250 codec, openpyxl, unzip -t).
+// independent reader (Python's csv with the cp1250 codec, openpyxl, unzip -t,
+// LibreOffice headless).
 #include "Database.h"
 #include "DbTable.h"
 #include "DelimitedExport.h"
@@ -31,10 +32,12 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStandardPaths>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QUrl>
 
 #include <memory>
 
@@ -109,6 +112,10 @@ private slots:
     void excelFileName();
     void excelWorkbook();
     void excelUnwritable();
+    void valuesAsStored();
+    void libreOfficeReadsBack();
+    void formulaTexts_data();
+    void formulaTexts();
     void fullDiskKeepsTheOlderFile_data();
     void fullDiskKeepsTheOlderFile();
 
@@ -308,7 +315,7 @@ void TestExport::clipboardText()
     DelimitedExport::Result result;
     const QString text = DelimitedExport(data, options).clipboardText(&result);
     QCOMPARE(text, QStringLiteral("Szám\tNév\tDátum\tÁr\tLeírás\t\r\n"
-                                  "1\tC:\\\\a\tb\t2019.02.03\t2,5\tsor1\\nsor,2\r\n"
+                                  "1\tC:\\\\a,b\t2019.02.03\t2,5\tsor1\\nsor,2\r\n"
                                   "2\tegy\\nkettő\t\t\t\r\n"));
     QCOMPARE(result.records, 2);
 }
@@ -483,6 +490,167 @@ void TestExport::excelUnwritable()
     data.addRecord({1, "a", QVariant(), QVariant(), QVariant()});
     ExcelExport excel(data, {});
     QVERIFY_THROWS_EXCEPTION(AppError, excel.write(m_dir->filePath("nincs/ilyen/mappa/a.xlsx")));
+}
+
+// What is stored comes back: a text in an integer column (imported data, a console
+// result), a fraction there, the workbook's own escape written as a text, under the
+// Hungarian locale (decimal commas in the text, points in the workbook's XML).
+void TestExport::valuesAsStored()
+{
+    MemoryDataset data(
+        {{"km", "Km", K::Integer}, {"osszeg", "Összeg", K::Float}, {"megj", "Megjegyzés", K::Text}});
+    data.addRecord({"12 km", 27764.37, "Szerviz_x000D_Győr"});
+    data.addRecord({12.7, "nincs adat", "_x0041_ betű"});
+    data.addRecord({1234567890, 1234567890.5, QVariant()});
+    const QString csv = m_dir->filePath("tarolt.csv");
+    DelimitedExport(data, DelimitedOptions()).writeFile(csv);
+    QCOMPARE(ReadCsv(csv, u';', QString()),
+             (QList<QStringList>{{"Km", "Összeg", "Megjegyzés", ""},
+                                 {"12 km", "27764,37", "Szerviz_x000D_Győr", ""},
+                                 {"12,7", "nincs adat", "_x0041_ betű", ""},
+                                 {"1234567890", "1234567890,5", "", ""}}));
+
+    const QString book = m_dir->filePath("tarolt.xlsx");
+    ExcelExport(data, {}).write(book);
+    // openpyxl leaves the workbook's character escapes (_xHHHH_) of inline strings as
+    // they are; spreadsheet programs decode them, as the script does after it.
+    const QString script = QStringLiteral(
+        "import json, re, sys, openpyxl\n"
+        "ws = openpyxl.load_workbook(open(sys.argv[1], 'rb')).active\n"
+        "def decoded(v):\n"
+        "    if not isinstance(v, str): return v\n"
+        "    return re.sub(r'_x([0-9A-Fa-f]{4})_', lambda m: chr(int(m.group(1), 16)), v)\n"
+        "print(json.dumps([[decoded(c.value) for c in row] for row in ws.iter_rows(min_row=2)]))\n");
+    const QJsonArray rows = RunPython(script, {book}).toArray();
+    QCOMPARE(rows.size(), 3);
+    QCOMPARE(rows.at(0).toArray().at(0).toString(), QStringLiteral("12 km"));
+    QCOMPARE(rows.at(0).toArray().at(1).toDouble(), 27764.37);
+    QCOMPARE(rows.at(0).toArray().at(2).toString(), QStringLiteral("Szerviz_x000D_Győr"));
+    QCOMPARE(rows.at(1).toArray().at(0).toDouble(), 12.7);
+    QCOMPARE(rows.at(1).toArray().at(1).toString(), QStringLiteral("nincs adat"));
+    QCOMPARE(rows.at(1).toArray().at(2).toString(), QStringLiteral("_x0041_ betű"));
+    QCOMPARE(rows.at(2).toArray().at(0).toDouble(), 1234567890.0);
+    QCOMPARE(rows.at(2).toArray().at(1).toDouble(), 1234567890.5);
+}
+
+// LibreOffice, where "Export után megnyitás" leads, reads the text export and the
+// workbook back as written under the Hungarian locale: amounts with their decimals,
+// dates as dates, and a text that looks like a formula as text (never run).
+void TestExport::libreOfficeReadsBack()
+{
+    const QString soffice = QStandardPaths::findExecutable(QStringLiteral("soffice"));
+    QVERIFY2(!soffice.isEmpty(), "soffice not found (libreoffice-calc-nogui, scripts/deps.sh)");
+    MemoryDataset data({{"nev", "Név", K::Text},
+                        {"osszeg", "Összeg", K::Float},
+                        {"datum", "Dátum", K::Date},
+                        {"km", "Km", K::Integer}});
+    const QStringList texts = {"Tűzoltó és Vízügyi Kft., Nyíregyháza",
+                               "=HYPERLINK(\"http://példa.hu\";\"katt\")",
+                               "=1+1",
+                               "+36 30 123 4567",
+                               "@SUM(A1)",
+                               "-Kovács"};
+    const QList<double> amounts = {27764.37, -612.9, 1234567890.5, 0.25, 39999.99, 7};
+    for (int i = 0; i < texts.size(); ++i)
+        data.addRecord({texts.at(i), amounts.at(i), QDate(2024, 2, 29).addDays(i), 1234567890 + i});
+    const QString csv = m_dir->filePath("lista.csv");
+    DelimitedExport(data, DelimitedOptions()).writeFile(csv);
+    const QString book = m_dir->filePath("munkalap.xlsx");
+    ExcelExport(data, {}).write(book);
+
+    // Each file into LibreOffice's own format, in a folder of its own.
+    const auto convert = [this, &soffice](const QString &file, const QString &folder,
+                                          const QStringList &filter) {
+        QProcess office;
+        office.start(
+            soffice,
+            QStringList{"-env:UserInstallation=" + QUrl::fromLocalFile(m_dir->filePath("lo")).toString(),
+                        "--headless"}
+                + filter + QStringList{"--convert-to", "ods", "--outdir", m_dir->filePath(folder), file});
+        return office.waitForFinished(120000) && office.exitStatus() == QProcess::NormalExit
+               && office.exitCode() == 0;
+    };
+    // Separator ';', quote '"', Windows-1250 (33), from line 1, Hungarian (1038).
+    QVERIFY(convert(csv, "lo-csv", {"--infilter=CSV:59,34,33,1,,1038"}));
+    QVERIFY(convert(book, "lo-xlsx", {}));
+
+    // The cells of LibreOffice's own file: [type, value] with a formula's text as its value.
+    const QString script = QStringLiteral(
+        "import json, sys, zipfile, xml.etree.ElementTree as ET\n"
+        "ns = {'table': 'urn:oasis:names:tc:opendocument:xmlns:table:1.0',\n"
+        "      'office': 'urn:oasis:names:tc:opendocument:xmlns:office:1.0',\n"
+        "      'text': 'urn:oasis:names:tc:opendocument:xmlns:text:1.0'}\n"
+        "q = lambda p, n: '{%s}%s' % (ns[p], n)\n"
+        "root = ET.fromstring(zipfile.ZipFile(sys.argv[1]).read('content.xml'))\n"
+        "rows = []\n"
+        "for row in root.iter(q('table', 'table-row')):\n"
+        "    cells = []\n"
+        "    for c in row.iter(q('table', 'table-cell')):\n"
+        "        kind = c.get(q('office', 'value-type'))\n"
+        "        if kind is None: continue\n"
+        "        if c.get(q('table', 'formula')): cells.append(['formula', c.get(q('table', 'formula'))])\n"
+        "        elif kind == 'float': cells.append(['float', float(c.get(q('office', 'value')))])\n"
+        "        elif kind == 'date': cells.append(['date', c.get(q('office', 'date-value'))[:10]])\n"
+        "        else: cells.append(['string', '\\n'.join(''.join(p.itertext()) for p in c.iter(q('text', "
+        "'p')))])\n"
+        "    if cells: rows.append(cells)\n"
+        "print(json.dumps(rows))\n");
+    for (const QString &converted :
+         {m_dir->filePath("lo-csv/lista.ods"), m_dir->filePath("lo-xlsx/munkalap.ods")}) {
+        const bool fromText = converted.contains("lo-csv");
+        const QJsonArray rows = RunPython(script, {converted}).toArray();
+        QCOMPARE(rows.size(), texts.size() + 1);
+        for (int i = 0; i < texts.size(); ++i) {
+            const QJsonArray row = rows.at(i + 1).toArray();
+            const QString shown = fromText ? TextNotFormula(texts.at(i)) : texts.at(i);
+            QCOMPARE(row.at(0).toArray().at(0).toString(), QStringLiteral("string"));
+            QCOMPARE(row.at(0).toArray().at(1).toString(), shown);
+            QCOMPARE(row.at(1).toArray().at(0).toString(), QStringLiteral("float"));
+            QCOMPARE(row.at(1).toArray().at(1).toDouble(), amounts.at(i));
+            QCOMPARE(row.at(2).toArray().at(1).toString(),
+                     QDate(2024, 2, 29).addDays(i).toString(Qt::ISODate));
+            QCOMPARE(row.at(3).toArray().at(1).toDouble(), double(1234567890 + i));
+        }
+    }
+}
+
+void TestExport::formulaTexts_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("written");
+    QTest::newRow("formula") << "=SUM(A1:A9)"
+                             << "'=SUM(A1:A9)";
+    QTest::newRow("link") << "=HYPERLINK(\"http://példa.hu\")"
+                          << "'=HYPERLINK(\"http://példa.hu\")";
+    QTest::newRow("phone number") << "+36 30 123 4567"
+                                  << "'+36 30 123 4567";
+    QTest::newRow("at") << "@SUM(A1)"
+                        << "'@SUM(A1)";
+    QTest::newRow("dash name") << "-Kovács"
+                               << "'-Kovács";
+    QTest::newRow("negative number") << "-3"
+                                     << "-3";
+    QTest::newRow("signed decimal") << "+2,5"
+                                    << "+2,5";
+    QTest::newRow("plain") << "Kovács Béla = főnök"
+                           << "Kovács Béla = főnök";
+    QTest::newRow("blank") << ""
+                           << "";
+}
+
+// In a text field, read back by Python's csv as written; the memo too.
+void TestExport::formulaTexts()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, written);
+    MemoryDataset data(
+        {{"nev", "Név", K::Text}, {"leiras", "Leírás", K::Memo}, {"szam", "Szám", K::Integer}});
+    data.addRecord({text, text, -3});
+    DelimitedOptions options;
+    options.memoAsText = true;
+    const QString file = m_dir->filePath("keplet.csv");
+    DelimitedExport(data, options).writeFile(file);
+    QCOMPARE(ReadCsv(file, u';', QString()).at(1), QStringList({written, written, "-3", ""}));
 }
 
 void TestExport::fullDiskKeepsTheOlderFile_data()
