@@ -19,9 +19,11 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QComboBox>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -37,6 +39,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 #include <QUrl>
 
 #include <memory>
@@ -122,6 +125,8 @@ private slots:
     void dialogDefaults();
     void dialogStopsAfterTen();
     void dialogWritesExcel();
+    void saveDialogTypeGivesExtension_data();
+    void saveDialogTypeGivesExtension();
     void dialogClipboard();
     void dialogUnwritableFile();
 
@@ -807,6 +812,53 @@ void TestExport::dialogWritesExcel()
     QVERIFY(!dialog.isVisible());
     QCOMPARE(dialog.result(), int(QDialog::Accepted));
     QVERIFY(m_messages.isEmpty());
+}
+
+void TestExport::saveDialogTypeGivesExtension_data()
+{
+    QTest::addColumn<QString>("filter");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("chosen");
+    QTest::newRow("workbook") << "Excel munkalap (*.xlsx)"
+                              << "lista"
+                              << "lista.xlsx";
+    QTest::newRow("text") << "Text állományok (*.txt)"
+                          << "Jármű lista"
+                          << "Jármű lista.txt";
+    QTest::newRow("csv") << "CSV állományok (*.csv)"
+                         << "lista"
+                         << "lista.csv";
+    QTest::newRow("typed extension kept") << "Excel munkalap (*.xlsx)"
+                                          << "lista.csv"
+                                          << "lista.csv";
+}
+
+// The save dialog (Qt's own, driven as a user would): the file type chosen gives a
+// name typed without an extension its extension; one typed with an extension stays.
+void TestExport::saveDialogTypeGivesExtension()
+{
+    QFETCH(QString, filter);
+    QFETCH(QString, typed);
+    QFETCH(QString, chosen);
+    MemoryDataset data(SampleFields());
+    Tfrm_Export dialog(data, m_dir->filePath("File001.csv"));
+    bool seen = false;
+    WhenModalShown([](QWidget *w) { return qobject_cast<QFileDialog *>(w) != nullptr; },
+                   [&](QWidget *w) {
+                       auto *files = qobject_cast<QFileDialog *>(w);
+                       auto *types = files->findChild<QComboBox *>(QStringLiteral("fileTypeCombo"));
+                       const int index = types->findText(filter);
+                       seen = index >= 0;
+                       // What a user's choice in the list sends.
+                       types->setCurrentIndex(index);
+                       emit types->activated(index);
+                       emit types->textActivated(filter);
+                       files->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"))->setText(typed);
+                       static_cast<QDialog *>(files)->accept();  // QFileDialog::accept runs
+                   });
+    QTest::mouseClick(Child<QToolButton>(&dialog, "btnTalloz"), Qt::LeftButton);
+    QVERIFY(seen);
+    QCOMPARE(Child<QLineEdit>(&dialog, "edFilenev")->text(), m_dir->filePath(chosen));
 }
 
 void TestExport::dialogClipboard()
