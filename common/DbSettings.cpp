@@ -60,12 +60,12 @@ DbLocation ReadDbLocationFrom(const QString &iniFileName)
     return location;
 }
 
-bool WriteDbLocation(const DbLocation &location)
+bool WriteDbLocation(const DbLocation &location, QString *error)
 {
-    return WriteDbLocationTo(G().IniFileName, location);
+    return WriteDbLocationTo(G().IniFileName, location, error);
 }
 
-bool WriteDbLocationTo(const QString &iniFileName, const DbLocation &location)
+bool WriteDbLocationTo(const QString &iniFileName, const DbLocation &location, QString *error)
 {
     // Every key by name: the password has none.
     const QList<QPair<QString, QString>> values = {
@@ -79,7 +79,7 @@ bool WriteDbLocationTo(const QString &iniFileName, const DbLocation &location)
     };
     bool written = true;
     for (const auto &[key, value] : values)
-        written = IniWriteTextTo(iniFileName, Section, key, value) && written;
+        written = IniWriteTextTo(iniFileName, Section, key, value, written ? error : nullptr) && written;
     return written;
 }
 

@@ -21,9 +21,9 @@ DbLocation ReadDbLocation();  // from G().IniFileName
 DbLocation ReadDbLocationFrom(const QString &iniFileName);
 // Writes every key above (the server keys also when the engine is SQLite, so that a
 // switch back finds them); the password is never written. False when the file
-// cannot be written.
-bool WriteDbLocation(const DbLocation &location);  // to G().IniFileName
-bool WriteDbLocationTo(const QString &iniFileName, const DbLocation &location);
+// cannot be written; the first failure's Hungarian message then goes into error.
+bool WriteDbLocation(const DbLocation &location, QString *error = nullptr);  // to G().IniFileName
+bool WriteDbLocationTo(const QString &iniFileName, const DbLocation &location, QString *error = nullptr);
 
 // The TLS rule: a server that is not local is reached only over TLS.
 // Local: empty, "localhost", 127.0.0.1, ::1, or a socket folder (starting with "/").

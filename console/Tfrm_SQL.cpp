@@ -3,6 +3,7 @@
 #include "ActionTable.h"
 #include "Database.h"
 #include "DbError.h"
+#include "FileError.h"
 #include "FormBehaviour.h"
 #include "Globals.h"
 #include "GridUtils.h"
@@ -10,6 +11,7 @@
 #include "QueryDataset.h"
 #include "QueryResultModel.h"
 #include "ResultDelegate.h"
+#include "SafeFile.h"
 #include "SqlEditor.h"
 #include "SqlScript.h"
 #include "Tfrm_Export.h"
@@ -23,7 +25,6 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QProgressBar>
-#include <QSaveFile>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QStringDecoder>
@@ -195,11 +196,10 @@ void Tfrm_SQL::saveFile()
     const QString chosen = dialog.selectedFiles().constFirst();
     // Written beside the old file and put in its place when complete, so a failed
     // save leaves the old file whole; the text stays in the editor either way.
-    QSaveFile file(chosen);
-    if (!file.open(QIODevice::WriteOnly) || file.write(m_editor->text().toUtf8()) < 0 || !file.commit()) {
-        ShowError(QStringLiteral("A file nem menthető: ") + QDir::toNativeSeparators(chosen)
-                      + QStringLiteral("\r\n") + file.errorString(),
-                  this);
+    try {
+        SafeFile::WriteWhole(chosen, m_editor->text().toUtf8());
+    } catch (const FileError &error) {
+        ShowError(error.message(), this);
         return;
     }
     m_editor->setModified(false);

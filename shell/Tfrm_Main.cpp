@@ -447,7 +447,13 @@ void Tfrm_Main::closeEvent(QCloseEvent *event)
         for (const QPointer<QMdiSubWindow> &card : std::as_const(cards))
             delete card.data();
         Database::Close();
-        WriteConfig(frameGeometry());
+        const QString notWritten = WriteConfig(frameGeometry());
+        if (!notWritten.isEmpty())
+            ShowError(
+                QStringLiteral("A program beállításai nem menthetők, a következő indítás a korábbiakkal "
+                               "dolgozik.\n")
+                    + notWritten,
+                this);
         m_startFailed = true;  // nothing is written twice
     }
     event->accept();

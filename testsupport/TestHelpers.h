@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QJsonValue>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <QVariantMap>
 
@@ -45,3 +47,8 @@ void TypeText(QWidget *widget, Qt::Key key, const QString &text);
 // modal dialog of the window closed, where the offscreen platform does not give the
 // activation back by itself.
 bool ShowActive(QWidget &window);
+
+// Runs the system's python3 (where the Debian packages python3-openpyxl and
+// python3-html5lib live) with a script and arguments: the independent reader of the
+// exports. Its standard output parsed as JSON; an undefined value when it failed.
+QJsonValue RunPython(const QString &script, const QStringList &arguments);

@@ -1,9 +1,13 @@
 // The SQL console: queries into the result grid, scripts in one transaction, files,
 // export, and the editor's looks. A real database and INI file from the test bed.
 #include "Database.h"
+#include "DelimitedExport.h"
 #include "FlottixResources.h"
+#include "FullDisk.h"
 #include "Globals.h"
 #include "Ini.h"
+#include "QueryDataset.h"
+#include "QueryResultModel.h"
 #include "SqlEditor.h"
 #include "TestBed.h"
 #include "TestHelpers.h"
@@ -17,6 +21,7 @@
 #include <QFileDialog>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSqlQueryModel>
@@ -96,8 +101,10 @@ private slots:
     void scriptMayNotEndItsTransaction();
     void exportOnlyWithOpenResult();
     void exportWritesTheResult();
+    void exportWritesStoredDatesAsDates();
     void saveAndOpen_data();
     void saveAndOpen();
+    void saveOnFullDiskKeepsTheOlderFile();
     void typedTextIsKeptUnlessGivenUp_data();
     void typedTextIsKeptUnlessGivenUp();
     void editorLooks();
@@ -338,6 +345,71 @@ void TestSqlConsole::exportWritesTheResult()
     QFile file(target);
     QVERIFY(file.open(QIODevice::ReadOnly));
     QCOMPARE(file.readAll(), QByteArray("nev;fel;\r\n\"T\xfbz; G\xe9p\";1,5;\r\n"));
+}
+
+// A result column of stored dates ("2024-02-29", blanks allowed) exports as the card
+// writes dates; a column with other texts among them stays text.
+void TestSqlConsole::exportWritesStoredDatesAsDates()
+{
+    m_bed->insert(QStringLiteral("marka"),
+                  {{QStringLiteral("marka_nev"), QStringLiteral("Tűz; Gép")}, {QStringLiteral("kep"), 12}});
+    m_bed->insert(QStringLiteral("marka"),
+                  {{QStringLiteral("marka_nev"), QStringLiteral("Kovács Kft. márkaszerviz")},
+                   {QStringLiteral("kep"), 13}});
+    QueryResultModel model;
+    QVERIFY(model.setQuery(QStringLiteral("select marka_nev as nev, '2024-02-29' as datum, "
+                                          "case when kep = 12 then null else '2023-12-31' end as lejar, "
+                                          "case when kep = 12 then '2024-02-29' else 'nincs' end as vegyes "
+                                          "from marka where kep in (12, 13) order by kep"),
+                           Database::Default()));
+    QCOMPARE(model.rowCount(), 2);
+    QueryDataset data(&model);
+    QCOMPARE(data.fields().at(1).kind, ExportFieldKind::Date);
+    QCOMPARE(data.fields().at(2).kind, ExportFieldKind::Date);
+    QCOMPARE(data.fields().at(3).kind, ExportFieldKind::Text);
+    QCOMPARE(data.value(0, 1), QVariant(QDate(2024, 2, 29)));
+    const QStringList lines = DelimitedExport(data, DelimitedOptions()).textLines();
+    QCOMPARE(lines, QStringList({"nev;datum;lejar;vegyes;", "\"Tűz; Gép\";2024.02.29;;2024-02-29;",
+                                 "Kovács Kft. márkaszerviz;2024.02.29;2023.12.31;nincs;"}));
+}
+
+// A full disk: the older file stays byte for byte, the text stays in the editor as
+// not saved, and the message says why in Hungarian.
+void TestSqlConsole::saveOnFullDiskKeepsTheOlderFile()
+{
+    FullDisk disk(256 * 1024);
+    if (!disk.isReady())
+        QSKIP(qPrintable(disk.reason()));
+    const QString path = disk.filePath("Költségek összesítése.sql");
+    const QByteArray older = "select rendszam, sum(osszeg) from javit group by rendszam;\n";
+    {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(older);
+    }
+    QString script;
+    for (int i = 0; i < 3000; ++i)
+        script +=
+            QStringLiteral("update marka set nev = 'Szentgotthárdi Üzemanyag %1' where marka = %1;\n").arg(i);
+    m_console->editor()->setText(script);
+    disk.fill(16 * 1024);
+    bool seen = false;
+    ChooseFile(QStringLiteral("SQL mentése"), Tfrm_SQL::SqlFolder(), path, &seen);
+    // The file dialog's own question: replace the existing file.
+    WhenModalShown([](QWidget *w) { return qobject_cast<QMessageBox *>(w) != nullptr; },
+                   [](QWidget *w) { qobject_cast<QMessageBox *>(w)->button(QMessageBox::Yes)->click(); });
+    m_bed->messages.records.clear();
+    Action(m_console.get(), "aMent")->trigger();
+    QVERIFY(seen);
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), older);
+    QCOMPARE(m_bed->messages.records.size(), 1);
+    const QString text = m_bed->messages.records.first().text;
+    QVERIFY2(text.contains(QStringLiteral("nincs elég hely a lemezen")), qPrintable(text));
+    QVERIFY(text.contains(path));
+    QVERIFY(m_console->editor()->isModified());
+    QVERIFY(m_console->fileName().isEmpty());
 }
 
 void TestSqlConsole::saveAndOpen_data()

@@ -2,11 +2,12 @@
 
 #include "Config.h"
 #include "Database.h"
+#include "FullDisk.h"
 #include "Ini.h"
-#include "Tfrm_Main.h"
-#include "Tfrm_Splash.h"
 #include "ListWindow.h"
 #include "TestWebServer.h"
+#include "Tfrm_Main.h"
+#include "Tfrm_Splash.h"
 
 #include <QAction>
 #include <QApplication>
@@ -76,6 +77,7 @@ private slots:
     void newsCheckAfterStart();
     void catalogueCommandOpensTheCatalogue();
     void qtDialogsSpeakHungarian();
+    void iniOnFullDiskKeptAtExit();
 
 private:
     std::unique_ptr<Tfrm_Main> startMain();
@@ -581,6 +583,37 @@ void TestMainWindow::fullScreenGeometryWrittenAtExit()
     QCOMPARE(IniReadText("Archiv", "MentesUtvonal", ""), G().BaseFolder + "/Archiv");
     QCOMPARE(IniReadText("Alapertek", "TeljesKep", ""), QStringLiteral("1"));
     QCOMPARE(IniReadText("Alapertek", "Figyelmeztet", ""), QStringLiteral("0"));
+}
+
+// A full disk at exit: the INI file keeps its older lines (the configured database
+// among them) and the user reads why the settings were not saved.
+void TestMainWindow::iniOnFullDiskKeptAtExit()
+{
+    FullDisk disk(256 * 1024);
+    if (!disk.isReady())
+        QSKIP(qPrintable(disk.reason()));
+    G().IniFileName = disk.filePath("Flottix.ini");
+    QDir().mkpath(G().BaseFolder);
+    IniWriteText("Adatbazis", "Utvonal", G().BaseFolder + "/Data");
+    IniWriteBool("Alapertek", "TeljesKep", false);
+    IniWriteInt("Alapertek", "Bal", 12345);
+    IniWriteText("Web", "Cim", "https://flottix.example/hirek/");
+    auto main = startMain();
+    QVERIFY(!main->startFailed());
+    QFile file(G().IniFileName);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray before = file.readAll();
+    file.close();
+    m_bed->messages.records.clear();
+    disk.fill(0);
+    main->close();
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), before);
+    QCOMPARE(m_bed->messages.records.size(), 1);
+    const QString text = m_bed->messages.records.first().text;
+    QVERIFY2(text.contains(QStringLiteral("beállításai nem menthetők")), qPrintable(text));
+    QVERIFY2(text.contains(QStringLiteral("nincs elég hely a lemezen")), qPrintable(text));
+    QVERIFY(text.contains(G().IniFileName));
 }
 
 void TestMainWindow::storedGeometryUsedWithoutFullScreen()

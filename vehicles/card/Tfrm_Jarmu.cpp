@@ -572,14 +572,7 @@ void Tfrm_Jarmu::exportHtml(bool history)
     if (tab == SummaryTab) {
         if (!m_totals || !m_totals->table())
             return;
-        QTableView *grid = m_totals->grid();
-        DbTable *table = m_totals->table();
-        QStringList fields;
-        for (int c = 0; c < table->columnCount(); ++c)
-            fields << table->record().fieldName(c);
-        HtmlExport page(HtmlExport::GridColumns(grid, fields), grid->width(), table->rowCount(),
-                        [grid](int row, int column) { return grid->model()->index(row, column).data().toString(); },
-                        [table](int row, int column) { return table->index(row, column).data(); });
+        HtmlExport page = m_totals->htmlPage();
         ShowHtmlExport(page, title, subtitle, sums, this);
         return;
     }

@@ -20,9 +20,10 @@
 #include <QAction>
 #include <QApplication>
 #include <QDateEdit>
+#include <QFile>
+#include <QFileInfo>
 #include <QHeaderView>
 #include <QLabel>
-#include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
@@ -386,7 +387,19 @@ void TestWarnings::exportList()
         dialog->findChild<QPushButton *>("btnBezar")->click();
     });
     ActionOf(form.get(), "aExcel")->trigger();
-    QCOMPARE(shownName, QStringLiteral("Figyelmeztet.csv"));
+    // In the user's documents folder, never in the current folder.
+    QVERIFY2(QFileInfo(shownName).isAbsolute(), qPrintable(shownName));
+    QCOMPARE(QFileInfo(shownName).fileName(), QStringLiteral("Figyelmeztet.csv"));
+    // The vehicle's key beside the columns is a number (a number cell in a workbook).
+    const auto data = DueListDataset(*static_cast<const DueListModel *>(model));
+    bool keyFound = false;
+    for (const ExportField &field : data->fields()) {
+        if (field.name.compare(QLatin1String("jarmu"), Qt::CaseInsensitive) == 0) {
+            keyFound = true;
+            QCOMPARE(field.kind, ExportFieldKind::Integer);
+        }
+    }
+    QVERIFY(keyFound);
     QFile written(file);
     QVERIFY(written.open(QIODevice::ReadOnly));
     const QStringList lines = QString::fromLatin1(written.readAll()).split("\r\n");

@@ -75,9 +75,16 @@ std::unique_ptr<MemoryDataset> DueListDataset(const DueListModel &model)
         names.append(column.field);
     }
     if (!model.rows().isEmpty()) {
-        for (const QString &name : model.rows().first().fields.keys()) {
+        const DueRow &first = model.rows().first();
+        for (const QString &name : first.fields.keys()) {
             if (!names.contains(name, Qt::CaseInsensitive)) {
-                fields.append({name, name, ExportFieldKind::Text});
+                // A field beside the columns (the vehicle's key) is a number when it
+                // holds one, so that a workbook stores it as a number.
+                const QVariant value = first.fields.value(name);
+                const ExportFieldKind kind = !IsNumberValue(value)                 ? ExportFieldKind::Text
+                                             : value.typeId() == QMetaType::Double ? ExportFieldKind::Float
+                                                                                   : ExportFieldKind::Integer;
+                fields.append({name, name, kind});
                 names.append(name);
             }
         }
