@@ -365,6 +365,42 @@ void DbTable::post()
         m_lastInsertRow = locate(key->name, m_lastInsertKey, Match::Exact);
 }
 
+DbTable::PendingRow DbTable::pendingRow(int row) const
+{
+    const FieldDef *key = AutoIncKey(m_def);
+    if (!key)
+        throw DbError(QStringLiteral("A tábla sorai nem azonosíthatók: ") + tableName());
+    PendingRow pending;
+    pending.key = value(row, key->name);
+    const QSqlRecord fields = record(row);
+    const auto loaded = m_loaded.constFind(row);
+    for (int i = 0; i < fields.count(); ++i) {
+        const QString field = fields.fieldName(i);
+        if (field.compare(key->name, Qt::CaseInsensitive) == 0)
+            continue;
+        const QVariant current = value(row, field);
+        pending.values.insert(field, current);
+        if (loaded != m_loaded.cend() && !SameFieldValue(current, loaded->value(field)))
+            pending.changed.append(field);
+    }
+    return pending;
+}
+
+int DbTable::restorePending(const PendingRow &pending)
+{
+    const FieldDef *key = AutoIncKey(m_def);
+    if (!key)
+        throw DbError(QStringLiteral("A tábla sorai nem azonosíthatók: ") + tableName());
+    cancel();
+    refresh();
+    const int row = pending.key.isNull() ? -1 : locate(key->name, pending.key, Match::Exact);
+    if (row < 0)
+        return insertNew(pending.values);
+    for (const QString &field : pending.changed)
+        setValue(row, field, pending.values.value(field));
+    return row;
+}
+
 void DbTable::cancel()
 {
     revertAll();

@@ -7,6 +7,8 @@
 #include <QSqlDatabase>
 #include <QSqlRecord>
 #include <QSqlTableModel>
+#include <QStringList>
+#include <QVariantMap>
 
 #include <optional>
 
@@ -85,6 +87,23 @@ public:
     // the row where that record stands after post() read the table again (-1 if none).
     QVariant lastInsertKey() const { return m_lastInsertKey; }
     int lastInsertRow() const { return m_lastInsertRow; }
+    // A row's pending values, taken before a save that may fail after the table was
+    // written (a transaction rolled back, a commit refused), to be put back after the
+    // table has been read again. A new row is one whose AUTOINC key is still null.
+    struct PendingRow
+    {
+        QVariant key;         // the AUTOINC key; null for a new row
+        QVariantMap values;   // every field but the key
+        QStringList changed;  // of a stored row: the fields changed since they were read
+    };
+    PendingRow pendingRow(int row) const;
+    // Reads the table again and makes the row pending once more, by its identity, not
+    // its position: a new row is added at the end again; a stored row is found by its
+    // key and takes back the fields the user changed (the others show what is stored
+    // now, as after a refused save). A stored row that another workstation deleted
+    // comes back as a new one, so nothing typed is lost. Returns where the row stands.
+    // Throws DbError for a table without an AUTOINC key.
+    int restorePending(const PendingRow &pending);
     // Discards pending changes.
     void cancel();
     // Deletes a row at once.

@@ -48,10 +48,11 @@ void DueItemDialog::accept()
     const bool saved = RunGuarded([this] {
         m_binder->store();
         if (m_saver)
-            m_saver();
+            m_saver(m_row);
         else
             m_table->post();
     });
+    m_binder->setRow(m_row);
     if (saved)
         QDialog::accept();
 }

@@ -15,12 +15,14 @@ class RecordBinder;
 // insert or edit state. The controls are filled from the row when the dialog is
 // built and written back into it when it closes. OK runs the saver (by default the
 // table's post); when that fails the error goes to the program-wide handler and the
-// dialog stays open with its row unchanged. On "Mégsem" the caller cancels the row.
+// dialog stays open with its row still pending. A saver that reads the table again
+// tells where the row stands then, and the dialog follows it. On "Mégsem" the caller
+// cancels the row.
 class DueItemDialog : public QDialog
 {
     Q_OBJECT
 public:
-    using Saver = std::function<void()>;
+    using Saver = std::function<void(int &row)>;  // row: where the row stands
 
     DbTable *table() const { return m_table; }
     int row() const { return m_row; }

@@ -97,38 +97,6 @@ QVariantMap CommonValues(const DueKind &kind, int vehicle, const QVariant &item,
             {QStringLiteral("dat_lejar"), DueDate(today, intervals.months)}};
 }
 
-// Every stored field of a row by name; a row not yet posted leaves out its AUTOINC key.
-QVariantMap RowValues(DbTable *table, int row, const QString &keyField)
-{
-    QVariantMap values;
-    const QSqlRecord rec = table->record();
-    for (int i = 0; i < rec.count(); ++i) {
-        const QString field = rec.fieldName(i);
-        const QVariant value = table->value(row, field);
-        if (field.compare(keyField, Qt::CaseInsensitive) == 0 && value.isNull())
-            continue;
-        values.insert(field, value);
-    }
-    return values;
-}
-
-// Puts a history row back the way it stood before a failed confirmation.
-void RestoreHistoryRow(DbTable *history, const QVariantMap &values)
-{
-    const QVariant az = values.value(QStringLiteral("az"));
-    if (az.isNull()) {
-        history->insertNew(values);
-        return;
-    }
-    const int row = history->locate(QStringLiteral("az"), az, DbTable::Match::Exact);
-    if (row < 0)
-        return;
-    for (auto it = values.cbegin(); it != values.cend(); ++it) {
-        if (it.key().compare(QStringLiteral("az"), Qt::CaseInsensitive) != 0)
-            history->setValue(row, it.key(), it.value());
-    }
-}
-
 }  // namespace
 
 QVariantMap NewCurrentValues(const DueKind &kind, int vehicle, const QVariant &item,
@@ -204,11 +172,11 @@ int FindCurrentRow(const DueKind &kind, DbTable *current, int vehicle, const QVa
     return -1;
 }
 
-void ConfirmCompletion(const DueKind &kind, DbTable *history, int historyRow, DbTable *current)
+void ConfirmCompletion(const DueKind &kind, DbTable *history, int &historyRow, DbTable *current)
 {
-    const QVariantMap values = RowValues(history, historyRow, QStringLiteral("az"));
-    const int vehicle = NullToInt(values.value(QStringLiteral("jarmu")), -1);
-    const QVariant item = values.value(kind.itemField);
+    const DbTable::PendingRow pending = history->pendingRow(historyRow);
+    const int vehicle = NullToInt(pending.values.value(QStringLiteral("jarmu")), -1);
+    const QVariant item = pending.values.value(kind.itemField);
     try {
         Transaction transaction(history->database(), Transaction::Lock::Immediate);
         history->post();
@@ -216,21 +184,20 @@ void ConfirmCompletion(const DueKind &kind, DbTable *history, int historyRow, Db
             const int row = FindCurrentRow(kind, current, vehicle, item);
             if (row >= 0) {
                 for (const QString &field : kind.copiedFields())
-                    current->setValue(row, field, values.value(field));
+                    current->setValue(row, field, pending.values.value(field));
                 current->post();
             }
         }
         transaction.commit();
     } catch (...) {
         // The transaction has been rolled back: show what is stored, and give the
-        // dialog its row back.
+        // dialog its row back where it stands now (another workstation's rows may
+        // have come in before it).
         if (current) {
             current->cancel();
             current->refresh();
         }
-        history->cancel();
-        history->refresh();
-        RestoreHistoryRow(history, values);
+        historyRow = history->restorePending(pending);
         throw;
     }
 }

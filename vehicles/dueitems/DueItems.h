@@ -79,6 +79,7 @@ int FindCurrentRow(const DueKind &kind, DbTable *current, int vehicle, const QVa
 // Confirms a completion or an edited history row: posts the history row and copies
 // its dates, price (and readings) into the vehicle's current row for the same item,
 // when there is one, all in one transaction. On failure nothing is stored, both
-// tables are read again and the history row stands at historyRow again with the
-// values it had, so the dialog can be confirmed once more; the error is rethrown.
-void ConfirmCompletion(const DueKind &kind, DbTable *history, int historyRow, DbTable *current);
+// tables are read again and the history row is pending again with the values it had
+// (DbTable::restorePending); historyRow is set to where it stands now, so the dialog
+// can be confirmed once more. The error is rethrown.
+void ConfirmCompletion(const DueKind &kind, DbTable *history, int &historyRow, DbTable *current);

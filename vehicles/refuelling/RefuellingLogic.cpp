@@ -17,38 +17,6 @@ namespace {
 
 const QString KeyField = QStringLiteral("fogyaszt");
 
-// The row's values by field name, to put a row back into pending state.
-QVariantMap RowValues(DbTable &table, int row)
-{
-    QVariantMap values;
-    const QSqlRecord fields = table.record();
-    for (int i = 0; i < fields.count(); ++i)
-        values.insert(fields.fieldName(i), table.value(row, fields.fieldName(i)));
-    return values;
-}
-
-// After a failed commit the table is read again and the unsaved row made pending
-// once more, so the user can retry or cancel. Returns the row.
-int RestorePending(DbTable &table, const QVariantMap &values)
-{
-    table.cancel();
-    table.refresh();
-    const QVariant key = values.value(KeyField);
-    if (key.isNull()) {
-        QVariantMap fields = values;
-        fields.remove(KeyField);
-        return table.insertNew(fields);
-    }
-    const int row = table.locate(KeyField, key, DbTable::Match::Exact);
-    if (row >= 0) {
-        for (auto it = values.cbegin(); it != values.cend(); ++it) {
-            if (it.key() != KeyField)
-                table.setValue(row, it.key(), it.value());
-        }
-    }
-    return row;
-}
-
 QVariant VehicleValue(const CardContext &card, const QString &field)
 {
     if (card.vehicleTable)
@@ -171,7 +139,8 @@ double TotalPrice(const QVariant &litres, const QVariant &unitPrice)
 
 void SaveRefuelling(const CardContext &card, DbTable &refuellings, int &row)
 {
-    const QVariantMap values = RowValues(refuellings, row);
+    const DbTable::PendingRow pending = refuellings.pendingRow(row);
+    const QVariantMap &values = pending.values;
     const QVariant closing = values.value(QStringLiteral("kmora_zaro"));
     QSqlDatabase db = refuellings.database();
     std::optional<DbError> commitError;
@@ -192,12 +161,12 @@ void SaveRefuelling(const CardContext &card, DbTable &refuellings, int &row)
         }
     }  // a failed commit is rolled back here
     if (commitError) {
-        row = RestorePending(refuellings, values);
+        // Read again, the unsaved row pending once more, so the user can retry or cancel.
+        row = refuellings.restorePending(pending);
         throw *commitError;
     }
-    const QVariant key = values.value(KeyField);
-    row = key.isNull() ? refuellings.lastInsertRow()
-                       : refuellings.locate(KeyField, key, DbTable::Match::Exact);
+    row = pending.key.isNull() ? refuellings.lastInsertRow()
+                               : refuellings.locate(KeyField, pending.key, DbTable::Match::Exact);
     if (card.vehicleTable)
         card.vehicleTable->setStoredValue(card.vehicleRow, QStringLiteral("kmora"), closing);
 }
