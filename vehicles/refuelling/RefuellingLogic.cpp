@@ -137,12 +137,48 @@ double TotalPrice(const QVariant &litres, const QVariant &unitPrice)
     return NullToFloat(litres) * NullToFloat(unitPrice);
 }
 
+QVariant OdometerAfterSave(QSqlDatabase db, const QVariant &vehicle, const QVariant &key,
+                           const QVariant &closing)
+{
+    const QVariant odometer = StoredOdometer(db, vehicle);
+    QVariantMap bound{{QStringLiteral("jarmu"), vehicle}};
+    QString others = QStringLiteral("SELECT MAX(kmora_zaro) FROM fogyaszt WHERE jarmu=:jarmu");
+    QVariant stored;
+    if (!key.isNull()) {
+        others += QStringLiteral(" AND fogyaszt<>:fogyaszt");
+        bound.insert(KeyField, key);
+        QSqlQuery row = Database::Query(
+            db, QStringLiteral("SELECT kmora_zaro FROM fogyaszt WHERE fogyaszt=:fogyaszt"),
+            {{KeyField, key}});
+        if (row.next() && !IsBlank(row.value(0)))
+            stored = row.value(0);
+    }
+    QSqlQuery highestOther = Database::Query(db, others, bound);
+    const QVariant other = highestOther.next() && !IsBlank(highestOther.value(0)) ? highestOther.value(0)
+                                                                                  : QVariant();
+
+    // Whether a reading is the highest of the vehicle's refuellings (a tie counts).
+    const auto highestOne = [&other](const QVariant &reading) {
+        return !IsBlank(reading) && (other.isNull() || NullToInt64(reading) >= NullToInt64(other));
+    };
+    const QVariant highest = highestOne(closing) ? closing : other;
+    if (highest.isNull())
+        return odometer;
+    const bool readingChanged = key.isNull() || !SameFieldValue(stored, closing);
+    // The latest refuelling's reading, new or corrected, is the odometer's; any other
+    // save keeps a higher reading typed on the general tab.
+    if (readingChanged && (highestOne(closing) || highestOne(stored)))
+        return highest;
+    return !IsBlank(odometer) && NullToInt64(odometer) > NullToInt64(highest) ? odometer : highest;
+}
+
 void SaveRefuelling(const CardContext &card, DbTable &refuellings, int &row)
 {
     const DbTable::PendingRow pending = refuellings.pendingRow(row);
     const QVariantMap &values = pending.values;
     const QVariant closing = values.value(QStringLiteral("kmora_zaro"));
     QSqlDatabase db = refuellings.database();
+    QVariant odometer;
     std::optional<DbError> commitError;
     {
         Transaction transaction(db, Transaction::Lock::Immediate);
@@ -150,8 +186,9 @@ void SaveRefuelling(const CardContext &card, DbTable &refuellings, int &row)
         Database::Exec(db, QStringLiteral("UPDATE benzin SET ear=:ear WHERE benzin=:benzin"),
                        {{QStringLiteral("ear"), NullToFloat(values.value(QStringLiteral("ear")))},
                         {QStringLiteral("benzin"), NullToInt(values.value(QStringLiteral("benzin")))}});
+        odometer = OdometerAfterSave(db, card.vehicle, pending.key, closing);
         Database::Exec(db, QStringLiteral("UPDATE jarmu SET kmora=:kmora WHERE jarmu=:jarmu"),
-                       {{QStringLiteral("kmora"), closing}, {QStringLiteral("jarmu"), card.vehicle}});
+                       {{QStringLiteral("kmora"), odometer}, {QStringLiteral("jarmu"), card.vehicle}});
         // Posted last: a failure up to here leaves the row pending by itself.
         refuellings.post();
         try {
@@ -168,5 +205,5 @@ void SaveRefuelling(const CardContext &card, DbTable &refuellings, int &row)
     row = pending.key.isNull() ? refuellings.lastInsertRow()
                                : refuellings.locate(KeyField, pending.key, DbTable::Match::Exact);
     if (card.vehicleTable)
-        card.vehicleTable->setStoredValue(card.vehicleRow, QStringLiteral("kmora"), closing);
+        card.vehicleTable->setStoredValue(card.vehicleRow, QStringLiteral("kmora"), odometer);
 }
