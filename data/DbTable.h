@@ -66,6 +66,8 @@ public:
 
     // A new row at the end with the given values; returns its row.
     int insertNew(const QVariantMap &values = {});
+    // Whether the row was added by insertNew and is not saved yet.
+    bool isNewRow(int row) const { return row >= QSqlQueryModel::rowCount(); }
     // Writes pending changes, in a transaction of its own (taking the write lock at
     // once) unless one is already active; a new row's AUTOINC key is readable at once.
     // On failure throws DbError with the engine's message and keeps the changes

@@ -222,6 +222,70 @@ void ConvertLitres(QSqlDatabase db, StepRunner &steps, const QStringList &fields
     transaction.commit();
 }
 
+// The current mandatory items and service operations with their history tables and
+// the fields a history row takes from its current row.
+struct DueTables
+{
+    QString current;
+    QString history;
+    QStringList fields;
+};
+
+const QList<DueTables> &DueTableList()
+{
+    static const QList<DueTables> list = {
+        {QStringLiteral("jarmu_kotelezo"),
+         QStringLiteral("jarmu_kotelezo_datum"),
+         {QStringLiteral("jarmu"), QStringLiteral("kotelezo"), QStringLiteral("datum"),
+          QStringLiteral("dat_lejar"), QStringLiteral("ar")}},
+        {QStringLiteral("jarmu_muvelet"),
+         QStringLiteral("jarmu_muvelet_datum"),
+         {QStringLiteral("jarmu"), QStringLiteral("muvelet"), QStringLiteral("datum"),
+          QStringLiteral("dat_lejar"), QStringLiteral("km"), QStringLiteral("km_lejar"),
+          QStringLiteral("ar")}},
+    };
+    return list;
+}
+
+// The current rows with a price and no history row of their own (the same vehicle,
+// item and date): older versions kept a new item's price out of the history, which
+// the costs read, so the first period's payment was never counted.
+QString UncountedPricesSql(const DueTables &tables, const QString &select)
+{
+    const QString item = tables.fields.at(1);
+    return QStringLiteral("SELECT ") + select + QStringLiteral(" FROM ") + tables.current
+           + QStringLiteral(" c WHERE c.ar <> 0 AND NOT EXISTS (SELECT 1 FROM ") + tables.history
+           + QStringLiteral(" h WHERE h.jarmu = c.jarmu AND h.") + item + QStringLiteral(" = c.") + item
+           + QStringLiteral(" AND (h.datum = c.datum OR (h.datum IS NULL AND c.datum IS NULL)))");
+}
+
+bool HasUncountedPrices(QSqlDatabase db)
+{
+    for (const DueTables &tables : DueTableList()) {
+        QSqlQuery count = Database::Query(db, UncountedPricesSql(tables, QStringLiteral("COUNT(*)")));
+        if (count.next() && count.value(0).toInt() > 0)
+            return true;
+    }
+    return false;
+}
+
+// Such a current row gets its history row, in one transaction.
+void CountUncountedPrices(QSqlDatabase db, StepRunner &steps)
+{
+    if (!HasUncountedPrices(db))
+        return;
+    Transaction transaction(db, Transaction::Lock::Immediate);
+    for (const DueTables &tables : DueTableList()) {
+        QStringList selected;
+        for (const QString &field : tables.fields)
+            selected << QStringLiteral("c.") + field;
+        steps.exec(QStringLiteral("INSERT INTO ") + tables.history + QStringLiteral(" (")
+                   + tables.fields.join(QStringLiteral(", ")) + QStringLiteral(") ")
+                   + UncountedPricesSql(tables, selected.join(QStringLiteral(", "))));
+    }
+    transaction.commit();
+}
+
 int HashClearPasswords(QSqlDatabase db, StepRunner &steps)
 {
     const QList<QPair<QString, QString>> clear = ClearPasswords(db);
@@ -253,7 +317,7 @@ bool UpgradeNeeded(QSqlDatabase db)
     if (!refuellingFields.contains(InvoiceNumber, Qt::CaseInsensitive)
         || (refuellingFields.contains(Litres, Qt::CaseInsensitive) && IsIntegerColumn(db, Refuelling, Litres)))
         return true;
-    return !ClearPasswords(db).isEmpty();
+    return !ClearPasswords(db).isEmpty() || HasUncountedPrices(db);
 }
 
 UpgradeResult RunVersionUpgrade(const QString &folderText, JobProgress &progress)
@@ -298,6 +362,7 @@ UpgradeResult RunVersionUpgrade(const DbLocation &location, const QString &archi
         progress.advance(1);
         if (!refuellingFields.contains(InvoiceNumber, Qt::CaseInsensitive))
             steps.tryExec(AddColumnSql(Def(Refuelling), *Def(Refuelling).field(InvoiceNumber), engine));
+        CountUncountedPrices(db, steps);
 
         progress.status(QStringLiteral("Jelszavak titkosítása"));
         result.passwordsHashed = HashClearPasswords(db, steps);

@@ -20,6 +20,10 @@ struct UpgradeResult
     QString archive;            // the archive written before the first change; empty if none
 };
 
+// Besides tables and fields: a current mandatory item or service operation with a
+// price and no history row of its own (the same vehicle, item and date) gets one, as
+// the program writes it now, so that its price counts among the costs.
+
 // Whether the database lacks anything that the upgrade brings.
 bool UpgradeNeeded(QSqlDatabase db);
 

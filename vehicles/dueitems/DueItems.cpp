@@ -150,13 +150,62 @@ void RefuseItemTwice(QSqlDatabase db, const DueKind &kind, int vehicle, const QV
     throw EntryError(QStringLiteral("A(z) ") + name + QStringLiteral(" már szerepel a jármű tételei között."));
 }
 
+namespace {
+
+// Keeps the history row of a saved current row equal to it: the one it was made with
+// or copied from (the vehicle's latest history row of the item with the date the
+// current row had, found for an edited row only) takes its values; without one, a
+// row with a price gets one, so that the price counts once among the costs.
+void RecordOwnHistory(const DueKind &kind, QSqlDatabase db, const QVariantMap &values,
+                      const QVariant &storedItem, const QVariant &storedDate, bool isNew)
+{
+    QStringList fields = kind.copiedFields();
+    fields << kind.itemField;
+    if (!isNew) {
+        QStringList assignments;
+        for (const QString &field : std::as_const(fields))
+            assignments << field + QStringLiteral(" = :") + field;
+        QVariantMap bound = values;
+        bound.insert(QStringLiteral("stored_item"), storedItem);
+        bound.insert(QStringLiteral("stored_date"), storedDate);
+        QSqlQuery update = Database::Query(
+            db,
+            QStringLiteral("UPDATE ") + kind.historyTable + QStringLiteral(" SET ")
+                + assignments.join(QStringLiteral(", ")) + QStringLiteral(" WHERE az = (SELECT MAX(az) FROM ")
+                + kind.historyTable + QStringLiteral(" WHERE jarmu = :jarmu AND ") + kind.itemField
+                + QStringLiteral(" = :stored_item AND datum = :stored_date);"),
+            bound);
+        if (update.numRowsAffected() > 0)
+            return;
+    }
+    if (NullToFloat(values.value(QStringLiteral("ar"))) == 0)
+        return;
+    fields << QStringLiteral("jarmu");
+    Database::Exec(db,
+                   QStringLiteral("INSERT INTO ") + kind.historyTable + QStringLiteral(" (")
+                       + fields.join(QStringLiteral(", ")) + QStringLiteral(") VALUES (:")
+                       + fields.join(QStringLiteral(", :")) + QStringLiteral(");"),
+                   values);
+}
+
+}  // namespace
+
 void SaveCurrentItem(const DueKind &kind, DbTable *current, int row, const QVariant &originalItem)
 {
     const QVariant item = current->value(row, kind.itemField);
+    QSqlDatabase db = current->database();
     if (item != originalItem)
-        RefuseItemTwice(current->database(), kind, NullToInt(current->value(row, QStringLiteral("jarmu")), -1),
-                        item);
+        RefuseItemTwice(db, kind, NullToInt(current->value(row, QStringLiteral("jarmu")), -1), item);
+    QVariantMap values{{QStringLiteral("jarmu"), current->value(row, QStringLiteral("jarmu"))},
+                       {kind.itemField, item}};
+    for (const QString &field : kind.copiedFields())
+        values.insert(field, current->value(row, field));
+    const bool isNew = current->isNewRow(row);
+    const QVariant storedDate = current->knownStoredValue(row, QStringLiteral("datum"));
+    Transaction transaction(db, Transaction::Lock::Immediate);
     current->post();
+    RecordOwnHistory(kind, db, values, originalItem, storedDate, isNew);
+    transaction.commit();
 }
 
 int FindCurrentRow(const DueKind &kind, DbTable *current, int vehicle, const QVariant &item)
