@@ -29,6 +29,15 @@ void DueItemDialog::addField(const QString &objectName, const QString &label, co
     if (!before.isEmpty())
         setTabOrder(before.last(), widget);
     m_form->addRow(label, widget);
+    m_captions.append({field, label});
+}
+
+void DueItemDialog::nameFieldsIn(DbTable *other) const
+{
+    if (!other)
+        return;
+    for (const auto &[field, caption] : m_captions)
+        other->setCaption(field, caption);
 }
 
 void DueItemDialog::finish()

@@ -2,6 +2,7 @@
 
 #include <QDialog>
 #include <QList>
+#include <QPair>
 #include <QString>
 
 #include <functional>
@@ -41,6 +42,9 @@ protected:
     void finish();
 
     void setSaver(Saver saver) { m_saver = std::move(saver); }
+    // Names the form's fields in another table's messages too (the current row a
+    // completion writes), by the captions of the form.
+    void nameFieldsIn(DbTable *other) const;
 
 private:
     DbTable *m_table;
@@ -48,4 +52,5 @@ private:
     RecordBinder *m_binder;
     QFormLayout *m_form = nullptr;
     Saver m_saver;
+    QList<QPair<QString, QString>> m_captions;  // field, caption
 };

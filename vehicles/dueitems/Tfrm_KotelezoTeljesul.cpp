@@ -13,5 +13,6 @@ Tfrm_KotelezoTeljesul::Tfrm_KotelezoTeljesul(DbTable *history, int row, DbTable 
     addField(QStringLiteral("edtAr"), QStringLiteral("Ár"), QStringLiteral("ar"));
     addField(QStringLiteral("memMegjegyzes"), QStringLiteral("Megjegyzés"), QStringLiteral("megjegyzes"));
     setSaver([history, current](int &row) { ConfirmCompletion(MandatoryKind(), history, row, current); });
+    nameFieldsIn(current);
     finish();
 }

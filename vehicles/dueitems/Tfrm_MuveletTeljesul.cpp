@@ -16,5 +16,6 @@ Tfrm_MuveletTeljesul::Tfrm_MuveletTeljesul(DbTable *history, int row, DbTable *c
     addField(QStringLiteral("memMegjegyzes"), QStringLiteral("Megjegyzés"), QStringLiteral("megjegyzes"));
     addField(QStringLiteral("edtAr"), QStringLiteral("Ár"), QStringLiteral("ar"));
     setSaver([history, current](int &row) { ConfirmCompletion(ServiceKind(), history, row, current); });
+    nameFieldsIn(current);
     finish();
 }

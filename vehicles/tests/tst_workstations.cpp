@@ -538,6 +538,12 @@ void TestWorkstations::completedOnBothWorkstations()
     QTest::mouseClick(ok, Qt::LeftButton);
     QVERIFY(dialog->isVisible());
     QCOMPARE(m_bed->messages.records.size(), 1);
+    // The current row's fields are named by the dialog's captions.
+    const QString refusal = m_bed->messages.records.first().text;
+    QVERIFY2(refusal.contains(QStringLiteral("\r\n  Ár: 60 000 (az Ön értéke: 55 000)\r\n")),
+             qPrintable(refusal));
+    QVERIFY2(refusal.contains(QStringLiteral("\r\n  Érvényes: ")), qPrintable(refusal));
+    QVERIFY2(!refusal.contains(QStringLiteral("dat_lejar")), qPrintable(refusal));
     QVERIFY(m_bed->errors.isEmpty());
     QCOMPARE(price->text(), QStringLiteral("55000"));
 
