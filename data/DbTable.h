@@ -74,6 +74,12 @@ public:
     // pending.
     void post();
 
+    // The message a save of the row would be refused with because another
+    // workstation changed or deleted the stored row since this table read it; empty
+    // when it did not (or the row is new). As after a refused save, the fields the
+    // user left alone then show the stored values and saving again stores the row.
+    // For a save that checks more than the row, to refuse once naming everything.
+    QString changedElsewhere(int row);
     // Names a field in the messages of a save that another workstation prevented.
     void setCaption(const QString &field, const QString &caption);
     // The value of a field that the database holds as far as this table knows: the
@@ -155,4 +161,8 @@ private:
     QHash<int, QSqlRecord> m_loaded;
     QHash<QString, QString> m_captions;
     std::optional<Conflict> m_conflict;
+
+    // The conflict of saving mine as the row, or none.
+    std::optional<Conflict> findConflict(int row, const QSqlRecord &mine);
+    void learnConflict(const Conflict &conflict);
 };

@@ -78,13 +78,21 @@ void CheckReadingsUnchanged(const CardContext &card, DbTable &refuellings, int r
                           DbError::Kind::Conflict);
         }
     }
-    if (odometerMoved)
-        throw DbError(QStringLiteral("A jármű km. óra állását közben egy másik munkaállomás módosította, "
-                                     "ezért most semmi sem lett mentve.\r\nA km. óra állás most: ")
-                          + (odometer.isNull() ? QStringLiteral("(üres)")
-                                               : FormatMasked(odometer, QLatin1String(IntegerMask)))
-                          + QStringLiteral(". Ellenőrizze az adatokat, és mentse újra."),
+    if (!odometerMoved)
+        return;
+    const QString nowText = odometer.isNull() ? QStringLiteral("(üres)")
+                                              : FormatMasked(odometer, QLatin1String(IntegerMask));
+    // The same row saved by the other workstation moves the odometer too: one
+    // refusal names both.
+    const QString rowChanged = refuellings.changedElsewhere(row);
+    if (!rowChanged.isEmpty())
+        throw DbError(rowChanged + QStringLiteral("\r\nA jármű km. óra állása is megváltozott, most: ")
+                          + nowText + QLatin1Char('.'),
                       DbError::Kind::Conflict);
+    throw DbError(QStringLiteral("A jármű km. óra állását közben egy másik munkaállomás módosította, "
+                                 "ezért most semmi sem lett mentve.\r\nA km. óra állás most: ")
+                      + nowText + QStringLiteral(". Ellenőrizze az adatokat, és mentse újra."),
+                  DbError::Kind::Conflict);
 }
 
 QVariant LastClosingReading(DbTable &refuellings)

@@ -139,6 +139,8 @@ private slots:
     void refuellingDialogShowsTheStoredOpeningReading();
     void completedOnBothWorkstations_data();
     void completedOnBothWorkstations();
+    void sameRefuellingOnBothWorkstations_data();
+    void sameRefuellingOnBothWorkstations();
     void pendingRowFollowsItsIdentity_data();
     void pendingRowFollowsItsIdentity();
 
@@ -561,6 +563,55 @@ void TestWorkstations::completedOnBothWorkstations()
                     {{QStringLiteral("j"), vehicle}})
                  .toInt(),
              55000);
+}
+
+void TestWorkstations::sameRefuellingOnBothWorkstations_data()
+{
+    QTest::addColumn<QString>("peerField");  // what the other workstation corrects in the latest refuelling
+    QTest::addColumn<QString>("peerValue");
+    QTest::addColumn<QStringList>("named");  // in the one refusal
+
+    QTest::newRow("its reading: the row and the odometer")
+        << "kmora_zaro"
+        << "87600"
+        << QStringList{"Km. óra jelenleg: 87 600", "km. óra állása is megváltozott, most: 87 600."};
+    QTest::newRow("its invoice number: the row")
+        << "szlaszam"
+        << "MOL/2024/BP-XIII/0001876" << QStringList{"Számlaszám: MOL/2024/BP-XIII/0001876"};
+}
+
+// The same refuelling saved on both workstations is refused once, naming all that the
+// other workstation changed (the row and the odometer it moved); saving again stores it.
+void TestWorkstations::sameRefuellingOnBothWorkstations()
+{
+    QFETCH(QString, peerField);
+    QFETCH(QString, peerValue);
+    QFETCH(QStringList, named);
+
+    const int vehicle = AddVehicle(87510);
+    AddRefuelling(vehicle, 85000, 85620);
+    const int latest = AddRefuelling(vehicle, 85620, 87510);
+    CardTables card(vehicle);
+    card.records->setCaption(QStringLiteral("kmora_zaro"), QStringLiteral("Km. óra jelenleg"));
+    card.records->setCaption(QStringLiteral("szlaszam"), QStringLiteral("Számlaszám"));
+    int row = card.records->locate(QStringLiteral("fogyaszt"), latest, DbTable::Match::Exact);
+    card.records->setValue(row, QStringLiteral("liter"), 41.5);
+    QVERIFY(RunPeer(*m_bed, {QStringLiteral("edit-refuelling"), QString::number(vehicle),
+                             QString::number(latest), peerField, peerValue}));
+
+    const bool saved = RunGuarded([&] { SaveRefuelling(card.context, *card.records, row); });
+    QVERIFY(!saved);
+    QVERIFY(m_bed->errors.isEmpty());
+    QCOMPARE(m_bed->messages.records.size(), 1);
+    const QString refusal = m_bed->messages.records.first().text;
+    for (const QString &part : std::as_const(named))
+        QVERIFY2(refusal.contains(part), qPrintable(refusal));
+    QVERIFY(SameFieldValue(card.records->value(row, peerField), peerValue));
+
+    QVERIFY(RunGuarded([&] { SaveRefuelling(card.context, *card.records, row); }));
+    QCOMPARE(m_bed->messages.records.size(), 1);
+    QCOMPARE(Stored(QStringLiteral("fogyaszt"), latest, QStringLiteral("liter")).toDouble(), 41.5);
+    QVERIFY(SameFieldValue(Stored(QStringLiteral("fogyaszt"), latest, peerField), peerValue));
 }
 
 void TestWorkstations::pendingRowFollowsItsIdentity_data()

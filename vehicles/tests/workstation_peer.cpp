@@ -8,6 +8,9 @@
 //   workstation_peer DB set TABLE KEY FIELD VALUE  change one field of a row
 //   workstation_peer DB delete TABLE KEY           delete a row
 //   workstation_peer DB delete-vehicle VEHICLE     delete a vehicle with its rows
+//   workstation_peer DB edit-refuelling VEHICLE KEY FIELD VALUE
+//                                                  change a refuelling as its dialog
+//                                                  saves it
 //   workstation_peer DB complete VEHICLE KIND ITEM PRICE
 //                                                  complete a due item today (KIND:
 //                                                  mandatory or service) at PRICE
@@ -95,6 +98,11 @@ int Run(const QStringList &args)
         table.deleteRow(Locate(table, args.value(3)));
     } else if (command == QLatin1String("delete-vehicle")) {
         DeleteVehicle(Database::Default(), args.value(2).toInt());
+    } else if (command == QLatin1String("edit-refuelling")) {
+        CardTables card(args.value(2).toInt());
+        int row = Locate(*card.records, args.value(3));
+        card.records->setValue(row, args.value(4), args.value(5));
+        SaveRefuelling(card.context, *card.records, row);
     } else if (command == QLatin1String("complete")) {
         Complete(args.value(2).toInt(), args.value(3), args.value(4).toInt(), args.value(5).toDouble());
     } else if (command == QLatin1String("hold")) {
