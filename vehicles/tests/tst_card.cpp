@@ -91,6 +91,8 @@ private slots:
     void tabsInOrder();
     void toolBars();
     void generalEnterOrder();
+    void enterTakesTheCompletionAndMovesOn_data();
+    void enterTakesTheCompletionAndMovesOn();
     void focusColour_data();
     void focusColour();
     void newCardFocusesFirstField_data();
@@ -401,6 +403,39 @@ void TestCard::generalEnterOrder()
     QTest::keyClicks(memo, "b");
     QCOMPARE(memo->toPlainText(), QString("a\nb"));
     QCOMPARE(FocusName(), QString("meMegjegyzes"));
+}
+
+void TestCard::enterTakesTheCompletionAndMovesOn_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("taken");
+
+    QTest::newRow("completed") << "t"
+                               << "téli";
+    QTest::newRow("completed, typed in capitals") << "NY"
+                                                  << "nyári";
+    QTest::newRow("no item begins so") << "4 evszakos"
+                                       << "4 evszakos";
+}
+
+// "Szerelve" completes what is typed from its items; Enter takes the completion and
+// moves on, as in every other field.
+void TestCard::enterTakesTheCompletionAndMovesOn()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, taken);
+
+    auto card = openCard(newVehicle());
+    card->show();
+    QApplication::setActiveWindow(card.get());
+    QVERIFY(QTest::qWaitForWindowActive(card.get()));
+    auto *mounted = card->findChild<QComboBox *>("cbNyariteli");
+    mounted->setFocus();
+    QTRY_COMPARE(FocusName(), QString("cbNyariteli"));
+    QTest::keyClicks(QApplication::focusWidget(), typed);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QCOMPARE(FocusName(), QString("edFogynormal"));
+    QCOMPARE(mounted->currentText(), taken);
 }
 
 void TestCard::showActive(QWidget *window)
