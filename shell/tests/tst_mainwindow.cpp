@@ -26,6 +26,7 @@
 #include <QSqlQuery>
 #include <QStatusBar>
 #include <QStatusTipEvent>
+#include <QTabWidget>
 #include <QTimer>
 #include <QToolBar>
 #include <QWheelEvent>
@@ -69,6 +70,7 @@ private slots:
     void storedGeometryClampedToWorkArea_data();
     void storedGeometryClampedToWorkArea();
     void cardThatCannotSaveKeepsProgramOpen();
+    void cardOpensOnTheTabAsked();
     void closingWaitsForAnOpenDialog();
     void startupWarning_data();
     void startupWarning();
@@ -627,6 +629,32 @@ void TestMainWindow::storedGeometryClampedToWorkArea()
     QVERIFY(main->isVisible());
     QVERIFY(G().CardHeight > 0);
     main->close();
+}
+
+// "Ugrik" from the warnings opens the card, or brings the open one forward, on the
+// tab of the item's list; a plain open leaves the tab as it stands.
+void TestMainWindow::cardOpensOnTheTabAsked()
+{
+    QDir().mkpath(G().BaseFolder);
+    auto main = startMain();
+    main->showMain();
+    Database::Exec(Database::Default(),
+                   "INSERT INTO jarmu (rendszam, kmora, benzin) VALUES ('ABC-123', 1000, 1);");
+    QSqlQuery last = Database::Query(Database::Default(), "SELECT MAX(jarmu) FROM jarmu;");
+    QVERIFY(last.next());
+    const int vehicle = last.value(0).toInt();
+    const int MandatoryTab = 3;  // "Kötelező..."
+    const int ServiceTab = 4;    // "Szerviz"
+    main->OpenVehicleCard(vehicle, ServiceTab);
+    QCOMPARE(main->mdiArea()->subWindowList().size(), 1);
+    auto *tabs = main->mdiArea()->subWindowList().first()->widget()->findChild<QTabWidget *>("pgLapok");
+    QVERIFY(tabs);
+    QCOMPARE(tabs->currentIndex(), ServiceTab);
+    main->OpenVehicleCard(vehicle, MandatoryTab);
+    QCOMPARE(main->mdiArea()->subWindowList().size(), 1);
+    QCOMPARE(tabs->currentIndex(), MandatoryTab);
+    main->OpenVehicleCard(vehicle);
+    QCOMPARE(tabs->currentIndex(), MandatoryTab);
 }
 
 void TestMainWindow::cardThatCannotSaveKeepsProgramOpen()
