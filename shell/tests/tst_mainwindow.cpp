@@ -638,11 +638,12 @@ void TestMainWindow::cardOpensOnTheTabAsked()
     QDir().mkpath(G().BaseFolder);
     auto main = startMain();
     main->showMain();
-    Database::Exec(Database::Default(),
-                   "INSERT INTO jarmu (rendszam, kmora, benzin) VALUES ('ABC-123', 1000, 1);");
-    QSqlQuery last = Database::Query(Database::Default(), "SELECT MAX(jarmu) FROM jarmu;");
-    QVERIFY(last.next());
-    const int vehicle = last.value(0).toInt();
+    const int vehicle = Database::Query(
+                            Database::Default(),
+                            "INSERT INTO jarmu (rendszam, kmora, benzin) VALUES ('TAB-123', 87510, 1);")
+                            .lastInsertId()
+                            .toInt();
+    QVERIFY(vehicle > 0);
     const int MandatoryTab = 3;  // "Kötelező..."
     const int ServiceTab = 4;    // "Szerviz"
     main->OpenVehicleCard(vehicle, ServiceTab);
