@@ -16,6 +16,7 @@
 #include "Tfrm_KotelezoTeljesul.h"
 #include "Tfrm_MuveletTeljesul.h"
 #include "Tfrm_TankolSzerkeszt.h"
+#include "Tfrm_Utnyilv_Szerkeszt.h"
 #include "TripLog.h"
 
 #include <QLineEdit>
@@ -141,6 +142,7 @@ private slots:
     void completedOnBothWorkstations();
     void sameRefuellingOnBothWorkstations_data();
     void sameRefuellingOnBothWorkstations();
+    void tripDialogFollowsItsRow();
     void pendingRowFollowsItsIdentity_data();
     void pendingRowFollowsItsIdentity();
 
@@ -612,6 +614,42 @@ void TestWorkstations::sameRefuellingOnBothWorkstations()
     QCOMPARE(m_bed->messages.records.size(), 1);
     QCOMPARE(Stored(QStringLiteral("fogyaszt"), latest, QStringLiteral("liter")).toDouble(), 41.5);
     QVERIFY(SameFieldValue(Stored(QStringLiteral("fogyaszt"), latest, peerField), peerValue));
+}
+
+// A trip whose save failed after the table was read again stands elsewhere: the dialog
+// follows it, so the next OK saves what it shows instead of writing into a row that
+// is gone (the vehicle's other trips went with the vehicle here).
+void TestWorkstations::tripDialogFollowsItsRow()
+{
+    const int vehicle = AddVehicle(1000);
+    for (int km : {45, 120})
+        Database::Exec(
+            Database::Default(),
+            QStringLiteral(
+                "INSERT INTO utnyilv (jarmu, datum, hova_varos, km) VALUES (:j, '2024-05-14', 'Győr', :km)"),
+            {{QStringLiteral("j"), vehicle}, {QStringLiteral("km"), km}});
+    CardTables card(vehicle, QStringLiteral("utnyilv"));
+    const int row = card.records->insertNew(NewTripValues(vehicle, QDate(2024, 6, 3)));
+    QCOMPARE(row, 2);
+    Tfrm_Utnyilv_Szerkeszt dialog(card.records.get(), row);
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    auto *km = dialog.findChild<QLineEdit *>(QStringLiteral("edKm"));
+    QVERIFY(km);
+    km->selectAll();
+    QTest::keyClicks(km, QStringLiteral("236"));
+    QVERIFY(RunPeer(*m_bed, {QStringLiteral("delete-vehicle"), QString::number(vehicle)}));
+
+    for (int attempt = 1; attempt <= 2; ++attempt) {
+        QVERIFY(!dialog.save());
+        QVERIFY2(m_bed->errors.isEmpty(), qPrintable(m_bed->errors.join(QLatin1Char('\n'))));
+        QCOMPARE(m_bed->messages.records.size(), attempt);
+        QCOMPARE(m_bed->messages.records.last().text, VehicleDeletedMessage());
+        QCOMPARE(card.records->recordCount(), 1);
+        QCOMPARE(card.records->value(0, QStringLiteral("km")).toInt(), 236);
+        QCOMPARE(km->text(), QStringLiteral("236"));
+    }
+    QCOMPARE(RowsOfVehicle(QStringLiteral("utnyilv"), vehicle), 0);
 }
 
 void TestWorkstations::pendingRowFollowsItsIdentity_data()
