@@ -282,23 +282,51 @@ bool DbTable::updateRowInTable(int row, const QSqlRecord &values)
             changed = !SameFieldValue(mine.value(loaded.fieldName(i)), loaded.value(i));
         if (!changed)
             return true;
-        const std::optional<QSqlRecord> stored = storedRow(loaded);
-        if (!stored) {
-            m_conflict = Conflict{DeletedMessage(), row, {}, {}};
+        m_conflict = findConflict(row, mine);
+        if (m_conflict)
             return refuse(m_conflict->message);
-        }
-        const QList<RowChange> changes = ChangedByOthers(loaded, *stored, mine);
-        if (!changes.isEmpty()) {
-            Conflict conflict{ChangedMessage(database(), m_def, changes, m_captions), row, {}, *stored};
-            for (const RowChange &change : changes) {
-                if (!change.mineChanged)
-                    conflict.takeOver.insert(change.field, change.stored);
-            }
-            m_conflict = conflict;
-            return refuse(conflict.message);
-        }
     }
     return QSqlTableModel::updateRowInTable(row, values);
+}
+
+std::optional<DbTable::Conflict> DbTable::findConflict(int row, const QSqlRecord &mine)
+{
+    const QSqlRecord loaded = m_loaded.value(row);
+    const std::optional<QSqlRecord> stored = storedRow(loaded);
+    if (!stored)
+        return Conflict{DeletedMessage(), row, {}, {}};
+    const QList<RowChange> changes = ChangedByOthers(loaded, *stored, mine);
+    if (changes.isEmpty())
+        return std::nullopt;
+    Conflict conflict{ChangedMessage(database(), m_def, changes, m_captions), row, {}, *stored};
+    for (const RowChange &change : changes) {
+        if (!change.mineChanged)
+            conflict.takeOver.insert(change.field, change.stored);
+    }
+    return conflict;
+}
+
+void DbTable::learnConflict(const Conflict &conflict)
+{
+    // What the other workstation stored is known from now on; the fields the user
+    // left alone show it.
+    QSqlRecord &loaded = m_loaded[conflict.row];
+    for (int i = 0; i < conflict.stored.count(); ++i)
+        loaded.setValue(conflict.stored.fieldName(i), conflict.stored.value(i));
+    for (auto it = conflict.takeOver.cbegin(); it != conflict.takeOver.cend(); ++it)
+        QSqlTableModel::setData(index(conflict.row, checkedFieldPos(it.key())), it.value());
+    emit takenOver(conflict.row);
+}
+
+QString DbTable::changedElsewhere(int row)
+{
+    if (!m_def || m_def->key.isEmpty() || !m_loaded.contains(row) || isNewRow(row))
+        return QString();
+    const std::optional<Conflict> conflict = findConflict(row, record(row));
+    if (!conflict)
+        return QString();
+    learnConflict(*conflict);
+    return conflict->message;
 }
 
 std::optional<QSqlRecord> DbTable::storedRow(const QSqlRecord &loaded)
@@ -346,16 +374,8 @@ void DbTable::post()
         const DbError error = conflict ? DbError(conflict->message, DbError::Kind::Conflict)
                                        : DbError::fromSql(lastError());
         transaction.reset();
-        if (conflict && conflict->row >= 0) {
-            // What the other workstation stored is known from now on; the fields the
-            // user left alone show it.
-            QSqlRecord &loaded = m_loaded[conflict->row];
-            for (int i = 0; i < conflict->stored.count(); ++i)
-                loaded.setValue(conflict->stored.fieldName(i), conflict->stored.value(i));
-            for (auto it = conflict->takeOver.cbegin(); it != conflict->takeOver.cend(); ++it)
-                QSqlTableModel::setData(index(conflict->row, checkedFieldPos(it.key())), it.value());
-            emit takenOver(conflict->row);
-        }
+        if (conflict && conflict->row >= 0)
+            learnConflict(*conflict);
         throw error;
     }
     if (transaction)
@@ -363,6 +383,42 @@ void DbTable::post()
     fetchAll();
     if (const FieldDef *key = AutoIncKey(m_def); key && !m_lastInsertKey.isNull())
         m_lastInsertRow = locate(key->name, m_lastInsertKey, Match::Exact);
+}
+
+DbTable::PendingRow DbTable::pendingRow(int row) const
+{
+    const FieldDef *key = AutoIncKey(m_def);
+    if (!key)
+        throw DbError(QStringLiteral("A tábla sorai nem azonosíthatók: ") + tableName());
+    PendingRow pending;
+    pending.key = value(row, key->name);
+    const QSqlRecord fields = record(row);
+    const auto loaded = m_loaded.constFind(row);
+    for (int i = 0; i < fields.count(); ++i) {
+        const QString field = fields.fieldName(i);
+        if (field.compare(key->name, Qt::CaseInsensitive) == 0)
+            continue;
+        const QVariant current = value(row, field);
+        pending.values.insert(field, current);
+        if (loaded != m_loaded.cend() && !SameFieldValue(current, loaded->value(field)))
+            pending.changed.append(field);
+    }
+    return pending;
+}
+
+int DbTable::restorePending(const PendingRow &pending)
+{
+    const FieldDef *key = AutoIncKey(m_def);
+    if (!key)
+        throw DbError(QStringLiteral("A tábla sorai nem azonosíthatók: ") + tableName());
+    cancel();
+    refresh();
+    const int row = pending.key.isNull() ? -1 : locate(key->name, pending.key, Match::Exact);
+    if (row < 0)
+        return insertNew(pending.values);
+    for (const QString &field : pending.changed)
+        setValue(row, field, pending.values.value(field));
+    return row;
 }
 
 void DbTable::cancel()

@@ -111,7 +111,10 @@ Tfrm_Main::Tfrm_Main(QWidget *parent)
     // The start-up expiry warning: shown only when something is due.
     connect(&m_timer1, &QTimer::timeout, this, [this] {
         m_timer1.stop();
-        RunGuarded([this] { OpenVehicleCard(ShowExpiryWarnings(true, this)); });
+        RunGuarded([this] {
+            const WarningJump jump = ShowExpiryWarnings(true, this);
+            OpenVehicleCard(jump.vehicle, jump.tab);
+        });
     });
     // The news check: news from the maker's server, if there is any, in its own window.
     connect(&m_timerHirek, &QTimer::timeout, this, [this] {
@@ -218,16 +221,30 @@ void Tfrm_Main::createCommands()
         AddActions(menu, createCommandTable(table));
     };
 
-    addMenu(QStringLiteral("&Jármű"), "mnuJarmu", {
-        {&m_aJarmuUj, "aJarmuUj", "Új jármű", {}, {}, "jarmu_uj", [this] { newVehicle(); }},
-        {&m_aJarmuSzerkeszt, "aJarmuSzerkeszt", "Megnyit", {}, "Jármű megnyitása", "megnyit",
-         [this] { OpenVehicleCard(PickVehicle(this, [this](int key) { closeVehicleCard(key); })); }},
-        ActionSeparator(),
-        {&m_aLejaro, "aLejaro", "Lejáró...", {}, "Lejáró tételek", "lejaro",
-         [this] { OpenVehicleCard(ShowExpiryWarnings(false, this)); }},
-        ActionSeparator(),
-        {&m_aJarmuBezar, "aJarmuBezar", "Bezár", {}, {}, "bezar", [this] { close(); }},
-    });
+    addMenu(QStringLiteral("&Jármű"), "mnuJarmu",
+            {
+                {&m_aJarmuUj, "aJarmuUj", "Új jármű", {}, {}, "jarmu_uj", [this] { newVehicle(); }},
+                {&m_aJarmuSzerkeszt,
+                 "aJarmuSzerkeszt",
+                 "Megnyit",
+                 {},
+                 "Jármű megnyitása",
+                 "megnyit",
+                 [this] { OpenVehicleCard(PickVehicle(this, [this](int key) { closeVehicleCard(key); })); }},
+                ActionSeparator(),
+                {&m_aLejaro,
+                 "aLejaro",
+                 "Lejáró...",
+                 {},
+                 "Lejáró tételek",
+                 "lejaro",
+                 [this] {
+                     const WarningJump jump = ShowExpiryWarnings(false, this);
+                     OpenVehicleCard(jump.vehicle, jump.tab);
+                 }},
+                ActionSeparator(),
+                {&m_aJarmuBezar, "aJarmuBezar", "Bezár", {}, {}, "bezar", [this] { close(); }},
+            });
 
     addMenu(QStringLiteral("&Szerkesztés"), "mnuSzerkesztes", {
         {nullptr, "EditCut1", "Kivág", {QKeySequence("Ctrl+X")}, {}, "kivag", [this] { editFocused("cut"); }},
@@ -594,17 +611,20 @@ Tfrm_Jarmu *Tfrm_Main::addVehicleCard(int vehicle, bool isNew)
     return shown;
 }
 
-void Tfrm_Main::OpenVehicleCard(int vehicle)
+void Tfrm_Main::OpenVehicleCard(int vehicle, int tab)
 {
     if (vehicle == -1)
         return;
     QMdiSubWindow *open = nullptr;
-    if (findVehicleCard(vehicle, &open)) {
+    Tfrm_Jarmu *card = findVehicleCard(vehicle, &open);
+    if (card) {
         open->showNormal();
         m_mdiArea->setActiveSubWindow(open);
-        return;
+    } else {
+        card = addVehicleCard(vehicle, false);
     }
-    addVehicleCard(vehicle, false);
+    if (tab >= 0)
+        card->tabs()->setCurrentIndex(tab);
 }
 
 void Tfrm_Main::closeVehicleCard(int vehicle)

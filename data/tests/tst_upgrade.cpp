@@ -175,6 +175,7 @@ private slots:
     void archiveWrittenBeforeChanges();
     void currentDatabaseRunsNoStatement();
     void secondRunChangesNothing();
+    void uncountedPricesGetTheirHistory();
     void existingVehicleTypesGetNoRows();
     void presentFieldKeepsItsValues_data();
     void presentFieldKeepsItsValues();
@@ -465,6 +466,42 @@ void TestUpgrade::secondRunChangesNothing()
     QVERIFY(result.archive.isEmpty());
     if (m_engine == DbEngine::SQLite)
         QCOMPARE(FileHash(Database::FilePath(folder())), before);
+}
+
+// A current row with a price and no history row of its own gets one; the others
+// stay as they are, and a second run adds nothing.
+void TestUpgrade::uncountedPricesGetTheirHistory()
+{
+    makeOld();
+    fillOldRecords();
+    Database::Exec(m_db, "INSERT INTO jarmu_kotelezo (jarmu, kotelezo, datum, dat_lejar, ar) VALUES "
+                         "(1, 1, '2005-03-01', '2006-03-01', 86400), (1, 2, '2005-03-01', '2007-03-01', 0), "
+                         "(2, 1, '2005-05-10', '2006-05-10', 91250)");
+    Database::Exec(m_db, "INSERT INTO jarmu_kotelezo_datum (jarmu, kotelezo, datum, dat_lejar, ar) VALUES "
+                         "(2, 1, '2005-05-10', '2006-05-10', 91250)");
+    Database::Exec(m_db,
+                   "INSERT INTO jarmu_muvelet (jarmu, muvelet, datum, dat_lejar, km, km_lejar, ar) VALUES "
+                   "(1, 1, '2005-04-01', '2005-10-01', 98500, 113500, 1234567890)");
+    Database::Exec(m_db, "INSERT INTO jarmu_muvelet_datum (jarmu, muvelet, datum, dat_lejar, ar) VALUES "
+                         "(1, 1, '2004-10-01', '2005-04-01', 45000)");
+    QVERIFY(UpgradeNeeded(m_db));
+
+    JobRecorder recorder;
+    upgrade(recorder);
+    QVERIFY(recorder.errors.isEmpty());
+    QCOMPARE(Texts(Column(m_db, "SELECT jarmu || '/' || kotelezo || '/' || CAST(ar AS INTEGER) FROM "
+                                "jarmu_kotelezo_datum ORDER BY az")),
+             (QStringList{"2/1/91250", "1/1/86400"}));
+    QCOMPARE(
+        Texts(Column(
+            m_db,
+            "SELECT km_lejar || '/' || CAST(ar AS BIGINT) FROM jarmu_muvelet_datum WHERE km IS NOT NULL")),
+        QStringList{"113500/1234567890"});
+    QCOMPARE(Value(m_db, "SELECT COUNT(*) FROM jarmu_muvelet_datum").toInt(), 2);
+    QVERIFY(!UpgradeNeeded(m_db));
+
+    JobRecorder second;
+    QCOMPARE(upgrade(second).statements, 0);
 }
 
 void TestUpgrade::existingVehicleTypesGetNoRows()

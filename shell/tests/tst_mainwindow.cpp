@@ -27,6 +27,7 @@
 #include <QSqlQuery>
 #include <QStatusBar>
 #include <QStatusTipEvent>
+#include <QTabWidget>
 #include <QTimer>
 #include <QToolBar>
 #include <QWheelEvent>
@@ -70,6 +71,7 @@ private slots:
     void storedGeometryClampedToWorkArea_data();
     void storedGeometryClampedToWorkArea();
     void cardThatCannotSaveKeepsProgramOpen();
+    void cardOpensOnTheTabAsked();
     void closingWaitsForAnOpenDialog();
     void startupWarning_data();
     void startupWarning();
@@ -660,6 +662,33 @@ void TestMainWindow::storedGeometryClampedToWorkArea()
     QVERIFY(main->isVisible());
     QVERIFY(G().CardHeight > 0);
     main->close();
+}
+
+// "Ugrik" from the warnings opens the card, or brings the open one forward, on the
+// tab of the item's list; a plain open leaves the tab as it stands.
+void TestMainWindow::cardOpensOnTheTabAsked()
+{
+    QDir().mkpath(G().BaseFolder);
+    auto main = startMain();
+    main->showMain();
+    const int vehicle = Database::Query(
+                            Database::Default(),
+                            "INSERT INTO jarmu (rendszam, kmora, benzin) VALUES ('TAB-123', 87510, 1);")
+                            .lastInsertId()
+                            .toInt();
+    QVERIFY(vehicle > 0);
+    const int MandatoryTab = 3;  // "Kötelező..."
+    const int ServiceTab = 4;    // "Szerviz"
+    main->OpenVehicleCard(vehicle, ServiceTab);
+    QCOMPARE(main->mdiArea()->subWindowList().size(), 1);
+    auto *tabs = main->mdiArea()->subWindowList().first()->widget()->findChild<QTabWidget *>("pgLapok");
+    QVERIFY(tabs);
+    QCOMPARE(tabs->currentIndex(), ServiceTab);
+    main->OpenVehicleCard(vehicle, MandatoryTab);
+    QCOMPARE(main->mdiArea()->subWindowList().size(), 1);
+    QCOMPARE(tabs->currentIndex(), MandatoryTab);
+    main->OpenVehicleCard(vehicle);
+    QCOMPARE(tabs->currentIndex(), MandatoryTab);
 }
 
 void TestMainWindow::cardThatCannotSaveKeepsProgramOpen()

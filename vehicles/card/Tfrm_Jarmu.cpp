@@ -265,6 +265,8 @@ QWidget *Tfrm_Jarmu::createGeneralPage()
     QLineEdit *kmora = number("edKmora", "kmora", QStringLiteral("Km óra jelenleg"), {grid, 1, 2});
     m_dtIndul = new DateEdit(QDate::currentDate());
     m_tbl->setCaption(QStringLiteral("dat_indul"), QStringLiteral("Használatba vétel"));
+    // Written by the "Tartozékok" editor, saved with the general data.
+    m_tbl->setCaption(QStringLiteral("tartozek"), QStringLiteral("Tartozékok"));
     m_dtIndul->setObjectName(QStringLiteral("dtIndul"));
     m_dtIndul->setCalendarPopup(false);
     FormPlace(grid, 2, 2).put(QStringLiteral("Használatba vétel"), m_dtIndul);
@@ -375,6 +377,7 @@ void Tfrm_Jarmu::bindToVehicle(int vehicle, bool isNew)
     loadGeneral();
     const QDate started = m_tbl->dateValue(m_row, QStringLiteral("dat_indul"));
     m_dtIndul->setDate(started.isValid() ? started : QDate::currentDate());
+    m_shownStart = m_dtIndul->date();
 
     const QSqlDatabase db = m_tbl->database();
     if (!isNew)
@@ -810,23 +813,33 @@ void Tfrm_Jarmu::closeEvent(QCloseEvent *event)
         event->accept();
         return;
     }
-    const bool saved = RunGuarded([this] {
-        // A vehicle deleted meanwhile has nothing left to save.
+    bool keepOpen = false;
+    const bool saved = RunGuarded([this, &keepOpen] {
+        // A vehicle deleted meanwhile has nothing left to save. What was typed stays
+        // on the card once, to be copied; the next close closes it.
         if (!vehicleExists()) {
-            m_tbl->cancel();
+            storeGeneral();
+            keepOpen = m_tbl->isDirty() || m_dtIndul->date() != m_shownStart;
             m_discarded = true;
+            ShowWarning(keepOpen
+                            ? QStringLiteral("A járművet közben egy másik munkaállomás törölte, ezért az "
+                                             "adatlapon beírtak nem menthetők.\r\nAz adatlap nyitva marad, "
+                                             "hogy a beírtakat kimásolhassa; a „Bezár” ismét bezárja.")
+                            : QStringLiteral("A járművet közben egy másik munkaállomás törölte."),
+                        this);
             return;
         }
         storeGeneral();
-        const QDate started = m_tbl->dateValue(m_row, QStringLiteral("dat_indul"));
-        if (started != m_dtIndul->date())
+        // The picker is written back when the user changed it: a blank date, shown
+        // as today, stays blank (another card on the vehicle would see it changed).
+        if (m_dtIndul->date() != m_shownStart)
             m_tbl->setValue(m_row, QStringLiteral("dat_indul"), m_dtIndul->date());
         if (m_tbl->isDirty()) {
             m_tbl->post();
             relocate();
         }
     });
-    if (saved)
+    if (saved && !keepOpen)
         event->accept();
     else
         event->ignore();

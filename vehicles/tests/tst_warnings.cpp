@@ -1,4 +1,5 @@
 #include "CardListModel.h"
+#include "CardTabs.h"
 #include "Database.h"
 #include "Dates.h"
 #include "DueListModel.h"
@@ -513,6 +514,7 @@ void TestWarnings::jumpFromEitherRowGivesSameVehicle()
     QTRY_VERIFY(!form->isVisible());
     QCOMPARE(form->result(), int(QDialog::Accepted));
     QCOMPARE(form->resultVehicle(), Twice);
+    QCOMPARE(form->resultTab(), int(MandatoryTab));
     QCOMPARE(G().LastAction, QStringLiteral("frm_Figyelmeztet.aUgrik"));
 }
 
@@ -673,6 +675,8 @@ void TestWarnings::operationJumpOpensItsVehicle()
     QTRY_VERIFY(form->serviceGrid()->hasFocus());
     QTest::keyClick(form->serviceGrid(), Qt::Key_Return);
     QCOMPARE(form->resultVehicle(), Later);
+    // The card opens on the service operations.
+    QCOMPARE(form->resultTab(), int(ServiceTab));
 
     // With both lists, the one last used.
     AddMandatory(Twice, 1, Today(), Today().addDays(3));
@@ -684,6 +688,7 @@ void TestWarnings::operationJumpOpensItsVehicle()
     QTest::mouseDClick(both->serviceGrid()->viewport(), Qt::LeftButton, {}, cell.center());
     QTRY_VERIFY(!both->isVisible());
     QCOMPARE(both->resultVehicle(), Later);
+    QCOMPARE(both->resultTab(), int(ServiceTab));
 }
 
 // ---------------------------------------------------------------- ShowExpiryWarnings
@@ -717,7 +722,7 @@ void TestWarnings::showExpiryWarnings()
         AddService(Twice, 1, Today(), Today().addMonths(6), 84000, 99000);
 
     refuseModals();
-    QCOMPARE(ShowExpiryWarnings(automatic), -1);
+    QCOMPARE(ShowExpiryWarnings(automatic).vehicle, -1);
     QCOMPARE(m_modalsShown, shown);
     QVERIFY(m_bed->errors.isEmpty());
 }
