@@ -10,7 +10,8 @@
 namespace {
 
 // The vehicle is named by jarmu.jarmu: a bare jarmu would be ambiguous beside
-// jarmu_kotelezo.jarmu. Names sort in the Hungarian order.
+// jarmu_kotelezo.jarmu. Names sort in the Hungarian order; vehicles of one brand and
+// one (or no) registration number stay apart by their key, so that each prints once.
 QString Sql()
 {
     const QString collate = QStringLiteral(" COLLATE ") + QLatin1String(HuCollation);
@@ -28,8 +29,8 @@ QString Sql()
                " LEFT OUTER JOIN kotelezo ON (jarmu_kotelezo.kotelezo = kotelezo.kotelezo)"
                " WHERE (jarmu.jarmu = :pjarmu) OR (:pjarmu2 = -1)"
                " ORDER BY marka.marka_nev")
-         + collate + QStringLiteral(", jarmu.rendszam") + collate + QStringLiteral(", kotelezo.kotelezo_nev")
-         + collate + QLatin1Char(';');
+         + collate + QStringLiteral(", jarmu.rendszam") + collate + QStringLiteral(", jarmu.jarmu, kotelezo.kotelezo_nev")
+         + collate + QStringLiteral(", jarmu_kotelezo.kotelezo;");
 }
 
 constexpr double PairLine = 4.5;
