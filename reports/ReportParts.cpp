@@ -19,8 +19,8 @@ constexpr double FooterSize = 7.5;
 constexpr double OwnerWidth = 75;
 constexpr double OwnerLine = 4.5;
 constexpr double ColumnHeadingSize = 8;
-constexpr double ColumnPadding = 1;
-constexpr double PairLine = 4.5;  // each side of a column, so that neighbours never touch
+constexpr double ColumnPadding = 0.75;  // each side of a column, so that neighbours never touch
+constexpr double PairLine = 4.5;
 
 }  // namespace
 
@@ -73,6 +73,8 @@ BandItem ColumnField(const ReportColumn &column, const QString &field, double y)
     BandItem item = BandItem::MakeField(
         QRectF(column.x + ColumnPadding, y, column.width - 2 * ColumnPadding, RowHeight), field);
     item.align = column.align;
+    // A text wider than its column goes on in lines below (figures never do).
+    item.fit = TextFit::Wrap;
     return item;
 }
 
@@ -84,12 +86,13 @@ BandItem ColumnHeading(const ReportColumn &column, double y)
     heading.italic = true;
     heading.fontSize = ColumnHeadingSize;
     heading.align = column.align;
+    heading.fit = TextFit::Wrap;
     return heading;
 }
 
 BandItem PairLabel(const QRectF &rect, const QString &text)
 {
-    return BandItem::MakeText(rect, text).named(QStringLiteral("label")).withItalic();
+    return BandItem::MakeText(rect, text).named(QStringLiteral("label")).withItalic().inLines();
 }
 
 double AddPairs(ReportBand &band, double x, double y, double labelWidth, double valueWidth,
@@ -98,7 +101,8 @@ double AddPairs(ReportBand &band, double x, double y, double labelWidth, double 
     for (const FieldPair &pair : pairs) {
         band.items.append(PairLabel(QRectF(x, y, labelWidth - 1, PairLine), pair.label));
         band.items.append(BandItem::MakeField(QRectF(x + labelWidth, y, valueWidth, PairLine), pair.field)
-                              .withMask(pair.mask));
+                              .withMask(pair.mask)
+                              .inLines());
         y += PairLine;
     }
     return y;
@@ -127,13 +131,15 @@ ReportBand PageHeaderBand(const ReportDefinition &report, const OwnerBlock &owne
                           .named(QStringLiteral("owner"))
                           .withSize(10)
                           .withBold()
-                          .right());
+                          .right()
+                          .inLines());
     double ownerBottom = OwnerLine + 0.5;
     for (const auto &[text, bold] : owner.lines) {
         band.items.append(BandItem::MakeText(QRectF(ownerX, ownerBottom, OwnerWidth, OwnerLine), text)
                               .named(QStringLiteral("owner"))
                               .withBold(bold)
-                              .right());
+                              .right()
+                              .inLines());
         ownerBottom += OwnerLine;
     }
     double leftBottom = 16;

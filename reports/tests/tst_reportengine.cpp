@@ -131,6 +131,7 @@ private slots:
     void groupTotalsResetSummaryKeepsAll();
     void memoWrapsOntoLines();
     void memoContinuesOnNextPage();
+    void groupHeaderKeepsItsFirstRow();
     void pageNumbersAndFooterOnEveryPage();
     void printIfEmpty_data();
     void printIfEmpty();
@@ -240,6 +241,37 @@ void TestReportEngine::memoWrapsOntoLines()
     const PageItem *next = page.find("y");
     QVERIFY(next);
     QVERIFY(next->rect.top() >= lines.at(lines.size() - 2).rect.bottom() - 0.001);
+}
+
+void TestReportEngine::groupHeaderKeepsItsFirstRow()
+{
+    // However many rows the first vehicle has, the next vehicle's header is never the
+    // last thing on a page: it stands on the page of its first row, just above it.
+    const ReportDefinition report = SmallReport();
+    int headersMoved = 0;
+    for (int first = 40; first <= 52; ++first) {
+        QList<QSqlRecord> rows;
+        for (int i = 0; i < first; ++i)
+            rows.append(Row({{"g", "A"}, {"name", QString("a%1").arg(i)}, {"n", 1}, {"m", ""}}));
+        rows.append(Row({{"g", "B"}, {"name", "b0"}, {"n", 1}, {"m", first % 2 ? LongMemo(60) : QString()}}));
+        rows.append(Row({{"g", "B"}, {"name", "b1"}, {"n", 1}, {"m", ""}}));
+        const LaidOutReport out = LayoutReport(report, rows);
+        int pageOfB = -1;
+        for (int p = 0; p < out.pages.size(); ++p) {
+            if (Texts(out.pages.at(p), "group").contains("B"))
+                pageOfB = p;
+        }
+        QVERIFY(pageOfB >= 0);
+        const ReportPage &page = out.pages.at(pageOfB);
+        const PageItem *header = page.find("B");
+        const PageItem *row = page.find("b0");
+        QVERIFY2(row, qPrintable(QString("%1 rows before: the header stands alone").arg(first)));
+        QVERIFY(qAbs(row->rect.top() - header->rect.bottom()) < 0.01);
+        if (pageOfB > 0 && Texts(out.pages.at(pageOfB - 1), "group_n").isEmpty() == false)
+            ++headersMoved;
+    }
+    // Some of the lengths put the group footer at the foot and the header over.
+    QVERIFY(headersMoved > 0);
 }
 
 void TestReportEngine::memoContinuesOnNextPage()
