@@ -72,7 +72,7 @@ void ReportTestData::addWideFleet()
     setOwner(QStringLiteral("Dél-alföldi Mezőgazdasági Termelő és Szolgáltató Szövetkezet Kft."),
              QStringLiteral("6800"), QStringLiteral("Hódmezővásárhely"),
              QStringLiteral("Szentesi út 123/B. II. emelet 14. ajtó"),
-             QStringLiteral("+36 62 123 4567 / 116 mellék"), QStringLiteral("12345678206"));
+             QStringLiteral("+36 62 123 4567 / 116"), QStringLiteral("12345678206"));
     addBrand(QStringLiteral("Mercedes-Benz Haszonjármű"), 7);
     addBrand(QStringLiteral("Škoda Octavia Combi Style"), 9);
     const int fuel = addNamed(QStringLiteral("benzin"), QStringLiteral("benzin_nev"),
