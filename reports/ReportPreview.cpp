@@ -5,6 +5,7 @@
 #include "ReportRenderer.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileDialog>
 #include <QPainter>
@@ -24,9 +25,22 @@ ReportPreview::ReportPreview(const LaidOutReport &report, QPrinter *printer, QWi
     printer->setDocName(report.title);
     printer->setFullPage(true);
     printer->setPageLayout(report.pageLayout());
+    // The report is laid out for its own paper: what the preview shows and what prints
+    // is that page, whatever the print dialog's properties were set to.
     connect(this, &QPrintPreviewDialog::paintRequested, this, [this](QPrinter *target) {
+        target->setFullPage(true);
+        target->setPageLayout(m_report.pageLayout());
         RunGuarded([this, target] { RenderReport(*target, m_report); });
     });
+    // Another orientation or paper would only draw this page on it, cut off: those
+    // buttons are not offered.
+    for (const char *offered : {"Portrait", "Landscape", "Page setup"}) {
+        const QString text = QCoreApplication::translate("QPrintPreviewDialog", offered);
+        for (QAction *action : findChildren<QAction *>()) {
+            if (action->text() == text)
+                action->setVisible(false);
+        }
+    }
 
     auto *savePdf = new QAction(QStringLiteral("PDF mentés"), this);
     savePdf->setObjectName(QStringLiteral("aPdfMentes"));

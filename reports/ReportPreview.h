@@ -7,7 +7,8 @@
 class QPrinter;
 
 // The modal preview of a laid-out report: page navigation, zoom and printing are
-// the preview dialog's own; "PDF mentés" saves the report as a PDF file.
+// the preview dialog's own; "PDF mentés" saves the report as a PDF file. The report's
+// paper and orientation are fixed: the preview offers no other.
 class ReportPreview : public QPrintPreviewDialog
 {
     Q_OBJECT

@@ -2,11 +2,14 @@
 #include "FlottixResources.h"
 #include "ReportLayout.h"
 #include "ReportParts.h"
+#include "ReportPreview.h"
 #include "ReportRenderer.h"
 #include "ReportTestData.h"
 #include "TestBed.h"
 
+#include <QAction>
 #include <QFile>
+#include <QPrinter>
 #include <QProcess>
 #include <QSqlField>
 #include <QStandardPaths>
@@ -145,6 +148,8 @@ private slots:
     void pagesWhileReadingAreTheWholeLayout();
     void cancelWhileReadingStopsThePages();
     void pdfWhileReading();
+    void previewKeepsTheReportsPaper_data();
+    void previewKeepsTheReportsPaper();
 
 private:
     std::unique_ptr<TestBed> m_bed;
@@ -580,6 +585,51 @@ void TestReportEngine::pdfWhileReading()
     QCOMPARE(text, PdfText(whole));
     QVERIFY(text.contains("Ősz 149"));
     QVERIFY(text.contains("oldal: 3"));
+}
+
+void TestReportEngine::previewKeepsTheReportsPaper_data()
+{
+    QTest::addColumn<int>("orientation");   // of the report
+    QTest::addColumn<QString>("pageSize");  // as pdfinfo tells it
+    QTest::newRow("portrait") << int(QPageLayout::Portrait) << "595 x 842 pts (A4)";
+    QTest::newRow("landscape") << int(QPageLayout::Landscape) << "842 x 595 pts (A4)";
+}
+
+void TestReportEngine::previewKeepsTheReportsPaper()
+{
+    QFETCH(int, orientation);
+    QFETCH(QString, pageSize);
+    ReportDefinition report = SmallReport();
+    report.orientation = QPageLayout::Orientation(orientation);
+    const LaidOutReport out = LayoutReport(report, {Row({{"g", "A"}, {"name", "a"}, {"n", 1}, {"m", ""}})});
+    QPrinter printer(QPrinter::HighResolution);
+    ReportPreview preview(out, &printer);
+    // No orientation or page setup is offered that the report was not laid out for.
+    for (const char *hidden : {"Portrait", "Landscape", "Page setup"}) {
+        for (const QAction *action : preview.findChildren<QAction *>())
+            QVERIFY2(!(action->text() == QCoreApplication::translate("QPrintPreviewDialog", hidden)
+                       && action->isVisible()),
+                     hidden);
+    }
+    // Whatever the print dialog's properties turned the printer to, the report prints on
+    // its own paper.
+    const QString file = m_bed->filePath("preview.pdf");
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(file);
+    printer.setPageOrientation(report.orientation == QPageLayout::Portrait ? QPageLayout::Landscape
+                                                                           : QPageLayout::Portrait);
+    printer.setPageSize(QPageSize(QPageSize::Letter));
+    emit preview.paintRequested(&printer);
+    const QString pdfinfo = QStandardPaths::findExecutable("pdfinfo");
+    if (pdfinfo.isEmpty())
+        QSKIP("pdfinfo is not installed; the paper of the PDF was not read back");
+    QProcess process;
+    process.start(pdfinfo, {file});
+    QVERIFY(process.waitForFinished(30000));
+    const QString info = QString::fromUtf8(process.readAllStandardOutput());
+    QVERIFY2(info.contains(QRegularExpression("Page size: +" + QRegularExpression::escape(pageSize))),
+             qPrintable(info));
+    QVERIFY2(info.contains(QRegularExpression("Pages: +1\\n")), qPrintable(info));
 }
 
 QTEST_MAIN(TestReportEngine)
