@@ -36,16 +36,9 @@ struct Piece
 // Whether a field's value is a figure (a number or a date), never cut or wrapped.
 bool IsFigure(const BandItem &item, const QVariant &value)
 {
-    if (item.date || !item.mask.isEmpty())
-        return true;
-    switch (value.typeId()) {
-    case QMetaType::Int:
-    case QMetaType::LongLong:
-    case QMetaType::Double:
-        return true;
-    default:
-        return false;
-    }
+    const int type = value.typeId();
+    return item.date || !item.mask.isEmpty() || type == QMetaType::Int || type == QMetaType::LongLong
+           || type == QMetaType::Double;
 }
 
 // The text cut at width with "…" when it is wider.
