@@ -29,8 +29,9 @@ QString Sql()
                " LEFT OUTER JOIN kotelezo ON (jarmu_kotelezo.kotelezo = kotelezo.kotelezo)"
                " WHERE (jarmu.jarmu = :pjarmu) OR (:pjarmu2 = -1)"
                " ORDER BY marka.marka_nev")
-         + collate + QStringLiteral(", jarmu.rendszam") + collate + QStringLiteral(", jarmu.jarmu, kotelezo.kotelezo_nev")
-         + collate + QStringLiteral(", jarmu_kotelezo.kotelezo;");
+           + collate + QStringLiteral(", jarmu.rendszam") + collate
+           + QStringLiteral(", jarmu.jarmu, kotelezo.kotelezo_nev") + collate
+           + QStringLiteral(", jarmu_kotelezo.kotelezo;");
 }
 
 constexpr double PairLine = 4.5;

@@ -167,7 +167,8 @@ void TestRptFlottix::vehiclesAlikeEachPrintOnce()
     const int insurance = m_bed->keyOf("kotelezo", "kotelezo_nev", "Biztosítás Teszt");
     for (const int vehicle : {first, second}) {
         for (const int which : {inspection, insurance})
-            data.add("jarmu_kotelezo", {{"jarmu", vehicle}, {"kotelezo", which}, {"dat_lejar", QDate(2025, 1, vehicle)}});
+            data.add("jarmu_kotelezo",
+                     {{"jarmu", vehicle}, {"kotelezo", which}, {"dat_lejar", QDate(2025, 1, vehicle)}});
     }
     const LaidOutReport out = layout(-1);
     QStringList brands;
