@@ -7,6 +7,7 @@
 #include "OwnerData.h"
 #include "Tfrm_Idoszak.h"
 
+#include <QHash>
 #include <QPainter>
 
 #include <algorithm>
@@ -226,14 +227,23 @@ void PaintBrandLogo(BandPrint &print)
     BandItem *logo = print.item(QStringLiteral("logo"));
     if (!logo)
         return;
-    // Drawn larger than 48 pixels so that paper gets a sharp picture of the same box.
+    // Drawn larger than 48 pixels so that paper gets a sharp picture of the same box;
+    // once per logo, so that the groups of a long report share one picture each
+    // (a picture of its own for every vehicle block held ~150 MB for 1,000 vehicles).
     constexpr int Pixels = 192;
-    QImage image(Pixels, Pixels, QImage::Format_RGB32);
-    image.fill(Qt::white);
-    QPainter painter(&image);
-    painter.drawPixmap(QRect(0, 0, Pixels, Pixels), BrandLogo(print.row.value(QStringLiteral("kep")).toInt(), Pixels));
-    painter.end();
-    logo->picture = image;
+    static QHash<int, QImage> drawn;
+    const int kep = print.row.value(QStringLiteral("kep")).toInt();
+    const int number = kep >= 0 && kep < BrandLogoCount ? kep : 0;
+    auto found = drawn.find(number);
+    if (found == drawn.end()) {
+        QImage image(Pixels, Pixels, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        painter.drawPixmap(QRect(0, 0, Pixels, Pixels), BrandLogo(number, Pixels));
+        painter.end();
+        found = drawn.insert(number, image);
+    }
+    logo->picture = *found;
 }
 
 ReportBand PageFooterBand(const ReportDefinition &report, const QString &identifier)

@@ -5,6 +5,10 @@
 
 #include <QProgressDialog>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 namespace {
 
 // Runs work with the progress of a report of total rows: a long report shows a
@@ -30,11 +34,28 @@ auto WithProgress(const ReportDefinition &report, int total, QWidget *parent, Wo
 
 }  // namespace
 
-LaidOutReport LayoutWithProgress(const ReportDefinition &report, const QList<QSqlRecord> &rows,
-                                 QWidget *parent)
+LaidOutReport LayoutForPreview(const ReportDefinition &report, QSqlDatabase db, QWidget *parent)
 {
-    return WithProgress(report, int(rows.size()), parent,
-                        [&](const LayoutProgress &progress) { return LayoutReport(report, rows, progress); });
+    // Laid out while the rows are read, so that the rows are not held beside the pages.
+    const int total = CountReportRows(report, db);
+    LaidOutReport laidOut = ReportFrame(report);
+    const bool complete = WithProgress(report, total, parent, [&](const LayoutProgress &progress) {
+        return LayoutReportPages(
+            report, db, [&laidOut](ReportPage &&page) { laidOut.pages.append(std::move(page)); }, progress,
+            total);
+    });
+    if (!complete) {
+        laidOut.pages.clear();
+        laidOut.cancelled = true;
+    }
+    return laidOut;
+}
+
+void GiveMemoryBack()
+{
+#ifdef __GLIBC__
+    malloc_trim(0);
+#endif
 }
 
 void RunReport(const ReportDefinition &report, QSqlDatabase db, bool print, QWidget *parent)
@@ -46,7 +67,10 @@ void RunReport(const ReportDefinition &report, QSqlDatabase db, bool print, QWid
                      [&](const LayoutProgress &progress) { PrintReport(report, db, progress, total); });
         return;
     }
-    const LaidOutReport laidOut = LayoutWithProgress(report, ReadReportRows(report, db), parent);
-    if (!laidOut.cancelled)
-        ShowReportPreview(laidOut, parent);
+    {
+        const LaidOutReport laidOut = LayoutForPreview(report, db, parent);
+        if (!laidOut.cancelled)
+            ShowReportPreview(laidOut, parent);
+    }
+    GiveMemoryBack();
 }

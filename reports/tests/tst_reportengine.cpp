@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QPrinter>
 #include <QProcess>
+#include <QSpinBox>
 #include <QSqlField>
 #include <QStandardPaths>
 #include <QtTest>
@@ -150,6 +151,7 @@ private slots:
     void pdfWhileReading();
     void previewKeepsTheReportsPaper_data();
     void previewKeepsTheReportsPaper();
+    void previewShowsOnePageAtATime();
 
 private:
     std::unique_ptr<TestBed> m_bed;
@@ -602,24 +604,21 @@ void TestReportEngine::previewKeepsTheReportsPaper()
     ReportDefinition report = SmallReport();
     report.orientation = QPageLayout::Orientation(orientation);
     const LaidOutReport out = LayoutReport(report, {Row({{"g", "A"}, {"name", "a"}, {"n", 1}, {"m", ""}})});
-    QPrinter printer(QPrinter::HighResolution);
-    ReportPreview preview(out, &printer);
+    ReportPreview preview(out);
     // No orientation or page setup is offered that the report was not laid out for.
     for (const char *hidden : {"Portrait", "Landscape", "Page setup"}) {
         for (const QAction *action : preview.findChildren<QAction *>())
-            QVERIFY2(!(action->text() == QCoreApplication::translate("QPrintPreviewDialog", hidden)
-                       && action->isVisible()),
-                     hidden);
+            QVERIFY2(action->text() != QCoreApplication::translate("QPrintPreviewDialog", hidden), hidden);
     }
-    // Whatever the print dialog's properties turned the printer to, the report prints on
-    // its own paper.
+    // Whatever the print dialog turned the printer to, the report prints on its own paper.
     const QString file = m_bed->filePath("preview.pdf");
+    QPrinter printer(QPrinter::HighResolution);
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(file);
     printer.setPageOrientation(report.orientation == QPageLayout::Portrait ? QPageLayout::Landscape
                                                                            : QPageLayout::Portrait);
     printer.setPageSize(QPageSize(QPageSize::Letter));
-    emit preview.paintRequested(&printer);
+    preview.printTo(printer);
     const QString pdfinfo = QStandardPaths::findExecutable("pdfinfo");
     if (pdfinfo.isEmpty())
         QSKIP("pdfinfo is not installed; the paper of the PDF was not read back");
@@ -630,6 +629,45 @@ void TestReportEngine::previewKeepsTheReportsPaper()
     QVERIFY2(info.contains(QRegularExpression("Page size: +" + QRegularExpression::escape(pageSize))),
              qPrintable(info));
     QVERIFY2(info.contains(QRegularExpression("Pages: +1\\n")), qPrintable(info));
+}
+
+void TestReportEngine::previewShowsOnePageAtATime()
+{
+    QList<QSqlRecord> rows;
+    for (int i = 0; i < 120; ++i)
+        rows.append(Row({{"g", "A"}, {"name", QString("r%1").arg(i)}, {"n", 1}, {"m", ""}}));
+    const LaidOutReport out = LayoutReport(SmallReport(), rows);
+    QCOMPARE(out.pages.size(), 3);
+    ReportPreview preview(out);
+    auto *pageBox = preview.findChild<QSpinBox *>("ePage");
+    QVERIFY(pageBox);
+    QCOMPARE(preview.currentPage(), 0);
+    QCOMPARE(pageBox->value(), 1);
+    QTest::keyClick(&preview, Qt::Key_PageDown);
+    QCOMPARE(preview.currentPage(), 1);
+    QCOMPARE(pageBox->value(), 2);
+    QTest::keyClick(&preview, Qt::Key_End);
+    QTest::keyClick(&preview, Qt::Key_PageDown);
+    QCOMPARE(preview.currentPage(), 2);
+    pageBox->setValue(1);
+    QCOMPARE(preview.currentPage(), 0);
+    preview.findChild<QAction *>("aUtolsoOldal")->trigger();
+    QCOMPARE(preview.currentPage(), 2);
+    // The sheet shows the page's texts: drawn, it is not blank paper.
+    const double before = preview.zoom();
+    preview.findChild<QAction *>("aNagyit")->trigger();
+    QVERIFY(preview.zoom() > before);
+    QWidget *sheet = preview.findChild<QWidget *>("sheet");
+    QVERIFY(sheet);
+    QImage image(sheet->size(), QImage::Format_RGB32);
+    image.fill(Qt::white);
+    sheet->render(&image);
+    bool ink = false;
+    for (int y = 0; y < image.height() && !ink; y += 2) {
+        for (int x = 0; x < image.width() && !ink; x += 2)
+            ink = image.pixel(x, y) != qRgb(255, 255, 255);
+    }
+    QVERIFY(ink);
 }
 
 QTEST_MAIN(TestReportEngine)
