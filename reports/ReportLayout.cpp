@@ -44,7 +44,7 @@ bool IsFigure(const BandItem &item, const QVariant &value)
 // The text cut at width with "…" when it is wider.
 QString CutText(const QString &text, const BandItem &item)
 {
-    const QFontMetricsF metrics(ReportFont(item.fontSize, item.bold, item.italic), MeasureDevice());
+    const QFontMetricsF &metrics = ReportMetrics(item.fontSize, item.bold, item.italic);
     const double width = item.rect.width() / MillimetresPerMeasureDot;
     if (metrics.horizontalAdvance(text) <= width)
         return text;
@@ -621,9 +621,10 @@ QStringList LayLines(const QString &paragraph, const QFont &font, double width)
 // A line wider than width in pieces that fit: each as long as fits, broken after its
 // last "/" or "-" when it has one ("MOL/2026/" "118345-" "SZÁMLA-01"), so that a
 // number is not split.
-QStringList BreakWord(const QString &line, const QFont &font, double width)
+QStringList BreakWord(const QString &line, const QFontMetricsF &metrics, double width)
 {
-    const QFontMetricsF metrics(font, MeasureDevice());
+    if (metrics.horizontalAdvance(line) <= width)
+        return {line};
     QStringList pieces;
     QString rest = line;
     while (metrics.horizontalAdvance(rest) > width) {
@@ -645,7 +646,7 @@ QStringList BreakWord(const QString &line, const QFont &font, double width)
 
 QStringList WrapText(const QString &text, const BandItem &item)
 {
-    const QFont font = ReportFont(item.fontSize, item.bold, item.italic);
+    const QFontMetricsF &metrics = ReportMetrics(item.fontSize, item.bold, item.italic);
     const double width = item.rect.width() / MillimetresPerMeasureDot;
     QStringList lines;
     QString plain = text;
@@ -657,17 +658,22 @@ QStringList WrapText(const QString &text, const BandItem &item)
             lines.append(QString());
             continue;
         }
+        // Most texts fit their column: measured, not laid out.
+        if (metrics.horizontalAdvance(paragraph) <= width) {
+            lines.append(paragraph.trimmed());
+            continue;
+        }
         // Lines break between words; a word wider than the column ("Hódmezővásárhely",
         // "MOL/2026/118345-SZÁMLA") is broken inside it rather than drawn over the
         // neighbour.
+        const QFont font = ReportFont(item.fontSize, item.bold, item.italic);
         for (const QString &line : LayLines(paragraph, font, width))
-            lines += BreakWord(line, font, width);
+            lines += BreakWord(line, metrics, width);
     }
     return lines;
 }
 
 double LineHeight(const BandItem &item)
 {
-    const QFontMetricsF metrics(ReportFont(item.fontSize, item.bold, item.italic), MeasureDevice());
-    return metrics.lineSpacing() * MillimetresPerMeasureDot;
+    return ReportMetrics(item.fontSize, item.bold, item.italic).lineSpacing() * MillimetresPerMeasureDot;
 }
