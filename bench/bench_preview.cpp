@@ -1,9 +1,8 @@
 // The preview of the refuelling report of 2024 on the benchmark fleet, as the main
-// menu's "Tankolások" opens it: the rows counted, laid out while they are read, the
-// preview shown and its first page drawn. Prints "FIGURE preview milliseconds" (from
-// the command to the first page on the screen) and the memory held while the preview
-// is open and after it closed. scripts/bench.sh runs it in a process of its own for
-// its peak memory.
+// menu's "Tankolások" opens it (RunReport). Prints "FIGURE preview milliseconds", from
+// the command to the first page on the screen, the time until the last page is laid
+// out, and the memory held with all pages and after the preview closed. scripts/bench.sh runs it in a process
+// of its own for its peak memory.
 #include "Database.h"
 #include "DbSettings.h"
 #include "FlottixApplication.h"
@@ -13,10 +12,12 @@
 #include "ReportRunner.h"
 #include "rpt_Fogyaszt.h"
 
+#include <QApplication>
 #include <QDate>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTextStream>
+#include <QTimer>
 
 namespace {
 
@@ -46,26 +47,40 @@ int main(int argc, char *argv[])
     QTextStream out(stdout);
 
     QElapsedTimer timer;
-    timer.start();
-    double shown = 0;
+    const auto now = [&timer] { return double(timer.nsecsElapsed()) / 1e6; };
+    double firstPage = -1;
+    double complete = -1;
     int pages = 0;
     long open = 0;
+    // Watches the preview as a user would: its first page on the screen, then the
+    // last page laid out; then closes it.
+    QTimer watch;
+    watch.setInterval(1);
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        auto *preview = qobject_cast<ReportPreview *>(QApplication::activeModalWidget());
+        if (!preview)
+            return;
+        if (firstPage < 0) {
+            preview->findChild<QWidget *>(QStringLiteral("sheet"))->grab();
+            firstPage = now();
+        }
+        if (preview->isComplete()) {
+            complete = now();
+            pages = int(preview->report().pages.size());
+            open = ResidentMb();
+            watch.stop();
+            preview->close();
+        }
+    });
+    watch.start();
+    timer.start();
     {
         const TqrFogyaszt report(db, -1, QDate(2024, 1, 1), QDate(2024, 12, 31));
-        const LaidOutReport laidOut = LayoutForPreview(report.definition(), db);
-        const double laid = double(timer.nsecsElapsed()) / 1e6;
-        ReportPreview preview(laidOut);
-        preview.show();
-        // The first page as the screen gets it.
-        preview.findChild<QWidget *>(QStringLiteral("sheet"))->grab();
-        shown = double(timer.nsecsElapsed()) / 1e6;
-        pages = int(laidOut.pages.size());
-        open = ResidentMb();
-        out << "INFO preview: " << pages << " pages laid out in " << qRound(laid)
-            << " ms, first page drawn at " << qRound(shown) << " ms, " << open << " MB resident while open\n";
+        RunReport(report.definition(), db, false);
     }
-    GiveMemoryBack();
-    out << "INFO preview closed: " << ResidentMb() << " MB resident (" << open << " MB while open)\n";
-    out << "FIGURE preview " << QString::number(shown, 'f', 1) << '\n';
+    out << "INFO preview: first page on the screen at " << qRound(firstPage) << " ms, " << pages
+        << " pages laid out at " << qRound(complete) << " ms, " << open << " MB resident with all pages\n";
+    out << "INFO preview closed: " << ResidentMb() << " MB resident\n";
+    out << "FIGURE preview " << QString::number(firstPage, 'f', 1) << '\n';
     return 0;
 }

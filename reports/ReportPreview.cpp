@@ -107,11 +107,13 @@ ReportPreview::ReportPreview(const LaidOutReport &report, QWidget *parent) : QDi
     connect(AddAction(bar, QStringLiteral("aSzelesseg"), QStringLiteral("Teljes szélesség")),
             &QAction::triggered, this, [this] { fitWidth(); });
     bar->addSeparator();
-    connect(AddAction(bar, QStringLiteral("aNyomtat"), QStringLiteral("Nyomtatás"), QKeySequence::Print),
-            &QAction::triggered, this, [this] { RunGuarded([this] { askAndPrint(); }); });
+    QAction *print = AddAction(bar, QStringLiteral("aNyomtat"), QStringLiteral("Nyomtatás"),
+                               QKeySequence::Print);
+    connect(print, &QAction::triggered, this, [this] { RunGuarded([this] { askAndPrint(); }); });
     QAction *savePdf = AddAction(bar, QStringLiteral("aPdfMentes"), QStringLiteral("PDF mentés"));
     savePdf->setToolTip(QStringLiteral("Mentés PDF fájlba"));
     connect(savePdf, &QAction::triggered, this, [this] { RunGuarded([this] { askAndSavePdf(); }); });
+    m_wholeReport = {print, savePdf};
 
     m_scroll = new QScrollArea(this);
     m_scroll->setObjectName(QStringLiteral("pages"));
@@ -140,6 +142,23 @@ void ReportPreview::showPage(int page)
     }
     const QSignalBlocker blocker(m_pageBox);
     m_pageBox->setValue(m_page + 1);
+}
+
+void ReportPreview::pagesAdded(bool complete)
+{
+    m_complete = complete;
+    const int pages = std::max<int>(1, int(m_report.pages.size()));
+    {
+        const QSignalBlocker blocker(m_pageBox);
+        m_pageBox->setRange(1, pages);
+    }
+    m_pageCount->setText(QStringLiteral(" / %1%2 ")
+                             .arg(m_report.pages.size())
+                             .arg(complete ? QString() : QStringLiteral(" …")));
+    for (QAction *action : std::as_const(m_wholeReport))
+        action->setEnabled(complete);
+    if (m_page == 0)
+        m_sheet->update();
 }
 
 void ReportPreview::setZoom(double zoom)

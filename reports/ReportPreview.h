@@ -31,6 +31,10 @@ public:
     void showPage(int page);
     double zoom() const { return m_zoom; }
     void setZoom(double zoom);
+    // Tells the preview that pages were added to its report while it is open, and
+    // whether the report is complete: printing and saving wait for the last page.
+    void pagesAdded(bool complete);
+    bool isComplete() const { return m_complete; }
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
@@ -47,6 +51,8 @@ private:
     QWidget *m_sheet = nullptr;
     QSpinBox *m_pageBox = nullptr;
     QLabel *m_pageCount = nullptr;
+    QList<QAction *> m_wholeReport;  // printing and saving
+    bool m_complete = true;
 };
 
 // Shows the preview modally; returns when the user closes it.

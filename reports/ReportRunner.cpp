@@ -3,7 +3,11 @@
 #include "ReportPreview.h"
 #include "ReportRenderer.h"
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QProgressDialog>
+
+#include <memory>
 
 #ifdef __GLIBC__
 #include <malloc.h>
@@ -34,21 +38,47 @@ auto WithProgress(const ReportDefinition &report, int total, QWidget *parent, Wo
 
 }  // namespace
 
-LaidOutReport LayoutForPreview(const ReportDefinition &report, QSqlDatabase db, QWidget *parent)
+void PreviewWhileLayingOut(const ReportDefinition &report, QSqlDatabase db, QWidget *parent)
 {
     // Laid out while the rows are read, so that the rows are not held beside the pages.
     const int total = CountReportRows(report, db);
     LaidOutReport laidOut = ReportFrame(report);
-    const bool complete = WithProgress(report, total, parent, [&](const LayoutProgress &progress) {
-        return LayoutReportPages(
-            report, db, [&laidOut](ReportPage &&page) { laidOut.pages.append(std::move(page)); }, progress,
-            total);
-    });
-    if (!complete) {
-        laidOut.pages.clear();
-        laidOut.cancelled = true;
+    const auto keep = [&laidOut](ReportPage &&page) { laidOut.pages.append(std::move(page)); };
+    if (total <= LongReportRows) {
+        LayoutReportPages(report, db, keep);
+        ShowReportPreview(laidOut, parent);
+        return;
     }
-    return laidOut;
+    std::unique_ptr<ReportPreview> preview;
+    bool closed = false;
+    // The preview opens on the first page; it shows each further page's number as it
+    // comes and its own events go on while the rows are read.
+    QElapsedTimer sinceEvents;
+    sinceEvents.start();
+    const auto takePage = [&](ReportPage &&page) {
+        keep(std::move(page));
+        if (!preview) {
+            preview = std::make_unique<ReportPreview>(laidOut, parent);
+            preview->setWindowModality(Qt::ApplicationModal);
+            QObject::connect(preview.get(), &QDialog::finished, preview.get(), [&closed] { closed = true; });
+            preview->pagesAdded(false);
+            preview->show();
+            QCoreApplication::processEvents();
+        }
+    };
+    const auto going = [&](int, int) {
+        if (preview && sinceEvents.elapsed() >= 50) {
+            preview->pagesAdded(false);
+            QCoreApplication::processEvents();
+            sinceEvents.restart();
+        }
+        return !closed;
+    };
+    // Closing the preview stops the layout; the pages laid out until then go with it.
+    if (!LayoutReportPages(report, db, takePage, going, total) || !preview || closed)
+        return;
+    preview->pagesAdded(true);
+    preview->exec();
 }
 
 void GiveMemoryBack()
@@ -67,10 +97,6 @@ void RunReport(const ReportDefinition &report, QSqlDatabase db, bool print, QWid
                      [&](const LayoutProgress &progress) { PrintReport(report, db, progress, total); });
         return;
     }
-    {
-        const LaidOutReport laidOut = LayoutForPreview(report, db, parent);
-        if (!laidOut.cancelled)
-            ShowReportPreview(laidOut, parent);
-    }
+    PreviewWhileLayingOut(report, db, parent);
     GiveMemoryBack();
 }

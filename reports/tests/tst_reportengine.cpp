@@ -4,8 +4,10 @@
 #include "ReportParts.h"
 #include "ReportPreview.h"
 #include "ReportRenderer.h"
+#include "ReportRunner.h"
 #include "ReportTestData.h"
 #include "TestBed.h"
+#include "TestHelpers.h"
 
 #include <QAction>
 #include <QFile>
@@ -152,6 +154,8 @@ private slots:
     void previewKeepsTheReportsPaper_data();
     void previewKeepsTheReportsPaper();
     void previewShowsOnePageAtATime();
+    void longPreviewOpensOnItsFirstPage();
+    void longPreviewClosedStopsTheLayout();
 
 private:
     std::unique_ptr<TestBed> m_bed;
@@ -668,6 +672,70 @@ void TestReportEngine::previewShowsOnePageAtATime()
             ink = image.pixel(x, y) != qRgb(255, 255, 255);
     }
     QVERIFY(ink);
+}
+
+void TestReportEngine::longPreviewOpensOnItsFirstPage()
+{
+    ReportTestData data(*m_bed);
+    AddRows(data, 3 * LongReportRows);
+    ReportDefinition report = StoredReport();
+    const int pages = int(LayoutReport(report, ReadReportRows(report, Database::Default())).pages.size());
+    // The preview is open (printing and saving not yet offered) while rows are still read.
+    int read = 0;
+    int openAt = 0;
+    bool offeredEarly = true;
+    report.calculate = [&](QSqlRecord &) {
+        ++read;
+        auto *preview = qobject_cast<ReportPreview *>(QApplication::activeModalWidget());
+        if (preview && openAt == 0) {
+            openAt = read;
+            offeredEarly = preview->findChild<QAction *>("aPdfMentes")->isEnabled()
+                           || preview->findChild<QAction *>("aNyomtat")->isEnabled() || preview->isComplete();
+        }
+    };
+    // When the last page is laid out, the preview has them all and offers printing.
+    int shownPages = 0;
+    bool offered = false;
+    WhenModalShown(
+        [](QWidget *modal) {
+            auto *preview = qobject_cast<ReportPreview *>(modal);
+            return preview && preview->isComplete();
+        },
+        [&](QWidget *modal) {
+            auto *preview = static_cast<ReportPreview *>(modal);
+            shownPages = int(preview->report().pages.size());
+            offered = preview->findChild<QAction *>("aPdfMentes")->isEnabled()
+                      && preview->findChild<QAction *>("aNyomtat")->isEnabled();
+            preview->close();
+        });
+    RunReport(report, Database::Default(), false);
+    QVERIFY2(openAt > 0 && openAt < read / 2,
+             qPrintable(QString("opened at row %1 of %2").arg(openAt).arg(read)));
+    QVERIFY(!offeredEarly);
+    QCOMPARE(shownPages, pages);
+    QVERIFY(offered);
+}
+
+void TestReportEngine::longPreviewClosedStopsTheLayout()
+{
+    ReportTestData data(*m_bed);
+    AddRows(data, 3 * LongReportRows);
+    ReportDefinition report = StoredReport();
+    int read = 0;
+    int closedAt = 0;
+    report.calculate = [&](QSqlRecord &) {
+        ++read;
+        auto *preview = qobject_cast<ReportPreview *>(QApplication::activeModalWidget());
+        if (preview && closedAt == 0) {
+            closedAt = read;
+            preview->close();
+        }
+    };
+    RunReport(report, Database::Default(), false);
+    QVERIFY(closedAt > 0);
+    // No row is read after the preview closed.
+    QCOMPARE(read, closedAt);
+    QVERIFY(!QApplication::activeModalWidget());
 }
 
 QTEST_MAIN(TestReportEngine)
