@@ -66,7 +66,7 @@ int main(int argc, char *argv[])
         }
         if (preview->isComplete()) {
             complete = now();
-            pages = int(preview->report().pages.size());
+            pages = preview->report().pageCount();
             open = ResidentMb();
             watch.stop();
             preview->close();

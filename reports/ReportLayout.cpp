@@ -468,11 +468,16 @@ const PageItem *ReportPage::find(const QString &text) const
     return nullptr;
 }
 
+ReportPage LaidOutReport::page(int index) const
+{
+    return index < pages.size() ? pages.at(index) : packed.at(index - int(pages.size()));
+}
+
 QStringList LaidOutReport::texts() const
 {
     QStringList result;
-    for (const ReportPage &page : pages)
-        result += page.texts();
+    for (int i = 0; i < pageCount(); ++i)
+        result += page(i).texts();
     return result;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "PackedPages.h"
 #include "ReportDefinition.h"
 
 #include <QList>
@@ -45,8 +46,13 @@ struct LaidOutReport
     QSizeF paperSize;  // millimetres, turned for landscape
     QPageLayout::Orientation orientation = QPageLayout::Portrait;
     QList<ReportPage> pages;
+    // Further pages, after pages, kept packed (a long report's preview).
+    PackedPages packed;
     bool cancelled = false;
 
+    int pageCount() const { return int(pages.size()) + packed.size(); }
+    // A page of either kind, from 0.
+    ReportPage page(int index) const;
     QStringList texts() const;  // of every page in order
     QPageLayout pageLayout() const;
 };

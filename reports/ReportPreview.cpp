@@ -53,12 +53,12 @@ protected:
     {
         QPainter painter(this);
         painter.fillRect(rect(), Qt::white);
-        const QList<ReportPage> &pages = m_preview.report().pages;
-        if (m_preview.currentPage() >= pages.size())
+        const LaidOutReport &report = m_preview.report();
+        if (m_preview.currentPage() >= report.pageCount())
             return;
         // The page is drawn in the widget's own millimetres, scaled by the zoom.
         painter.scale(m_preview.zoom(), m_preview.zoom());
-        DrawReportPage(painter, pages.at(m_preview.currentPage()));
+        DrawReportPage(painter, report.page(m_preview.currentPage()));
     }
 
 private:
@@ -89,15 +89,15 @@ ReportPreview::ReportPreview(const LaidOutReport &report, QWidget *parent) : QDi
             this, [this] { showPage(m_page - 1); });
     m_pageBox = new QSpinBox(bar);
     m_pageBox->setObjectName(QStringLiteral("ePage"));
-    m_pageBox->setRange(1, std::max<int>(1, int(report.pages.size())));
+    m_pageBox->setRange(1, std::max(1, report.pageCount()));
     bar->addWidget(m_pageBox);
-    m_pageCount = new QLabel(QStringLiteral(" / %1 ").arg(report.pages.size()), bar);
+    m_pageCount = new QLabel(QStringLiteral(" / %1 ").arg(report.pageCount()), bar);
     bar->addWidget(m_pageCount);
     connect(m_pageBox, &QSpinBox::valueChanged, this, [this](int value) { showPage(value - 1); });
     connect(AddAction(bar, QStringLiteral("aKovetkezoOldal"), QStringLiteral("Következő oldal")),
             &QAction::triggered, this, [this] { showPage(m_page + 1); });
     connect(AddAction(bar, QStringLiteral("aUtolsoOldal"), QStringLiteral("Utolsó oldal")),
-            &QAction::triggered, this, [this] { showPage(int(m_report.pages.size()) - 1); });
+            &QAction::triggered, this, [this] { showPage(m_report.pageCount() - 1); });
     bar->addSeparator();
     connect(
         AddAction(bar, QStringLiteral("aKicsinyit"), QStringLiteral("Kicsinyítés"), QKeySequence::ZoomOut),
@@ -134,7 +134,7 @@ ReportPreview::ReportPreview(const LaidOutReport &report, QWidget *parent) : QDi
 
 void ReportPreview::showPage(int page)
 {
-    page = std::clamp(page, 0, std::max(0, int(m_report.pages.size()) - 1));
+    page = std::clamp(page, 0, std::max(0, m_report.pageCount() - 1));
     if (page != m_page) {
         m_page = page;
         m_scroll->verticalScrollBar()->setValue(0);
@@ -147,13 +147,13 @@ void ReportPreview::showPage(int page)
 void ReportPreview::pagesAdded(bool complete)
 {
     m_complete = complete;
-    const int pages = std::max<int>(1, int(m_report.pages.size()));
+    const int pages = std::max(1, m_report.pageCount());
     {
         const QSignalBlocker blocker(m_pageBox);
         m_pageBox->setRange(1, pages);
     }
     m_pageCount->setText(QStringLiteral(" / %1%2 ")
-                             .arg(m_report.pages.size())
+                             .arg(m_report.pageCount())
                              .arg(complete ? QString() : QStringLiteral(" …")));
     for (QAction *action : std::as_const(m_wholeReport))
         action->setEnabled(complete);
@@ -186,7 +186,7 @@ void ReportPreview::keyPressEvent(QKeyEvent *event)
         showPage(0);
         return;
     case Qt::Key_End:
-        showPage(int(m_report.pages.size()) - 1);
+        showPage(m_report.pageCount() - 1);
         return;
     default:
         QDialog::keyPressEvent(event);

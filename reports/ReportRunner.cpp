@@ -55,8 +55,9 @@ void PreviewWhileLayingOut(const ReportDefinition &report, QSqlDatabase db, QWid
     // comes and its own events go on while the rows are read.
     QElapsedTimer sinceEvents;
     sinceEvents.start();
+    // A long report's pages are kept packed, a fraction of their size as items.
     const auto takePage = [&](ReportPage &&page) {
-        keep(std::move(page));
+        laidOut.packed.append(page);
         if (!preview) {
             preview = std::make_unique<ReportPreview>(laidOut, parent);
             preview->setWindowModality(Qt::ApplicationModal);

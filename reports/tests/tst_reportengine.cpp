@@ -156,6 +156,7 @@ private slots:
     void previewShowsOnePageAtATime();
     void longPreviewOpensOnItsFirstPage();
     void longPreviewClosedStopsTheLayout();
+    void packedPagesGiveTheSamePages();
 
 private:
     std::unique_ptr<TestBed> m_bed;
@@ -703,7 +704,7 @@ void TestReportEngine::longPreviewOpensOnItsFirstPage()
         },
         [&](QWidget *modal) {
             auto *preview = static_cast<ReportPreview *>(modal);
-            shownPages = int(preview->report().pages.size());
+            shownPages = preview->report().pageCount();
             offered = preview->findChild<QAction *>("aPdfMentes")->isEnabled()
                       && preview->findChild<QAction *>("aNyomtat")->isEnabled();
             preview->close();
@@ -736,6 +737,64 @@ void TestReportEngine::longPreviewClosedStopsTheLayout()
     // No row is read after the preview closed.
     QCOMPARE(read, closedAt);
     QVERIFY(!QApplication::activeModalWidget());
+}
+
+void TestReportEngine::packedPagesGiveTheSamePages()
+{
+    QList<QSqlRecord> rows;
+    for (int i = 0; i < 60; ++i)
+        rows.append(Row({{"g", i < 30 ? "Tűzoltó" : "Ősz"},
+                         {"name", QString("Árvíztűrő %1").arg(i)},
+                         {"n", i},
+                         {"m", i % 9 == 0 ? LongMemo(30) : QString()}}));
+    LaidOutReport out = LayoutReport(SmallReport(), rows);
+    QImage logo(8, 8, QImage::Format_RGB32);
+    logo.fill(Qt::red);
+    PageItem picture;
+    picture.kind = PageItem::Picture;
+    picture.name = "logo";
+    picture.rect = QRectF(10.25, 20.5, 12.7, 12.7);
+    picture.picture = logo;
+    out.pages.first().items.append(picture);
+    out.pages.last().items.append(picture);
+    PageItem wrapped;
+    wrapped.text = "felelősségbiztosítás";
+    wrapped.continued = true;
+    wrapped.bold = true;
+    wrapped.italic = true;
+    wrapped.align = Qt::AlignRight;
+    wrapped.fontSize = 8;
+    out.pages.first().items.append(wrapped);
+
+    LaidOutReport packed = ReportFrame(SmallReport());
+    for (const ReportPage &page : std::as_const(out.pages))
+        packed.packed.append(page);
+    QCOMPARE(packed.pageCount(), out.pageCount());
+    QCOMPARE(packed.texts(), out.texts());
+    for (int p = 0; p < out.pageCount(); ++p) {
+        const QList<PageItem> &want = out.pages.at(p).items;
+        const QList<PageItem> got = packed.page(p).items;
+        QCOMPARE(got.size(), want.size());
+        for (int i = 0; i < want.size(); ++i) {
+            QCOMPARE(got.at(i).kind, want.at(i).kind);
+            QCOMPARE(got.at(i).name, want.at(i).name);
+            QCOMPARE(got.at(i).text, want.at(i).text);
+            QVERIFY(qAbs(got.at(i).rect.left() - want.at(i).rect.left()) < 1e-3);
+            QVERIFY(qAbs(got.at(i).rect.top() - want.at(i).rect.top()) < 1e-3);
+            QVERIFY(qAbs(got.at(i).rect.width() - want.at(i).rect.width()) < 1e-3);
+            QVERIFY(qAbs(got.at(i).rect.height() - want.at(i).rect.height()) < 1e-3);
+            QCOMPARE(got.at(i).fontSize, want.at(i).fontSize);
+            QCOMPARE(got.at(i).bold, want.at(i).bold);
+            QCOMPARE(got.at(i).italic, want.at(i).italic);
+            QCOMPARE(got.at(i).continued, want.at(i).continued);
+            QCOMPARE(got.at(i).align, want.at(i).align);
+            QCOMPARE(got.at(i).picture, want.at(i).picture);
+        }
+    }
+    // A picture shown on several pages is kept once.
+    QCOMPARE(packed.page(0).items.last().picture.isNull(), true);
+    QCOMPARE(packed.page(0).items.at(packed.page(0).items.size() - 2).picture.cacheKey(),
+             packed.page(packed.pageCount() - 1).items.last().picture.cacheKey());
 }
 
 QTEST_MAIN(TestReportEngine)
