@@ -2,6 +2,7 @@
 
 #include <QLocale>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -28,8 +29,18 @@ QString LayIntegerPart(const QString &digits, const QString &mask)
             result.prepend(place);
         }
     }
-    if (next >= 0)
-        result.prepend(digits.left(next + 1));
+    // Digits beyond the mask go in front, grouped by threes with the mask's leftmost
+    // separator when it groups at all ("2 197 022 310" by "### ### ##0").
+    if (next < 0)
+        return result;
+    const auto separator = std::find_if_not(mask.cbegin(), mask.cend(), IsDigitPlace);
+    const bool grouped = separator != mask.cend();
+    for (int count = 0; next >= 0; ++count) {
+        const bool groupStart = count % 3 == 0 && (count > 0 || IsDigitPlace(mask.at(0)));
+        if (grouped && groupStart)
+            result.prepend(*separator);
+        result.prepend(digits.at(next--));
+    }
     return result;
 }
 

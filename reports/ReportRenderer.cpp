@@ -41,8 +41,8 @@ void Paint(QPagedPaintDevice &device, const QString &failure,
 
 void HandOver(const LaidOutReport &report, const PageSink &sink)
 {
-    for (const ReportPage &page : report.pages)
-        sink(ReportPage(page));
+    for (int i = 0; i < report.pageCount(); ++i)
+        sink(report.page(i));
 }
 
 QString NotDrawn()

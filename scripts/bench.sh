@@ -35,7 +35,7 @@ launcher=()
 command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
 echo "Building the benchmark programs ($buildType) in ${build#"$root"/} ..."
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE="$buildType" -DFLOTTIX_BENCH=ON "${launcher[@]}" >/dev/null
-cmake --build "$build" -j"$(nproc)" --target bench_flottix bench_bare_window bench_bare_pdf bench_bare_xlsx >/dev/null
+cmake --build "$build" -j"$(nproc)" --target bench_flottix bench_bare_window bench_bare_pdf bench_bare_xlsx bench_preview >/dev/null
 
 export QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-offscreen}
 export LC_ALL=C.UTF-8
@@ -132,6 +132,10 @@ run report "$bin/bench_flottix" report "$work/report.pdf" "$work/report.txt"
 fMs=$MS fMb=$MB
 run report "$bin/bench_bare_pdf" "$work/report.txt" "$work/bare.pdf"
 row "refuelling report 2024 to PDF" "$fMs" "$fMb" "bare QPdfWriter, same lines" "$MS" "$MB" -
+
+# The preview of the same report: its first page within 1 s of the command, under 150 MB.
+run preview "$bin/bench_preview"
+row "preview of the refuelling report 2024" "$MS" "$MB" "goal: first page within 1 s" 1000 - 1
 
 run csv "$bin/bench_flottix" csv "$work/export.csv"
 fMs=$MS fMb=$MB

@@ -189,7 +189,7 @@ void TestCard::formatting_data()
     QTest::newRow("thousand") << QVariant(1000) << IntegerMask << "1 000";
     QTest::newRow("negative") << QVariant(-1234) << IntegerMask << "-1 234";
     QTest::newRow("rounded to whole") << QVariant(1499.5) << IntegerMask << "1 500";
-    QTest::newRow("beyond mask") << QVariant(1234567890LL) << IntegerMask << "1234 567 890";
+    QTest::newRow("beyond mask grouped as well") << QVariant(1234567890LL) << IntegerMask << "1 234 567 890";
     QTest::newRow("null") << QVariant() << IntegerMask << "";
     QTest::newRow("text stored number") << QVariant("2500") << IntegerMask << "2 500";
     QTest::newRow("not a number") << QVariant("abc") << IntegerMask << "";
