@@ -158,15 +158,15 @@ void TestNumbersDates::editText_data()
     // The largest double: its shortest digits written out (the 15-digit form would be
     // beyond it), never the noise of its exact binary expansion.
     const QString largest = "17976931348623157" + QString(292, u'0');
-    QTest::newRow("largest float") << QVariant(DBL_MAX) << DecimalMask << false
-                                   << largest.left(303) + " " + largest.mid(303, 3) + " " + largest.mid(306)
-                                          + ",00";
-    QTest::newRow("largest negative float")
-        << QVariant(-DBL_MAX) << DecimalMask << false
-        << "-" + largest.left(303) + " " + largest.mid(303, 3) + " " + largest.mid(306) + ",00";
+    QString largestGrouped = largest;
+    for (qsizetype i = largestGrouped.size() - 3; i > 0; i -= 3)
+        largestGrouped.insert(i, u' ');
+    QTest::newRow("largest float") << QVariant(DBL_MAX) << DecimalMask << false << largestGrouped + ",00";
+    QTest::newRow("largest negative float") << QVariant(-DBL_MAX) << DecimalMask << false
+                                            << "-" + largestGrouped + ",00";
     QTest::newRow("plain largest float") << QVariant(DBL_MAX) << QString() << false << largest;
     QTest::newRow("large float beyond 15 digits")
-        << QVariant(1234567890123456789.0) << DecimalMask << false << "1234567890123 460 000,00";
+        << QVariant(1234567890123456789.0) << DecimalMask << false << "1 234 567 890 123 460 000,00";
     QTest::newRow("null") << QVariant() << DecimalMask << false << "";
 }
 
