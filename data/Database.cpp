@@ -1,5 +1,6 @@
 #include "Database.h"
 
+#include "DbSettings.h"
 #include "Schema.h"
 #include "SeedData.h"
 #include "SqlDialect.h"
@@ -125,11 +126,12 @@ QString ServerOptions(const DbLocation &location)
         QStringLiteral("require"), QStringLiteral("verify-ca"), QStringLiteral("verify-full")};
     QStringList options = {QStringLiteral("connect_timeout=10"),
                            QStringLiteral("application_name=Flottix")};
-    if (!location.sslMode.isEmpty()) {
-        if (!sslModes.contains(location.sslMode))
-            throw DbError(QStringLiteral("Ismeretlen SSL mód: ") + location.sslMode);
-        options.append(QStringLiteral("sslmode=") + location.sslMode);
-    }
+    if (!location.sslMode.isEmpty() && !sslModes.contains(location.sslMode))
+        throw DbError(QStringLiteral("Ismeretlen SSL mód: ") + location.sslMode);
+    // The TLS rule holds for every connection, whichever window gave the location.
+    const QString sslMode = AllowedSslMode(location.host, location.sslMode);
+    if (!sslMode.isEmpty())
+        options.append(QStringLiteral("sslmode=") + sslMode);
     return options.join(QLatin1Char(';'));
 }
 
