@@ -287,6 +287,38 @@ QSqlDatabase Default()
     return QSqlDatabase::database(name, false);
 }
 
+bool ConnectionLost(QSqlDatabase db)
+{
+    if (!db.isOpen())
+        return true;
+    if (SqlDialect::EngineOf(db) == DbEngine::SQLite) {
+        int moved = 0;
+        sqlite3 *handle = NativeHandle(db);
+        if (sqlite3_file_control(handle, "main", SQLITE_FCNTL_HAS_MOVED, &moved) != SQLITE_OK)
+            return true;
+        return moved != 0 || !QFileInfo(db.databaseName()).isFile();
+    }
+    // The server: a statement that needs nothing but the connection.
+    QSqlQuery probe(db);
+    return !probe.exec(QStringLiteral("SELECT 1"));
+}
+
+bool Reconnect(QSqlDatabase db)
+{
+    db.close();
+    if (SqlDialect::EngineOf(db) == DbEngine::SQLite && !QFileInfo(db.databaseName()).isFile())
+        return false;
+    if (!db.open())
+        return false;
+    try {
+        PrepareConnection(db);
+    } catch (const DbError &) {
+        db.close();
+        return false;
+    }
+    return true;
+}
+
 bool HoldsDatabase(const QString &folder)
 {
     const QString path = FilePath(folder);

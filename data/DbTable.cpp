@@ -254,7 +254,7 @@ bool DbTable::insertRowIntoTable(const QSqlRecord &values)
             return refuse(m_conflict->message);
         }
     }
-    if (!QSqlTableModel::insertRowIntoTable(values))
+    if (!execEdit(QSqlDriver::InsertStatement, values, QSqlRecord()))
         return false;
     if (const FieldDef *key = AutoIncKey(m_def)) {
         // A key given with the row is the row's key; otherwise the engine gave one.
@@ -298,7 +298,50 @@ bool DbTable::updateRowInTable(int row, const QSqlRecord &values)
             return refuse(conflict.message);
         }
     }
-    return QSqlTableModel::updateRowInTable(row, values);
+    return execEdit(QSqlDriver::UpdateStatement, values, primaryValues(row));
+}
+
+bool DbTable::deleteRowFromTable(int row)
+{
+    return execEdit(QSqlDriver::DeleteStatement, QSqlRecord(), primaryValues(row));
+}
+
+bool DbTable::execEdit(QSqlDriver::StatementType type, const QSqlRecord &values, const QSqlRecord &where)
+{
+    QSqlDatabase db = database();
+    const QSqlDriver *driver = db.driver();
+    QString statement = driver->sqlStatement(type, tableName(), values, true);
+    if (type != QSqlDriver::InsertStatement) {
+        const QString condition = driver->sqlStatement(QSqlDriver::WhereStatement, tableName(), where, true);
+        if (condition.isEmpty())
+            statement.clear();
+        else
+            statement += QLatin1Char(' ') + condition;
+    }
+    if (statement.isEmpty()) {
+        setLastError(QSqlError(QStringLiteral("Nincs mentendő mező vagy kulcs: ") + tableName(), QString(),
+                               QSqlError::StatementError));
+        return false;
+    }
+    QSqlQuery query(db);
+    if (!query.prepare(statement)) {
+        setLastError(query.lastError());
+        return false;
+    }
+    for (int i = 0; i < values.count(); ++i) {
+        if (values.isGenerated(i))
+            query.addBindValue(values.value(i));
+    }
+    // A null key value is written "IS NULL" in the condition and takes no value.
+    for (int i = 0; i < where.count(); ++i) {
+        if (where.isGenerated(i) && !where.isNull(i))
+            query.addBindValue(where.value(i));
+    }
+    if (!query.exec()) {
+        setLastError(query.lastError());
+        return false;
+    }
+    return true;
 }
 
 std::optional<QSqlRecord> DbTable::storedRow(const QSqlRecord &loaded)
