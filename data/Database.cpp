@@ -4,6 +4,7 @@
 #include "Schema.h"
 #include "SeedData.h"
 #include "SqlDialect.h"
+#include "TextUtils.h"
 #include "Transaction.h"
 
 #include <QCollator>
@@ -33,17 +34,6 @@ int CompareHungarian(void *collator, int length1, const void *text1, int length2
 void DestroyCollator(void *collator)
 {
     delete static_cast<QCollator *>(collator);
-}
-
-// A value as the database stores it: dates as "yyyy-MM-dd" text.
-QVariant SqlValue(const QVariant &value)
-{
-    if (value.typeId() == QMetaType::QDate) {
-        const QDate date = value.toDate();
-        return date.isValid() ? QVariant(date.toString(Qt::ISODate))
-                              : QVariant(QMetaType::fromType<QString>());
-    }
-    return value;
 }
 
 QString Placeholder(const QString &name)
@@ -277,6 +267,18 @@ void Close(const QString &connectionName)
         db.close();
     }
     QSqlDatabase::removeDatabase(connectionName);
+}
+
+QVariant BindValue(const QVariant &value)
+{
+    if (value.typeId() == QMetaType::QDate) {
+        const QDate date = value.toDate();
+        return date.isValid() ? QVariant(date.toString(Qt::ISODate))
+                              : QVariant(QMetaType::fromType<QString>());
+    }
+    if (value.typeId() == QMetaType::QString)
+        return StorableText(value.toString());
+    return value;
 }
 
 QSqlDatabase Default()
@@ -543,7 +545,7 @@ QSqlQuery Query(QSqlDatabase db, const QString &sql, const QVariantMap &params, 
     if (!query.prepare(sql))
         throw DbError::fromSql(query.lastError());
     for (auto it = params.cbegin(); it != params.cend(); ++it)
-        query.bindValue(Placeholder(it.key()), SqlValue(it.value()));
+        query.bindValue(Placeholder(it.key()), BindValue(it.value()));
     if (!query.exec())
         throw DbError::fromSql(query.lastError());
     return query;

@@ -40,6 +40,9 @@ QSqlDatabase Connect(const DbLocation &location, const QString &connectionName);
 void Close(const QString &connectionName = DefaultConnection);
 // The open main connection.
 QSqlDatabase Default();
+// A value as a statement's parameter gives it to the database: a date as "yyyy-MM-dd"
+// text (an invalid one as null), a text in StorableText's form.
+QVariant BindValue(const QVariant &value);
 // Whether db has lost its database: the server ended the connection (a restart, a
 // shutdown, the network), or the SQLite file is no longer where it was opened (a
 // network share gone, the file moved or deleted). False for an open, working one.

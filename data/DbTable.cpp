@@ -205,14 +205,14 @@ QDate DbTable::dateValue(int row, const QString &field) const
 
 QVariant DbTable::storedValue(int pos, const QVariant &value) const
 {
-    if (IsBlank(value))
+    // Dates as "yyyy-MM-dd" text, texts without what no engine stores alike.
+    const QVariant bound = Database::BindValue(value);
+    if (IsBlank(bound))
         return QVariant();
-    if (value.typeId() == QMetaType::QDate)
-        return value.toDate().isValid() ? QVariant(value.toDate().toString(Qt::ISODate)) : QVariant();
     const FieldDef *f = fieldDef(pos);
     if (f && f->type == FieldType::Char && f->size > 0)
-        return CutText(value.toString(), f->size);
-    return value;
+        return CutText(bound.toString(), f->size);
+    return bound;
 }
 
 void DbTable::setValue(int row, const QString &field, const QVariant &value)
@@ -330,7 +330,7 @@ bool DbTable::execEdit(QSqlDriver::StatementType type, const QSqlRecord &values,
     }
     for (int i = 0; i < values.count(); ++i) {
         if (values.isGenerated(i))
-            query.addBindValue(values.value(i));
+            query.addBindValue(Database::BindValue(values.value(i)));
     }
     // A null key value is written "IS NULL" in the condition and takes no value.
     for (int i = 0; i < where.count(); ++i) {

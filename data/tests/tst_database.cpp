@@ -121,6 +121,8 @@ private slots:
     void deleteRow();
     void valuesAndDates();
     void charFieldsAreCut();
+    void typedTextStoredAlike_data();
+    void typedTextStoredAlike();
 
     void execWithParameters_data();
     void execWithParameters();
@@ -945,6 +947,55 @@ void TestDatabase::charFieldsAreCut()
     table.post();
     QCOMPARE(Column(m_db, "SELECT rendszam FROM jarmu"), QVariantList{"ABCDEFGHIJ"});
     QCOMPARE(Column(m_db, "SELECT azon FROM jarmu"), QVariantList{"ŐŰÁÉÍ"});
+}
+
+void TestDatabase::typedTextStoredAlike_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("stored");
+    const QString car = QString::fromUtf8("\xF0\x9F\x9A\x97");
+    QTest::newRow("NUL inside") << QStringLiteral("Kovács") + QChar(0) + QStringLiteral("és Társa Kft.")
+                                << QStringLiteral("Kovácsés Társa Kft.");
+    QTest::newRow("NUL before a quote") << QStringLiteral("O") + QChar(0) + QStringLiteral("'Brien Autóház")
+                                        << QStringLiteral("O'Brien Autóház");
+    QTest::newRow("lone high surrogate before a letter")
+        << QStringLiteral("Hódmezővásárhelyi ") + QChar(0xD83D) + QStringLiteral("Szerviz")
+        << QStringLiteral("Hódmezővásárhelyi Szerviz");
+    QTest::newRow("lone high surrogate before a quote")
+        << QStringLiteral("Bp") + QChar(0xD800) + QStringLiteral("'s") << QStringLiteral("Bp's");
+    QTest::newRow("lone low surrogate")
+        << QChar(0xDC00) + QStringLiteral("Győri Gumiszerviz") << QStringLiteral("Győri Gumiszerviz");
+    QTest::newRow("lone high surrogate at the end")
+        << QStringLiteral("Szombathely") + QChar(0xDBFF) << QStringLiteral("Szombathely");
+    QTest::newRow("pair kept") << car + QStringLiteral(" Kecskeméti Flotta")
+                               << car + QStringLiteral(" Kecskeméti Flotta");
+    QTest::newRow("only a NUL") << QString(QChar(0)) << QString();
+}
+
+// A typed text goes to either engine in one form, through a table and through a
+// statement's parameters alike, and is read back as stored.
+void TestDatabase::typedTextStoredAlike()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, stored);
+    DbTable table("szerviz", nullptr, m_db);
+    table.open();
+    table.insertNew({{"szerviz_nev", "tábla"}, {"cim_cim", typed}});
+    table.post();
+    Database::Exec(m_db, "INSERT INTO szerviz (szerviz_nev, cim_cim) VALUES ('paraméter', :c)",
+                   {{"c", typed}});
+    const QVariantList values = Column(m_db, "SELECT cim_cim FROM szerviz ORDER BY szerviz_nev");
+    QCOMPARE(values.size(), 2);
+    for (const QVariant &value : values)
+        QCOMPARE(value.toString(), stored);
+    if (m_engine == DbEngine::SQLite) {
+        // What another reader of the file finds: valid UTF-8, the same text.
+        for (const QVariant &bytes : Column(m_db, "SELECT CAST(cim_cim AS BLOB) FROM szerviz")) {
+            QStringDecoder utf8(QStringDecoder::Utf8);
+            QCOMPARE(QString(utf8.decode(bytes.toByteArray())), stored);
+            QVERIFY(!utf8.hasError());
+        }
+    }
 }
 
 void TestDatabase::execWithParameters_data()
