@@ -112,7 +112,19 @@ QString DbTable::orderByClause() const
         clause += QStringLiteral(" COLLATE ") + QLatin1String(HuCollation);
     // Blank values before the others, and after them in descending order: SQLite's
     // own order, which PostgreSQL takes only when told.
-    clause += m_order == Qt::DescendingOrder ? QStringLiteral(" DESC NULLS LAST") : QStringLiteral(" ASC NULLS FIRST");
+    const QString direction = m_order == Qt::DescendingOrder ? QStringLiteral(" DESC")
+                                                             : QStringLiteral(" ASC");
+    clause += direction
+              + (m_order == Qt::DescendingOrder ? QStringLiteral(" NULLS LAST")
+                                                : QStringLiteral(" NULLS FIRST"));
+    // Values equal in Hungarian order ("Nagy Ödön", "NAGY ÖDÖN") come in key order,
+    // the same on both engines (each would keep them in an order of its own).
+    if (m_def) {
+        for (const QString &key : m_def->key) {
+            if (key.compare(m_orderField, Qt::CaseInsensitive) != 0)
+                clause += QStringLiteral(", ") + QuoteIdentifier(key) + direction;
+        }
+    }
     return clause;
 }
 

@@ -11,6 +11,7 @@
 #include <QThread>
 #include <QtTest>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -102,6 +103,8 @@ private slots:
     void collation_data();
     void collation();
     void hungarianOrder();
+    void caseTiesInKeyOrder_data();
+    void caseTiesInKeyOrder();
     void orderBy_data();
     void orderBy();
     void orderByUnknownFieldThrows();
@@ -652,6 +655,43 @@ void TestDatabase::hungarianOrder()
     QCOMPARE(names.last(), QString("Anna"));
     QCOMPARE(names.at(2).toLower(), QString("ödön"));
     QCOMPARE(names.at(3).toLower(), QString("ödön"));
+}
+
+void TestDatabase::caseTiesInKeyOrder_data()
+{
+    QTest::addColumn<bool>("descending");
+    QTest::newRow("ascending") << false;
+    QTest::newRow("descending") << true;
+}
+
+// Names equal but for case come in the order of their keys on both engines, in the
+// browsers' tables and in the lookups' lists; stored out of key order here.
+void TestDatabase::caseTiesInKeyOrder()
+{
+    QFETCH(bool, descending);
+    for (const auto &[key, name] : QList<std::pair<int, QString>>{
+             {7, "NAGY ÖDÖN"}, {3, "Nagy Ödön"}, {9, "Kovács Béla"}, {5, "nagy ödön"}})
+        Database::Exec(m_db, "INSERT INTO dolgozo (dolgozo, dolgozo_nev) VALUES (:k, :n)",
+                       {{"k", key}, {"n", name}});
+    QVariantList expected{9, 3, 5, 7};
+    DbTable table("dolgozo", nullptr, m_db);
+    table.orderBy("dolgozo_nev", descending ? Qt::DescendingOrder : Qt::AscendingOrder);
+    table.open();
+    QVariantList keys;
+    for (int row = 0; row < table.rowCount(); ++row)
+        keys.append(table.value(row, "dolgozo").toInt());
+    if (descending)
+        std::reverse(expected.begin(), expected.end());
+    QCOMPARE(keys, expected);
+
+    if (!descending) {
+        const LookupDef *lookup = FindLookup("jarmu", "dolgozo");
+        QVERIFY(lookup);
+        QVariantList listed;
+        for (const QVariant &key : Column(m_db, LookupSql(*lookup)))
+            listed.append(key.toInt());
+        QCOMPARE(listed, expected);
+    }
 }
 
 void TestDatabase::orderBy_data()
