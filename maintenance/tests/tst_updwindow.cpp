@@ -46,6 +46,20 @@ T *Child(QWidget *parent, const char *name)
     return parent->findChild<T *>(QString::fromLatin1(name));
 }
 
+// Types the server fields of location into the connection fields under parent.
+void TypeServerFields(QWidget *parent, const DbLocation &location)
+{
+    const QList<QPair<const char *, QString>> typed = {{"edKiszolgalo", location.host},
+                                                       {"edPort", QString::number(location.port)},
+                                                       {"edNev", location.database},
+                                                       {"edFelhasznalo", location.user}};
+    for (const auto &[name, text] : typed) {
+        QLineEdit *edit = Child<QLineEdit>(parent, name);
+        edit->clear();
+        QTest::keyClicks(edit, text);
+    }
+}
+
 }  // namespace
 
 class TestUpdWindow : public QObject
@@ -485,15 +499,7 @@ void TestUpdWindow::transferToUnreachableServerKeepsItsFields()
     window.setTransferAsker([&](Tfrm_UpdAttoltes &dialog) {
         dialog.findChild<DbConnectionFields *>("dbForras")->setLocation(DbLocation::SQLiteFolder(m_data));
         auto *target = dialog.findChild<DbConnectionFields *>("dbCel");
-        const QList<QPair<const char *, QString>> typed = {{"edKiszolgalo", server.host},
-                                                           {"edPort", QString::number(server.port)},
-                                                           {"edNev", server.database},
-                                                           {"edFelhasznalo", server.user}};
-        for (const auto &[name, text] : typed) {
-            auto *edit = target->findChild<QLineEdit *>(name);
-            edit->clear();
-            QTest::keyClicks(edit, text);
-        }
+        TypeServerFields(target, server);
         auto *mode = target->findChild<QComboBox *>("cbSslMod");
         mode->setCurrentIndex(mode->findData(server.sslMode));
         dialog.findChild<QPushButton *>("btnOK")->click();
@@ -623,15 +629,7 @@ void TestUpdWindow::jobsOnServer()
         QCOMPARE(fields->location().engine, DbEngine::SQLite);
         auto *engine = Child<QComboBox>(&window, "cbMotor");
         engine->setCurrentIndex(engine->findData(int(DbEngine::PostgreSQL)));
-        const QList<QPair<const char *, QString>> typed = {{"edKiszolgalo", server.host},
-                                                           {"edPort", QString::number(server.port)},
-                                                           {"edNev", server.database},
-                                                           {"edFelhasznalo", server.user}};
-        for (const auto &[name, text] : typed) {
-            QLineEdit *edit = Child<QLineEdit>(&window, name);
-            edit->clear();
-            QTest::keyClicks(edit, text);
-        }
+        TypeServerFields(&window, server);
     }
     QVERIFY(!Child<QPushButton>(&window, "btnParadoxImport")->isEnabled());
 

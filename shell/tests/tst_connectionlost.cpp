@@ -73,9 +73,7 @@ private slots:
 
 private:
     bool startServer();
-    void startProgram();
-    // The first vehicle's card opened with a colour typed into it.
-    QWidget *openCardAndType(const QString &colour);
+    QWidget *startWithCard(const QString &colour);
     QString storedColour();
     // Answers each question by what it asks: the answer of the first of answers
     // whose text the question holds (No when none); every box is recorded.
@@ -110,30 +108,28 @@ bool TestConnectionLost::startServer()
     return m_bed->isValid();
 }
 
-void TestConnectionLost::startProgram()
+// The program started on the bed's database with one vehicle, its card opened and a
+// colour typed into it; null when any of it fails.
+QWidget *TestConnectionLost::startWithCard(const QString &colour)
 {
-    ResolveFolders();
-    G().BaseFolder = m_bed->folder() + "/Flottix";
-    G().IniFileName = G().BaseFolder + "/Flottix.ini";
-    G().WorkArea = QRect(0, 0, 1024, 700);
-    QVERIFY(QDir().mkpath(G().BaseFolder));
+    if (!PrepareProgramFolders(*m_bed))
+        return nullptr;
     if (m_bed->location().engine == DbEngine::PostgreSQL) {
         DbLocation location = m_bed->location();
         location.folder = G().BaseFolder + "/Data";
-        QVERIFY(WriteDbLocation(location));
+        if (!WriteDbLocation(location))
+            return nullptr;
     }
     m_main = std::make_unique<Tfrm_Main>();
-    QVERIFY(!m_main->startFailed());
+    if (m_main->startFailed())
+        return nullptr;
     m_main->showMain();
     Database::Exec(Database::Default(),
                    "INSERT INTO jarmu (rendszam, kmora, benzin) VALUES ('KLM-482', 87510, 1);");
     QSqlQuery last = Database::Query(Database::Default(), "SELECT MAX(jarmu) FROM jarmu;");
-    QVERIFY(last.next());
+    if (!last.next())
+        return nullptr;
     m_vehicle = last.value(0).toInt();
-}
-
-QWidget *TestConnectionLost::openCardAndType(const QString &colour)
-{
     m_main->OpenVehicleCard(m_vehicle);
     if (m_main->mdiArea()->subWindowList().size() != 1)
         return nullptr;
@@ -178,8 +174,7 @@ void TestConnectionLost::serverRestartedUnderOpenCard()
 {
     if (!startServer())
         QSKIP("no PostgreSQL test server (scripts/test.sh starts one)");
-    startProgram();
-    QWidget *card = openCardAndType(QStringLiteral("ezüst"));
+    QWidget *card = startWithCard(QStringLiteral("ezüst"));
     QVERIFY(card);
     QVERIFY(m_server->stop());
     QVERIFY(m_server->start());
@@ -206,8 +201,7 @@ void TestConnectionLost::serverStoppedUnderOpenCard()
 {
     if (!startServer())
         QSKIP("no PostgreSQL test server (scripts/test.sh starts one)");
-    startProgram();
-    QWidget *card = openCardAndType(QStringLiteral("sötétkék"));
+    QWidget *card = startWithCard(QStringLiteral("sötétkék"));
     QVERIFY(card);
     QVERIFY(m_server->stop());
     int tries = 0;
@@ -238,8 +232,7 @@ void TestConnectionLost::serverStoppedUnderOpenCard()
 void TestConnectionLost::sqliteFileVanishedUnderOpenCard()
 {
     m_bed = std::make_unique<TestBed>(TestBed::Start::WithoutDatabase, DbEngine::SQLite);
-    startProgram();
-    QWidget *card = openCardAndType(QStringLiteral("bordó"));
+    QWidget *card = startWithCard(QStringLiteral("bordó"));
     QVERIFY(card);
     const QString path = Database::Default().databaseName();
     const QString away = path + ".elveszett";
@@ -265,8 +258,7 @@ void TestConnectionLost::sqliteFileVanishedUnderOpenCard()
 void TestConnectionLost::sqliteFileGoneForGood()
 {
     m_bed = std::make_unique<TestBed>(TestBed::Start::WithoutDatabase, DbEngine::SQLite);
-    startProgram();
-    QVERIFY(openCardAndType(QStringLiteral("bordó")));
+    QVERIFY(startWithCard(QStringLiteral("bordó")));
     const QString path = Database::Default().databaseName();
     QVERIFY(QFile::remove(path));
     answer({{CloseUnsaved, [] { return true; }}});
