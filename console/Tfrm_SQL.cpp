@@ -245,7 +245,11 @@ void Tfrm_SQL::openQuery(const QString &text)
     // The whole result is read at once, so that no read lock stays on the database
     // while the result is looked at.
     if (!m_model->setQuery(text, Database::Default())) {
-        ShowError(SqlError + DbError::fromSql(m_model->lastError()).message(), this);
+        const DbError error = DbError::fromSql(m_model->lastError());
+        // A lost database is the program's to tell and to connect again.
+        if (Database::MainConnectionLost())
+            throw error;
+        ShowError(SqlError + error.message(), this);
         return;
     }
     m_queryOpen = true;
@@ -301,6 +305,8 @@ void Tfrm_SQL::runScript(const QString &text)
     m_running = false;
     m_aFuttat->setEnabled(true);
     if (!failure.isNull()) {
+        if (Database::MainConnectionLost())
+            throw DbError(failure);
         ShowError(SqlError + failure + ScriptUndone, this);
         return;
     }

@@ -305,6 +305,11 @@ bool ConnectionLost(QSqlDatabase db)
     return !probe.exec(QStringLiteral("SELECT 1"));
 }
 
+bool MainConnectionLost()
+{
+    return QSqlDatabase::contains(QLatin1String(DefaultConnection)) && ConnectionLost(Default());
+}
+
 bool Reconnect(QSqlDatabase db)
 {
     db.close();

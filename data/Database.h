@@ -47,6 +47,10 @@ QVariant BindValue(const QVariant &value);
 // shutdown, the network), or the SQLite file is no longer where it was opened (a
 // network share gone, the file moved or deleted). False for an open, working one.
 bool ConnectionLost(QSqlDatabase db);
+// Whether the main connection was opened and has lost its database since; a window
+// that shows its own database errors hands such a one to the program's error
+// handler instead, which says so and connects again.
+bool MainConnectionLost();
 // Opens db again on the same file or server (with the password typed for this run,
 // which the connection keeps in memory), prepared as a new connection; every copy of
 // db works again. An SQLite file that is not back at its place is never created

@@ -96,6 +96,8 @@ private slots:
     void typedOverSelectionRunsWhatIsTyped();
     void keyboardSelectionRunsAlone();
     void failingStatementUndoesTheScript();
+    void lostDatabaseGoesToTheProgram_data();
+    void lostDatabaseGoesToTheProgram();
     void scriptMayNotEndItsTransaction_data();
     void scriptMayNotEndItsTransaction();
     void exportOnlyWithOpenResult();
@@ -353,6 +355,48 @@ void TestSqlConsole::failingStatementUndoesTheScript()
     QCOMPARE(Brands("Fiat"), 0);
     QVERIFY(Database::Default().transaction());
     QVERIFY(Database::Default().rollback());
+}
+
+void TestSqlConsole::lostDatabaseGoesToTheProgram_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("reads");  // a query: SQLite still reads the file it opened
+    QTest::newRow("script") << "UPDATE marka SET kep = 4 WHERE marka_nev = 'Audi';" << false;
+    QTest::newRow("query") << "select marka_nev from marka" << true;
+}
+
+// The database lost under the console (the file gone from its folder, the server's
+// connection ended): the error goes to the program's handler, which says so and
+// connects again, not into the console's own "SQL hiba" box.
+void TestSqlConsole::lostDatabaseGoesToTheProgram()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, reads);
+    const QString path = Database::Default().databaseName();
+    if (TestBed::RunEngine() == DbEngine::PostgreSQL) {
+        {
+            QSqlDatabase other = Database::Connect(m_bed->location(), "other");
+            Database::Exec(other, "SELECT pg_terminate_backend(pid) FROM pg_stat_activity "
+                                  "WHERE datname = current_database() AND pid <> pg_backend_pid()");
+        }
+        Database::Close("other");
+    } else {
+        QVERIFY(QFile::rename(path, path + ".elveszett"));
+    }
+    m_console->editor()->setText(text);
+    Action(m_console.get(), "aFuttat")->trigger();
+    QCOMPARE(m_bed->messages.texts(), QStringList());
+    const bool read = reads && TestBed::RunEngine() == DbEngine::SQLite;
+    QCOMPARE(m_bed->errors.size(), read ? 0 : 1);
+    QCOMPARE(m_console->queryOpen(), read);
+    QVERIFY(Database::MainConnectionLost());
+    m_bed->errors.clear();
+
+    if (TestBed::RunEngine() == DbEngine::SQLite)
+        QVERIFY(QFile::rename(path + ".elveszett", path));
+    QVERIFY(Database::Reconnect(Database::Default()));
+    QCOMPARE(m_bed->count("marka"), 3);
+    QCOMPARE(Scalar(QStringLiteral("SELECT COUNT(*) FROM marka WHERE kep = 4")).toInt(), 0);
 }
 
 void TestSqlConsole::scriptMayNotEndItsTransaction_data()

@@ -26,6 +26,7 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QDesktopServices>
+#include <QFile>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -250,6 +251,8 @@ private slots:
     void cancelling();
     void saveErrorKeepsDialogOpen_data();
     void saveErrorKeepsDialogOpen();
+    void lostDatabaseGoesToTheProgram_data();
+    void lostDatabaseGoesToTheProgram();
 
     void numericTyping_data();
     void numericTyping();
@@ -605,6 +608,42 @@ void TestEditDialogs::saveErrorKeepsDialogOpen()
 
     // The row is still pending: once the table takes rows again, OK saves it.
     Database::Exec(Database::Default(), "DROP TRIGGER refuse_rows;");
+    QTest::mouseClick(ok, Qt::LeftButton);
+    QTRY_COMPARE(dlg->result(), int(QDialog::Accepted));
+    QCOMPARE(CountWhere(c.table, c.fields.first().name, "kept"), 1);
+}
+
+void TestEditDialogs::lostDatabaseGoesToTheProgram_data()
+{
+    layout_data();
+}
+
+// The database file gone from its folder (a network share lost): every dialog hands
+// the failed save to the program's handler, which says so and connects again, and
+// keeps what was typed; connected again, OK saves it.
+void TestEditDialogs::lostDatabaseGoesToTheProgram()
+{
+    QFETCH(QString, dialog);
+    const DialogCase &c = Dialogs()[dialog];
+    Opened o = openDialog(c);
+    QDialog *dlg = o.dialog.get();
+    QVERIFY(showActive(dlg));
+    auto *first = dlg->findChild<QLineEdit *>("ed" + c.fields.first().name);
+    QTest::keyClicks(first, "kept");
+    const QString path = Database::Default().databaseName();
+    QVERIFY(QFile::rename(path, path + ".elveszett"));
+    auto *ok = dlg->findChild<QPushButton *>("btnOK");
+    QTest::mouseClick(ok, Qt::LeftButton);
+
+    QVERIFY(dlg->isVisible());
+    QCOMPARE(dlg->result(), 0);
+    QCOMPARE(m_bed->messages.texts(), QStringList());
+    QCOMPARE(m_bed->errors.size(), 1);
+    QCOMPARE(first->text(), QStringLiteral("kept"));
+    m_bed->errors.clear();
+
+    QVERIFY(QFile::rename(path + ".elveszett", path));
+    QVERIFY(Database::Reconnect(Database::Default()));
     QTest::mouseClick(ok, Qt::LeftButton);
     QTRY_COMPARE(dlg->result(), int(QDialog::Accepted));
     QCOMPARE(CountWhere(c.table, c.fields.first().name, "kept"), 1);
