@@ -14,6 +14,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QFile>
 #include <QHeaderView>
 #include <QImage>
 #include <QLabel>
@@ -108,6 +109,7 @@ private slots:
     void editKeepsHashWhenFieldsEmpty();
     void editChangesPasswordAndFlags();
     void duplicateCodeRefused();
+    void lostDatabaseGoesToTheProgram();
     void deleteAsksFirst_data();
     void deleteAsksFirst();
     void actionsRecordLastAction_data();
@@ -873,6 +875,29 @@ void TestUsers::duplicateCodeRefused()
     QVERIFY(CheckCredentials(m_db, "Admin", "Masik-Jelszo"));
     QVERIFY(CheckCredentials(m_db, "admin", "Jelszo1"));
     QVERIFY(!CheckCredentials(m_db, "admin", "Masik-Jelszo"));
+}
+
+// The database file gone from its folder: the failed save goes to the program's
+// handler, not into "Hiányos adat megadás", and the editor keeps what was typed.
+void TestUsers::lostDatabaseGoesToTheProgram()
+{
+    Tfrm_Felhasznalo dialog(m_db);
+    const QString path = m_db.databaseName();
+    QVERIFY(QFile::rename(path, path + ".elveszett"));
+    bool closed = true;
+    QString kept;
+    WhenModalOf<Tfrm_FelhasznaloSzerkeszt>([&](Tfrm_FelhasznaloSzerkeszt *editor) {
+        closed = FillAndConfirm(editor, "kovacs.bela", "Titok-2027", "Titok-2027");
+        kept = editor->findChild<QLineEdit *>("edFelhasznalo")->text();
+        editor->findChild<QPushButton *>("btnMegsem")->click();
+    });
+    Child<QAction>(&dialog, "aUj")->trigger();
+    QVERIFY(!closed);
+    QCOMPARE(kept, QStringLiteral("kovacs.bela"));
+    QCOMPARE(m_bed->messages.texts(), QStringList());
+    QCOMPARE(m_bed->errors.size(), 1);
+    m_bed->errors.clear();
+    QVERIFY(QFile::rename(path + ".elveszett", path));
 }
 
 void TestUsers::deleteAsksFirst_data()
