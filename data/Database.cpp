@@ -300,9 +300,12 @@ bool ConnectionLost(QSqlDatabase db)
             return true;
         return moved != 0 || !QFileInfo(db.databaseName()).isFile();
     }
-    // The server: a statement that needs nothing but the connection.
+    // The server: a statement that needs nothing but the connection. One refused in a
+    // failed transaction (25P02) says the connection still works.
     QSqlQuery probe(db);
-    return !probe.exec(QStringLiteral("SELECT 1"));
+    if (probe.exec(QStringLiteral("SELECT 1")))
+        return false;
+    return probe.lastError().nativeErrorCode() != QLatin1String("25P02");
 }
 
 bool MainConnectionLost()

@@ -4,6 +4,7 @@
 #include "Transaction.h"
 #include "TestBed.h"
 
+#include <QFile>
 #include <QMutex>
 #include <QSqlQuery>
 #include <QStringDecoder>
@@ -124,6 +125,7 @@ private slots:
     void deleteRow();
     void valuesAndDates();
     void charFieldsAreCut();
+    void lostConnectionFoundAndOpenedAgain();
     void typedTextStoredAlike_data();
     void typedTextStoredAlike();
 
@@ -987,6 +989,54 @@ void TestDatabase::charFieldsAreCut()
     table.post();
     QCOMPARE(Column(m_db, "SELECT rendszam FROM jarmu"), QVariantList{"ABCDEFGHIJ"});
     QCOMPARE(Column(m_db, "SELECT azon FROM jarmu"), QVariantList{"ŐŰÁÉÍ"});
+}
+
+// A connection is lost when its server session ends or its file leaves its place; a
+// failed statement or transaction does not make it lost. Opened again, the same
+// connection (and a table on it) works; a file not back is never made anew.
+void TestDatabase::lostConnectionFoundAndOpenedAgain()
+{
+    DbTable table("marka", nullptr, m_db);
+    table.open();
+    table.insertNew({{"marka_nev", "Tatra"}});
+    table.post();
+    QVERIFY(!Database::ConnectionLost(m_db));
+    QVERIFY(!QSqlQuery(m_db).exec("SELECT nincs_ilyen FROM marka"));
+    QVERIFY(!Database::ConnectionLost(m_db));
+    {
+        Transaction failed(m_db);
+        QVERIFY(!QSqlQuery(m_db).exec("SELECT 1/0 FROM nincs_ilyen"));
+        QVERIFY(!Database::ConnectionLost(m_db));
+    }
+
+    const QString path = m_db.databaseName();
+    if (m_engine == DbEngine::PostgreSQL) {
+        {
+            QSqlDatabase other = Database::Connect(m_bed->location(), "other");
+            Database::Exec(other, "SELECT pg_terminate_backend(pid) FROM pg_stat_activity "
+                                  "WHERE datname = current_database() AND pid <> pg_backend_pid()");
+        }
+        Database::Close("other");
+    } else {
+        QVERIFY(QFile::rename(path, path + ".elveszett"));
+    }
+    QVERIFY(Database::ConnectionLost(m_db));
+    if (m_engine == DbEngine::SQLite) {
+        QVERIFY(!Database::Reconnect(m_db));
+        QVERIFY(!QFile::exists(path));
+        QVERIFY(Database::ConnectionLost(m_db));
+        QVERIFY(QFile::rename(path + ".elveszett", path));
+    }
+    QVERIFY(Database::Reconnect(m_db));
+    QVERIFY(!Database::ConnectionLost(m_db));
+
+    // The table saves through the connection opened again.
+    const int row = table.locate("marka_nev", "Tatra", DbTable::Match::Exact);
+    QVERIFY(row >= 0);
+    table.setValue(row, "marka_nev", "Tatra Kopřivnice Rt.");
+    table.post();
+    QCOMPARE(Column(m_db, "SELECT marka_nev FROM marka WHERE marka_nev LIKE 'Tatra%'"),
+             QVariantList{"Tatra Kopřivnice Rt."});
 }
 
 void TestDatabase::typedTextStoredAlike_data()
