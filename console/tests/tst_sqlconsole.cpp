@@ -372,17 +372,7 @@ void TestSqlConsole::lostDatabaseGoesToTheProgram()
 {
     QFETCH(QString, text);
     QFETCH(bool, reads);
-    const QString path = Database::Default().databaseName();
-    if (TestBed::RunEngine() == DbEngine::PostgreSQL) {
-        {
-            QSqlDatabase other = Database::Connect(m_bed->location(), "other");
-            Database::Exec(other, "SELECT pg_terminate_backend(pid) FROM pg_stat_activity "
-                                  "WHERE datname = current_database() AND pid <> pg_backend_pid()");
-        }
-        Database::Close("other");
-    } else {
-        QVERIFY(QFile::rename(path, path + ".elveszett"));
-    }
+    QVERIFY(m_bed->loseDatabase());
     m_console->editor()->setText(text);
     Action(m_console.get(), "aFuttat")->trigger();
     QCOMPARE(m_bed->messages.texts(), QStringList());
@@ -392,8 +382,7 @@ void TestSqlConsole::lostDatabaseGoesToTheProgram()
     QVERIFY(Database::MainConnectionLost());
     m_bed->errors.clear();
 
-    if (TestBed::RunEngine() == DbEngine::SQLite)
-        QVERIFY(QFile::rename(path + ".elveszett", path));
+    QVERIFY(m_bed->bringBackDatabase());
     QVERIFY(Database::Reconnect(Database::Default()));
     QCOMPARE(m_bed->count("marka"), 3);
     QCOMPARE(Scalar(QStringLiteral("SELECT COUNT(*) FROM marka WHERE kep = 4")).toInt(), 0);

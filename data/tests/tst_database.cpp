@@ -1010,23 +1010,14 @@ void TestDatabase::lostConnectionFoundAndOpenedAgain()
     }
 
     const QString path = m_db.databaseName();
-    if (m_engine == DbEngine::PostgreSQL) {
-        {
-            QSqlDatabase other = Database::Connect(m_bed->location(), "other");
-            Database::Exec(other, "SELECT pg_terminate_backend(pid) FROM pg_stat_activity "
-                                  "WHERE datname = current_database() AND pid <> pg_backend_pid()");
-        }
-        Database::Close("other");
-    } else {
-        QVERIFY(QFile::rename(path, path + ".elveszett"));
-    }
+    QVERIFY(m_bed->loseDatabase());
     QVERIFY(Database::ConnectionLost(m_db));
     if (m_engine == DbEngine::SQLite) {
         QVERIFY(!Database::Reconnect(m_db));
         QVERIFY(!QFile::exists(path));
         QVERIFY(Database::ConnectionLost(m_db));
-        QVERIFY(QFile::rename(path + ".elveszett", path));
     }
+    QVERIFY(m_bed->bringBackDatabase());
     QVERIFY(Database::Reconnect(m_db));
     QVERIFY(!Database::ConnectionLost(m_db));
 

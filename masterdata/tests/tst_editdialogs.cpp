@@ -26,7 +26,6 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QDesktopServices>
-#include <QFile>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -588,7 +587,6 @@ void TestEditDialogs::saveErrorKeepsDialogOpen()
     QFETCH(QString, dialog);
     QFETCH(bool, lost);
     const DialogCase &c = Dialogs()[dialog];
-    const QString path = Database::Default().databaseName();
     if (!lost)
         Database::Exec(Database::Default(),
                        "CREATE TRIGGER refuse_rows BEFORE INSERT ON " + c.table
@@ -599,7 +597,7 @@ void TestEditDialogs::saveErrorKeepsDialogOpen()
     auto *first = dlg->findChild<QLineEdit *>("ed" + c.fields.first().name);
     QTest::keyClicks(first, "kept");
     if (lost)
-        QVERIFY(QFile::rename(path, path + ".elveszett"));
+        QVERIFY(m_bed->loseDatabase());
     auto *ok = dlg->findChild<QPushButton *>("btnOK");
     QTest::mouseClick(ok, Qt::LeftButton);
 
@@ -623,7 +621,7 @@ void TestEditDialogs::saveErrorKeepsDialogOpen()
 
     // The row is still pending: once the database takes rows again, OK saves it.
     if (lost) {
-        QVERIFY(QFile::rename(path + ".elveszett", path));
+        QVERIFY(m_bed->bringBackDatabase());
         QVERIFY(Database::Reconnect(Database::Default()));
     } else {
         QCOMPARE(CountWhere(c.table, c.fields.first().name, "kept"), 0);

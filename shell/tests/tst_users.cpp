@@ -14,7 +14,6 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
-#include <QFile>
 #include <QHeaderView>
 #include <QImage>
 #include <QLabel>
@@ -882,8 +881,7 @@ void TestUsers::duplicateCodeRefused()
 void TestUsers::lostDatabaseGoesToTheProgram()
 {
     Tfrm_Felhasznalo dialog(m_db);
-    const QString path = m_db.databaseName();
-    QVERIFY(QFile::rename(path, path + ".elveszett"));
+    QVERIFY(m_bed->loseDatabase());
     bool closed = true;
     QString kept;
     WhenModalOf<Tfrm_FelhasznaloSzerkeszt>([&](Tfrm_FelhasznaloSzerkeszt *editor) {
@@ -897,7 +895,7 @@ void TestUsers::lostDatabaseGoesToTheProgram()
     QCOMPARE(m_bed->messages.texts(), QStringList());
     QCOMPARE(m_bed->errors.size(), 1);
     m_bed->errors.clear();
-    QVERIFY(QFile::rename(path + ".elveszett", path));
+    QVERIFY(m_bed->bringBackDatabase());
 }
 
 void TestUsers::deleteAsksFirst_data()
