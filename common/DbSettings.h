@@ -26,7 +26,10 @@ bool WriteDbLocation(const DbLocation &location, QString *error = nullptr);  // 
 bool WriteDbLocationTo(const QString &iniFileName, const DbLocation &location, QString *error = nullptr);
 
 // The TLS rule: a server that is not local is reached only over TLS.
-// Local: empty, "localhost", 127.0.0.1, ::1, or a socket folder (starting with "/").
+// Local: empty, "localhost", 127.0.0.1, ::1, or a socket folder (starting with "/");
+// a libpq host list ("/run/postgresql,db.example.hu") only when every host of it is,
+// and only when every address of the environment's PGHOSTADDR (which libpq connects
+// to instead of the hosts) is too. An empty host is judged by PGHOST.
 bool IsLocalServer(const QString &host);
 // The sslmodes allowed for host, from the weakest; the first is the default. Local:
 // "" (libpq's default), disable, allow, prefer, require, verify-ca, verify-full;

@@ -112,7 +112,19 @@ QString DbTable::orderByClause() const
         clause += QStringLiteral(" COLLATE ") + QLatin1String(HuCollation);
     // Blank values before the others, and after them in descending order: SQLite's
     // own order, which PostgreSQL takes only when told.
-    clause += m_order == Qt::DescendingOrder ? QStringLiteral(" DESC NULLS LAST") : QStringLiteral(" ASC NULLS FIRST");
+    const QString direction = m_order == Qt::DescendingOrder ? QStringLiteral(" DESC")
+                                                             : QStringLiteral(" ASC");
+    clause += direction
+              + (m_order == Qt::DescendingOrder ? QStringLiteral(" NULLS LAST")
+                                                : QStringLiteral(" NULLS FIRST"));
+    // Values equal in Hungarian order ("Nagy Ödön", "NAGY ÖDÖN") come in key order,
+    // the same on both engines (each would keep them in an order of its own).
+    if (m_def) {
+        for (const QString &key : m_def->key) {
+            if (key.compare(m_orderField, Qt::CaseInsensitive) != 0)
+                clause += QStringLiteral(", ") + QuoteIdentifier(key) + direction;
+        }
+    }
     return clause;
 }
 
@@ -205,14 +217,14 @@ QDate DbTable::dateValue(int row, const QString &field) const
 
 QVariant DbTable::storedValue(int pos, const QVariant &value) const
 {
-    if (IsBlank(value))
+    // Dates as "yyyy-MM-dd" text, texts without what no engine stores alike.
+    const QVariant bound = Database::BindValue(value);
+    if (IsBlank(bound))
         return QVariant();
-    if (value.typeId() == QMetaType::QDate)
-        return value.toDate().isValid() ? QVariant(value.toDate().toString(Qt::ISODate)) : QVariant();
     const FieldDef *f = fieldDef(pos);
     if (f && f->type == FieldType::Char && f->size > 0)
-        return CutText(value.toString(), f->size);
-    return value;
+        return CutText(bound.toString(), f->size);
+    return bound;
 }
 
 void DbTable::setValue(int row, const QString &field, const QVariant &value)
@@ -254,7 +266,7 @@ bool DbTable::insertRowIntoTable(const QSqlRecord &values)
             return refuse(m_conflict->message);
         }
     }
-    if (!QSqlTableModel::insertRowIntoTable(values))
+    if (!execEdit(QSqlDriver::InsertStatement, values, QSqlRecord()))
         return false;
     if (const FieldDef *key = AutoIncKey(m_def)) {
         // A key given with the row is the row's key; otherwise the engine gave one.
@@ -286,7 +298,50 @@ bool DbTable::updateRowInTable(int row, const QSqlRecord &values)
         if (m_conflict)
             return refuse(m_conflict->message);
     }
-    return QSqlTableModel::updateRowInTable(row, values);
+    return execEdit(QSqlDriver::UpdateStatement, values, primaryValues(row));
+}
+
+bool DbTable::deleteRowFromTable(int row)
+{
+    return execEdit(QSqlDriver::DeleteStatement, QSqlRecord(), primaryValues(row));
+}
+
+bool DbTable::execEdit(QSqlDriver::StatementType type, const QSqlRecord &values, const QSqlRecord &where)
+{
+    QSqlDatabase db = database();
+    const QSqlDriver *driver = db.driver();
+    QString statement = driver->sqlStatement(type, tableName(), values, true);
+    if (type != QSqlDriver::InsertStatement) {
+        const QString condition = driver->sqlStatement(QSqlDriver::WhereStatement, tableName(), where, true);
+        if (condition.isEmpty())
+            statement.clear();
+        else
+            statement += QLatin1Char(' ') + condition;
+    }
+    if (statement.isEmpty()) {
+        setLastError(QSqlError(QStringLiteral("Nincs mentendő mező vagy kulcs: ") + tableName(), QString(),
+                               QSqlError::StatementError));
+        return false;
+    }
+    QSqlQuery query(db);
+    if (!query.prepare(statement)) {
+        setLastError(query.lastError());
+        return false;
+    }
+    for (int i = 0; i < values.count(); ++i) {
+        if (values.isGenerated(i))
+            query.addBindValue(Database::BindValue(values.value(i)));
+    }
+    // A null key value is written "IS NULL" in the condition and takes no value.
+    for (int i = 0; i < where.count(); ++i) {
+        if (where.isGenerated(i) && !where.isNull(i))
+            query.addBindValue(where.value(i));
+    }
+    if (!query.exec()) {
+        setLastError(query.lastError());
+        return false;
+    }
+    return true;
 }
 
 std::optional<DbTable::Conflict> DbTable::findConflict(int row, const QSqlRecord &mine)

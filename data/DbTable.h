@@ -5,6 +5,7 @@
 #include <QDate>
 #include <QHash>
 #include <QSqlDatabase>
+#include <QSqlDriver>
 #include <QSqlRecord>
 #include <QSqlTableModel>
 #include <QStringList>
@@ -130,8 +131,14 @@ protected:
     QString orderByClause() const override;
     bool insertRowIntoTable(const QSqlRecord &values) override;
     bool updateRowInTable(int row, const QSqlRecord &values) override;
+    bool deleteRowFromTable(int row) override;
 
 private:
+    // Runs one INSERT, UPDATE or DELETE of the table as QSqlTableModel would, with a
+    // query of its own: the model's kept prepared query dies with its connection, so
+    // after Database::Reconnect it failed ("Parameter count mismatch", or a prepared
+    // statement the new server session does not know).
+    bool execEdit(QSqlDriver::StatementType type, const QSqlRecord &values, const QSqlRecord &where);
     void fetchAll();
     void applyFilter(const QString &filter);
     int checkedFieldPos(const QString &field) const;

@@ -413,7 +413,9 @@ QString LookupSql(const LookupDef &lookup)
 {
     QString order = QuoteIdentifier(lookup.field);
     if (lookup.byName)
-        order = QuoteIdentifier(lookup.nameField) + QStringLiteral(" COLLATE ") + QLatin1String(HuCollation);
+        // Names equal in Hungarian order in key order, alike on both engines.
+        order = QuoteIdentifier(lookup.nameField) + QStringLiteral(" COLLATE ") + QLatin1String(HuCollation)
+                + QStringLiteral(", ") + QuoteIdentifier(lookup.field);
     return QStringLiteral("SELECT ") + QuoteIdentifier(lookup.field) + QStringLiteral(", ")
         + QuoteIdentifier(lookup.nameField) + QStringLiteral(" FROM ") + QuoteIdentifier(lookup.master)
         + QStringLiteral(" ORDER BY ") + order;

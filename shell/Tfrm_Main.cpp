@@ -3,6 +3,7 @@
 #include "ActionTable.h"
 #include "ArchiveCommands.h"
 #include "Config.h"
+#include "ConnectionRecovery.h"
 #include "Database.h"
 #include "ErrorHandler.h"
 #include "ErrorSink.h"
@@ -78,6 +79,8 @@ Tfrm_Main::Tfrm_Main(QWidget *parent)
 
     // Errors that no window handles end here from now on.
     SetAppErrorHandler(HandleAppError);
+    // A database lost and left to the next action is connected again before it.
+    SetBeforeGuardedCall(ReconnectBeforeAction);
 
     m_mdiArea = new QMdiArea(this);
     m_mdiArea->setObjectName(QStringLiteral("MDIArea"));
@@ -129,6 +132,7 @@ Tfrm_Main::~Tfrm_Main()
     // so: by then this window is no Tfrm_Main any more, and must not be told.
     m_mdiArea->disconnect(this);
     SetAppErrorHandler(nullptr);
+    SetBeforeGuardedCall(nullptr);
     Database::Close();
 }
 

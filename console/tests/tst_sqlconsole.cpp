@@ -92,11 +92,17 @@ private slots:
     void queryShowsResult();
     void queryError();
     void scriptRunsInOrder();
+    void statementWithoutSemicolonIsNotRun_data();
     void statementWithoutSemicolonIsNotRun();
     void semicolonInQuotedText();
     void selectionRunsAlone_data();
     void selectionRunsAlone();
+    void typedOverSelectionRunsWhatIsTyped_data();
+    void typedOverSelectionRunsWhatIsTyped();
+    void keyboardSelectionRunsAlone();
     void failingStatementUndoesTheScript();
+    void lostDatabaseGoesToTheProgram_data();
+    void lostDatabaseGoesToTheProgram();
     void scriptMayNotEndItsTransaction_data();
     void scriptMayNotEndItsTransaction();
     void exportOnlyWithOpenResult();
@@ -201,14 +207,51 @@ void TestSqlConsole::scriptRunsInOrder()
     QVERIFY(!m_console->queryOpen());
 }
 
+void TestSqlConsole::statementWithoutSemicolonIsNotRun_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QStringList>("left");
+    const QString delete_ = QStringLiteral("DELETE FROM marka WHERE marka_nev = '%1'");
+    const QString named = QStringLiteral("Nem futott le: %1\r\n(Egy utasítás a záró \";\" jellel fut le.)");
+    const QString longName = QStringLiteral("Kiskunfélegyházi Mezőgazdasági Szolgáltató Zrt. ").repeated(8);
+    QTest::newRow("the last of two") << delete_.arg("Audi") + ";\n" + delete_.arg("Fiat")
+                                     << Done + "\r\n\r\n" + named.arg(delete_.arg("Fiat"))
+                                     << QStringList{"Fiat", "Skoda"};
+    QTest::newRow("a single statement")
+        << "  UPDATE marka SET marka_nev = 'Régi'\n"
+        << named.arg("UPDATE marka SET marka_nev = 'Régi'") << QStringList{"Audi", "Fiat", "Skoda"};
+    QTest::newRow("a long one quoted in part")
+        << "UPDATE marka SET marka_nev = '" + longName + "'"
+        << named.arg(("UPDATE marka SET marka_nev = '" + longName).left(300) + " …")
+        << QStringList{"Audi", "Fiat", "Skoda"};
+    QTest::newRow("a comment after the last")
+        << delete_.arg("Audi") + "; -- Fiat marad\n/* és a Skoda */" << Done << QStringList{"Fiat", "Skoda"};
+    QTest::newRow("only a comment") << "-- DELETE FROM marka;\n"
+                                    << "Nincs futtatható SQL utasítás."
+                                    << QStringList{"Audi", "Fiat", "Skoda"};
+    QTest::newRow("empty") << ""
+                           << "Nincs futtatható SQL utasítás." << QStringList{"Audi", "Fiat", "Skoda"};
+}
+
+// Text after the last ";" is never run and never passed over in silence.
 void TestSqlConsole::statementWithoutSemicolonIsNotRun()
 {
-    m_console->editor()->setText(QStringLiteral("DELETE FROM marka WHERE marka_nev = 'Audi';\n"
-                                                "DELETE FROM marka WHERE marka_nev = 'Fiat'"));
+    QFETCH(QString, text);
+    QFETCH(QString, message);
+    QFETCH(QStringList, left);
+    m_console->editor()->setText(text);
     Action(m_console.get(), "aFuttat")->trigger();
-    QCOMPARE(m_bed->messages.texts(), QStringList{Done});
-    QCOMPARE(Brands("Audi"), 0);
-    QCOMPARE(Brands("Fiat"), 1);
+    QCOMPARE(m_bed->messages.texts(), QStringList{message});
+    QCOMPARE(m_bed->messages.records.first().caption,
+             message == Done ? QStringLiteral("Üzenet") : QStringLiteral("Figyelmeztetés"));
+    QStringList brands;
+    for (const QString &name : {QStringLiteral("Audi"), QStringLiteral("Fiat"), QStringLiteral("Skoda")})
+        if (Brands(name) == 1)
+            brands << name;
+    QCOMPARE(brands, left);
+    QVERIFY(m_console->findChild<QProgressBar *>("pbFuttat")->isHidden());
+    QCOMPARE(m_console->editor()->text(), text);
 }
 
 void TestSqlConsole::semicolonInQuotedText()
@@ -249,6 +292,50 @@ void TestSqlConsole::selectionRunsAlone()
     QCOMPARE(Brands("Audi"), 1);
 }
 
+void TestSqlConsole::typedOverSelectionRunsWhatIsTyped_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<int>("fiatPicture");
+    const QString update = QStringLiteral("UPDATE marka SET kep = 7 WHERE marka_nev = 'Fiat'");
+    QTest::newRow("a statement") << update + ";" << Done << 7;
+    QTest::newRow("without its semicolon")
+        << update << "Nem futott le: " + update + "\r\n(Egy utasítás a záró \";\" jellel fut le.)" << 1;
+}
+
+// Ctrl+A and typing replace the old text: what the editor then holds is what runs
+// (the replaced selection was still taken for one, and nothing ran).
+void TestSqlConsole::typedOverSelectionRunsWhatIsTyped()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, message);
+    QFETCH(int, fiatPicture);
+    QVERIFY(ShowActive(*m_console));
+    SqlEditor *editor = m_console->editor();
+    editor->setText(QStringLiteral("DELETE FROM marka;"));
+    QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(editor, typed);
+    QCOMPARE(editor->text(), typed);
+    QTest::keyClick(editor, Qt::Key_F5);
+    QCOMPARE(m_bed->messages.texts(), QStringList{message});
+    QCOMPARE(m_bed->count("marka"), 3);
+    QCOMPARE(Scalar(QStringLiteral("SELECT kep FROM marka WHERE marka_nev = 'Fiat'")).toInt(), fiatPicture);
+}
+
+// A selection made with the keyboard runs alone.
+void TestSqlConsole::keyboardSelectionRunsAlone()
+{
+    QVERIFY(ShowActive(*m_console));
+    SqlEditor *editor = m_console->editor();
+    editor->setText(QStringLiteral("DELETE FROM marka WHERE marka_nev = 'Audi';\nDELETE FROM marka;"));
+    editor->setCursorPosition(0, 0);
+    QTest::keyClick(editor, Qt::Key_End, Qt::ShiftModifier);
+    QTest::keyClick(editor, Qt::Key_F5);
+    QCOMPARE(m_bed->messages.texts(), QStringList{Done});
+    QCOMPARE(m_bed->count("marka"), 2);
+    QCOMPARE(Brands("Audi"), 0);
+}
+
 void TestSqlConsole::failingStatementUndoesTheScript()
 {
     m_console->editor()->setText(QStringLiteral("UPDATE marka SET kep = 9;\n"
@@ -275,6 +362,37 @@ void TestSqlConsole::failingStatementUndoesTheScript()
     QCOMPARE(Brands("Fiat"), 0);
     QVERIFY(Database::Default().transaction());
     QVERIFY(Database::Default().rollback());
+}
+
+void TestSqlConsole::lostDatabaseGoesToTheProgram_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("reads");  // a query: SQLite still reads the file it opened
+    QTest::newRow("script") << "UPDATE marka SET kep = 4 WHERE marka_nev = 'Audi';" << false;
+    QTest::newRow("query") << "select marka_nev from marka" << true;
+}
+
+// The database lost under the console (the file gone from its folder, the server's
+// connection ended): the error goes to the program's handler, which says so and
+// connects again, not into the console's own "SQL hiba" box.
+void TestSqlConsole::lostDatabaseGoesToTheProgram()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, reads);
+    QVERIFY(m_bed->loseDatabase());
+    m_console->editor()->setText(text);
+    Action(m_console.get(), "aFuttat")->trigger();
+    QCOMPARE(m_bed->messages.texts(), QStringList());
+    const bool read = reads && TestBed::RunEngine() == DbEngine::SQLite;
+    QCOMPARE(m_bed->errors.size(), read ? 0 : 1);
+    QCOMPARE(m_console->queryOpen(), read);
+    QVERIFY(Database::MainConnectionLost());
+    m_bed->errors.clear();
+
+    QVERIFY(m_bed->bringBackDatabase());
+    QVERIFY(Database::Reconnect(Database::Default()));
+    QCOMPARE(m_bed->count("marka"), 3);
+    QCOMPARE(Scalar(QStringLiteral("SELECT COUNT(*) FROM marka WHERE kep = 4")).toInt(), 0);
 }
 
 void TestSqlConsole::scriptMayNotEndItsTransaction_data()

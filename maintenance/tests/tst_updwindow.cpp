@@ -51,6 +51,20 @@ T *Child(QWidget *parent, const char *name)
     return parent->findChild<T *>(QString::fromLatin1(name));
 }
 
+// Types the server fields of location into the connection fields under parent.
+void TypeServerFields(QWidget *parent, const DbLocation &location)
+{
+    const QList<QPair<const char *, QString>> typed = {{"edKiszolgalo", location.host},
+                                                       {"edPort", QString::number(location.port)},
+                                                       {"edNev", location.database},
+                                                       {"edFelhasznalo", location.user}};
+    for (const auto &[name, text] : typed) {
+        QLineEdit *edit = Child<QLineEdit>(parent, name);
+        edit->clear();
+        QTest::keyClicks(edit, text);
+    }
+}
+
 }  // namespace
 
 class TestUpdWindow : public QObject
@@ -76,6 +90,7 @@ private slots:
     void transferToServerAndBack();
     void transferRefusedOrCancelled_data();
     void transferRefusedOrCancelled();
+    void transferToUnreachableServerKeepsItsFields();
     void serverFromIni();
     void serverFieldProblem_data();
     void serverFieldProblem();
@@ -487,6 +502,50 @@ void TestUpdWindow::transferRefusedOrCancelled()
     QCOMPARE(asked.folder, target.isEmpty() ? QString() : m_bed->filePath(target));
 }
 
+// A move to a server that refuses it (here: none listens) shows why, and the dialog
+// opens again with every server field as typed, the source's folder too.
+void TestUpdWindow::transferToUnreachableServerKeepsItsFields()
+{
+    QTemporaryDir noSocket;
+    DbLocation server;
+    server.engine = DbEngine::PostgreSQL;
+    server.host = noSocket.path() + "/nincs";
+    server.port = 6543;
+    server.database = "flottix_kecskemet";
+    server.user = "flottakezelo";
+    server.sslMode = "prefer";
+    Tfrm_UpdMain window;
+    record(window);
+    m_answer = true;
+    window.setTransferAsker([&](Tfrm_UpdAttoltes &dialog) {
+        dialog.findChild<DbConnectionFields *>("dbForras")->setLocation(DbLocation::SQLiteFolder(m_data));
+        auto *target = dialog.findChild<DbConnectionFields *>("dbCel");
+        TypeServerFields(target, server);
+        auto *mode = target->findChild<QComboBox *>("cbSslMod");
+        mode->setCurrentIndex(mode->findData(server.sslMode));
+        dialog.findChild<QPushButton *>("btnOK")->click();
+        return dialog.result() == QDialog::Accepted;
+    });
+    Child<QPushButton>(&window, "btnAttoltesPostgres")->click();
+    QVERIFY(!m_shown.isEmpty());
+    QVERIFY2(m_shown.last().record.text.startsWith("Nem sikerült kapcsolódni az adatbázis-kiszolgálóhoz"),
+             qPrintable(m_shown.last().record.text));
+    QVERIFY(!window.findChild<Tfrm_UpdAttoltesEredmeny *>());
+
+    DbLocation askedSource;
+    DbLocation askedTarget;
+    window.setTransferAsker([&](Tfrm_UpdAttoltes &dialog) {
+        askedSource = dialog.source();
+        askedTarget = dialog.target();
+        return false;
+    });
+    Child<QPushButton>(&window, "btnAttoltesPostgres")->click();
+    QCOMPARE(askedSource.engine, DbEngine::SQLite);
+    QCOMPARE(askedSource.folder, m_data);
+    QCOMPARE(askedTarget.engine, DbEngine::PostgreSQL);
+    QVERIFY(askedTarget.sameDatabase(server));
+}
+
 // The INI's server is preselected; the Paradox import, which fills a database folder,
 // is off for it and says why, and back on for the folder.
 void TestUpdWindow::serverFromIni()
@@ -591,15 +650,7 @@ void TestUpdWindow::jobsOnServer()
         QCOMPARE(fields->location().engine, DbEngine::SQLite);
         auto *engine = Child<QComboBox>(&window, "cbMotor");
         engine->setCurrentIndex(engine->findData(int(DbEngine::PostgreSQL)));
-        const QList<QPair<const char *, QString>> typed = {{"edKiszolgalo", server.host},
-                                                           {"edPort", QString::number(server.port)},
-                                                           {"edNev", server.database},
-                                                           {"edFelhasznalo", server.user}};
-        for (const auto &[name, text] : typed) {
-            QLineEdit *edit = Child<QLineEdit>(&window, name);
-            edit->clear();
-            QTest::keyClicks(edit, text);
-        }
+        TypeServerFields(&window, server);
     }
     QVERIFY(!Child<QPushButton>(&window, "btnParadoxImport")->isEnabled());
 

@@ -839,10 +839,28 @@ void Tfrm_Jarmu::closeEvent(QCloseEvent *event)
             relocate();
         }
     });
-    if (saved && !keepOpen)
+    if (saved ? !keepOpen : mayCloseUnsaved())
         event->accept();
     else
         event->ignore();
+}
+
+// The general data could not be saved. When the database is gone (the connection
+// could not be made again), the user chooses: close without saving, or keep the card
+// open with what was typed, to save once the database is back.
+bool Tfrm_Jarmu::mayCloseUnsaved()
+{
+    if (!Database::ConnectionLost(m_tbl->database()))
+        return false;
+    const QString question = QStringLiteral(
+        "A jármű adatai nem menthetők, mert nincs kapcsolat az adatbázissal.\r\n\r\n"
+        "Bezárja a kártyát mentés nélkül? A beírt változások elvesznek.\r\n"
+        "(Nem: a kártya nyitva marad a beírt adatokkal, és a kapcsolat helyreállta után menthető.)");
+    if (!AskYesNo(question, QStringLiteral("Megerősítés"), QMessageBox::Warning, this))
+        return false;
+    m_tbl->cancel();
+    m_discarded = true;
+    return true;
 }
 
 void Tfrm_Jarmu::resizeEvent(QResizeEvent *event)

@@ -96,6 +96,7 @@ private:
     void storeGeneral();
     void relocate();
     bool vehicleExists() const;
+    bool mayCloseUnsaved();
 
     void tabChanged(int index);
     void updateReportActions();

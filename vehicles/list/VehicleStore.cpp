@@ -82,9 +82,10 @@ const QList<VehicleListColumn> &VehicleListColumns()
 
 QString VehicleListSortTerm(int column)
 {
-    // Blank values first, as SQLite orders them and PostgreSQL only when told.
-    return VehicleListColumns().at(column).field + QStringLiteral(" COLLATE ")
-        + QLatin1String(HuCollation) + QStringLiteral(" NULLS FIRST");
+    // Blank values first, as SQLite orders them and PostgreSQL only when told; values
+    // equal in Hungarian order by the vehicle's key, alike on both engines.
+    return VehicleListColumns().at(column).field + QStringLiteral(" COLLATE ") + QLatin1String(HuCollation)
+           + QStringLiteral(" NULLS FIRST, jarmu.jarmu");
 }
 
 QList<int> VehicleListColumnWidths(int gridWidth)
