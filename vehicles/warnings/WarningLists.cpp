@@ -17,12 +17,21 @@ CardColumn Col(const char *field, const char *title, int share, const char *mask
     return CardColumn{QString::fromLatin1(field), QString::fromUtf8(title), share, QString::fromLatin1(mask), {}};
 }
 
-QVariantMap FieldsOf(const QSqlQuery &query)
+// The field names of a query's result, read once for all its rows.
+QStringList FieldNames(const QSqlQuery &query)
 {
     const QSqlRecord record = query.record();
-    QVariantMap fields;
+    QStringList names;
     for (int i = 0; i < record.count(); ++i)
-        fields.insert(record.fieldName(i), query.value(i));
+        names.append(record.fieldName(i));
+    return names;
+}
+
+QVariantMap FieldsOf(const QSqlQuery &query, const QStringList &names)
+{
+    QVariantMap fields;
+    for (int i = 0; i < names.size(); ++i)
+        fields.insert(names.at(i), query.value(i));
     return fields;
 }
 
@@ -68,9 +77,10 @@ QList<DueRow> ReadMandatoryWarnings(QSqlDatabase db, const QStringList &sql, con
 {
     QSqlQuery query = Database::Query(db, sql.join(QLatin1Char('\n')), {{QStringLiteral("pdat"), warningDate}});
     QList<DueRow> rows;
+    const QStringList names = FieldNames(query);
     while (query.next()) {
         DueRow row;
-        row.fields = FieldsOf(query);
+        row.fields = FieldsOf(query, names);
         row.vehicle = row.fields.value(QStringLiteral("jarmu"));
         const auto field = [&row](const QString &name) { return row.fields.value(name); };
         row.state = DueStateOf(RowDueFacts(DueRowKind::Mandatory, field, {}), window);
@@ -105,14 +115,20 @@ QList<DueRow> ReadServiceWarnings(QSqlDatabase db, const DueWindow &window)
                            " ORDER BY jarmu_muvelet.dat_lejar, jarmu.rendszam COLLATE %1;")
                 .arg(QLatin1String(HuCollation)));
     QList<DueRow> rows;
+    const QStringList names = FieldNames(query);
+    // Most operations are not due: each row is judged from the result before its
+    // fields are gathered.
+    const auto field = [&query, &names](const QString &name) { return query.value(names.indexOf(name)); };
     while (query.next()) {
+        const DueState state = DueStateOf(
+            RowDueFacts(DueRowKind::Service, field, field(QStringLiteral("kmora"))), window);
+        if (state == DueState::Fine)
+            continue;
         DueRow row;
-        row.fields = FieldsOf(query);
+        row.fields = FieldsOf(query, names);
         row.vehicle = row.fields.value(QStringLiteral("jarmu"));
-        const auto field = [&row](const QString &name) { return row.fields.value(name); };
-        row.state = DueStateOf(RowDueFacts(DueRowKind::Service, field, field(QStringLiteral("kmora"))), window);
-        if (row.state != DueState::Fine)
-            rows.append(row);
+        row.state = state;
+        rows.append(row);
     }
     std::stable_sort(rows.begin(), rows.end(),
                      [](const DueRow &a, const DueRow &b) { return a.state > b.state; });
