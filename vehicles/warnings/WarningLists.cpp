@@ -27,15 +27,22 @@ QStringList FieldNames(const QSqlQuery &query)
     return names;
 }
 
-QVariantMap FieldsOf(const QSqlQuery &query, const QStringList &names)
+QVariantList ValuesOf(const QSqlQuery &query, int count)
 {
-    QVariantMap fields;
-    for (int i = 0; i < names.size(); ++i)
-        fields.insert(names.at(i), query.value(i));
-    return fields;
+    QVariantList values;
+    values.reserve(count);
+    for (int i = 0; i < count; ++i)
+        values.append(query.value(i));
+    return values;
 }
 
 }  // namespace
+
+QVariant DueRow::field(const QString &name) const
+{
+    const qsizetype i = names.indexOf(name);
+    return i >= 0 ? values.value(i) : QVariant();
+}
 
 QStringList MandatoryWarningSql()
 {
@@ -80,9 +87,10 @@ QList<DueRow> ReadMandatoryWarnings(QSqlDatabase db, const QStringList &sql, con
     const QStringList names = FieldNames(query);
     while (query.next()) {
         DueRow row;
-        row.fields = FieldsOf(query, names);
-        row.vehicle = row.fields.value(QStringLiteral("jarmu"));
-        const auto field = [&row](const QString &name) { return row.fields.value(name); };
+        row.names = names;
+        row.values = ValuesOf(query, names.size());
+        row.vehicle = row.field(QStringLiteral("jarmu"));
+        const auto field = [&row](const QString &name) { return row.field(name); };
         row.state = DueStateOf(RowDueFacts(DueRowKind::Mandatory, field, {}), window);
         rows.append(row);
     }
@@ -117,7 +125,7 @@ QList<DueRow> ReadServiceWarnings(QSqlDatabase db, const DueWindow &window)
     QList<DueRow> rows;
     const QStringList names = FieldNames(query);
     // Most operations are not due: each row is judged from the result before its
-    // fields are gathered.
+    // values are gathered.
     const auto field = [&query, &names](const QString &name) { return query.value(names.indexOf(name)); };
     while (query.next()) {
         const DueState state = DueStateOf(
@@ -125,8 +133,9 @@ QList<DueRow> ReadServiceWarnings(QSqlDatabase db, const DueWindow &window)
         if (state == DueState::Fine)
             continue;
         DueRow row;
-        row.fields = FieldsOf(query, names);
-        row.vehicle = row.fields.value(QStringLiteral("jarmu"));
+        row.names = names;
+        row.values = ValuesOf(query, names.size());
+        row.vehicle = row.field(QStringLiteral("jarmu"));
         row.state = state;
         rows.append(row);
     }
