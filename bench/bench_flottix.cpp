@@ -292,6 +292,23 @@ int Warnings(const QString &script)
     if (!main)
         return 1;
     WaitUntilIdle();
+    // Where the time goes: the window, the lists read, then shown.
+    {
+        QElapsedTimer timer;
+        timer.start();
+        Tfrm_Figyelmeztet first(main.get());
+        const double built = Elapsed(timer);
+        first.refresh();
+        const double read = Elapsed(timer);
+        first.show();
+        WaitUntilIdle();
+        Info(
+            QStringLiteral("warnings: window built %1 ms, lists read %2 ms, shown and idle %3 ms (first run)")
+                .arg(built, 0, 'f', 1)
+                .arg(read - built, 0, 'f', 1)
+                .arg(Elapsed(timer) - read, 0, 'f', 1));
+    }
+    WaitUntilIdle();
     std::unique_ptr<Tfrm_Figyelmeztet> warnings;
     int rows = 0;
     Measure(

@@ -209,13 +209,8 @@ if ((postgresql)); then
   run card "$bin/bench_flottix" card "$work/card.sql"
   row "card of the 10,000-refuelling vehicle" "$MS" "$MB" "server: its statements" "$(figure card-server)" - 2
 
-  run search "$bin/bench_flottix" search
-  row "vehicle list search, slowest letter" "$MS" "$MB" "-" - - -
-
   run warnings "$bin/bench_flottix" warnings "$work/warnings.sql"
-  fMs=$MS fMb=$MB
-  shell_script "$work/warnings.sql"
-  row "expiry warnings opened (as at start)" "$fMs" "$fMb" "sqlite3: its statements" "$MS" "$MB" -
+  row "expiry warnings opened (as at start)" "$MS" "$MB" "server: its statements" "$(figure warnings-server)" - -
 
   run totals "$bin/bench_flottix" totals "$work/totals.sql"
   row "totals tab entered (\"Összesen\")" "$MS" "$MB" "server: its statements" "$(figure totals-server)" - 2
@@ -231,6 +226,24 @@ if ((postgresql)); then
   pgRows=("${rows[@]}")
   rows=("${sqliteRows[@]}")
 fi
+
+# side_by_side LEFT RIGHT LEFT_TITLE RIGHT_TITLE FACTOR_TITLE: each figure of the rows
+# in the array named LEFT beside the same figure of the array named RIGHT (Flottix's
+# time in each), and the factor from the first to the second.
+side_by_side() {
+  local -n left=$1 right=$2
+  local r q name ms qname qms
+  printf '%-42s %12s %12s %8s\n' "Figure" "$3" "$4" "$5"
+  for r in "${left[@]}"; do
+    IFS='|' read -r name ms _ <<<"$r"
+    for q in "${right[@]}"; do
+      IFS='|' read -r qname qms _ <<<"$q"
+      [[ $qname == "$name" ]] || continue
+      printf '%-42s %9s ms %9s ms %7sx\n' "$name" "$ms" "$qms" \
+        "$(awk -v a="$qms" -v b="$ms" 'BEGIN { if (b > 0) printf "%.2f", a / b; else print "-" }')"
+    done
+  done
+}
 
 # print_rows ROW...: the table of figures, each beside its reference and goal.
 print_rows() {
@@ -260,16 +273,7 @@ if ((${#largeRows[@]})); then
   print_rows "${largeRows[@]}"
   echo
   echo "Both fleets side by side (Flottix's time; the data grows 10x):"
-  printf '%-42s %12s %12s %8s\n' "Figure" "$smallFleet" "$largeFleet" "growth"
-  for r in "${rows[@]}"; do
-    IFS='|' read -r name ms _ <<<"$r"
-    for q in "${largeRows[@]}"; do
-      IFS='|' read -r qname qms _ <<<"$q"
-      [[ $qname == "$name" ]] || continue
-      printf '%-42s %9s ms %9s ms %7sx\n' "$name" "$ms" "$qms" \
-        "$(awk -v a="$qms" -v b="$ms" 'BEGIN { if (b > 0) printf "%.2f", a / b; else print "-" }')"
-    done
-  done
+  side_by_side rows largeRows "$smallFleet" "$largeFleet" growth
 fi
 if ((postgresql)); then
   echo
@@ -277,16 +281,7 @@ if ((postgresql)); then
   print_rows "${pgRows[@]}"
   echo
   echo "PostgreSQL beside SQLite (Flottix's time on each):"
-  printf '%-42s %12s %12s %8s\n' "Figure" "SQLite" "PostgreSQL" "ratio"
-  for r in "${pgRows[@]}"; do
-    IFS='|' read -r name ms _ <<<"$r"
-    for q in "${rows[@]}"; do
-      IFS='|' read -r qname qms _ <<<"$q"
-      [[ $qname == "$name" ]] || continue
-      printf '%-42s %9s ms %9s ms %7sx\n' "$name" "$qms" "$ms" \
-        "$(awk -v a="$ms" -v b="$qms" 'BEGIN { if (b > 0) printf "%.2f", a / b; else print "-" }')"
-    done
-  done
+  side_by_side rows pgRows SQLite PostgreSQL ratio
 fi
 echo
 echo "Notes:"
