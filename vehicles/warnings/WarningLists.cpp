@@ -110,18 +110,24 @@ const QList<CardColumn> &ServiceWarningColumns()
 
 QList<DueRow> ReadServiceWarnings(QSqlDatabase db, const DueWindow &window)
 {
-    // Which operations are due is the state rule's to say, so every current
-    // operation is read and judged by it.
+    // Which operations are due is the state rule's to say. The query leaves out only
+    // those that cannot be: due after the window's last day (or without a due date)
+    // and with their due reading more than the distance ahead of the odometer (or
+    // without one); the rule judges the rest.
     QSqlQuery query = Database::Query(
-        db, QStringLiteral("SELECT jarmu.jarmu, jarmu.rendszam, jarmu.kmora, marka.marka_nev,"
-                           " jarmu_muvelet.datum, jarmu_muvelet.dat_lejar, jarmu_muvelet.km,"
-                           " jarmu_muvelet.km_lejar, muvelet.muvelet_nev"
-                           " FROM jarmu_muvelet"
-                           " INNER JOIN jarmu ON (jarmu_muvelet.jarmu = jarmu.jarmu)"
-                           " LEFT OUTER JOIN marka ON (jarmu.marka = marka.marka)"
-                           " LEFT OUTER JOIN muvelet ON (jarmu_muvelet.muvelet = muvelet.muvelet)"
-                           " ORDER BY jarmu_muvelet.dat_lejar, jarmu.rendszam COLLATE %1;")
-                .arg(QLatin1String(HuCollation)));
+        db,
+        QStringLiteral("SELECT jarmu.jarmu, jarmu.rendszam, jarmu.kmora, marka.marka_nev,"
+                       " jarmu_muvelet.datum, jarmu_muvelet.dat_lejar, jarmu_muvelet.km,"
+                       " jarmu_muvelet.km_lejar, muvelet.muvelet_nev"
+                       " FROM jarmu_muvelet"
+                       " INNER JOIN jarmu ON (jarmu_muvelet.jarmu = jarmu.jarmu)"
+                       " LEFT OUTER JOIN marka ON (jarmu.marka = marka.marka)"
+                       " LEFT OUTER JOIN muvelet ON (jarmu_muvelet.muvelet = muvelet.muvelet)"
+                       " WHERE jarmu_muvelet.dat_lejar <= :until"
+                       " OR jarmu_muvelet.km_lejar - COALESCE(jarmu.kmora, 0) <= :distance"
+                       " ORDER BY jarmu_muvelet.dat_lejar, jarmu.rendszam COLLATE %1;")
+            .arg(QLatin1String(HuCollation)),
+        {{QStringLiteral("until"), window.until}, {QStringLiteral("distance"), window.kmDistance}});
     QList<DueRow> rows;
     const QStringList names = FieldNames(query);
     // Most operations are not due: each row is judged from the result before its
