@@ -207,6 +207,27 @@ int Startup()
     return 0;
 }
 
+// A window's first opening, step by step: built, filled by fill (what names it),
+// shown and idle.
+template<typename Window>
+void FirstOpening(const QString &name, const QString &what, QWidget *parent, void (Window::*fill)())
+{
+    QElapsedTimer timer;
+    timer.start();
+    Window window(parent);
+    const double built = Elapsed(timer);
+    (window.*fill)();
+    const double filled = Elapsed(timer);
+    window.show();
+    WaitUntilIdle();
+    Info(QStringLiteral("%1: window built %2 ms, %3 %4 ms, shown and idle %5 ms (first run)")
+             .arg(name)
+             .arg(built, 0, 'f', 1)
+             .arg(what)
+             .arg(filled - built, 0, 'f', 1)
+             .arg(Elapsed(timer) - filled, 0, 'f', 1));
+}
+
 int VehicleList(const QString &script)
 {
     const auto main = StartMain();
@@ -214,18 +235,8 @@ int VehicleList(const QString &script)
         return 1;
     WaitUntilIdle();
     // Where the time goes: the list query alone, then the window around it.
-    {
-        QElapsedTimer timer;
-        timer.start();
-        auto list = std::make_unique<Tfrm_JarmuValaszt>(main.get());
-        const double built = Elapsed(timer);
-        list->openList();
-        const double queried = Elapsed(timer);
-        list->show();
-        WaitUntilIdle();
-        Info(QStringLiteral("list: window built %1 ms, list query %2 ms, shown and idle %3 ms (first run)")
-                 .arg(built, 0, 'f', 1).arg(queried - built, 0, 'f', 1).arg(Elapsed(timer) - queried, 0, 'f', 1));
-    }
+    FirstOpening<Tfrm_JarmuValaszt>(QStringLiteral("list"), QStringLiteral("list query"), main.get(),
+                                    &Tfrm_JarmuValaszt::openList);
     WaitUntilIdle();
     std::unique_ptr<Tfrm_JarmuValaszt> list;
     Measure(QStringLiteral("list"), Database::Default(), script, [] {},
@@ -293,21 +304,8 @@ int Warnings(const QString &script)
         return 1;
     WaitUntilIdle();
     // Where the time goes: the window, the lists read, then shown.
-    {
-        QElapsedTimer timer;
-        timer.start();
-        Tfrm_Figyelmeztet first(main.get());
-        const double built = Elapsed(timer);
-        first.refresh();
-        const double read = Elapsed(timer);
-        first.show();
-        WaitUntilIdle();
-        Info(
-            QStringLiteral("warnings: window built %1 ms, lists read %2 ms, shown and idle %3 ms (first run)")
-                .arg(built, 0, 'f', 1)
-                .arg(read - built, 0, 'f', 1)
-                .arg(Elapsed(timer) - read, 0, 'f', 1));
-    }
+    FirstOpening<Tfrm_Figyelmeztet>(QStringLiteral("warnings"), QStringLiteral("lists read"), main.get(),
+                                    &Tfrm_Figyelmeztet::refresh);
     WaitUntilIdle();
     std::unique_ptr<Tfrm_Figyelmeztet> warnings;
     int rows = 0;
