@@ -52,17 +52,34 @@ bool DelimitedExport::takesPart(int field) const
     return field >= m_options.ticked.size() || m_options.ticked.at(field);
 }
 
-QString DelimitedExport::quoted(const QString &text) const
+bool DelimitedExport::needsQuotes(QStringView text) const
 {
     const QString &q = m_options.qualifier;
-    const bool needsQuotes = text.contains(m_options.separator) || text.contains(u'"')
-        || (!q.isEmpty() && text.contains(q)) || text.contains(u'\r') || text.contains(u'\n');
-    if (!needsQuotes)
-        return q + text + q;
+    const QChar separator = m_options.separator;
+    // A one-letter qualifier (or none: the double quote) is looked for in the same pass.
+    const QChar qualifier = q.size() == 1 ? q.at(0) : QChar(u'"');
+    for (const QChar c : text) {
+        if (c == separator || c == u'"' || c == qualifier || c == u'\r' || c == u'\n')
+            return true;
+    }
+    return q.size() > 1 && text.contains(q);
+}
+
+void DelimitedExport::appendQuoted(QString &line, const QString &text) const
+{
+    const QString &q = m_options.qualifier;
+    if (!needsQuotes(text)) {
+        line += q;
+        line += text;
+        line += q;
+        return;
+    }
     const QString quote = q.isEmpty() ? QStringLiteral("\"") : q;
     QString inner = text;
     inner.replace(quote, quote + quote);
-    return quote + inner + quote;
+    line += quote;
+    line += inner;
+    line += quote;
 }
 
 QString DelimitedExport::valueText(Target target, int record, int field) const
@@ -96,24 +113,34 @@ void DelimitedExport::lines(Target target, Result &r, const LineSink &sink)
             if (!takesPart(f))
                 continue;
             const QString name = m_options.fieldNames ? m_fields.at(f).name : m_fields.at(f).label;
-            header += (clipboard ? FlattenText(name) : quoted(name)) + separator;
+            if (clipboard)
+                header += FlattenText(name);
+            else
+                appendQuoted(header, name);
+            header += separator;
         }
     }
     sink(header);
 
     const int count = m_data.recordCount();
+    QString line;
     for (int record = 0; record < count; ++record) {
         if (m_keepGoing && !m_keepGoing()) {
             r.stopped = true;
             break;
         }
         m_data.setCurrentRecord(record);
-        QString line;
+        // The line of the last record is built over again, in the room it had.
+        line.resize(0);
         for (int f = 0; f < m_fields.size(); ++f) {
             if (!takesPart(f))
                 continue;
             const QString text = valueText(target, record, f);
-            line += (clipboard ? text : quoted(text)) + separator;
+            if (clipboard)
+                line += text;
+            else
+                appendQuoted(line, text);
+            line += separator;
         }
         if (clipboard)
             line.chop(1);
@@ -142,7 +169,7 @@ DelimitedExport::Result DelimitedExport::writeFile(const QString &fileName)
     QByteArray block;
     int replaced = 0;
     lines(Target::File, result, [&](const QString &line) {
-        block += ToWindows1250(line, &replaced);
+        AppendWindows1250(block, line, &replaced);
         block += "\r\n";
         if (block.size() >= (1 << 20)) {
             file.write(block);

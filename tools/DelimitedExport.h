@@ -63,7 +63,9 @@ private:
     // large export never holds the whole file in memory.
     void lines(Target target, Result &result, const LineSink &sink);
     QString valueText(Target target, int record, int field) const;
-    QString quoted(const QString &text) const;
+    bool needsQuotes(QStringView text) const;
+    // Appends text to line, in the qualifier, and quoted when it needs to be.
+    void appendQuoted(QString &line, const QString &text) const;
 
     ExportDataset &m_data;
     DelimitedOptions m_options;

@@ -167,6 +167,15 @@ void TestNumbersDates::editText_data()
     QTest::newRow("plain largest float") << QVariant(DBL_MAX) << QString() << false << largest;
     QTest::newRow("large float beyond 15 digits")
         << QVariant(1234567890123456789.0) << DecimalMask << false << "1 234 567 890 123 460 000,00";
+    // Whole numbers and short decimals are written on a quicker path: the same text.
+    QTest::newRow("plain whole float") << QVariant(38400.0) << QString() << false << "38400";
+    QTest::newRow("plain whole float of 15 digits")
+        << QVariant(999999999999999.0) << QString() << false << "999999999999999";
+    QTest::newRow("plain whole float of 16 digits")
+        << QVariant(1234567890123456.0) << QString() << false << "1234567890123460";
+    QTest::newRow("plain decimals of 15 digits")
+        << QVariant(-1234567890.12345) << QString() << false << "-1234567890,12345";
+    QTest::newRow("plain sum without noise") << QVariant(0.1 + 0.2) << QString() << false << "0,3";
     QTest::newRow("null") << QVariant() << DecimalMask << false << "";
 }
 

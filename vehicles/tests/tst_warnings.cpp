@@ -150,6 +150,8 @@ private slots:
     void askDateCaption();
 
     void operationDueByKilometresOnly();
+    void operationsAtTheWindowsEdges_data();
+    void operationsAtTheWindowsEdges();
     void operationsWithoutIntervalNotListed();
     void operationJumpOpensItsVehicle();
 
@@ -645,6 +647,36 @@ void TestWarnings::operationDueByKilometresOnly()
     IniWriteInt(QStringLiteral("Alapertek"), QStringLiteral("FigyelmeztetKm"), 2000);
     form->refresh();
     QCOMPARE(model->rowCount(), 1);
+}
+
+void TestWarnings::operationsAtTheWindowsEdges_data()
+{
+    // The operation of vehicle, last done a year ago at 0 km, due on the day and
+    // at the reading given; the warning date is the window's last day, the distance
+    // 1 000 km. 1 ABC-123 stands at 98 500 km, 2 XYZ-789 has no reading (counts as 0).
+    QTest::addColumn<int>("vehicle");
+    QTest::addColumn<int>("daysAfterWindow");
+    QTest::addColumn<QVariant>("dueKm");
+    QTest::addColumn<bool>("listed");
+    QTest::newRow("last day of the window") << Twice << 0 << QVariant() << true;
+    QTest::newRow("day after, no reading") << Twice << 1 << QVariant() << false;
+    QTest::newRow("day after, reading at the distance") << Twice << 1 << QVariant(99500) << true;
+    QTest::newRow("day after, reading beyond the distance") << Twice << 1 << QVariant(99501) << false;
+    QTest::newRow("months later, reading passed") << Twice << 200 << QVariant(90000) << true;
+    QTest::newRow("no odometer, reading within the distance") << Expired << 200 << QVariant(900) << true;
+    QTest::newRow("no odometer, reading beyond the distance") << Expired << 200 << QVariant(10001) << false;
+}
+
+void TestWarnings::operationsAtTheWindowsEdges()
+{
+    QFETCH(int, vehicle);
+    QFETCH(int, daysAfterWindow);
+    QFETCH(QVariant, dueKm);
+    QFETCH(bool, listed);
+    const QDate until = AddMonths(Today(), 1);
+    AddService(vehicle, 1, Today().addYears(-1), until.addDays(daysAfterWindow), 0, dueKm);
+    auto form = openWarnings(until);
+    QCOMPARE(Vehicles(form->serviceModel()), listed ? QList<int>{vehicle} : QList<int>{});
 }
 
 void TestWarnings::operationsWithoutIntervalNotListed()

@@ -2,6 +2,8 @@
 
 #include "CardExport.h"
 
+#include <algorithm>
+
 DueListModel::DueListModel(const QList<CardColumn> &columns, QObject *parent)
     : QAbstractTableModel(parent), m_columns(columns)
 {
@@ -37,7 +39,7 @@ QVariant DueListModel::data(const QModelIndex &index, int role) const
     const DueRow &row = m_rows.at(index.row());
     switch (role) {
     case Qt::DisplayRole:
-        return CardCellText(column, row.fields.value(column.field));
+        return CardCellText(column, row.field(column.field));
     case Qt::TextAlignmentRole:
         return IsRightAligned(column) ? int(Qt::AlignRight | Qt::AlignVCenter) : int(Qt::AlignLeft | Qt::AlignVCenter);
     case Qt::ForegroundRole: {
@@ -76,11 +78,14 @@ std::unique_ptr<MemoryDataset> DueListDataset(const DueListModel &model)
     }
     if (!model.rows().isEmpty()) {
         const DueRow &first = model.rows().first();
-        for (const QString &name : first.fields.keys()) {
+        // The other fields in the order of their names.
+        QStringList others = first.names;
+        std::sort(others.begin(), others.end());
+        for (const QString &name : std::as_const(others)) {
             if (!names.contains(name, Qt::CaseInsensitive)) {
                 // A field beside the columns (the vehicle's key) is a number when it
                 // holds one, so that a workbook stores it as a number.
-                const QVariant value = first.fields.value(name);
+                const QVariant value = first.field(name);
                 const ExportFieldKind kind = !IsNumberValue(value)                 ? ExportFieldKind::Text
                                              : value.typeId() == QMetaType::Double ? ExportFieldKind::Float
                                                                                    : ExportFieldKind::Integer;
@@ -93,7 +98,7 @@ std::unique_ptr<MemoryDataset> DueListDataset(const DueListModel &model)
     for (const DueRow &row : model.rows()) {
         QVariantList values;
         for (int f = 0; f < fields.size(); ++f) {
-            QVariant value = row.fields.value(names.at(f));
+            QVariant value = row.field(names.at(f));
             if (fields.at(f).kind == ExportFieldKind::Date && !value.isNull() && value.typeId() != QMetaType::QDate)
                 value = QDate::fromString(value.toString().left(10), Qt::ISODate);
             values.append(value);
