@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QJsonValue>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <QVariantMap>
 
@@ -45,3 +47,9 @@ void TypeText(QWidget *widget, Qt::Key key, const QString &text);
 // modal dialog of the window closed, where the offscreen platform does not give the
 // activation back by itself.
 bool ShowActive(QWidget &window);
+
+// Runs the system's python3 (where the Debian packages python3-openpyxl and the other
+// independent readers and writers of the tests live) with a script and arguments; its
+// standard output parsed as JSON, or an undefined value (its error output a warning)
+// when it fails.
+QJsonValue Python(const QString &script, const QStringList &arguments);

@@ -9,6 +9,7 @@
 #include "MemoryDataset.h"
 #include "Messages.h"
 #include "TableDataset.h"
+#include "TestHelpers.h"
 #include "Tfrm_Export.h"
 #include "Windows1250.h"
 
@@ -45,21 +46,6 @@ QList<ExportField> SampleFields()
             {"datum", "Dátum", K::Date},
             {"ar", "Ár", K::Float},
             {"leiras", "Leírás", K::Memo}};
-}
-
-// Runs the system's python3 (where the Debian package python3-openpyxl lives) with a
-// script and arguments; its standard output parsed as JSON.
-QJsonValue Python(const QString &script, const QStringList &arguments)
-{
-    QProcess python;
-    const QString program = QFile::exists(QStringLiteral("/usr/bin/python3")) ? QStringLiteral("/usr/bin/python3")
-                                                                                 : QStringLiteral("python3");
-    python.start(program, QStringList{QStringLiteral("-c"), script} + arguments);
-    if (!python.waitForFinished(60000) || python.exitCode() != 0) {
-        qWarning() << python.readAllStandardError();
-        return {};
-    }
-    return QJsonDocument::fromJson("{\"v\":" + python.readAllStandardOutput() + "}").object().value("v");
 }
 
 // The rows Python's csv module reads from a file written in Windows-1250.
