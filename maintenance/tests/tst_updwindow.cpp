@@ -201,7 +201,7 @@ void TestUpdWindow::upgradeOnCurrentDatabase()
     Tfrm_UpdMain window;
     record(window);
     Child<QPushButton>(&window, "btnVerziovaltas")->click();
-    checkDone(window, QStringLiteral("Verzióváltás kész"), 33);
+    checkDone(window, QStringLiteral("Verzióváltás kész"), 34);
 }
 
 void TestUpdWindow::maintenanceReportsAndReturnsToIdle()
@@ -209,7 +209,7 @@ void TestUpdWindow::maintenanceReportsAndReturnsToIdle()
     Tfrm_UpdMain window;
     record(window);
     Child<QPushButton>(&window, "btnKarbantartas")->click();
-    checkDone(window, QStringLiteral("Indexek újraépítése kész."), 25);
+    checkDone(window, QStringLiteral("Indexek újraépítése kész."), 26);
 }
 
 void TestUpdWindow::missingFolder()
@@ -604,7 +604,7 @@ void TestUpdWindow::jobsOnServer()
     QVERIFY(!Child<QPushButton>(&window, "btnParadoxImport")->isEnabled());
 
     Child<QPushButton>(&window, "btnKarbantartas")->click();
-    checkDone(window, QStringLiteral("Indexek újraépítése kész."), 25);
+    checkDone(window, QStringLiteral("Indexek újraépítése kész."), 26);
     QVERIFY(Database::IndexNames(m_bed->db(), "marka").contains("marka__idx_marka_nev"));
 
     // A field of an older version missing: the upgrade archives the server's database
