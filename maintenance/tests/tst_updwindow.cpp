@@ -613,7 +613,7 @@ void TestUpdWindow::jobsOnServer()
     const QString archive = ArchiveFileName(ArchiveFolder(m_bed->folder()), QDate::currentDate());
     m_shown.clear();
     Child<QPushButton>(&window, "btnVerziovaltas")->click();
-    checkDone(window, "Verzióváltás kész\r\nMentés a változtatások előtt: " + archive, 33);
+    checkDone(window, "Verzióváltás kész\r\nMentés a változtatások előtt: " + archive, 34);
     QVERIFY(QFileInfo(archive).size() > 0);
     QVERIFY(Database::FieldNames(m_bed->db(), "dolgozo").contains("lakcim"));
 }

@@ -3,6 +3,7 @@
 // file must be damaged or hostile.
 #include "AppError.h"
 #include "CsvReader.h"
+#include "ReadRowCells.h"
 #include "TestHelpers.h"
 #include "Windows1250.h"
 
@@ -36,14 +37,6 @@ QJsonArray ToJson(const QList<QStringList> &rows)
     for (const QStringList &row : rows)
         array.append(QJsonArray::fromStringList(row));
     return array;
-}
-
-QList<QStringList> Cells(const QList<ReadRow> &rows)
-{
-    QList<QStringList> cells;
-    for (const ReadRow &row : rows)
-        cells.append(row.cells);
-    return cells;
 }
 
 }  // namespace

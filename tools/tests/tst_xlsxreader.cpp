@@ -3,6 +3,7 @@
 #include "AppError.h"
 #include "ExcelExport.h"
 #include "MemoryDataset.h"
+#include "ReadRowCells.h"
 #include "TestHelpers.h"
 #include "XlsxReader.h"
 
@@ -16,14 +17,6 @@
 #include <QTest>
 
 namespace {
-
-QList<QStringList> Cells(const QList<ReadRow> &rows)
-{
-    QList<QStringList> cells;
-    for (const ReadRow &row : rows)
-        cells.append(row.cells);
-    return cells;
-}
 
 QList<int> Lines(const QList<ReadRow> &rows)
 {
