@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 namespace {
 
@@ -46,6 +47,22 @@ QString PriceKey(int fuel, const QDate &day)
     return QStringLiteral("%1|%2").arg(fuel).arg(day.toString(QStringLiteral("yyyy-MM")));
 }
 
+// The first and the last day of the lines that wanted accepts; invalid when none does.
+QPair<QDate, QDate> DayRange(const QList<StatementPreview::Line> &lines,
+                             const std::function<bool(const StatementPreview::Line &)> &wanted)
+{
+    QDate first;
+    QDate last;
+    for (const StatementPreview::Line &line : lines) {
+        if (!wanted(line))
+            continue;
+        const QDate day = line.line.when.date();
+        first = first.isValid() ? qMin(first, day) : day;
+        last = last.isValid() ? qMax(last, day) : day;
+    }
+    return {first, last};
+}
+
 }  // namespace
 
 StatementPreview::StatementPreview(QSqlDatabase db, const StatementMatcher &matcher,
@@ -78,15 +95,7 @@ StatementPreview::StatementPreview(QSqlDatabase db, const StatementMatcher &matc
 
 void StatementPreview::classifyStored(QSqlDatabase db)
 {
-    QDate first;
-    QDate last;
-    for (const Line &line : m_lines) {
-        if (line.status != New)
-            continue;
-        const QDate day = line.line.when.date();
-        first = first.isValid() ? qMin(first, day) : day;
-        last = last.isValid() ? qMax(last, day) : day;
-    }
+    const auto [first, last] = DayRange(m_lines, [](const Line &line) { return line.status == New; });
     if (!first.isValid())
         return;
     QSet<QString> stored;
@@ -180,15 +189,8 @@ void StatementPreview::classifyReadings(QSqlDatabase db)
 
 void StatementPreview::classifyPrices(QSqlDatabase db)
 {
-    QDate first;
-    QDate last;
-    for (const Line &line : m_lines) {
-        if (!Importable(line.status) || line.line.unitPrice.isNull())
-            continue;
-        const QDate day = line.line.when.date();
-        first = first.isValid() ? qMin(first, day) : day;
-        last = last.isValid() ? qMax(last, day) : day;
-    }
+    const auto [first, last] = DayRange(
+        m_lines, [](const Line &line) { return Importable(line.status) && !line.line.unitPrice.isNull(); });
     if (!first.isValid())
         return;
     QHash<QString, QList<double>> prices;
