@@ -1,19 +1,27 @@
 #include "AppError.h"
 #include "CsvReader.h"
 #include "FuzzInput.h"
+#include "StatementColumns.h"
+#include "StatementLine.h"
 #include "XlsxReader.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 
+#include <cmath>
+
 #include <unistd.h>
 
-// The readers of fuel-card statements over a hostile file. The first byte picks the
-// reader: 'x' (or any odd byte) the workbook reader, every sheet of the rest written
-// as a file; otherwise the delimited-text reader over the rest. A refused file must
-// give a message; what is read keeps the readers' bounds, and a delimited text read
-// back after writing its rows again (every field quoted) gives the same rows.
+// The readers of fuel-card statements over a hostile file. The first byte picks what
+// runs (its value modulo 3; '0', '1' and '2' pick them in order):
+//   0 the delimited-text reader over the rest: a refused file gives a message, what is
+//     read keeps the reader's bounds, and its rows written again (every field quoted)
+//     read back the same;
+//   1 the workbook reader, every sheet of the rest written as a file;
+//   2 the lines of the rest as a statement: read as delimited text, the columns
+//     guessed from its first row, every row read by them — a line is read with its
+//     values whole, or it says why not.
 
 namespace {
 
@@ -85,6 +93,31 @@ void CheckXlsx(const QByteArray &bytes)
     }
 }
 
+void CheckLines(const QByteArray &bytes)
+{
+    CsvReader::Options options;
+    options.header = CsvReader::Header::Present;
+    CsvReader::Result result;
+    try {
+        result = CsvReader::Read(bytes, options);
+    } catch (const AppError &) {
+        return;
+    }
+    const StatementColumns columns = StatementColumns::Guess(result.header);
+    FUZZ_REQUIRE(StatementColumns::FromText(columns.toText(), int(result.header.size())) == columns);
+    for (const ReadRow &row : result.rows) {
+        const StatementLine line = StatementLine::Read(row, columns);
+        if (!line.error.isEmpty()) {
+            FUZZ_REQUIRE(line.error.startsWith(QString::number(row.line) + QStringLiteral(". sor, ")));
+            continue;
+        }
+        FUZZ_REQUIRE(line.when.isValid() && line.litres >= 0 && std::isfinite(line.litres));
+        FUZZ_REQUIRE(!line.registration.isEmpty() || !line.cardNumber.isEmpty());
+        FUZZ_REQUIRE(line.unitPrice.isNull() || line.unitPrice.toDouble() >= 0);
+        FUZZ_REQUIRE(line.gross.isNull() || line.gross.toDouble() >= 0);
+    }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
@@ -92,9 +125,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     if (size < 1)
         return 0;
     const QByteArray bytes(reinterpret_cast<const char *>(data + 1), qsizetype(size - 1));
-    if (data[0] & 1)
-        CheckXlsx(bytes);
-    else
+    switch (data[0] % 3) {
+    case 0:
         CheckCsv(bytes);
+        break;
+    case 1:
+        CheckXlsx(bytes);
+        break;
+    default:
+        CheckLines(bytes);
+        break;
+    }
     return 0;
 }
