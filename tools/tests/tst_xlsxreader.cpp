@@ -4,6 +4,7 @@
 #include "ExcelExport.h"
 #include "MemoryDataset.h"
 #include "ReadRowCells.h"
+#include "TableFile.h"
 #include "TestHelpers.h"
 #include "XlsxReader.h"
 
@@ -97,6 +98,7 @@ private slots:
     void refused_data();
     void refused();
     void zipBombStopsWhileInflating();
+    void tableFileOfEitherKind();
 
 private:
     QString handMade(const QVariantMap &parts);
@@ -370,6 +372,37 @@ void TestXlsxReader::zipBombStopsWhileInflating()
     text.write("Rendszám;Liter\nABC-123;45,5\n");
     text.close();
     QVERIFY_THROWS_EXCEPTION(AppError, XlsxReader(text.fileName()));
+}
+
+// A file chosen for an import is read by its kind, the header taken off.
+void TestXlsxReader::tableFileOfEitherKind()
+{
+    QVERIFY(TableFile::IsWorkbookName("kivonat.XLSX"));
+    QVERIFY(!TableFile::IsWorkbookName("kivonat.csv"));
+    QVERIFY(!TableFile::IsWorkbookName("kivonat.xlsx.txt"));
+
+    const QString workbook = openpyxlStatement();
+    TableFile table = TableFile::Read(workbook, {}, 1);
+    QVERIFY(table.workbook);
+    QCOMPARE(table.sheetNames, QStringList({"Összesítő", "Tranzakciók"}));
+    QCOMPARE(table.header.first(), QStringLiteral("Dátum"));
+    QCOMPARE(table.rows.size(), 4);
+    QCOMPARE(table.rows.first().line, 2);
+    CsvReader::Options options;
+    options.header = CsvReader::Header::Absent;
+    QCOMPARE(TableFile::Read(workbook, options, 1).rows.size(), 5);
+    QCOMPARE(TableFile::Read(workbook, {}).header, QStringList());
+
+    QFile csv(m_dir->filePath("kivonat.csv"));
+    QVERIFY(csv.open(QIODevice::WriteOnly));
+    csv.write("Rendsz\xE1m|Liter\r\nABC-123|45,5\r\n");
+    csv.close();
+    table = TableFile::Read(csv.fileName(), {});
+    QVERIFY(!table.workbook);
+    QCOMPARE(table.encoding, CsvReader::Encoding::Windows1250);
+    QCOMPARE(table.separator, QChar(u'|'));
+    QCOMPARE(table.header, QStringList({"Rendszám", "Liter"}));
+    QCOMPARE(table.rows.first().cells, QStringList({"ABC-123", "45,5"}));
 }
 
 QTEST_GUILESS_MAIN(TestXlsxReader)
