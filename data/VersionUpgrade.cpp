@@ -23,9 +23,9 @@ namespace {
 
 // The tables that older versions lack, in the order the upgrade creates them.
 const QStringList NewTables = {
-    QStringLiteral("huk"),    QStringLiteral("utnyilv"), QStringLiteral("jarmutip"),
-    QStringLiteral("autopalya"), QStringLiteral("egyeb"), QStringLiteral("irsz"),
-    QStringLiteral("ugyfel"),
+    QStringLiteral("huk"),       QStringLiteral("utnyilv"),       QStringLiteral("jarmutip"),
+    QStringLiteral("autopalya"), QStringLiteral("egyeb"),         QStringLiteral("irsz"),
+    QStringLiteral("ugyfel"),    QStringLiteral("tankolokartya"),
 };
 
 // The fields that older versions lack, in the order the upgrade adds them. Their

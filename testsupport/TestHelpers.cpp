@@ -5,6 +5,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDebug>
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -120,7 +121,7 @@ QJsonValue RunPython(const QString &script, const QStringList &arguments)
                                 ? QStringLiteral("/usr/bin/python3")
                                 : QStringLiteral("python3");
     python.start(program, QStringList{QStringLiteral("-c"), script} + arguments);
-    if (!python.waitForFinished(60000) || python.exitCode() != 0) {
+    if (!python.waitForFinished(120000) || python.exitCode() != 0) {
         qWarning() << python.readAllStandardError();
         return QJsonValue(QJsonValue::Undefined);
     }

@@ -29,11 +29,17 @@ int CreateVehicle(QSqlDatabase db, int brand)
 
 QStringList VehicleDeleteTables()
 {
-    return {QStringLiteral("jarmu"),          QStringLiteral("jarmu_kotelezo"),
-            QStringLiteral("jarmu_kotelezo_datum"), QStringLiteral("jarmu_muvelet"),
-            QStringLiteral("jarmu_muvelet_datum"),  QStringLiteral("autopalya"),
-            QStringLiteral("egyeb"),          QStringLiteral("fogyaszt"),
-            QStringLiteral("javit"),          QStringLiteral("tmpossz"),
+    return {QStringLiteral("jarmu"),
+            QStringLiteral("jarmu_kotelezo"),
+            QStringLiteral("jarmu_kotelezo_datum"),
+            QStringLiteral("jarmu_muvelet"),
+            QStringLiteral("jarmu_muvelet_datum"),
+            QStringLiteral("autopalya"),
+            QStringLiteral("egyeb"),
+            QStringLiteral("fogyaszt"),
+            QStringLiteral("javit"),
+            QStringLiteral("tankolokartya"),
+            QStringLiteral("tmpossz"),
             QStringLiteral("utnyilv")};
 }
 
