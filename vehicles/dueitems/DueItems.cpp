@@ -167,13 +167,17 @@ void RecordOwnHistory(const DueKind &kind, QSqlDatabase db, const QVariantMap &v
             assignments << field + QStringLiteral(" = :") + field;
         QVariantMap bound = values;
         bound.insert(QStringLiteral("stored_item"), storedItem);
-        bound.insert(QStringLiteral("stored_date"), storedDate);
+        // A row without a date has its history row without one.
+        const bool blankDate = storedDate.isNull() || storedDate.toString().isEmpty();
+        if (!blankDate)
+            bound.insert(QStringLiteral("stored_date"), storedDate);
         QSqlQuery update = Database::Query(
             db,
             QStringLiteral("UPDATE ") + kind.historyTable + QStringLiteral(" SET ")
                 + assignments.join(QStringLiteral(", ")) + QStringLiteral(" WHERE az = (SELECT MAX(az) FROM ")
                 + kind.historyTable + QStringLiteral(" WHERE jarmu = :jarmu AND ") + kind.itemField
-                + QStringLiteral(" = :stored_item AND datum = :stored_date);"),
+                + QStringLiteral(" = :stored_item AND ")
+                + (blankDate ? QStringLiteral("datum IS NULL);") : QStringLiteral("datum = :stored_date);")),
             bound);
         if (update.numRowsAffected() > 0)
             return;

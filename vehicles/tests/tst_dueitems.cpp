@@ -1200,8 +1200,9 @@ void TestDueItems::deleteHistory()
 void TestDueItems::typedPriceCountsOnce_data()
 {
     QTest::addColumn<Kind>("kind");
-    QTest::addColumn<bool>(
-        "completedBefore");                  // the vehicle has the item, completed on 2024-03-01 for 60 000
+    // The vehicle's item before the steps: none, completed on 2024-03-01 for 60 000,
+    // or kept without a date (as an older version left it) with its history row.
+    QTest::addColumn<QString>("before");
     QTest::addColumn<QStringList>("steps");  // "new PRICE", "edit PRICE", "complete PRICE", in order
     QTest::addColumn<int>("historyRows");
     QTest::addColumn<int>("total");  // "Összesen", all time
@@ -1209,18 +1210,20 @@ void TestDueItems::typedPriceCountsOnce_data()
     for (const Kind kind : {Kind::Mandatory, Kind::Service}) {
         const char *name = kind == Kind::Mandatory ? "mandatory" : "service";
         QTest::addRow("%s: new with a price", name)
-            << kind << false << QStringList{"new 86400"} << 1 << 86400;
-        QTest::addRow("%s: new without a price", name) << kind << false << QStringList{"new 0"} << 0 << 0;
+            << kind << QString() << QStringList{"new 86400"} << 1 << 86400;
+        QTest::addRow("%s: new without a price", name) << kind << QString() << QStringList{"new 0"} << 0 << 0;
         QTest::addRow("%s: new, then completed", name)
-            << kind << false << QStringList{"new 86400", "complete 91250"} << 2 << 177650;
+            << kind << QString() << QStringList{"new 86400", "complete 91250"} << 2 << 177650;
         QTest::addRow("%s: new, its price corrected", name)
-            << kind << false << QStringList{"new 86400", "edit 88000"} << 1 << 88000;
+            << kind << QString() << QStringList{"new 86400", "edit 88000"} << 1 << 88000;
         QTest::addRow("%s: new without a price, the price typed later", name)
-            << kind << false << QStringList{"new 0", "edit 1234567890"} << 1 << 1234567890;
+            << kind << QString() << QStringList{"new 0", "edit 1234567890"} << 1 << 1234567890;
         QTest::addRow("%s: completed, the current row's price corrected", name)
-            << kind << true << QStringList{"edit 65000"} << 1 << 65000;
+            << kind << QStringLiteral("completed") << QStringList{"edit 65000"} << 1 << 65000;
         QTest::addRow("%s: completed, completed again", name)
-            << kind << true << QStringList{"complete 62000"} << 2 << 122000;
+            << kind << QStringLiteral("completed") << QStringList{"complete 62000"} << 2 << 122000;
+        QTest::addRow("%s: undated, its price corrected", name)
+            << kind << QStringLiteral("undated") << QStringList{"edit 65000"} << 1 << 65000;
     }
 }
 
@@ -1231,15 +1234,16 @@ void TestDueItems::typedPriceCountsOnce_data()
 void TestDueItems::typedPriceCountsOnce()
 {
     QFETCH(Kind, kind);
-    QFETCH(bool, completedBefore);
+    QFETCH(QString, before);
     QFETCH(QStringList, steps);
     QFETCH(int, historyRows);
     QFETCH(int, total);
 
     const DueKind &k = KindOf(kind);
-    if (completedBefore) {
-        addCurrent(kind, Vehicle, Item, QDate(2024, 3, 1), QDate(2025, 3, 1), 60000, 90000, 105000);
-        addHistory(kind, Vehicle, Item, QDate(2024, 3, 1), QDate(2025, 3, 1), 60000);
+    if (!before.isEmpty()) {
+        const QDate done = before == QLatin1String("completed") ? QDate(2024, 3, 1) : QDate();
+        addCurrent(kind, Vehicle, Item, done, QDate(2025, 3, 1), 60000, 90000, 105000);
+        addHistory(kind, Vehicle, Item, done, QDate(2025, 3, 1), 60000);
     }
     auto card = openCard(kind);
     SetDueItemPicker(k, [](QWidget *) { return Item; });
