@@ -98,6 +98,8 @@ private slots:
     void jobsOnServer();
     void administratorLogin_data();
     void administratorLogin();
+    void unreadableLoginSetting_data();
+    void unreadableLoginSetting();
     void busyDatabase_data();
     void busyDatabase();
 
@@ -773,6 +775,51 @@ void TestUpdWindow::administratorLogin()
     }
     if (!ran)
         QCOMPARE(texts.size(), (refusal.isEmpty() ? 0 : 1) + (button == "btnAttoltesPostgres" ? 1 : 0));
+}
+
+void TestUpdWindow::unreadableLoginSetting_data()
+{
+    QTest::addColumn<QString>("settings");  // the settings table the database holds
+    QTest::addColumn<bool>("runs");
+    QTest::newRow("an older table without the login setting")
+        << "CREATE TABLE beallit (beallit INTEGER PRIMARY KEY, tulajdonos TEXT)" << true;
+    QTest::newRow("a table that cannot be read as the settings")
+        << "CREATE TABLE beallit (vanbelep TEXT); INSERT INTO beallit VALUES ('I')" << false;
+}
+
+// The login setting cannot be read: an older database that has none asks for no
+// login; a settings table that fails to read stops the job with its message instead
+// of letting it run without an administrator.
+void TestUpdWindow::unreadableLoginSetting()
+{
+    QFETCH(QString, settings);
+    QFETCH(bool, runs);
+    {
+        QSqlDatabase db = Database::Open(m_data, "upd-settings");
+        Database::Exec(db, "DROP TABLE beallit");
+        for (const QString &statement : settings.split("; "))
+            Database::Exec(db, statement);
+    }
+    Database::Close("upd-settings");
+
+    Tfrm_UpdMain window;
+    record(window);
+    m_answer = true;
+    int asked = 0;
+    window.setLoginAsker([&](Tfrm_UpdBelepes &) {
+        ++asked;
+        return true;
+    });
+    Child<QPushButton>(&window, "btnVerziovaltas")->click();
+    QCOMPARE(asked, 0);
+    QStringList texts;
+    for (const Shown &shown : m_shown)
+        texts.append(shown.record.text);
+    QCOMPARE(texts.filter("Verzióváltás kész").size(), runs ? 1 : 0);
+    if (!runs) {
+        QCOMPARE(texts.size(), 1);
+        QVERIFY2(texts.first().startsWith("A beállítások nem olvashatók"), qPrintable(texts.first()));
+    }
 }
 
 void TestUpdWindow::busyDatabase_data()
