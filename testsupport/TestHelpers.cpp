@@ -114,6 +114,12 @@ bool ShowActive(QWidget &window)
     return QTest::qWaitForWindowActive(&window);
 }
 
+QByteArray FileBytes(const QString &fileName)
+{
+    QFile file(fileName);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
 QJsonValue RunPython(const QString &script, const QStringList &arguments)
 {
     QProcess python;

@@ -74,12 +74,6 @@ QList<QStringList> ReadCsv(const QString &fileName, QChar delimiter, const QStri
     return rows;
 }
 
-QByteArray FileBytes(const QString &fileName)
-{
-    QFile file(fileName);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
 template <typename T>
 T *Child(QWidget *parent, const char *name)
 {

@@ -47,12 +47,6 @@ QList<HtmlColumn> TwoColumns()
             {"ar", "Ár", 300, Qt::AlignRight, "### ### ##0"}};
 }
 
-QByteArray FileBytes(const QString &fileName)
-{
-    QFile file(fileName);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
 }  // namespace
 
 class TestHtmlExport : public QObject
