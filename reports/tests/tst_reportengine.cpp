@@ -7,6 +7,8 @@
 #include "ReportRunner.h"
 #include "ReportTestData.h"
 #include "TestBed.h"
+#include "AppError.h"
+#include "FullDisk.h"
 #include "TestHelpers.h"
 
 #include <QAction>
@@ -151,6 +153,7 @@ private slots:
     void pagesWhileReadingAreTheWholeLayout();
     void cancelWhileReadingStopsThePages();
     void pdfWhileReading();
+    void pdfOnAFullDiskKeepsTheOlderFile();
     void previewKeepsTheReportsPaper_data();
     void previewKeepsTheReportsPaper();
     void previewShowsOnePageAtATime();
@@ -577,12 +580,17 @@ void TestReportEngine::pdfWhileReading()
     QVERIFY(pdf.read(5) == "%PDF-");
     pdf.close();
 
-    // A query that fails leaves no file of half a report behind.
+    // A query that fails leaves no file of half a report behind, and an older file of
+    // that name as it was.
     ReportDefinition broken = report;
     broken.sql = "SELECT * FROM nincs_ilyen_tabla";
     const QString brokenFile = m_bed->filePath("hibas.pdf");
     QVERIFY_THROWS_EXCEPTION(std::exception, SaveReportPdf(broken, db, brokenFile));
     QVERIFY(!QFile::exists(brokenFile));
+    QVERIFY(QFile::copy(file, brokenFile));
+    QVERIFY_THROWS_EXCEPTION(std::exception, SaveReportPdf(broken, db, brokenFile));
+    QCOMPARE(FileBytes(brokenFile), FileBytes(file));
+    QCOMPARE(QDir(m_bed->filePath({})).entryList(QDir::Hidden | QDir::Files).filter(".tmp"), QStringList());
 
     const QString text = PdfText(file);
     if (text.isNull())
@@ -592,6 +600,33 @@ void TestReportEngine::pdfWhileReading()
     QCOMPARE(text, PdfText(whole));
     QVERIFY(text.contains("Ősz 149"));
     QVERIFY(text.contains("oldal: 3"));
+}
+
+// On a full disk the PDF is not written and says so in Hungarian; an older PDF of
+// that name stays byte for byte as it was.
+void TestReportEngine::pdfOnAFullDiskKeepsTheOlderFile()
+{
+    FullDisk disk(2 << 20);
+    if (!disk.isReady())
+        QSKIP(qPrintable(disk.reason()));
+    ReportTestData data(*m_bed);
+    AddRows(data, 600);
+    const ReportDefinition report = StoredReport();
+    const QSqlDatabase db = Database::Default();
+    const QString target = disk.filePath("Tankolások 2026.pdf");
+    SaveReportPdf(LayoutReport(SmallReport(), {Row({{"g", "Tűzoltó"}, {"name", "Ősz"}, {"n", 1}})}), target);
+    const QByteArray before = FileBytes(target);
+    QVERIFY(before.startsWith("%PDF-"));
+    disk.fill(4096);
+    QString message;
+    try {
+        SaveReportPdf(report, db, target);
+    } catch (const AppError &e) {
+        message = e.message();
+    }
+    QVERIFY2(message.contains("nincs elég hely a lemezen"), qPrintable(message));
+    QCOMPARE(FileBytes(target), before);
+    QCOMPARE(QDir(disk.folder()).entryList(QDir::Hidden | QDir::Files).filter(".tmp"), QStringList());
 }
 
 void TestReportEngine::previewKeepsTheReportsPaper_data()
