@@ -89,8 +89,13 @@ QString FormatPlainNumber(const QVariant &value, bool integer)
     QString text = QString::number(number, 'g', 15);
     // Never an exponent ("1e-06"), which no box takes back: the same digits written
     // out (the 15-digit value reads back exactly, so its shortest form is those digits).
-    if (text.contains(u'e'))
-        text = QString::number(text.toDouble(), 'f', QLocale::FloatingPointShortest);
+    // Rounded to 15 digits, a number near the largest one (±DBL_MAX) would exceed it and
+    // read back as infinite: such a number is written out in its own shortest form.
+    if (text.contains(u'e')) {
+        const double rounded = text.toDouble();
+        text = QString::number(std::isfinite(rounded) ? rounded : number, 'f',
+                               QLocale::FloatingPointShortest);
+    }
     text.replace(u'.', DisplayDecimalSeparator);
     return text;
 }

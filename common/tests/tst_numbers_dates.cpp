@@ -4,6 +4,8 @@
 
 #include <QtTest>
 
+#include <limits>
+
 // The one way numbers and dates are typed and shown.
 class TestNumbersDates : public QObject
 {
@@ -119,6 +121,12 @@ void TestNumbersDates::editText_data()
     QTest::newRow("plain large float") << QVariant(1.5e20) << QString() << false << "150000000000000000000";
     QTest::newRow("plain float to 15 digits") << QVariant(8.80011476873942417e223) << QString() << false
                                               << "880011476873942" + QString(209, u'0');
+    // The largest numbers: their 15-digit rounding lies beyond them, so they are written
+    // out whole, never as "inf".
+    QTest::newRow("plain largest float") << QVariant(std::numeric_limits<double>::max()) << QString() << false
+                                         << "17976931348623157" + QString(292, u'0');
+    QTest::newRow("plain lowest float") << QVariant(std::numeric_limits<double>::lowest()) << QString()
+                                        << false << "-17976931348623157" + QString(292, u'0');
     QTest::newRow("null") << QVariant() << DecimalMask << false << "";
 }
 
