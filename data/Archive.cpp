@@ -2,10 +2,12 @@
 
 #include "AppError.h"
 #include "ArchiveServer.h"
+#include "ArchivedDatabaseCheck.h"
 #include "Database.h"
 #include "JobProgress.h"
 #include "NumberFormat.h"
 #include "Transaction.h"
+#include "WorkFolder.h"
 #include "ZipReader.h"
 #include "ZipWriter.h"
 
@@ -14,11 +16,14 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QStorageInfo>
-#include <QTemporaryDir>
 #include <QUuid>
 
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
 #include <functional>
 #include <sqlite3.h>
+#include <unistd.h>
 
 namespace {
 
@@ -151,15 +156,34 @@ void TakeSnapshot(const QString &folder, const QString &target, const Fraction &
     Database::Close(connectionName);
 }
 
+// Writes the file's data and then its folder's entry to the disk: what was renamed
+// into place is there after a power failure too.
+void SyncToDisk(const QString &path, bool folder)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(),
+                          (folder ? O_DIRECTORY : 0) | O_RDONLY | O_CLOEXEC);
+    const bool synced = fd >= 0 && ::fsync(fd) == 0;
+    if (fd >= 0)
+        ::close(fd);
+    if (!synced)
+        throw AppError(QStringLiteral("A fájl nem írható ki a lemezre: ") + QDir::toNativeSeparators(path));
+}
+
+// Puts the finished file written in a work folder in place of target (beside it).
+void PutInPlace(const QString &finished, const QString &target)
+{
+    SyncToDisk(finished, false);
+    if (::rename(QFile::encodeName(finished).constData(), QFile::encodeName(target).constData()) != 0)
+        throw AppError(QStringLiteral("Az archívum nem hozható létre: ") + QDir::toNativeSeparators(target)
+                       + QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(errno)));
+    SyncToDisk(QFileInfo(target).absolutePath(), true);
+}
+
 void WriteArchive(const DbLocation &location, const QString &zipPath, Bar &bar)
 {
-    const QString zipFolder = QFileInfo(zipPath).absolutePath();
-    if (!QDir().mkpath(zipFolder))
-        throw AppError(QStringLiteral("A mappa nem hozható létre: ") + QDir::toNativeSeparators(zipFolder));
-
-    QTemporaryDir work;
-    if (!work.isValid())
-        throw AppError(QStringLiteral("Az ideiglenes mappa nem hozható létre: ") + work.errorString());
+    // The snapshot and the packed archive are made beside the archive's place, where
+    // a killed run's leftovers are removed by the next one.
+    const WorkFolder work(QFileInfo(zipPath).absolutePath());
     const QString entry = ArchiveEntryName(location.engine);
     const QString snapshot = work.filePath(entry);
 
@@ -169,9 +193,13 @@ void WriteArchive(const DbLocation &location, const QString &zipPath, Bar &bar)
         ServerArchive::Dump(location, snapshot, bar.part(0.0, packingFrom));
     else
         TakeSnapshot(location.folder, snapshot, bar.part(0.0, packingFrom));
-    ZipWriter zip(zipPath);
-    zip.addFile(snapshot, entry);
-    zip.finish(bar.part(packingFrom, 1.0));
+    const QString packed = work.filePath(QStringLiteral("archiv.zip"));
+    {
+        ZipWriter zip(packed);
+        zip.addFile(snapshot, entry);
+        zip.finish(bar.part(packingFrom, 1.0));
+    }
+    PutInPlace(packed, zipPath);
 }
 
 QString Megabytes(qint64 bytes)
@@ -208,25 +236,8 @@ qint64 CheckArchive(const ZipReader &zip, const QString &unpackFolder, qint64 ma
     return size;
 }
 
-// Refuses an unpacked database that the engine finds damaged or that is not ours.
-void CheckUnpacked(QSqlDatabase db)
-{
-    QStringList problems;
-    try {
-        QSqlQuery check = Database::Query(db, QStringLiteral("PRAGMA integrity_check(5)"));
-        while (check.next())
-            problems.append(check.value(0).toString());
-    } catch (const DbError &error) {
-        problems = QStringList{error.message()};
-    }
-    if (problems != QStringList{QStringLiteral("ok")})
-        throw AppError(QStringLiteral("Az archívumban lévő adatbázis sérült: ") + problems.join(QStringLiteral("; ")));
-    if (!Database::TableNames(db).contains(QStringLiteral("jarmu"), Qt::CaseInsensitive))
-        throw AppError(QStringLiteral("Az archívumban lévő állomány nem Flottix adatbázis."));
-}
-
 // Puts the unpacked database file of work in place of the database of folder.
-void RestoreFile(const QString &folder, const QTemporaryDir &work, const QString &keepArchivePath,
+void RestoreFile(const QString &folder, const WorkFolder &work, const QString &keepArchivePath,
                  JobProgress *progress, Bar &bar)
 {
     const QString sourceName = UniqueConnection(QStringLiteral("RestoreSource"));
@@ -236,13 +247,9 @@ void RestoreFile(const QString &folder, const QTemporaryDir &work, const QString
         Database::Close(sourceName);
     };
     try {
-        QSqlDatabase source;
-        try {
-            source = Database::Open(work.path(), sourceName);
-        } catch (const DbError &error) {
-            throw AppError(QStringLiteral("Az archívumban lévő adatbázis sérült: ") + error.message());
-        }
-        CheckUnpacked(source);
+        // Checked, and made fit, on the unpacked copy: the live database is untouched.
+        PrepareArchivedDatabase(work.path());
+        QSqlDatabase source = Database::Open(work.path(), sourceName);
 
         WriteDatabaseArchive(folder, keepArchivePath, progress);
 
@@ -259,7 +266,7 @@ void RestoreFile(const QString &folder, const QTemporaryDir &work, const QString
 }
 
 // Puts the unpacked dump of work in place of the server database of location.
-void RestoreServer(const DbLocation &location, const QTemporaryDir &work, const QString &keepArchivePath,
+void RestoreServer(const DbLocation &location, const WorkFolder &work, const QString &keepArchivePath,
                    JobProgress *progress, Bar &bar)
 {
     const QString script = work.filePath(QStringLiteral("visszatoltes.sql"));
@@ -333,9 +340,9 @@ void RestoreDatabaseArchive(const DbLocation &location, const QString &zipPath, 
 {
     Bar bar(progress);
     bar.start(QStringLiteral("Az archívum kibontása: ") + QDir::toNativeSeparators(zipPath));
-    QTemporaryDir work;
-    if (!work.isValid())
-        throw AppError(QStringLiteral("Az ideiglenes mappa nem hozható létre: ") + work.errorString());
+    // Unpacked beside the database (on its own disk, whose free space counts), where
+    // the next run removes what a killed one left.
+    const WorkFolder work(location.engine == DbEngine::PostgreSQL ? QDir::tempPath() : location.folder);
     const QString entry = ArchiveEntryName(location.engine);
     {
         const ZipReader zip(zipPath);

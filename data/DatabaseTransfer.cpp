@@ -7,6 +7,7 @@
 #include "Schema.h"
 #include "SqlDialect.h"
 #include "Transaction.h"
+#include "WorkFolder.h"
 
 #include <QCryptographicHash>
 #include <QDate>
@@ -16,7 +17,6 @@
 #include <QLocale>
 #include <QSqlError>
 #include <QSqlQuery>
-#include <QTemporaryDir>
 #include <QUuid>
 
 #include <limits>
@@ -312,9 +312,10 @@ public:
                                + QDir::toNativeSeparators(location.folder));
             m_createdFolder = true;
         }
-        m_building = std::make_unique<QTemporaryDir>(QDir(location.folder).filePath(QStringLiteral(".atoltes-XXXXXX")));
+        // Built beside its final name; what a killed transfer left there goes now.
+        m_building = std::make_unique<WorkFolder>(location.folder);
         QFile file(Database::FilePath(m_building->path()));
-        if (!m_building->isValid() || !file.open(QIODevice::WriteOnly))
+        if (!file.open(QIODevice::WriteOnly))
             throw AppError(QStringLiteral("A cél mappába nem lehet írni: ")
                            + QDir::toNativeSeparators(location.folder));
         file.close();
@@ -376,7 +377,7 @@ private:
     DbLocation m_location;
     QSqlDatabase m_db;
     QString m_finalPath;
-    std::unique_ptr<QTemporaryDir> m_building;
+    std::unique_ptr<WorkFolder> m_building;
     bool m_createdFolder = false;
 };
 

@@ -237,6 +237,11 @@ int HashClearPasswords(QSqlDatabase db, StepRunner &steps)
 
 }  // namespace
 
+const QStringList &UpgradeCreatedTables()
+{
+    return NewTables;
+}
+
 bool UpgradeNeeded(QSqlDatabase db)
 {
     const QStringList existing = Database::TableNames(db);

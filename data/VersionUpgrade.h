@@ -4,6 +4,7 @@
 
 #include <QSqlDatabase>
 #include <QString>
+#include <QStringList>
 
 class JobProgress;
 
@@ -19,6 +20,9 @@ struct UpgradeResult
     int passwordsHashed = 0;    // clear-text passwords replaced by their hashes
     QString archive;            // the archive written before the first change; empty if none
 };
+
+// The tables that older versions lack and the upgrade creates.
+const QStringList &UpgradeCreatedTables();
 
 // Whether the database lacks anything that the upgrade brings.
 bool UpgradeNeeded(QSqlDatabase db);
