@@ -14,8 +14,9 @@ public:
     // Busy: another connection held a lock on the database longer than the busy
     // time-out. Conflict: another workstation changed or deleted what a save relies on;
     // nothing was stored. Connection: the database server cannot be reached or refuses
-    // the connection.
-    enum class Kind { Engine, DriverMissing, FileMissing, Busy, Conflict, Connection };
+    // the connection. Storage: SQLite cannot write or reach its file (a full disk, a
+    // read-only or missing file, an I/O error): what follows would fail alike.
+    enum class Kind { Engine, DriverMissing, FileMissing, Busy, Conflict, Connection, Storage };
     explicit DbError(const QString &message, Kind kind = Kind::Engine)
         : AppError(message), m_kind(kind) {}
     Kind kind() const { return m_kind; }
@@ -35,7 +36,12 @@ public:
         // connection holds what this one needs, and trying again later helps.
         static const QStringList busyCodes = {QStringLiteral("5"), QStringLiteral("6"), QStringLiteral("55P03"),
                                               QStringLiteral("40P01"), QStringLiteral("40001")};
-        const Kind kind = busyCodes.contains(error.nativeErrorCode()) ? Kind::Busy : Kind::Engine;
+        // SQLITE_READONLY (8), SQLITE_IOERR (10), SQLITE_FULL (13), SQLITE_CANTOPEN (14).
+        static const QStringList storageCodes = {QStringLiteral("8"), QStringLiteral("10"),
+                                                 QStringLiteral("13"), QStringLiteral("14")};
+        const Kind kind = busyCodes.contains(error.nativeErrorCode())      ? Kind::Busy
+                          : storageCodes.contains(error.nativeErrorCode()) ? Kind::Storage
+                                                                           : Kind::Engine;
         if (kind == Kind::Busy)
             return DbError(busyMessage(), kind);
         return DbError(error.databaseText().isEmpty() ? error.text() : error.databaseText(), kind);

@@ -124,6 +124,13 @@ void RunIndexMaintenance(const DbLocation &location, JobProgress &progress)
                 progress.error(BusyMessage(location));
                 return;
             }
+            // A file that cannot be written (a full disk) ends the job at its first
+            // failure: every later table would fail alike.
+            if (e.kind() == DbError::Kind::Storage) {
+                progress.error(QStringLiteral("Hiba: ") + fileName + QStringLiteral("\r\n") + e.message()
+                               + QStringLiteral("\r\nAz indexek újraépítése nem fejeződött be."));
+                return;
+            }
             progress.error(QStringLiteral("Ismeretlen hiba: ") + fileName + QStringLiteral("\r\n") + e.message());
         }
     }

@@ -35,6 +35,12 @@ QString ChosenFile(QFileDialog &dialog)
 
 }  // namespace
 
+QString ArchiveDoneMessage(const QString &zipPath)
+{
+    return QStringLiteral("Az adatbázis archiválása kész.\r\nAz archívum: ")
+           + QDir::toNativeSeparators(zipPath);
+}
+
 void ArchiveDatabase(QWidget *parent)
 {
     const QString folder = ReadyArchiveFolder();
@@ -55,7 +61,9 @@ void ArchiveDatabase(QWidget *parent)
         WriteDatabaseArchive(G().databaseLocation(), zipPath, &progress);
     } catch (const AppError &error) {
         ShowError(QStringLiteral("Hiba az archiválás közben\r\n") + error.message(), parent);
+        return;
     }
+    ShowInfo(ArchiveDoneMessage(zipPath), parent);
 }
 
 bool RestoreDatabase(QWidget *parent, const std::function<bool()> &releaseDatabase)
