@@ -2,6 +2,7 @@
 
 #include "Database.h"
 #include "Globals.h"
+#include "PasswordHash.h"
 
 namespace {
 
@@ -20,12 +21,21 @@ bool CheckCredentials(QSqlDatabase db, const QString &user, const QString &passw
         QStringLiteral("SELECT jelszo, rendszergazda, torzsszerkeszt FROM felhasznalo "
                        "WHERE felhasznalo = :user;"),
         {{QStringLiteral("user"), user}});
-    if (!query.next() || !PasswordMatches(query.value(0).toString(), password))
+    // An unknown name (or a user without a password) costs one hash check too.
+    const bool found = query.next() && IsPasswordHash(query.value(0).toString());
+    if (found ? !PasswordMatches(query.value(0).toString(), password) : !MatchesNoPassword(password))
         return false;
     AppState &g = G();
     g.IsAdmin = IsYes(query.value(1));
     g.CanEditMasterData = IsYes(query.value(2));
     return true;
+}
+
+int LoginPauseSeconds(int failuresInARow)
+{
+    if (failuresInARow < 3)
+        return 0;
+    return failuresInARow >= 9 ? 60 : qMin(60, 1 << (failuresInARow - 3));
 }
 
 void StorePassword(QSqlDatabase db, const QString &user, const QString &newPassword)
