@@ -871,7 +871,7 @@ void TestArchive::serverRestoreRefusesDamagedDump_data()
     QTest::newRow("not a dump") << "garbage" << "Az archívumban lévő adatbázis sérült: ";
     QTest::newRow("not our database")
         << "foreign"
-        << "Az archívumban lévő állomány nem Flottix adatbázis: hiányzó táblák: ";
+        << "Az archívumban lévő állomány nem Flottix adatbázis.";
     QTest::newRow("SQLite archive") << "sqlite" << "Az archívum SQLite adatbázist tartalmaz";
 }
 
