@@ -4,6 +4,7 @@
 #include "ArchiveServer.h"
 #include "ArchivedDatabaseCheck.h"
 #include "Database.h"
+#include "Folders.h"
 #include "JobProgress.h"
 #include "NumberFormat.h"
 #include "Transaction.h"
@@ -169,17 +170,21 @@ void SyncToDisk(const QString &path, bool folder)
         throw AppError(QStringLiteral("A fájl nem írható ki a lemezre: ") + QDir::toNativeSeparators(path));
 }
 
-// Puts the finished file written in a work folder in place of target (beside it).
-void PutInPlace(const QString &finished, const QString &target)
+// Puts the finished file written in a work folder in place of target (beside it),
+// with the access of its folder or the user's alone.
+void PutInPlace(const QString &finished, const QString &target, ArchiveAccess access)
 {
+    QFile::setPermissions(finished, QFile::ReadOwner | QFile::WriteOwner);
     SyncToDisk(finished, false);
     if (::rename(QFile::encodeName(finished).constData(), QFile::encodeName(target).constData()) != 0)
         throw AppError(QStringLiteral("Az archívum nem hozható létre: ") + QDir::toNativeSeparators(target)
                        + QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(errno)));
+    if (access == ArchiveAccess::LikeFolder)
+        ShareLikeFolder(target);
     SyncToDisk(QFileInfo(target).absolutePath(), true);
 }
 
-void WriteArchive(const DbLocation &location, const QString &zipPath, Bar &bar)
+void WriteArchive(const DbLocation &location, const QString &zipPath, Bar &bar, ArchiveAccess access)
 {
     // The snapshot and the packed archive are made beside the archive's place, where
     // a killed run's leftovers are removed by the next one.
@@ -199,7 +204,7 @@ void WriteArchive(const DbLocation &location, const QString &zipPath, Bar &bar)
         zip.addFile(snapshot, entry);
         zip.finish(bar.part(packingFrom, 1.0));
     }
-    PutInPlace(packed, zipPath);
+    PutInPlace(packed, zipPath, access);
 }
 
 QString Megabytes(qint64 bytes)
@@ -311,11 +316,12 @@ void WriteDatabaseArchive(const QString &databaseFolder, const QString &zipPath,
     WriteDatabaseArchive(DbLocation::SQLiteFolder(databaseFolder), zipPath, progress);
 }
 
-void WriteDatabaseArchive(const DbLocation &location, const QString &zipPath, JobProgress *progress)
+void WriteDatabaseArchive(const DbLocation &location, const QString &zipPath, JobProgress *progress,
+                          ArchiveAccess access)
 {
     Bar bar(progress);
     bar.start(QStringLiteral("Adatbázis mentése: ") + QDir::toNativeSeparators(zipPath));
-    WriteArchive(location, zipPath, bar);
+    WriteArchive(location, zipPath, bar, access);
 }
 
 bool IsSafeEntryName(const QString &name)

@@ -2,6 +2,7 @@
 
 #include "Database.h"
 #include "DbError.h"
+#include "Folders.h"
 #include "JobProgress.h"
 #include "NumberFormat.h"
 #include "Schema.h"
@@ -311,6 +312,7 @@ public:
                 throw AppError(QStringLiteral("A mappa nem hozható létre: ")
                                + QDir::toNativeSeparators(location.folder));
             m_createdFolder = true;
+            ShareLikeFolder(location.folder);
         }
         // Built beside its final name; what a killed transfer left there goes now.
         m_building = std::make_unique<WorkFolder>(location.folder);
@@ -363,6 +365,7 @@ public:
         if (!QFile::rename(Database::FilePath(m_building->path()), m_finalPath))
             throw AppError(QStringLiteral("Az adatbázis fájl nem hozható létre: ")
                            + QDir::toNativeSeparators(m_finalPath) + QStringLiteral("\r\n") + NothingWritten);
+        ShareLikeFolder(m_finalPath);
         m_building.reset();
     }
 

@@ -288,7 +288,8 @@ UpgradeResult RunVersionUpgrade(const DbLocation &location, const QString &archi
     if (needed) {
         result.archive = FreeArchiveFileName(archiveFolder, QDate::currentDate());
         progress.status(QStringLiteral("Adatbázis mentése: ") + QDir::toNativeSeparators(result.archive));
-        WriteDatabaseArchive(location, result.archive);
+        // It holds the passwords kept in clear that the upgrade hashes: the user's alone.
+        WriteDatabaseArchive(location, result.archive, nullptr, ArchiveAccess::OwnerOnly);
     }
 
     StepRunner steps(db);

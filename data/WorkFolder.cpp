@@ -1,6 +1,7 @@
 #include "WorkFolder.h"
 
 #include "AppError.h"
+#include "Folders.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -22,8 +23,11 @@ constexpr int UnlockedGraceSeconds = 60;
 
 WorkFolder::WorkFolder(const QString &parent)
 {
+    const bool newParent = !QFileInfo(parent).isDir();
     if (!QDir().mkpath(parent))
         throw AppError(QStringLiteral("A mappa nem hozható létre: ") + QDir::toNativeSeparators(parent));
+    if (newParent)
+        ShareLikeFolder(parent);
     RemoveLeftovers(parent);
     m_folder = std::make_unique<QTemporaryDir>(QDir(parent).filePath(Prefix + QStringLiteral("XXXXXX")));
     if (!m_folder->isValid())

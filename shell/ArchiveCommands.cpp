@@ -2,6 +2,7 @@
 
 #include "AppError.h"
 #include "Archive.h"
+#include "Folders.h"
 #include "Globals.h"
 #include "JobProgressDialog.h"
 #include "Messages.h"
@@ -20,8 +21,11 @@ const QString ZipFilter = QStringLiteral("ZIP archívumok (*.zip)");
 QString ReadyArchiveFolder()
 {
     const QString folder = ArchiveFolder(G().BaseFolder);
+    const bool created = !QFileInfo(folder).isDir();
     if (!QDir().mkpath(folder))
         throw AppError(QStringLiteral("A mappa nem hozható létre: ") + QDir::toNativeSeparators(folder));
+    if (created)
+        ShareLikeFolder(folder);
     return folder;
 }
 

@@ -1,12 +1,14 @@
 #include "ShellTestSupport.h"
 
+#include "Archive.h"
 #include "Config.h"
 #include "Database.h"
+#include "Folders.h"
 #include "Ini.h"
-#include "Tfrm_Main.h"
-#include "Tfrm_Splash.h"
 #include "ListWindow.h"
 #include "TestWebServer.h"
+#include "Tfrm_Main.h"
+#include "Tfrm_Splash.h"
 
 #include <QAction>
 #include <QApplication>
@@ -30,6 +32,8 @@
 #include <QToolBar>
 #include <QWheelEvent>
 
+#include <sys/stat.h>
+
 class TestMainWindow : public QObject
 {
     Q_OBJECT
@@ -41,6 +45,8 @@ private slots:
     void cleanup();
 
     void firstStartCreatesDatabaseAndShowsOwner();
+    void firstStartUnderUmask022KeepsDataPrivate();
+    void sharedFolderKeepsItsGroupAccess();
     void menusMatchCommandTable();
     void toolBarOrder();
     void everyBuiltCommandIsEnabled();
@@ -119,6 +125,61 @@ void TestMainWindow::firstStartCreatesDatabaseAndShowsOwner()
     Database::Exec(Database::Default(), "DELETE FROM tulajdonos;");
     main->LoadOwnerTitle();
     QCOMPARE(main->windowTitle(), QStringLiteral("Flottix: []"));
+}
+
+namespace {
+
+// The permission bits of a file or folder (setgid and the like left out).
+int Mode(const QString &path)
+{
+    struct stat info = {};
+    return ::stat(QFile::encodeName(path).constData(), &info) == 0 ? int(info.st_mode & 0777) : -1;
+}
+
+}  // namespace
+
+// Started under the usual mask 022, the program's files would be readable by every
+// user of the machine (password hashes, tax numbers, birth data): they are the user's.
+void TestMainWindow::firstStartUnderUmask022KeepsDataPrivate()
+{
+    ::umask(022);
+    RestrictNewFileModes();
+    {
+        auto main = startMain();
+        QVERIFY(!main->startFailed());
+        IniWriteText("Alapertek", "Betumeret", "9");
+        WriteDatabaseArchive(G().DatabaseFolder,
+                             ArchiveFileName(ArchiveFolder(G().BaseFolder), QDate(2018, 5, 14)));
+    }
+    Database::Close();
+    QCOMPARE(Mode(G().BaseFolder), 0700);
+    QCOMPARE(Mode(G().BaseFolder + "/Data"), 0700);
+    QCOMPARE(Mode(G().BaseFolder + "/Data/" + Database::FileName), 0600);
+    QCOMPARE(Mode(G().IniFileName), 0600);
+    QCOMPARE(Mode(G().BaseFolder + "/Archiv"), 0700);
+    QCOMPARE(Mode(G().BaseFolder + "/Archiv/20180514.zip"), 0600);
+}
+
+// A shared database folder that gives its group access: what the program makes there
+// gets that group access (the other workstations' users open it), never others'; the
+// archive before an upgrade (clear-text passwords of the old version) is the user's.
+void TestMainWindow::sharedFolderKeepsItsGroupAccess()
+{
+    ::umask(022);
+    RestrictNewFileModes();
+    const QString shared = m_bed->folder() + "/Kozos flotta";
+    QVERIFY(QDir().mkpath(shared));
+    QVERIFY(::chmod(QFile::encodeName(shared).constData(), 0770) == 0);
+    Database::CreateNew(shared);
+    WriteDatabaseArchive(shared, ArchiveFileName(ArchiveFolder(shared), QDate(2018, 5, 14)));
+    WriteDatabaseArchive(DbLocation::SQLiteFolder(shared),
+                         ArchiveFileName(ArchiveFolder(shared), QDate(2018, 5, 15)), nullptr,
+                         ArchiveAccess::OwnerOnly);
+    QCOMPARE(Mode(shared), 0770);
+    QCOMPARE(Mode(shared + "/" + Database::FileName), 0660);
+    QCOMPARE(Mode(shared + "/Archiv"), 0770);
+    QCOMPARE(Mode(shared + "/Archiv/20180514.zip"), 0660);
+    QCOMPARE(Mode(shared + "/Archiv/20180515.zip"), 0600);
 }
 
 // Every menu entry as "name|caption|shortcut|hint", separators as "-"; every menu
