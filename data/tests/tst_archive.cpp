@@ -1057,6 +1057,8 @@ void TestArchive::restoreKilledAtEachCommitBoundary()
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert("LD_PRELOAD", KILL_AT_LIBRARY);
         environment.insert("FLOTTIX_KILL_AT", QString::number(boundary));
+        // Under the address sanitizer the library stands before its runtime.
+        environment.insert("ASAN_OPTIONS", environment.value("ASAN_OPTIONS") + ":verify_asan_link_order=0");
         job.setProcessEnvironment(environment);
         job.start(ARCHIVE_JOB, {"restore", m_data, zip, keep});
         QVERIFY(job.waitForFinished(60000));
