@@ -241,6 +241,26 @@ qint64 CheckArchive(const ZipReader &zip, const QString &unpackFolder, qint64 ma
     return size;
 }
 
+// The start of an SQLite file: its magic text, and the size its header gives (page size
+// times pages, where the header vouches for it) must be the size the archive states.
+// A zip bomb of another content stops here, at its first bytes.
+void CheckSQLiteStart(const QByteArray &start, qint64 statedSize)
+{
+    const auto byteAt = [&start](int i) { return quint32(quint8(start.at(i))); };
+    const auto big32 = [&byteAt](int i) {
+        return byteAt(i) << 24 | byteAt(i + 1) << 16 | byteAt(i + 2) << 8 | byteAt(i + 3);
+    };
+    if (start.size() < 100 || !start.startsWith(QByteArrayView("SQLite format 3\0", 16)))
+        throw AppError(QStringLiteral("Az archívumban lévő állomány nem SQLite adatbázis."));
+    const quint32 pageSize = (byteAt(16) << 8 | byteAt(17)) == 1 ? 65536 : (byteAt(16) << 8 | byteAt(17));
+    const quint32 pages = big32(28);
+    const bool sizeValid = pages > 0 && big32(24) == big32(92);
+    if (sizeValid && qint64(pageSize) * pages != statedSize)
+        throw AppError(QStringLiteral("Az archívumban lévő adatbázis sérült: a fejléce szerinti méret (")
+                       + QString::number(qint64(pageSize) * pages)
+                       + QStringLiteral(" bájt) eltér a tárolttól."));
+}
+
 // Puts the unpacked database file of work in place of the database of folder.
 void RestoreFile(const QString &folder, const WorkFolder &work, const QString &keepArchivePath,
                  JobProgress *progress, Bar &bar)
@@ -352,8 +372,11 @@ void RestoreDatabaseArchive(const DbLocation &location, const QString &zipPath, 
     const QString entry = ArchiveEntryName(location.engine);
     {
         const ZipReader zip(zipPath);
-        CheckArchive(zip, work.path(), maxBytes, location.engine);
-        zip.extract(entry, work.filePath(entry), maxBytes, bar.part(0.0, 1.0));
+        const qint64 size = CheckArchive(zip, work.path(), maxBytes, location.engine);
+        std::function<void(const QByteArray &)> checkStart;
+        if (location.engine == DbEngine::SQLite)
+            checkStart = [size](const QByteArray &start) { CheckSQLiteStart(start, size); };
+        zip.extract(entry, work.filePath(entry), maxBytes, bar.part(0.0, 1.0), checkStart);
     }
     if (location.engine == DbEngine::PostgreSQL)
         RestoreServer(location, work, keepArchivePath, progress, bar);

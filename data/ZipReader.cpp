@@ -5,6 +5,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QStorageInfo>
 
 #include <zip.h>
 
@@ -66,7 +68,8 @@ qint64 ZipReader::statedSize(const QString &entryName) const
 }
 
 void ZipReader::extract(const QString &entryName, const QString &targetPath, qint64 maxBytes,
-                        const std::function<void(double)> &progress) const
+                        const std::function<void(double)> &progress,
+                        const std::function<void(const QByteArray &)> &checkStart) const
 {
     const qint64 stated = statedSize(entryName);
     if (stated < 0)
@@ -85,8 +88,13 @@ void ZipReader::extract(const QString &entryName, const QString &targetPath, qin
 
     QByteArray buffer(1 << 20, Qt::Uninitialized);
     qint64 total = 0;
+    // The first read gives the start alone, for checkStart to judge.
+    zip_uint64_t wanted = checkStart ? zip_uint64_t(StartBytes) : zip_uint64_t(buffer.size());
+    // The free space is asked again after each such amount.
+    constexpr qint64 SpaceCheckBytes = 64 << 20;
+    qint64 nextSpaceCheck = 0;
     for (;;) {
-        const zip_int64_t read = zip_fread(entry.get(), buffer.data(), zip_uint64_t(buffer.size()));
+        const zip_int64_t read = zip_fread(entry.get(), buffer.data(), wanted);
         if (read < 0)
             fail(entryName + QStringLiteral(": ") + QString::fromLocal8Bit(zip_file_strerror(entry.get())));
         if (read == 0)
@@ -95,6 +103,17 @@ void ZipReader::extract(const QString &entryName, const QString &targetPath, qin
         // The stated size may lie: what is really unpacked counts.
         if (total > stated || total > maxBytes)
             fail(entryName + QStringLiteral(": több adatot tartalmaz, mint amennyit a mérete jelez"));
+        if (wanted < zip_uint64_t(buffer.size())) {
+            checkStart(QByteArray(buffer.constData(), qsizetype(read)));
+            wanted = zip_uint64_t(buffer.size());
+        }
+        if (total >= nextSpaceCheck) {
+            const qint64 available = QStorageInfo(QFileInfo(targetPath).absolutePath()).bytesAvailable();
+            if (available >= 0 && available < stated - total)
+                throw AppError(QStringLiteral("Nincs elég szabad hely a kibontáshoz: ")
+                               + QDir::toNativeSeparators(QFileInfo(targetPath).absolutePath()));
+            nextSpaceCheck = total + SpaceCheckBytes;
+        }
         if (target.write(buffer.constData(), read) != read)
             throw AppError(QDir::toNativeSeparators(targetPath) + QStringLiteral(": ") + target.errorString());
         if (progress && stated > 0)

@@ -545,6 +545,12 @@ void TestArchive::refusedArchiveLeavesDatabaseUntouched_data()
     QTest::newRow("table without its key")
         << "no key"
         << "Az archívumban lévő állomány nem Flottix adatbázis: a(z) benzin tábla kulcsa más.";
+    // A bomb stops at its first bytes, not after it filled the disk.
+    QTest::newRow("zip bomb") << "zeros"
+                              << "Az archívumban lévő állomány nem SQLite adatbázis.";
+    QTest::newRow("size beyond the header's")
+        << "appended"
+        << "Az archívumban lévő adatbázis sérült: a fejléce szerinti méret (";
     QTest::newRow("too large") << "too large" << "Az archívumban lévő adatbázis túl nagy (";
     QTest::newRow("stated size too small") << "lying size" << "";
     QTest::newRow("damaged packed data") << "flipped byte" << "";
@@ -642,6 +648,21 @@ void TestArchive::refusedArchiveLeavesDatabaseUntouched()
                                   "INSERT INTO b2 SELECT * FROM benzin", "DROP TABLE benzin",
                                   "ALTER TABLE b2 RENAME TO benzin"}),
                     "flottix.sqlite", "key.zip");
+    } else if (kind == "zeros") {
+        const QString zeros = m_bed->filePath("nullak.sqlite");
+        {
+            QFile file(zeros);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            const QByteArray block(1 << 20, '\0');
+            for (int i = 0; i < 64; ++i)
+                QCOMPARE(file.write(block), block.size());
+        }
+        zip = zipOf(zeros, "flottix.sqlite", "bomba.zip");
+        QFile::remove(zeros);
+    } else if (kind == "appended") {
+        const QString longer = m_bed->filePath("hosszabb.sqlite");
+        WriteFile(longer, ReadFile(otherFile) + QByteArray(1 << 20, 'x'));
+        zip = zipOf(longer, "flottix.sqlite", "hosszabb.zip");
     } else if (kind == "too large") {
         zip = good;
         maxBytes = 4096;
