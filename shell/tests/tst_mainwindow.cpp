@@ -9,6 +9,7 @@
 #include "TestWebServer.h"
 #include "Tfrm_Main.h"
 #include "Tfrm_Splash.h"
+#include "WorkFolder.h"
 
 #include <QAction>
 #include <QApplication>
@@ -28,6 +29,7 @@
 #include <QSqlQuery>
 #include <QStatusBar>
 #include <QStatusTipEvent>
+#include <QSysInfo>
 #include <QTimer>
 #include <QToolBar>
 #include <QWheelEvent>
@@ -47,6 +49,7 @@ private slots:
     void firstStartCreatesDatabaseAndShowsOwner();
     void firstStartUnderUmask022KeepsDataPrivate();
     void sharedFolderKeepsItsGroupAccess();
+    void leftoversOfAKilledRunGoAtStart();
     void menusMatchCommandTable();
     void toolBarOrder();
     void everyBuiltCommandIsEnabled();
@@ -180,6 +183,33 @@ void TestMainWindow::sharedFolderKeepsItsGroupAccess()
     QCOMPARE(Mode(shared + "/Archiv"), 0770);
     QCOMPARE(Mode(shared + "/Archiv/20180514.zip"), 0660);
     QCOMPARE(Mode(shared + "/Archiv/20180515.zip"), 0600);
+}
+
+// A restore killed midway left its unpacked copy beside the database, an archive its
+// snapshot in Archiv (each with the lock of a process that is gone): the next start
+// removes them, and keeps a folder whose work still runs.
+void TestMainWindow::leftoversOfAKilledRunGoAtStart()
+{
+    const QString data = G().BaseFolder + "/Data";
+    const QString archives = G().BaseFolder + "/Archiv";
+    const auto leave = [](const QString &folder, const QString &name) {
+        QVERIFY(QDir().mkpath(folder + "/" + name));
+        QFile copy(folder + "/" + name + "/flottix.sqlite");
+        QVERIFY(copy.open(QIODevice::WriteOnly));
+        copy.write(QByteArray(1 << 20, 'x'));
+        QFile lock(folder + "/" + name + "/.zar");
+        QVERIFY(lock.open(QIODevice::WriteOnly));
+        // The lock of a process of this machine that no longer runs.
+        lock.write("4194300\nFlottix\n" + QSysInfo::machineHostName().toUtf8() + "\n");
+    };
+    leave(data, ".flottix-munka-Ab12Cd");
+    leave(archives, ".flottix-munka-Ef34Gh");
+    WorkFolder running(archives);
+    auto main = startMain();
+    QVERIFY(!main->startFailed());
+    QCOMPARE(QDir(data).entryList({".flottix-munka-*"}, QDir::Dirs | QDir::Hidden), QStringList());
+    QCOMPARE(QDir(archives).entryList({".flottix-munka-*"}, QDir::Dirs | QDir::Hidden),
+             QStringList{QFileInfo(running.path()).fileName()});
 }
 
 // Every menu entry as "name|caption|shortcut|hint", separators as "-"; every menu
