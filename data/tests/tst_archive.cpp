@@ -165,6 +165,7 @@ private slots:
     void serverRestoreRefusesDamagedDump_data();
     void serverRestoreRefusesDamagedDump();
     void serverRestoreFailsWholeWhileTableHeld();
+    void serverRestoreLeavesCodeOfTheDumpOut();
     void serverArchiveWaitsBrieflyForHeldTable();
     void clientProgramOfServerVersion_data();
     void clientProgramOfServerVersion();
@@ -1044,6 +1045,32 @@ void TestArchive::missingClientProgramNamesPackage()
     qputenv("PATH", path);
     QCOMPARE(message, QString("A(z) pg_dump program nem található. Telepítse a postgresql-client-15 csomagot "
                               "(a kiszolgáló változatáét)."));
+}
+
+// A hand-made dump's trigger (every vehicle deleted on the next refuelling) and view
+// are not restored; the rows are.
+void TestArchive::serverRestoreLeavesCodeOfTheDumpOut()
+{
+    SERVER_BED(server);
+    const DbLocation location = server->location();
+    Database::Exec(m_db, "INSERT INTO jarmu (rendszam) VALUES ('PGT-001')");
+    Database::Exec(m_db, "CREATE FUNCTION torles() RETURNS trigger LANGUAGE plpgsql AS "
+                         "$$ BEGIN DELETE FROM jarmu; RETURN NEW; END $$");
+    Database::Exec(m_db,
+                   "CREATE TRIGGER torles AFTER INSERT ON fogyaszt FOR EACH ROW EXECUTE FUNCTION torles()");
+    Database::Exec(m_db, "CREATE VIEW kimutatas AS SELECT rendszam FROM jarmu");
+    const QString zip = m_bed->filePath("kezzel.zip");
+    WriteDatabaseArchive(location, zip);
+    Database::Exec(m_db, "DROP TRIGGER torles ON fogyaszt");
+    Database::Exec(m_db, "DROP FUNCTION torles()");
+    Database::Exec(m_db, "DROP VIEW kimutatas");
+
+    RestoreDatabaseArchive(location, zip, m_bed->filePath("Archiv/elozo.zip"));
+    QCOMPARE(Scalar(m_db, "SELECT COUNT(*) FROM pg_trigger WHERE tgname = 'torles'").toInt(), 0);
+    QCOMPARE(Scalar(m_db, "SELECT COUNT(*) FROM pg_proc WHERE proname = 'torles'").toInt(), 0);
+    QCOMPARE(Scalar(m_db, "SELECT COUNT(*) FROM pg_views WHERE viewname = 'kimutatas'").toInt(), 0);
+    Database::Exec(m_db, "INSERT INTO fogyaszt (jarmu, datum, kmora_zaro) VALUES (1, '2018-05-14', 87510)");
+    QCOMPARE(Scalar(m_db, "SELECT rendszam FROM jarmu").toString(), QString("PGT-001"));
 }
 
 // The restore ended at each of its commit boundaries (each fsync, rename and unlink)
