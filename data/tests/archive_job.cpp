@@ -1,6 +1,8 @@
-// The restore (with the archive of the replaced database) as a program of its own,
-// for the test that ends it at each of its commit boundaries:
+// The restore (with the archive of the replaced database) and the archive as programs
+// of their own, for the tests that end them at each commit boundary or run them with
+// a file size limit that stands for a full disk:
 //   archive_job restore DATABASE_FOLDER ZIP KEEP_ZIP
+//   archive_job archive DATABASE_FOLDER ZIP
 // Exit code 0 when the job finished, 1 with the message on stderr when it failed.
 #include "AppError.h"
 #include "Archive.h"
@@ -16,6 +18,8 @@ int main(int argc, char **argv)
     try {
         if (args.size() == 5 && args.at(1) == QLatin1String("restore"))
             RestoreDatabaseArchive(args.at(2), args.at(3), args.at(4));
+        else if (args.size() == 4 && args.at(1) == QLatin1String("archive"))
+            WriteDatabaseArchive(args.at(2), args.at(3));
         else
             return 2;
     } catch (const AppError &error) {

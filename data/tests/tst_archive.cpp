@@ -16,6 +16,7 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTemporaryDir>
+#include <QUuid>
 #include <QtTest>
 
 namespace {
@@ -160,6 +161,7 @@ private slots:
     void restoreUpgradesAnOlderVersionsArchive();
     void checkOfTheArchiveIsBoundInTime();
     void restoreKilledAtEachCommitBoundary();
+    void archiveOnAFullDiskKeepsTheEarlierOne();
 
     void serverArchiveRestoresArchivedRows();
     void serverRestoreRefusesDamagedDump_data();
@@ -1139,6 +1141,35 @@ void TestArchive::restoreKilledAtEachCommitBoundary()
     // Enough boundaries to have met the snapshot, the packing and the copy.
     QVERIFY2(boundary > 10, qPrintable(QString::number(boundary)));
     m_db = Database::Open(m_data, Connection);
+}
+
+// The archive written when the disk fills (a file size limit stands for it: every write
+// past 256 KB fails): the job says so, the earlier archive of that name is kept as it
+// was, and nothing is left beside it.
+void TestArchive::archiveOnAFullDiskKeepsTheEarlierOne()
+{
+    const QString archiveFolder = m_bed->filePath("Archiv");
+    const QString zip = QDir(archiveFolder).filePath("20180514.zip");
+    WriteDatabaseArchive(m_data, zip);
+    const QByteArray earlier = FileHash(zip);
+    {
+        Transaction transaction(m_db);
+        for (int i = 0; i < 3000; ++i)
+            Database::Exec(m_db, "INSERT INTO javit (jarmu, leiras) VALUES (1, :l)",
+                           {{"l", QUuid::createUuid().toString().repeated(8)}});
+        transaction.commit();
+    }
+    QProcess job;
+    job.start("sh", {"-c", "ulimit -f 256; trap '' XFSZ; exec \"$0\" archive \"$1\" \"$2\"", ARCHIVE_JOB,
+                     m_data, zip});
+    QVERIFY(job.waitForFinished(60000));
+    QCOMPARE(job.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(job.exitCode(), 1);
+    const QByteArray message = job.readAllStandardError().trimmed();
+    QVERIFY2(message.startsWith("Nincs elég hely a lemezen, vagy a lemez nem írható"), message.constData());
+    QCOMPARE(FileHash(zip), earlier);
+    QCOMPARE(QDir(archiveFolder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+             QStringList{"20180514.zip"});
 }
 
 QTEST_GUILESS_MAIN(TestArchive)
