@@ -129,8 +129,7 @@ void CopyPages(sqlite3 *source, sqlite3 *target, const Fraction &progress)
             throw DbError(DbError::busyMessage(), DbError::Kind::Busy);
         // The copy could not be written: a full disk, or one that refuses the write.
         if (rc == SQLITE_FULL || (rc & 0xff) == SQLITE_IOERR)
-            throw DbError(QStringLiteral("Nincs elég hely a lemezen, vagy a lemez nem írható (")
-                              + QString::fromUtf8(sqlite3_errstr(rc)) + QStringLiteral(")."),
+            throw DbError(DbError::storageMessage(QString::fromUtf8(sqlite3_errstr(rc))),
                           DbError::Kind::Storage);
         throw DbError(QString::fromUtf8(sqlite3_errstr(rc)));
     }

@@ -28,6 +28,13 @@ public:
                               "Várjon egy kicsit, majd próbálja újra.");
     }
 
+    // The words for a Storage failure, before the engine's own in brackets.
+    static QString storageMessage(const QString &engineText)
+    {
+        return QStringLiteral("Nincs elég hely a lemezen, vagy a lemez nem írható (") + engineText
+               + QStringLiteral(").");
+    }
+
     // A failed engine call: the engine's own message when it gave one, else Qt's.
     static DbError fromSql(const QSqlError &error)
     {
@@ -36,17 +43,25 @@ public:
         // connection holds what this one needs, and trying again later helps.
         static const QStringList busyCodes = {QStringLiteral("5"), QStringLiteral("6"), QStringLiteral("55P03"),
                                               QStringLiteral("40P01"), QStringLiteral("40001")};
-        // SQLITE_READONLY (8), SQLITE_IOERR (10), SQLITE_FULL (13), SQLITE_CANTOPEN (14).
-        static const QStringList storageCodes = {QStringLiteral("8"), QStringLiteral("10"),
-                                                 QStringLiteral("13"), QStringLiteral("14")};
-        const Kind kind = busyCodes.contains(error.nativeErrorCode())      ? Kind::Busy
-                          : storageCodes.contains(error.nativeErrorCode()) ? Kind::Storage
-                                                                           : Kind::Engine;
+        const Kind kind = busyCodes.contains(error.nativeErrorCode()) ? Kind::Busy
+                          : isStorageCode(error.nativeErrorCode())    ? Kind::Storage
+                                                                      : Kind::Engine;
         if (kind == Kind::Busy)
             return DbError(busyMessage(), kind);
         return DbError(error.databaseText().isEmpty() ? error.text() : error.databaseText(), kind);
     }
 
 private:
+    // SQLite's SQLITE_READONLY (8), SQLITE_IOERR (10), SQLITE_FULL (13) and
+    // SQLITE_CANTOPEN (14), extended codes (SQLITE_IOERR_WRITE, 778) included: their low
+    // byte. A PostgreSQL SQLSTATE has five characters and is never one of them.
+    static bool isStorageCode(const QString &code)
+    {
+        bool number = false;
+        const int value = code.toInt(&number);
+        const int primary = value & 0xff;
+        return number && code.size() < 5 && (primary == 8 || primary == 10 || primary == 13 || primary == 14);
+    }
+
     Kind m_kind;
 };

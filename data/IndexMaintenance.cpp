@@ -127,7 +127,8 @@ void RunIndexMaintenance(const DbLocation &location, JobProgress &progress)
             // A file that cannot be written (a full disk) ends the job at its first
             // failure: every later table would fail alike.
             if (e.kind() == DbError::Kind::Storage) {
-                progress.error(QStringLiteral("Hiba: ") + fileName + QStringLiteral("\r\n") + e.message()
+                progress.error(QStringLiteral("Hiba: ") + fileName + QStringLiteral("\r\n")
+                               + DbError::storageMessage(e.message())
                                + QStringLiteral("\r\nAz indexek újraépítése nem fejeződött be."));
                 return;
             }
