@@ -165,7 +165,7 @@ bool writeLines(const QString &fileName, IniLines &ini)
 }
 
 // The line without the blanks and control characters around it: a NUL or another
-// control character an editor left before a header or a key hides nothing.
+// control character an editor left before a section header hides no section.
 QString trimmedLine(const QString &line)
 {
     qsizetype from = 0;
@@ -192,7 +192,7 @@ QString sectionOf(const QString &line)
 
 bool isComment(const QString &line)
 {
-    return trimmedLine(line).startsWith(QLatin1Char(';'));
+    return line.trimmed().startsWith(QLatin1Char(';'));
 }
 
 // The key of a "key=value" line, or a null string.
@@ -203,12 +203,12 @@ QString keyOf(const QString &line)
     const qsizetype eq = line.indexOf(QLatin1Char('='));
     if (eq < 0)
         return QString();
-    return trimmedLine(line.left(eq));
+    return line.left(eq).trimmed();
 }
 
 QString valueOf(const QString &line)
 {
-    return trimmedLine(line.mid(line.indexOf(QLatin1Char('=')) + 1));
+    return line.mid(line.indexOf(QLatin1Char('=')) + 1).trimmed();
 }
 
 bool sameName(const QString &a, const QString &b)
