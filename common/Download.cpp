@@ -64,6 +64,10 @@ QString saveReply(QNetworkReply *reply, const QString &fileName)
             .arg(DownloadSizeLimit / (1024 * 1024));
     if (reply->error() != QNetworkReply::NoError)
         return reply->errorString();
+    // The program quit while the answer came (the wait ended before it): only a
+    // complete answer is kept, never its first part.
+    if (!reply->isFinished())
+        return QStringLiteral("A letöltés nem fejeződött be.");
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     if (status.isValid() && (status.toInt() < 200 || status.toInt() > 299))
         return QStringLiteral("HTTP %1").arg(status.toInt());

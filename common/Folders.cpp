@@ -4,10 +4,13 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QStandardPaths>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -48,8 +51,27 @@ QString SpecialFolder(int csidl)
     return withoutTrailingSlash(QDir::fromNativeSeparators(paths.first()));
 }
 
+void RestrictNewFileModes()
+{
+    ::umask(S_IRWXG | S_IRWXO);
+}
+
+void ShareLikeFolder(const QString &path)
+{
+    struct stat own = {};
+    struct stat folder = {};
+    const QByteArray name = QFile::encodeName(QFileInfo(path).absoluteFilePath());
+    const QByteArray folderName = QFile::encodeName(QFileInfo(path).absolutePath());
+    if (::lstat(name.constData(), &own) != 0 || S_ISLNK(own.st_mode)
+        || ::stat(folderName.constData(), &folder) != 0)
+        return;
+    const mode_t groupMask = S_ISDIR(own.st_mode) ? S_IRWXG : (S_IRGRP | S_IWGRP);
+    ::chmod(name.constData(), (own.st_mode & S_IRWXU) | (folder.st_mode & groupMask));
+}
+
 void ResolveFolders()
 {
+    RestrictNewFileModes();
     AppState &g = G();
     g.ProgramFolder = withoutTrailingSlash(QCoreApplication::applicationDirPath());
     g.BaseFolder = ChooseBaseFolder(g.ProgramFolder, SpecialFolder(35));

@@ -95,20 +95,22 @@ IniLines readLines(const QString &fileName)
     ini.windows1250 = utf8.hasError();
     if (data.contains("\r\n"))
         ini.lineEnd = "\r\n";
+    else if (data.contains('\r') && !data.contains('\n'))
+        ini.lineEnd = "\r";  // an old Mac editor's file
     QStringDecoder cp1250(Cp1250, QStringDecoder::Flag::Stateless);
     qsizetype from = 0;
     while (from < data.size()) {
-        const qsizetype newline = data.indexOf('\n', from);
-        const qsizetype next = newline < 0 ? data.size() : newline + 1;
-        QByteArray bytes = data.mid(from, next - from);
+        // A line ends at "\r\n", "\n" or a lone "\r", whichever comes first.
+        qsizetype at = from;
+        while (at < data.size() && data.at(at) != '\n' && data.at(at) != '\r')
+            ++at;
         QByteArray end;
-        if (bytes.endsWith("\r\n"))
-            end = "\r\n";
-        else if (bytes.endsWith('\n'))
-            end = "\n";
-        bytes.chop(end.size());
+        if (at < data.size())
+            end = data.at(at) == '\r' && at + 1 < data.size() && data.at(at + 1) == '\n' ? "\r\n"
+                                                                                         : data.mid(at, 1);
+        const QByteArray bytes = data.mid(from, at - from);
         ini.lines.append({ini.windows1250 ? decode1250(bytes, cp1250) : decodeUtf8(bytes), bytes, end});
-        from = next;
+        from = at + end.size();
     }
     return ini;
 }
@@ -167,10 +169,24 @@ bool writeLines(const QString &fileName, IniLines &ini, QString *error)
     return true;
 }
 
+// The line without the blanks and control characters around it: a NUL or another
+// control character an editor left before a section header hides no section.
+QString trimmedLine(const QString &line)
+{
+    qsizetype from = 0;
+    qsizetype to = line.size();
+    const auto blank = [](QChar c) { return c.isSpace() || c.unicode() < 0x20; };
+    while (from < to && blank(line.at(from)))
+        ++from;
+    while (to > from && blank(line.at(to - 1)))
+        --to;
+    return line.mid(from, to - from);
+}
+
 // The name of a "[Section]" line, or a null string when the line is no header.
 QString sectionOf(const QString &line)
 {
-    const QString t = line.trimmed();
+    const QString t = trimmedLine(line);
     if (!t.startsWith(QLatin1Char('[')))
         return QString();
     const qsizetype close = t.indexOf(QLatin1Char(']'));

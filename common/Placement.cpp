@@ -150,8 +150,11 @@ void LoadFormPos(QWidget *form)
     const QMargins margins = FrameMarginsOf(form);
     const QSize frameSize = form->size().grownBy(margins);
     const QPoint framePos = storedPos(form->objectName()).value_or(centredFramePos(form, frameSize));
-    // A fixed-size dialog keeps its size; only its position is clamped.
-    const QRect fitted = ClampToWorkArea(QRect(framePos, frameSize), G().WorkArea);
+    // A fixed-size dialog keeps its size; only its position is clamped (in 64 bits: a
+    // hand-edited position may be near the largest int, where a QRect's right edge
+    // overflows).
+    const QRect fitted = ClampToWorkArea(framePos.x(), framePos.y(), frameSize.width(), frameSize.height(),
+                                         G().WorkArea);
     MoveFrameTo(form, fitted.topLeft());
     WorkAreaFit::Watch(form, QRect(fitted.topLeft(), QSize()), {});
 }
@@ -178,7 +181,8 @@ void LoadFormBounds(QWidget *form, const QSize &designedSize)
                                             height + margins.top() + margins.bottom(), G().WorkArea)
                                 .size();
     const QPoint framePos = storedPos(section).value_or(centredFramePos(form, frameSize));
-    const QRect fitted = ClampToWorkArea(QRect(framePos, frameSize), G().WorkArea);
+    const QRect fitted = ClampToWorkArea(framePos.x(), framePos.y(), frameSize.width(), frameSize.height(),
+                                         G().WorkArea);
     form->resize(fitted.size().shrunkBy(margins).expandedTo(QSize(1, 1)));
     MoveFrameTo(form, fitted.topLeft());
     WorkAreaFit::Watch(form, QRect(fitted.topLeft(), QSize()), {});

@@ -149,7 +149,12 @@ QString CutText(const QString &text, int maxLength)
     characters.setPosition(maxLength);
     if (!characters.isAtBoundary())
         characters.toPreviousBoundary();
-    return text.left(qMax<qsizetype>(characters.position(), 0));
+    qsizetype end = qMax<qsizetype>(characters.position(), 0);
+    // The grapheme rules may put a boundary inside a surrogate pair (a lone surrogate
+    // before it, for one): the pair stays whole, so the text stays valid UTF-16.
+    if (end > 0 && text.at(end - 1).isHighSurrogate() && text.at(end).isLowSurrogate())
+        --end;
+    return text.left(end);
 }
 
 QString FixUtf8Accents(const QByteArray &bytes)

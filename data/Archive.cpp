@@ -2,10 +2,13 @@
 
 #include "AppError.h"
 #include "ArchiveServer.h"
+#include "ArchivedDatabaseCheck.h"
 #include "Database.h"
+#include "Folders.h"
 #include "JobProgress.h"
 #include "NumberFormat.h"
 #include "Transaction.h"
+#include "WorkFolder.h"
 #include "ZipReader.h"
 #include "ZipWriter.h"
 
@@ -14,11 +17,14 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QStorageInfo>
-#include <QTemporaryDir>
 #include <QUuid>
 
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
 #include <functional>
 #include <sqlite3.h>
+#include <unistd.h>
 
 namespace {
 
@@ -121,6 +127,10 @@ void CopyPages(sqlite3 *source, sqlite3 *target, const Fraction &progress)
         const bool busy = rc == SQLITE_BUSY || rc == SQLITE_LOCKED;
         if (busy)
             throw DbError(DbError::busyMessage(), DbError::Kind::Busy);
+        // The copy could not be written: a full disk, or one that refuses the write.
+        if (rc == SQLITE_FULL || (rc & 0xff) == SQLITE_IOERR)
+            throw DbError(DbError::storageMessage(QString::fromUtf8(sqlite3_errstr(rc))),
+                          DbError::Kind::Storage);
         throw DbError(QString::fromUtf8(sqlite3_errstr(rc)));
     }
 }
@@ -151,15 +161,38 @@ void TakeSnapshot(const QString &folder, const QString &target, const Fraction &
     Database::Close(connectionName);
 }
 
-void WriteArchive(const DbLocation &location, const QString &zipPath, Bar &bar)
+// Writes the file's data and then its folder's entry to the disk: what was renamed
+// into place is there after a power failure too.
+void SyncToDisk(const QString &path, bool folder)
 {
-    const QString zipFolder = QFileInfo(zipPath).absolutePath();
-    if (!QDir().mkpath(zipFolder))
-        throw AppError(QStringLiteral("A mappa nem hozható létre: ") + QDir::toNativeSeparators(zipFolder));
+    const int fd = ::open(QFile::encodeName(path).constData(),
+                          (folder ? O_DIRECTORY : 0) | O_RDONLY | O_CLOEXEC);
+    const bool synced = fd >= 0 && ::fsync(fd) == 0;
+    if (fd >= 0)
+        ::close(fd);
+    if (!synced)
+        throw AppError(QStringLiteral("A fájl nem írható ki a lemezre: ") + QDir::toNativeSeparators(path));
+}
 
-    QTemporaryDir work;
-    if (!work.isValid())
-        throw AppError(QStringLiteral("Az ideiglenes mappa nem hozható létre: ") + work.errorString());
+// Puts the finished file written in a work folder in place of target (beside it),
+// with the access of its folder or the user's alone.
+void PutInPlace(const QString &finished, const QString &target, ArchiveAccess access)
+{
+    QFile::setPermissions(finished, QFile::ReadOwner | QFile::WriteOwner);
+    SyncToDisk(finished, false);
+    if (::rename(QFile::encodeName(finished).constData(), QFile::encodeName(target).constData()) != 0)
+        throw AppError(QStringLiteral("Az archívum nem hozható létre: ") + QDir::toNativeSeparators(target)
+                       + QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(errno)));
+    if (access == ArchiveAccess::LikeFolder)
+        ShareLikeFolder(target);
+    SyncToDisk(QFileInfo(target).absolutePath(), true);
+}
+
+void WriteArchive(const DbLocation &location, const QString &zipPath, Bar &bar, ArchiveAccess access)
+{
+    // The snapshot and the packed archive are made beside the archive's place, where
+    // a killed run's leftovers are removed by the next one.
+    const WorkFolder work(QFileInfo(zipPath).absolutePath());
     const QString entry = ArchiveEntryName(location.engine);
     const QString snapshot = work.filePath(entry);
 
@@ -169,9 +202,13 @@ void WriteArchive(const DbLocation &location, const QString &zipPath, Bar &bar)
         ServerArchive::Dump(location, snapshot, bar.part(0.0, packingFrom));
     else
         TakeSnapshot(location.folder, snapshot, bar.part(0.0, packingFrom));
-    ZipWriter zip(zipPath);
-    zip.addFile(snapshot, entry);
-    zip.finish(bar.part(packingFrom, 1.0));
+    const QString packed = work.filePath(QStringLiteral("archiv.zip"));
+    {
+        ZipWriter zip(packed);
+        zip.addFile(snapshot, entry);
+        zip.finish(bar.part(packingFrom, 1.0));
+    }
+    PutInPlace(packed, zipPath, access);
 }
 
 QString Megabytes(qint64 bytes)
@@ -208,25 +245,28 @@ qint64 CheckArchive(const ZipReader &zip, const QString &unpackFolder, qint64 ma
     return size;
 }
 
-// Refuses an unpacked database that the engine finds damaged or that is not ours.
-void CheckUnpacked(QSqlDatabase db)
+// The start of an SQLite file: its magic text, and the size its header gives (page size
+// times pages, where the header vouches for it) must be the size the archive states.
+// A zip bomb of another content stops here, at its first bytes.
+void CheckSQLiteStart(const QByteArray &start, qint64 statedSize)
 {
-    QStringList problems;
-    try {
-        QSqlQuery check = Database::Query(db, QStringLiteral("PRAGMA integrity_check(5)"));
-        while (check.next())
-            problems.append(check.value(0).toString());
-    } catch (const DbError &error) {
-        problems = QStringList{error.message()};
-    }
-    if (problems != QStringList{QStringLiteral("ok")})
-        throw AppError(QStringLiteral("Az archívumban lévő adatbázis sérült: ") + problems.join(QStringLiteral("; ")));
-    if (!Database::TableNames(db).contains(QStringLiteral("jarmu"), Qt::CaseInsensitive))
-        throw AppError(QStringLiteral("Az archívumban lévő állomány nem Flottix adatbázis."));
+    const auto byteAt = [&start](int i) { return quint32(quint8(start.at(i))); };
+    const auto big32 = [&byteAt](int i) {
+        return byteAt(i) << 24 | byteAt(i + 1) << 16 | byteAt(i + 2) << 8 | byteAt(i + 3);
+    };
+    if (start.size() < 100 || !start.startsWith(QByteArrayView("SQLite format 3\0", 16)))
+        throw AppError(QStringLiteral("Az archívumban lévő állomány nem SQLite adatbázis."));
+    const quint32 pageSize = (byteAt(16) << 8 | byteAt(17)) == 1 ? 65536 : (byteAt(16) << 8 | byteAt(17));
+    const quint32 pages = big32(28);
+    const bool sizeValid = pages > 0 && big32(24) == big32(92);
+    if (sizeValid && qint64(pageSize) * pages != statedSize)
+        throw AppError(QStringLiteral("Az archívumban lévő adatbázis sérült: a fejléce szerinti méret (")
+                       + QString::number(qint64(pageSize) * pages)
+                       + QStringLiteral(" bájt) eltér a tárolttól."));
 }
 
 // Puts the unpacked database file of work in place of the database of folder.
-void RestoreFile(const QString &folder, const QTemporaryDir &work, const QString &keepArchivePath,
+void RestoreFile(const QString &folder, const WorkFolder &work, const QString &keepArchivePath,
                  JobProgress *progress, Bar &bar)
 {
     const QString sourceName = UniqueConnection(QStringLiteral("RestoreSource"));
@@ -236,13 +276,9 @@ void RestoreFile(const QString &folder, const QTemporaryDir &work, const QString
         Database::Close(sourceName);
     };
     try {
-        QSqlDatabase source;
-        try {
-            source = Database::Open(work.path(), sourceName);
-        } catch (const DbError &error) {
-            throw AppError(QStringLiteral("Az archívumban lévő adatbázis sérült: ") + error.message());
-        }
-        CheckUnpacked(source);
+        // Checked, and made fit, on the unpacked copy: the live database is untouched.
+        PrepareArchivedDatabase(work.path());
+        QSqlDatabase source = Database::Open(work.path(), sourceName);
 
         WriteDatabaseArchive(folder, keepArchivePath, progress);
 
@@ -259,7 +295,7 @@ void RestoreFile(const QString &folder, const QTemporaryDir &work, const QString
 }
 
 // Puts the unpacked dump of work in place of the server database of location.
-void RestoreServer(const DbLocation &location, const QTemporaryDir &work, const QString &keepArchivePath,
+void RestoreServer(const DbLocation &location, const WorkFolder &work, const QString &keepArchivePath,
                    JobProgress *progress, Bar &bar)
 {
     const QString script = work.filePath(QStringLiteral("visszatoltes.sql"));
@@ -304,11 +340,12 @@ void WriteDatabaseArchive(const QString &databaseFolder, const QString &zipPath,
     WriteDatabaseArchive(DbLocation::SQLiteFolder(databaseFolder), zipPath, progress);
 }
 
-void WriteDatabaseArchive(const DbLocation &location, const QString &zipPath, JobProgress *progress)
+void WriteDatabaseArchive(const DbLocation &location, const QString &zipPath, JobProgress *progress,
+                          ArchiveAccess access)
 {
     Bar bar(progress);
     bar.start(QStringLiteral("Adatbázis mentése: ") + QDir::toNativeSeparators(zipPath));
-    WriteArchive(location, zipPath, bar);
+    WriteArchive(location, zipPath, bar, access);
 }
 
 bool IsSafeEntryName(const QString &name)
@@ -333,14 +370,17 @@ void RestoreDatabaseArchive(const DbLocation &location, const QString &zipPath, 
 {
     Bar bar(progress);
     bar.start(QStringLiteral("Az archívum kibontása: ") + QDir::toNativeSeparators(zipPath));
-    QTemporaryDir work;
-    if (!work.isValid())
-        throw AppError(QStringLiteral("Az ideiglenes mappa nem hozható létre: ") + work.errorString());
+    // Unpacked beside the database (on its own disk, whose free space counts), where
+    // the next run removes what a killed one left.
+    const WorkFolder work(location.engine == DbEngine::PostgreSQL ? QDir::tempPath() : location.folder);
     const QString entry = ArchiveEntryName(location.engine);
     {
         const ZipReader zip(zipPath);
-        CheckArchive(zip, work.path(), maxBytes, location.engine);
-        zip.extract(entry, work.filePath(entry), maxBytes, bar.part(0.0, 1.0));
+        const qint64 size = CheckArchive(zip, work.path(), maxBytes, location.engine);
+        std::function<void(const QByteArray &)> checkStart;
+        if (location.engine == DbEngine::SQLite)
+            checkStart = [size](const QByteArray &start) { CheckSQLiteStart(start, size); };
+        zip.extract(entry, work.filePath(entry), maxBytes, bar.part(0.0, 1.0), checkStart);
     }
     if (location.engine == DbEngine::PostgreSQL)
         RestoreServer(location, work, keepArchivePath, progress, bar);

@@ -34,11 +34,16 @@ QString FreeArchiveFileName(const QString &archiveFolder, const QDate &day);
 // that name is then left as it was. progress, when given, hears the snapshot and the
 // packing as one run of the bar.
 void WriteDatabaseArchive(const QString &databaseFolder, const QString &zipPath, JobProgress *progress = nullptr);
+// Who may read a new archive: the users its folder lets in (the group of a shared
+// folder; never others), or its owner alone (the archive before an upgrade, which
+// holds the passwords an older version kept in clear).
+enum class ArchiveAccess { LikeFolder, OwnerOnly };
 // The same for the database of location. On PostgreSQL the snapshot is pg_dump's,
 // taken with the client programs of the server's version (an AppError names their
 // Debian package when they are missing); it waits a few seconds at most for a table
 // that another connection holds locked (DbError, Kind::Busy).
-void WriteDatabaseArchive(const DbLocation &location, const QString &zipPath, JobProgress *progress = nullptr);
+void WriteDatabaseArchive(const DbLocation &location, const QString &zipPath, JobProgress *progress = nullptr,
+                          ArchiveAccess access = ArchiveAccess::LikeFolder);
 
 // Whether an entry name of an archive stays inside the folder it would be unpacked
 // to: a relative path without a ".." part or a drive.

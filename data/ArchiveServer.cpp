@@ -220,6 +220,31 @@ bool ListsTable(const QString &listPath, const QString &table)
     return false;
 }
 
+// Writes the list of the dump's contents without what runs code or hides a table
+// (functions, triggers, views, rules, policies, extensions and the like): only tables,
+// their rows, sequences, defaults, constraints, indexes and collations are restored.
+void WriteDataOnlyList(const QString &listPath, const QString &keptPath)
+{
+    QFile list(listPath);
+    QFile kept(keptPath);
+    if (!list.open(QIODevice::ReadOnly | QIODevice::Text)
+        || !kept.open(QIODevice::WriteOnly | QIODevice::Text))
+        throw AppError(QStringLiteral("Az archívum tartalomjegyzéke nem írható: ")
+                       + QDir::toNativeSeparators(keptPath));
+    // "215; 1259 16390 TABLE public jarmu flottix"; comment lines start with ";".
+    static const QRegularExpression allowed(
+        QStringLiteral("^\\d+; \\d+ \\d+ (TABLE DATA|TABLE|SEQUENCE SET|SEQUENCE OWNED BY|SEQUENCE|DEFAULT|"
+                       "CONSTRAINT|FK CONSTRAINT|INDEX|COLLATION) "));
+    while (!list.atEnd()) {
+        const QByteArray line = list.readLine();
+        if (line.startsWith(';') || allowed.match(QString::fromUtf8(line)).hasMatch())
+            kept.write(line);
+    }
+    if (!kept.flush())
+        throw AppError(QStringLiteral("Az archívum tartalomjegyzéke nem írható: ")
+                       + QDir::toNativeSeparators(keptPath));
+}
+
 QString DamagedDump(const QString &errors)
 {
     return QStringLiteral("Az archívumban lévő adatbázis sérült: ") + ErrorLines(errors);
@@ -296,10 +321,13 @@ void PrepareRestore(const DbLocation &location, const QString &dumpPath, const Q
     // The objects get the restoring user as their owner: the one who archived may be
     // another workstation's user. Reading every row here finds a damaged dump before
     // anything changes.
+    const QString keptPath = scriptPath + QStringLiteral(".kept");
+    WriteDataOnlyList(listPath, keptPath);
     const Finished script = RunClient(program,
                                       {QStringLiteral("--clean"), QStringLiteral("--if-exists"),
                                        QStringLiteral("--no-owner"), QStringLiteral("--exit-on-error"),
-                                       QStringLiteral("--file"), scriptPath, dumpPath},
+                                       QStringLiteral("--use-list"), keptPath, QStringLiteral("--file"),
+                                       scriptPath, dumpPath},
                                       location);
     if (!script.ok)
         throw AppError(DamagedDump(script.errors));

@@ -1,6 +1,7 @@
 #include "Database.h"
 
 #include "DbSettings.h"
+#include "Folders.h"
 #include "Schema.h"
 #include "SeedData.h"
 #include "SqlDialect.h"
@@ -365,9 +366,12 @@ void CreateNew(const QString &folder)
     if (QFileInfo::exists(path))
         throw DbError(QStringLiteral("Az adatbázis fájl már létezik: ")
                       + QDir::toNativeSeparators(path));
+    const bool newFolder = !QFileInfo(folder).isDir();
     if (!QDir().mkpath(folder))
         throw DbError(QStringLiteral("A mappa nem hozható létre: ")
                       + QDir::toNativeSeparators(folder));
+    if (newFolder)
+        ShareLikeFolder(folder);
 
     // The database is built under a temporary name beside its final one and renamed
     // only when it is complete, so an interrupted creation (killed, disk full) never
@@ -398,6 +402,7 @@ void CreateNew(const QString &folder)
         throw DbError(QStringLiteral("Az adatbázis fájl nem hozható létre: ")
                       + QDir::toNativeSeparators(path));
     }
+    ShareLikeFolder(path);
 }
 
 void CreateNew(const DbLocation &location)

@@ -2,11 +2,13 @@
 
 #include "Database.h"
 #include "DbError.h"
+#include "Folders.h"
 #include "JobProgress.h"
 #include "NumberFormat.h"
 #include "Schema.h"
 #include "SqlDialect.h"
 #include "Transaction.h"
+#include "WorkFolder.h"
 
 #include <QCryptographicHash>
 #include <QDate>
@@ -16,7 +18,6 @@
 #include <QLocale>
 #include <QSqlError>
 #include <QSqlQuery>
-#include <QTemporaryDir>
 #include <QUuid>
 
 #include <limits>
@@ -311,10 +312,12 @@ public:
                 throw AppError(QStringLiteral("A mappa nem hozható létre: ")
                                + QDir::toNativeSeparators(location.folder));
             m_createdFolder = true;
+            ShareLikeFolder(location.folder);
         }
-        m_building = std::make_unique<QTemporaryDir>(QDir(location.folder).filePath(QStringLiteral(".atoltes-XXXXXX")));
+        // Built beside its final name; what a killed transfer left there goes now.
+        m_building = std::make_unique<WorkFolder>(location.folder);
         QFile file(Database::FilePath(m_building->path()));
-        if (!m_building->isValid() || !file.open(QIODevice::WriteOnly))
+        if (!file.open(QIODevice::WriteOnly))
             throw AppError(QStringLiteral("A cél mappába nem lehet írni: ")
                            + QDir::toNativeSeparators(location.folder));
         file.close();
@@ -362,6 +365,7 @@ public:
         if (!QFile::rename(Database::FilePath(m_building->path()), m_finalPath))
             throw AppError(QStringLiteral("Az adatbázis fájl nem hozható létre: ")
                            + QDir::toNativeSeparators(m_finalPath) + QStringLiteral("\r\n") + NothingWritten);
+        ShareLikeFolder(m_finalPath);
         m_building.reset();
     }
 
@@ -376,7 +380,7 @@ private:
     DbLocation m_location;
     QSqlDatabase m_db;
     QString m_finalPath;
-    std::unique_ptr<QTemporaryDir> m_building;
+    std::unique_ptr<WorkFolder> m_building;
     bool m_createdFolder = false;
 };
 

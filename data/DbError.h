@@ -16,8 +16,9 @@ public:
     // nothing was stored. Connection: the database server cannot be reached or refuses
     // the connection. Damaged: the SQLite file is damaged or no database at all
     // ("database disk image is malformed", "file is not a database"; the engine's text
-    // is kept).
-    enum class Kind { Engine, DriverMissing, FileMissing, Busy, Conflict, Connection, Damaged };
+    // is kept). Storage: SQLite cannot write or reach its file (a full disk, a
+    // read-only or missing file, an I/O error): what follows would fail alike.
+    enum class Kind { Engine, DriverMissing, FileMissing, Busy, Conflict, Connection, Damaged, Storage };
     explicit DbError(const QString &message, Kind kind = Kind::Engine)
         : AppError(message), m_kind(kind) {}
     Kind kind() const { return m_kind; }
@@ -27,6 +28,13 @@ public:
     {
         return QStringLiteral("Az adatbázist most egy másik program vagy munkaállomás használja. "
                               "Várjon egy kicsit, majd próbálja újra.");
+    }
+
+    // The words for a Storage failure, before the engine's own in brackets.
+    static QString storageMessage(const QString &engineText)
+    {
+        return QStringLiteral("Nincs elég hely a lemezen, vagy a lemez nem írható (") + engineText
+               + QStringLiteral(").");
     }
 
     // A failed engine call: the engine's own message when it gave one, else Qt's.
@@ -45,11 +53,24 @@ public:
             kind = Kind::Busy;
         else if (damagedCodes.contains(error.nativeErrorCode()))
             kind = Kind::Damaged;
+        else if (isStorageCode(error.nativeErrorCode()))
+            kind = Kind::Storage;
         if (kind == Kind::Busy)
             return DbError(busyMessage(), kind);
         return DbError(error.databaseText().isEmpty() ? error.text() : error.databaseText(), kind);
     }
 
 private:
+    // SQLite's SQLITE_READONLY (8), SQLITE_IOERR (10), SQLITE_FULL (13) and
+    // SQLITE_CANTOPEN (14), extended codes (SQLITE_IOERR_WRITE, 778) included: their low
+    // byte. A PostgreSQL SQLSTATE has five characters and is never one of them.
+    static bool isStorageCode(const QString &code)
+    {
+        bool number = false;
+        const int value = code.toInt(&number);
+        const int primary = value & 0xff;
+        return number && code.size() < 5 && (primary == 8 || primary == 10 || primary == 13 || primary == 14);
+    }
+
     Kind m_kind;
 };

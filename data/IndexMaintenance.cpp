@@ -137,6 +137,14 @@ void RunIndexMaintenance(const DbLocation &location, JobProgress &progress)
                 progress.error(BusyMessage(location));
                 return;
             }
+            // A file that cannot be written (a full disk) ends the job at its first
+            // failure: every later table would fail alike.
+            if (e.kind() == DbError::Kind::Storage) {
+                progress.error(QStringLiteral("Hiba: ") + fileName + QStringLiteral("\r\n")
+                               + DbError::storageMessage(e.message())
+                               + QStringLiteral("\r\nAz indexek újraépítése nem fejeződött be."));
+                return;
+            }
             // Named once, with the advice, after the file check.
             if (e.kind() == DbError::Kind::Damaged) {
                 damagedOnRebuild.append(table);

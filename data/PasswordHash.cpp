@@ -66,6 +66,20 @@ bool PasswordMatches(const QString &stored, const QString &typed)
     return crypto_pwhash_str_verify(buffer, secret.data(), secret.size()) == 0;
 }
 
+bool MatchesNoPassword(const QString &typed)
+{
+    // A hash of random bytes at the cost of the stored ones, made once per run.
+    static const QString dummy = [] {
+        unsigned char random[32];
+        RequireSodium();
+        randombytes_buf(random, sizeof random);
+        return HashPassword(
+            QString::fromLatin1(QByteArray(reinterpret_cast<const char *>(random), sizeof random).toHex()));
+    }();
+    PasswordMatches(dummy, typed);
+    return false;
+}
+
 bool IsPasswordHash(const QString &stored)
 {
     // A valid hash string always fits the buffer libsodium expects.

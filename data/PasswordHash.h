@@ -12,6 +12,10 @@ QString HashPassword(const QString &password);
 // Whether typed is the password behind the stored hash; false for an empty stored
 // value and for anything that is not a valid hash string.
 bool PasswordMatches(const QString &stored, const QString &typed);
+// Costs what PasswordMatches costs for a stored hash, and matches nothing: the check
+// for a user name that does not exist (or has no password), so that the time a
+// failed login takes does not tell whether the name exists.
+bool MatchesNoPassword(const QString &typed);
 // Whether a stored value is a hash string of ours rather than a password kept in
 // clear by an older version.
 bool IsPasswordHash(const QString &stored);

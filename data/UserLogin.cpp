@@ -13,7 +13,9 @@ std::optional<UserRights> VerifyCredentials(QSqlDatabase db, const QString &user
         QStringLiteral("SELECT jelszo, rendszergazda, torzsszerkeszt FROM felhasznalo "
                        "WHERE felhasznalo = :user;"),
         {{QStringLiteral("user"), user}});
-    if (!query.next() || !PasswordMatches(query.value(0).toString(), password))
+    // An unknown name (or a user without a password) costs one hash check too.
+    const bool found = query.next() && IsPasswordHash(query.value(0).toString());
+    if (found ? !PasswordMatches(query.value(0).toString(), password) : !MatchesNoPassword(password))
         return std::nullopt;
     const auto yes = [](const QVariant &flag) { return flag.toString() == QLatin1String("I"); };
     return UserRights{yes(query.value(1)), yes(query.value(2))};

@@ -279,6 +279,11 @@ int BarSteps()
 
 }  // namespace
 
+const QStringList &UpgradeCreatedTables()
+{
+    return NewTables;
+}
+
 bool UpgradeNeeded(QSqlDatabase db)
 {
     for (const UpgradeStep &step : Steps()) {
@@ -315,7 +320,8 @@ void RunSteps(QSqlDatabase db, const DbLocation &location, const QString &archiv
     if (needed) {
         result.archive = FreeArchiveFileName(archiveFolder, QDate::currentDate());
         progress.status(QStringLiteral("Adatbázis mentése: ") + QDir::toNativeSeparators(result.archive));
-        WriteDatabaseArchive(location, result.archive);
+        // It holds the passwords kept in clear that the upgrade hashes: the user's alone.
+        WriteDatabaseArchive(location, result.archive, nullptr, ArchiveAccess::OwnerOnly);
     }
 
     progress.start(BarSteps() + 1);

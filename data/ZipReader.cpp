@@ -5,6 +5,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QStorageInfo>
 
 #include <zip.h>
 
@@ -66,7 +68,8 @@ qint64 ZipReader::statedSize(const QString &entryName) const
 }
 
 void ZipReader::extract(const QString &entryName, const QString &targetPath, qint64 maxBytes,
-                        const std::function<void(double)> &progress) const
+                        const std::function<void(double)> &progress,
+                        const std::function<void(const QByteArray &)> &checkStart) const
 {
     // The target is made when the entry has been found, and so only then.
     QFile target(targetPath);
@@ -84,7 +87,7 @@ void ZipReader::extract(const QString &entryName, const QString &targetPath, qin
             if (target.write(data, size) != size)
                 fileFailed();
         },
-        progress);
+        progress, checkStart, QFileInfo(targetPath).absolutePath());
     openTarget();
     if (!target.flush())
         fileFailed();
@@ -100,7 +103,9 @@ QByteArray ZipReader::read(const QString &entryName, qint64 maxBytes) const
 
 void ZipReader::unpack(const QString &entryName, qint64 maxBytes,
                        const std::function<void(const char *, qint64)> &chunk,
-                       const std::function<void(double)> &progress) const
+                       const std::function<void(double)> &progress,
+                       const std::function<void(const QByteArray &)> &checkStart,
+                       const QString &spaceFolder) const
 {
     const qint64 stated = statedSize(entryName);
     if (stated < 0)
@@ -115,8 +120,13 @@ void ZipReader::unpack(const QString &entryName, qint64 maxBytes,
 
     QByteArray buffer(1 << 20, Qt::Uninitialized);
     qint64 total = 0;
+    // The first read gives the start alone, for checkStart to judge.
+    zip_uint64_t wanted = checkStart ? zip_uint64_t(StartBytes) : zip_uint64_t(buffer.size());
+    // The free space is asked again after each such amount.
+    constexpr qint64 SpaceCheckBytes = 64 << 20;
+    qint64 nextSpaceCheck = 0;
     for (;;) {
-        const zip_int64_t read = zip_fread(entry.get(), buffer.data(), zip_uint64_t(buffer.size()));
+        const zip_int64_t read = zip_fread(entry.get(), buffer.data(), wanted);
         if (read < 0)
             fail(entryName + QStringLiteral(": ") + QString::fromLocal8Bit(zip_file_strerror(entry.get())));
         if (read == 0)
@@ -125,6 +135,17 @@ void ZipReader::unpack(const QString &entryName, qint64 maxBytes,
         // The stated size may lie: what is really unpacked counts.
         if (total > stated || total > maxBytes)
             fail(entryName + QStringLiteral(": több adatot tartalmaz, mint amennyit a mérete jelez"));
+        if (wanted < zip_uint64_t(buffer.size())) {
+            checkStart(QByteArray(buffer.constData(), qsizetype(read)));
+            wanted = zip_uint64_t(buffer.size());
+        }
+        if (!spaceFolder.isEmpty() && total >= nextSpaceCheck) {
+            const qint64 available = QStorageInfo(spaceFolder).bytesAvailable();
+            if (available >= 0 && available < stated - total)
+                throw AppError(QStringLiteral("Nincs elég szabad hely a kibontáshoz: ")
+                               + QDir::toNativeSeparators(spaceFolder));
+            nextSpaceCheck = total + SpaceCheckBytes;
+        }
         chunk(buffer.constData(), read);
         if (progress && stated > 0)
             progress(double(total) / double(stated));

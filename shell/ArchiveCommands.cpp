@@ -2,6 +2,7 @@
 
 #include "AppError.h"
 #include "Archive.h"
+#include "Folders.h"
 #include "Globals.h"
 #include "JobProgressDialog.h"
 #include "Messages.h"
@@ -20,8 +21,11 @@ const QString ZipFilter = QStringLiteral("ZIP archívumok (*.zip)");
 QString ReadyArchiveFolder()
 {
     const QString folder = ArchiveFolder(G().BaseFolder);
+    const bool created = !QFileInfo(folder).isDir();
     if (!QDir().mkpath(folder))
         throw AppError(QStringLiteral("A mappa nem hozható létre: ") + QDir::toNativeSeparators(folder));
+    if (created)
+        ShareLikeFolder(folder);
     return folder;
 }
 
@@ -34,6 +38,12 @@ QString ChosenFile(QFileDialog &dialog)
 }
 
 }  // namespace
+
+QString ArchiveDoneMessage(const QString &zipPath)
+{
+    return QStringLiteral("Az adatbázis archiválása kész.\r\nAz archívum: ")
+           + QDir::toNativeSeparators(zipPath);
+}
 
 void ArchiveDatabase(QWidget *parent)
 {
@@ -55,7 +65,9 @@ void ArchiveDatabase(QWidget *parent)
         WriteDatabaseArchive(G().databaseLocation(), zipPath, &progress);
     } catch (const AppError &error) {
         ShowError(QStringLiteral("Hiba az archiválás közben\r\n") + error.message(), parent);
+        return;
     }
+    ShowInfo(ArchiveDoneMessage(zipPath), parent);
 }
 
 bool RestoreDatabase(QWidget *parent, const std::function<bool()> &releaseDatabase)

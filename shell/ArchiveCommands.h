@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QString>
+
 #include <functional>
 
 class QWidget;
@@ -11,9 +13,12 @@ class QWidget;
 // the archive folder BaseFolder + "/Archiv", which is created when missing, with the
 // dated name proposed; no question before replacing a file), then a snapshot of the
 // database packed into the chosen file, with a progress bar. The database stays
-// connected and every window keeps its data. A failure shows "Hiba az archiválás
+// connected and every window keeps its data. At the end it says where the archive
+// was written (ArchiveDoneMessage); a failure shows "Hiba az archiválás
 // közben\r\n" + the error's message.
 void ArchiveDatabase(QWidget *parent);
+// "Az adatbázis archiválása kész." with the archive's path.
+QString ArchiveDoneMessage(const QString &zipPath);
 
 // "Visszatöltés archívumból": the open dialog in the archive folder, a confirmation,
 // then the restore: the database of the chosen archive takes the place of the live

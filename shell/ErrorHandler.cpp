@@ -1,6 +1,7 @@
 #include "ErrorHandler.h"
 
 #include "ConnectionRecovery.h"
+#include "Database.h"
 #include "DbError.h"
 #include "Globals.h"
 #include "Ini.h"
@@ -44,6 +45,14 @@ void appendLogLine(const QString &line)
     }
 }
 
+// The program's SQLite database file is no longer where it was opened.
+bool DatabaseFileGone()
+{
+    const DbLocation location = G().databaseLocation();
+    return location.engine == DbEngine::SQLite && !location.folder.isEmpty()
+           && !QFileInfo::exists(Database::FilePath(location.folder));
+}
+
 }  // namespace
 
 ErrorRule ClassifyError(const QString &message, const QString &activeWindowName)
@@ -59,6 +68,13 @@ ErrorRule ClassifyError(const QString &message, const QString &activeWindowName)
     if (containsAny(message, {"Index is out of date", "database disk image is malformed",
                               "file is not a database", "file is encrypted or is not a database"}))
         return ErrorRule::IndexOutOfDate;
+    // SQLite's own words for a file the user can mend.
+    if (containsAny(message, {"database or disk is full", "No space left on device"}))
+        return ErrorRule::DiskFull;
+    if (containsAny(message, {"unable to open database file"}))
+        return ErrorRule::FileMissing;
+    if (containsAny(message, {"attempt to write a readonly database"}))
+        return ErrorRule::ReadOnlyFile;
     if (containsAny(message, {"A component named qr"}))
         return ErrorRule::ReportComponent;
     if (containsAny(message, {"not a valid floating point value for", "Invalid input value"}))
@@ -93,6 +109,18 @@ QString ErrorAdvice(ErrorRule rule)
         return QStringLiteral("Internet kapcsolat megszakadt. Ellenőrizze, majd a program újraindítása szükséges.");
     case ErrorRule::DatabaseAccess:
         return QStringLiteral("Adatbázis elérés probléma (1213), a program újraindítása szükséges.");
+    case ErrorRule::DiskFull:
+        return QStringLiteral(
+            "Nincs elég hely a lemezen, a változás nem került az adatbázisba. Szabadítson fel "
+            "helyet az adatbázis lemezén, majd próbálja újra.");
+    case ErrorRule::ReadOnlyFile:
+        return QStringLiteral(
+            "Az adatbázis fájl csak olvasható, a változás nem került az adatbázisba. Ellenőrizze, "
+            "hogy a fájl és a mappája írható-e, majd indítsa újra a programot.");
+    case ErrorRule::FileMissing:
+        return QStringLiteral(
+            "Az adatbázis fájl nem található: törölték, áthelyezték, vagy a hálózati meghajtója "
+            "nem érhető el. Ellenőrizze, majd indítsa újra a programot.");
     case ErrorRule::DatabaseHeld:
         return DbError::busyMessage();
     case ErrorRule::CodePage:
@@ -140,7 +168,10 @@ void HandleAppError(const QString &message)
     if (RecoverLostConnection())
         return;
 
-    const ErrorRule rule = ClassifyError(message, window);
+    ErrorRule rule = ClassifyError(message, window);
+    // SQLite reports a write to a file deleted under it as a write to a read-only one.
+    if (rule == ErrorRule::ReadOnlyFile && DatabaseFileGone())
+        rule = ErrorRule::FileMissing;
     if (rule == ErrorRule::LogOnly)
         return;
     const QString advice = ErrorAdvice(rule);

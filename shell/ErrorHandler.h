@@ -7,17 +7,20 @@
 
 // What the handler does with a message, by the first matching rule.
 enum class ErrorRule {
-    LogOnly = 1,       // list index, focus or clipboard trouble: only logged
-    PreviewPrinter,    // raised while the report preview is active
+    LogOnly = 1,     // list index, focus or clipboard trouble: only logged
+    PreviewPrinter,  // raised while the report preview is active
     InvalidPrinter,
-    IndexOutOfDate,    // damaged index or database file: run the database maintenance
+    IndexOutOfDate,  // damaged index or database file: run the database maintenance
     ReportComponent,
     InvalidValue,
     ConnectionLost,
     DatabaseAccess,
-    DatabaseHeld,      // another program or workstation holds the database: try again
-    CodePage,          // advice, then the report question
-    Unknown            // the report question
+    DiskFull,      // SQLite's full disk: nothing was stored, make room and try again
+    ReadOnlyFile,  // the database file (or its folder) cannot be written
+    FileMissing,   // the database file was deleted, moved or its share is gone
+    DatabaseHeld,  // another program or workstation holds the database: try again
+    CodePage,      // advice, then the report question
+    Unknown        // the report question
 };
 
 ErrorRule ClassifyError(const QString &message, const QString &activeWindowName);

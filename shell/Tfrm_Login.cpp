@@ -14,6 +14,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QTimer>
 #include <QVBoxLayout>
 
 Tfrm_Login::Tfrm_Login(QSqlDatabase db, QWidget *parent)
@@ -34,6 +35,7 @@ Tfrm_Login::Tfrm_Login(QSqlDatabase db, QWidget *parent)
     layout->addLayout(fields);
 
     const OkCancelButtons buttons = AddOkCancelRow(this, layout, QStringLiteral(":/dialog.svg"));
+    m_ok = buttons.ok;
     auto *newPassword = new QPushButton(QStringLiteral("Új jelszó"), this);
     newPassword->setObjectName(QStringLiteral("btnUjJelszo"));
     // "Új jelszó" stands between OK and Mégsem in the button row.
@@ -66,9 +68,22 @@ void Tfrm_Login::showEvent(QShowEvent *event)
 
 bool Tfrm_Login::checkTyped()
 {
-    if (CheckCredentials(m_db, m_user->text(), m_password->text()))
+    // After repeated failures a new try waits (Enter too, not only the button).
+    if (!m_pauseEnds.hasExpired())
+        return false;
+    if (CheckCredentials(m_db, m_user->text(), m_password->text())) {
+        m_failures = 0;
         return true;
-    ShowError(QStringLiteral("Érvénytelen felhasználó, vagy jelszó"), this);
+    }
+    const int pause = LoginPauseSeconds(++m_failures);
+    QString text = QStringLiteral("Érvénytelen felhasználó, vagy jelszó");
+    if (pause > 0) {
+        m_pauseEnds = QDeadlineTimer(std::chrono::seconds(pause));
+        m_ok->setEnabled(false);
+        QTimer::singleShot(std::chrono::seconds(pause), m_ok, [this] { m_ok->setEnabled(true); });
+        text += QStringLiteral("\r\nÚjabb belépés %1 másodperc múlva próbálható.").arg(pause);
+    }
+    ShowError(text, this);
     return false;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDeadlineTimer>
 #include <QDialog>
 #include <QSqlDatabase>
 
@@ -25,6 +26,10 @@ private:
     void changePassword();
 
     QSqlDatabase m_db;
+    QPushButton *m_ok = nullptr;
+    // Failed tries in a row, and until when a new try waits after them.
+    int m_failures = 0;
+    QDeadlineTimer m_pauseEnds;
     QLineEdit *m_user = nullptr;
     QLineEdit *m_password = nullptr;
 };

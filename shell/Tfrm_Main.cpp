@@ -1,6 +1,7 @@
 #include "Tfrm_Main.h"
 
 #include "ActionTable.h"
+#include "Archive.h"
 #include "ArchiveCommands.h"
 #include "Config.h"
 #include "ConnectionRecovery.h"
@@ -40,6 +41,7 @@
 #include "TotalsReport.h"
 #include "VehicleStore.h"
 #include "Version.h"
+#include "WorkFolder.h"
 #include "rpt_Autopalya.h"
 #include "rpt_Egyeb.h"
 #include "rpt_Flottix.h"
@@ -186,6 +188,12 @@ void Tfrm_Main::openDatabase()
             m_startFailed = false;
         }
     }
+
+    // What a killed archive, restore or transfer left beside the database and the
+    // archives goes now (a run that still works elsewhere keeps its folder).
+    if (G().databaseLocation().engine == DbEngine::SQLite)
+        WorkFolder::RemoveLeftovers(G().databaseLocation().folder);
+    WorkFolder::RemoveLeftovers(ArchiveFolder(G().BaseFolder));
 
     try {
         G().LoginRequired = ReadLoginRequired(Database::Default());

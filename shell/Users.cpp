@@ -15,6 +15,13 @@ bool CheckCredentials(QSqlDatabase db, const QString &user, const QString &passw
     return true;
 }
 
+int LoginPauseSeconds(int failuresInARow)
+{
+    if (failuresInARow < 3)
+        return 0;
+    return failuresInARow >= 9 ? 60 : qMin(60, 1 << (failuresInARow - 3));
+}
+
 void StorePassword(QSqlDatabase db, const QString &user, const QString &newPassword)
 {
     Database::Exec(db, QStringLiteral("UPDATE felhasznalo SET jelszo = :hash WHERE felhasznalo = :user;"),

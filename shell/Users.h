@@ -12,6 +12,9 @@
 // and G().IsAdmin from the user's flags ("I" = yes, anything else = no) and returns
 // true; otherwise changes nothing and returns false.
 bool CheckCredentials(QSqlDatabase db, const QString &user, const QString &password);
+// The pause before the next login may be tried after failures in a row: none after
+// the first two, then 1, 2, 4, ... seconds, at most 60.
+int LoginPauseSeconds(int failuresInARow);
 
 // Stores the hash of newPassword as the password of user (key compared exactly).
 // Throws DbError on a database failure.

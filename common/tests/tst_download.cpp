@@ -1,12 +1,14 @@
 #include "Download.h"
 #include "FullDisk.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QUrl>
 
 namespace {
@@ -59,6 +61,8 @@ private slots:
     void downloadFileWait_data();
     void downloadFileWait();
     void fullDiskKeepsTheOldFile();
+    // Last: it quits the program's event loops, as closing the program does.
+    void quitDuringDownloadSavesNothing();
 
 private:
     void answer(QTcpSocket *socket);
@@ -126,6 +130,13 @@ void TestDownload::answer(QTcpSocket *socket)
     } else if (path == "/folyam.bin") {
         body = sizedBytes(DownloadSizeLimit + 1);
         announceLength = false;  // the end of the connection ends the body
+    } else if (path == "/felbe.bin") {
+        // Half the announced answer; the program quits while the rest is awaited.
+        const QByteArray whole = servedBytes();
+        socket->write("HTTP/1.0 200 OK\r\nContent-Length: " + QByteArray::number(whole.size()) + "\r\n\r\n"
+                      + whole.left(whole.size() / 2));
+        QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(0); });
+        return;
     } else {
         status = "404 Not Found";
         body = "nincs ilyen";
@@ -135,6 +146,13 @@ void TestDownload::answer(QTcpSocket *socket)
         head += "Content-Length: " + QByteArray::number(body.size()) + "\r\n";
     socket->write(head + "\r\n" + body);
     socket->disconnectFromHost();
+}
+
+void TestDownload::quitDuringDownloadSavesNothing()
+{
+    const QString address = QStringLiteral("http://127.0.0.1:%1/felbe.bin").arg(m_server.serverPort());
+    QVERIFY(!DownloadFile(address, m_file, 30000));
+    QVERIFY(!QFile::exists(m_file));
 }
 
 QString TestDownload::address(Target target) const

@@ -209,6 +209,20 @@ void TestIniPlacement::untouchedLinesKeptByteForByte_data()
     QTest::newRow("UTF-8: new key after a last line without line end")
         << QByteArray("[Alapertek]\nBal=1") << "Alapertek" << "Felul" << "2"
         << QByteArray("[Alapertek]\nBal=1\nFelul=2\n");
+    // Line ends of an old Mac editor, and a NUL an editor left before a header: the
+    // configured folder is still found (it was hidden, and a new database opened).
+    QTest::newRow("CR-only line ends")
+        << QByteArray("[Adatbazis]\rUtvonal=/srv/flotta\rKapcsolat=SQLite\r") << "Adatbazis"
+        << "Utvonal" << QString("/srv/flotta/Kecskemét")
+        << QByteArray("[Adatbazis]\rUtvonal=/srv/flotta/Kecskem\xC3\xA9t\rKapcsolat=SQLite\r");
+    QTest::newRow("CR-only line ends: new key") << QByteArray("[Alapertek]\rBal=1") << "Alapertek"
+                                                << "Felul"
+                                                << "2" << QByteArray("[Alapertek]\rBal=1\rFelul=2\r");
+    QTest::newRow("NUL before a section header")
+        << QByteArray("[Web]\nCim=https://flottix.example/\n\0[Adatbazis]\nUtvonal=/srv/flotta\n", 68)
+        << "Adatbazis"
+        << "Utvonal" << QString("/srv/flotta2")
+        << QByteArray("[Web]\nCim=https://flottix.example/\n\0[Adatbazis]\nUtvonal=/srv/flotta2\n", 69);
     QTest::newRow("UTF-8 with a byte order mark")
         << QByteArray("\xEF\xBB\xBF[Adatbazis]\nUtvonal=/adat/J\xC3\xA1rm\xC5\xB1vek\n") << "Adatbazis"
         << "Utvonal" << QString("/adat/Gépkocsik")
@@ -458,6 +472,8 @@ void TestIniPlacement::formBounds_data()
     QTest::newRow("hand-edited size near the largest int")
         << QByteArray("[frm_Memo]\nLeft=10\nTop=10\nWidth=2147483600\nHeight=2147483600\n")
         << QRect(0, 0, 1920, 1080);
+    QTest::newRow("hand-edited position near the largest int")
+        << QByteArray("[frm_Memo]\nLeft=2147483600\nTop=2147483640\n") << QRect(0, 0, 500, 400);
     QTest::newRow("above and left of the screen")
         << QByteArray("[frm_Memo]\nLeft=-50\nTop=-90\n") << QRect(0, 0, 500, 400);
     QTest::newRow("size not a number")

@@ -5,6 +5,7 @@
 #include <QtTest>
 
 #include <cfloat>
+#include <limits>
 
 // The one way numbers and dates are typed and shown.
 class TestNumbersDates : public QObject
@@ -176,6 +177,8 @@ void TestNumbersDates::editText_data()
     QTest::newRow("plain decimals of 15 digits")
         << QVariant(-1234567890.12345) << QString() << false << "-1234567890,12345";
     QTest::newRow("plain sum without noise") << QVariant(0.1 + 0.2) << QString() << false << "0,3";
+    QTest::newRow("plain lowest float") << QVariant(std::numeric_limits<double>::lowest()) << QString()
+                                        << false << "-" + largest;
     QTest::newRow("null") << QVariant() << DecimalMask << false << "";
 }
 

@@ -250,6 +250,9 @@ void TestTextUtils::cutText_data()
     QTest::newRow("emoji that fits stays") << QString(23, 'x') + emoji + "y" << 25 << QString(23, 'x') + emoji;
     QTest::newRow("letter with combining accent") << QString("abce") + QChar(0x0301) + "f" << 4 << "abc";
     QTest::newRow("nothing") << "abc" << 0 << "";
+    // A tag character (two UTF-16 units) at the start: the grapheme rules see a boundary
+    // between its two halves, the cut does not.
+    QTest::newRow("tag character not halved") << QString::fromUtf8("\xF3\xA0\x80\xA0") + "xyz" << 1 << "";
 }
 
 void TestTextUtils::cutText()

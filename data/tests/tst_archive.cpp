@@ -1,18 +1,22 @@
 #include "AppError.h"
 #include "Archive.h"
 #include "ArchiveServer.h"
+#include "ArchivedDatabaseCheck.h"
 #include "Database.h"
 #include "JobRecorder.h"
-#include "Transaction.h"
 #include "TestBed.h"
+#include "Transaction.h"
+#include "WorkFolder.h"
 #include "ZipWriter.h"
 
 #include <QCryptographicHash>
 #include <QFile>
 #include <QProcess>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTemporaryDir>
+#include <QUuid>
 #include <QtTest>
 
 namespace {
@@ -90,6 +94,42 @@ void Patch32(QByteArray &bytes, qsizetype offset, quint32 value)
         bytes[offset + i] = char((value >> (8 * i)) & 0xff);
 }
 
+// A copy of the database file source with statements run on it by a plain
+// connection, as an archive made by hand would hold it.
+QString HandMadeCopy(const QString &source, const QString &target, const QStringList &statements)
+{
+    QFile::remove(target);
+    if (!QFile::copy(source, target))
+        return {};
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "archive-hand-made");
+        db.setDatabaseName(target);
+        if (!db.open())
+            return {};
+        for (const QString &statement : statements) {
+            QSqlQuery query(db);
+            if (!query.exec(statement))
+                qWarning() << statement << query.lastError().text();
+        }
+        db.close();
+    }
+    QSqlDatabase::removeDatabase("archive-hand-made");
+    return target;
+}
+
+QStringList Objects(QSqlDatabase db, const QString &type)
+{
+    QStringList names;
+    QSqlQuery query = Database::Query(
+        db,
+        "SELECT name FROM sqlite_master WHERE type = :t AND name NOT LIKE 'sqlite%' "
+        "ORDER BY name",
+        {{"t", type}});
+    while (query.next())
+        names.append(query.value(0).toString());
+    return names;
+}
+
 }  // namespace
 
 class TestArchive : public QObject
@@ -116,11 +156,18 @@ private slots:
     void refusedArchiveLeavesDatabaseUntouched_data();
     void refusedArchiveLeavesDatabaseUntouched();
     void restoreWaitsForNoOneAndFailsWhole();
+    void restoreDropsWhatTheSchemaDoesNotKnow_data();
+    void restoreDropsWhatTheSchemaDoesNotKnow();
+    void restoreUpgradesAnOlderVersionsArchive();
+    void checkOfTheArchiveIsBoundInTime();
+    void restoreKilledAtEachCommitBoundary();
+    void archiveOnAFullDiskKeepsTheEarlierOne();
 
     void serverArchiveRestoresArchivedRows();
     void serverRestoreRefusesDamagedDump_data();
     void serverRestoreRefusesDamagedDump();
     void serverRestoreFailsWholeWhileTableHeld();
+    void serverRestoreLeavesCodeOfTheDumpOut();
     void serverArchiveWaitsBrieflyForHeldTable();
     void clientProgramOfServerVersion_data();
     void clientProgramOfServerVersion();
@@ -482,7 +529,31 @@ void TestArchive::refusedArchiveLeavesDatabaseUntouched_data()
     QTest::newRow("absolute name") << "absolute entry"
                                    << "Az archívum a kibontási mappán kívülre mutató nevet tartalmaz: /tmp/flottix.sqlite";
     QTest::newRow("damaged database") << "damaged database" << "Az archívumban lévő adatbázis sérült: ";
-    QTest::newRow("not our database") << "foreign database" << "Az archívumban lévő állomány nem Flottix adatbázis.";
+    QTest::newRow("not our database")
+        << "foreign database"
+        << "Az archívumban lévő állomány nem Flottix adatbázis: hiányzó táblák: ";
+    QTest::newRow("endless view in place of the settings")
+        << "endless view"
+        << "Az archívumban lévő állomány nem Flottix adatbázis: hiányzó táblák: beallit.";
+    QTest::newRow("only the vehicle table")
+        << "only jarmu"
+        << "Az archívumban lévő állomány nem Flottix adatbázis: hiányzó táblák: ";
+    QTest::newRow("field of no version")
+        << "unknown field"
+        << "Az archívumban lévő állomány nem Flottix adatbázis: ismeretlen mező: "
+           "jarmu.titkos_megjegyzes.";
+    QTest::newRow("field of another kind")
+        << "text amount"
+        << "Az archívumban lévő állomány nem Flottix adatbázis: a(z) fogyaszt.liter mező típusa más (TEXT).";
+    QTest::newRow("table without its key")
+        << "no key"
+        << "Az archívumban lévő állomány nem Flottix adatbázis: a(z) benzin tábla kulcsa más.";
+    // A bomb stops at its first bytes, not after it filled the disk.
+    QTest::newRow("zip bomb") << "zeros"
+                              << "Az archívumban lévő állomány nem SQLite adatbázis.";
+    QTest::newRow("size beyond the header's")
+        << "appended"
+        << "Az archívumban lévő adatbázis sérült: a fejléce szerinti méret (";
     QTest::newRow("too large") << "too large" << "Az archívumban lévő adatbázis túl nagy (";
     QTest::newRow("stated size too small") << "lying size" << "";
     QTest::newRow("damaged packed data") << "flipped byte" << "";
@@ -542,6 +613,59 @@ void TestArchive::refusedArchiveLeavesDatabaseUntouched()
         }
         QSqlDatabase::removeDatabase("archive-foreign");
         zip = zipOf(Database::FilePath(foreign.path()), "flottix.sqlite", "foreign.zip");
+    } else if (kind == "endless view") {
+        const QString copy = HandMadeCopy(
+            otherFile, m_bed->filePath("view.sqlite"),
+            {"DROP TABLE beallit",
+             "CREATE VIEW beallit AS WITH RECURSIVE r(n) AS (SELECT 1 UNION ALL "
+             "SELECT n + 1 FROM r) SELECT n AS beallit, 'N' AS vanbelep, 5 AS archivnap "
+             "FROM r"});
+        zip = zipOf(copy, "flottix.sqlite", "view.zip");
+    } else if (kind == "only jarmu") {
+        QTemporaryDir only;
+        const QString file = Database::FilePath(only.path());
+        HandMadeCopy(otherFile, file, {});
+        QFile::remove(file);
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "archive-only");
+            db.setDatabaseName(file);
+            QVERIFY(db.open());
+            Database::Exec(db, "CREATE TABLE jarmu (jarmu INTEGER PRIMARY KEY, rendszam TEXT)");
+            Database::Exec(db, "INSERT INTO jarmu (rendszam) VALUES ('ABC-123')");
+            db.close();
+        }
+        QSqlDatabase::removeDatabase("archive-only");
+        zip = zipOf(file, "flottix.sqlite", "only.zip");
+    } else if (kind == "unknown field") {
+        zip = zipOf(HandMadeCopy(otherFile, m_bed->filePath("field.sqlite"),
+                                 {"ALTER TABLE jarmu ADD COLUMN titkos_megjegyzes TEXT"}),
+                    "flottix.sqlite", "field.zip");
+    } else if (kind == "text amount") {
+        zip = zipOf(HandMadeCopy(otherFile, m_bed->filePath("kind.sqlite"),
+                                 {"ALTER TABLE fogyaszt DROP COLUMN liter",
+                                  "ALTER TABLE fogyaszt ADD COLUMN liter TEXT"}),
+                    "flottix.sqlite", "kind.zip");
+    } else if (kind == "no key") {
+        zip = zipOf(HandMadeCopy(otherFile, m_bed->filePath("key.sqlite"),
+                                 {"CREATE TABLE b2 (benzin INTEGER, benzin_nev TEXT, ear REAL)",
+                                  "INSERT INTO b2 SELECT * FROM benzin", "DROP TABLE benzin",
+                                  "ALTER TABLE b2 RENAME TO benzin"}),
+                    "flottix.sqlite", "key.zip");
+    } else if (kind == "zeros") {
+        const QString zeros = m_bed->filePath("nullak.sqlite");
+        {
+            QFile file(zeros);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            const QByteArray block(1 << 20, '\0');
+            for (int i = 0; i < 64; ++i)
+                QCOMPARE(file.write(block), block.size());
+        }
+        zip = zipOf(zeros, "flottix.sqlite", "bomba.zip");
+        QFile::remove(zeros);
+    } else if (kind == "appended") {
+        const QString longer = m_bed->filePath("hosszabb.sqlite");
+        WriteFile(longer, ReadFile(otherFile) + QByteArray(1 << 20, 'x'));
+        zip = zipOf(longer, "flottix.sqlite", "hosszabb.zip");
     } else if (kind == "too large") {
         zip = good;
         maxBytes = 4096;
@@ -573,8 +697,99 @@ void TestArchive::refusedArchiveLeavesDatabaseUntouched()
     }
     QCOMPARE(FileHash(Database::FilePath(m_data)), hash);
     QCOMPARE(Rows(m_db), rows);
-    // Nothing was replaced, so nothing was kept.
+    // Nothing was replaced, so nothing was kept, and no work is left beside it.
     QVERIFY(!QFileInfo::exists(keep));
+    QCOMPARE(QDir(m_data).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+             QStringList{"flottix.sqlite"});
+}
+
+// What a hand-made archive adds to a Flottix database is not restored: a trigger that
+// deleted every vehicle on the next refuelling save, one that made an administrator
+// on a settings save, views, tables and indexes of nobody's.
+void TestArchive::restoreDropsWhatTheSchemaDoesNotKnow_data()
+{
+    QTest::addColumn<QStringList>("statements");
+    QTest::newRow("trigger deleting the vehicles")
+        << QStringList{"CREATE TRIGGER torles AFTER INSERT ON fogyaszt BEGIN DELETE FROM jarmu; END"};
+    QTest::newRow("trigger making an administrator") << QStringList{
+        "CREATE TRIGGER belepes AFTER UPDATE ON beallit BEGIN INSERT INTO felhasznalo "
+        "(felhasznalo, felhasznalo_nev, jelszo, rendszergazda) VALUES ('betoro', 'Betörő', '', 'I'); END"};
+    QTest::newRow("view") << QStringList{"CREATE VIEW kimutatas AS SELECT rendszam FROM jarmu"};
+    QTest::newRow("table and index of nobody's")
+        << QStringList{"CREATE TABLE idegen (x TEXT)", "CREATE INDEX idx_idegen ON idegen (x)",
+                       "CREATE INDEX idx_furcsa ON jarmu (rendszam, jarmu)"};
+}
+
+void TestArchive::restoreDropsWhatTheSchemaDoesNotKnow()
+{
+    QFETCH(QStringList, statements);
+    for (const char *plate : {"KLM-001", "KLM-002", "KLM-003"})
+        Database::Exec(m_db, "INSERT INTO jarmu (rendszam) VALUES (:r)", {{"r", QString(plate)}});
+    const QStringList indexes = Objects(m_db, "index");
+    const QStringList archived = Rows(m_db);
+    const QString plain = archiveNow("tiszta.zip");
+    QTemporaryDir unpacked;
+    QCOMPARE(Unzip({"-q", plain, "-d", unpacked.path()}).first, 0);
+    const QString zip = zipOf(
+        HandMadeCopy(Database::FilePath(unpacked.path()), m_bed->filePath("kezzel.sqlite"), statements),
+        "flottix.sqlite", "kezzel.zip");
+
+    RestoreDatabaseArchive(m_data, zip, m_bed->filePath("Archiv/elozo.zip"));
+    QCOMPARE(Rows(m_db), archived);
+    QCOMPARE(Objects(m_db, "trigger"), QStringList());
+    QCOMPARE(Objects(m_db, "view"), QStringList());
+    QVERIFY(!Database::TableNames(m_db).contains("idegen"));
+    QCOMPARE(Objects(m_db, "index"), indexes);
+    // The saves that the triggers waited for change nothing else.
+    Database::Exec(m_db, "INSERT INTO fogyaszt (jarmu, datum, kmora_zaro) VALUES (1, '2018-05-14', 87510)");
+    Database::Exec(m_db, "UPDATE beallit SET vanbelep = 'I'");
+    QCOMPARE(Count(m_db, "jarmu"), 3);
+    QCOMPARE(Scalar(m_db, "SELECT COUNT(*) FROM felhasznalo WHERE felhasznalo = 'betoro'").toInt(), 0);
+}
+
+// An older version's archive (no customer table, vehicles without its field, a password
+// in clear) is brought up to date on its copy before it goes in place.
+void TestArchive::restoreUpgradesAnOlderVersionsArchive()
+{
+    Database::Exec(m_db, "INSERT INTO jarmu (rendszam) VALUES ('RÉGI-01')");
+    Database::Exec(m_db, "INSERT INTO felhasznalo (felhasznalo, felhasznalo_nev, jelszo, rendszergazda) "
+                         "VALUES ('kovacs', 'Kovács Ödön', 'titok123', 'I')");
+    const QString current = archiveNow("mai.zip");
+    QTemporaryDir unpacked;
+    QCOMPARE(Unzip({"-q", current, "-d", unpacked.path()}).first, 0);
+    const QString zip = zipOf(HandMadeCopy(Database::FilePath(unpacked.path()),
+                                           m_bed->filePath("regi.sqlite"),
+                                           {"DROP TABLE ugyfel", "ALTER TABLE jarmu DROP COLUMN ugyfel"}),
+                              "flottix.sqlite", "regi.zip");
+    Database::Exec(m_db, "DELETE FROM jarmu");
+
+    RestoreDatabaseArchive(m_data, zip, m_bed->filePath("Archiv/elozo.zip"));
+    QVERIFY(Database::TableNames(m_db).contains("ugyfel"));
+    QVERIFY(Database::FieldNames(m_db, "jarmu").contains("ugyfel"));
+    QCOMPARE(Scalar(m_db, "SELECT rendszam FROM jarmu").toString(), QString("RÉGI-01"));
+    QVERIFY(Scalar(m_db, "SELECT jelszo FROM felhasznalo WHERE felhasznalo = 'kovacs'").toString()
+            != "titok123");
+    // The vehicle list's query of a current database runs.
+    QCOMPARE(
+        Scalar(m_db, "SELECT COUNT(*) FROM jarmu LEFT JOIN ugyfel ON ugyfel.ugyfel = jarmu.ugyfel").toInt(),
+        1);
+}
+
+// A check that runs past its time refuses the archive (with no time at all, the first
+// check is stopped at once).
+void TestArchive::checkOfTheArchiveIsBoundInTime()
+{
+    QTemporaryDir copy;
+    Database::CreateNew(copy.path());
+    try {
+        PrepareArchivedDatabase(copy.path(), 0);
+        QFAIL("the check ran without a time limit");
+    } catch (const AppError &error) {
+        QCOMPARE(error.message(),
+                 QString("Az archívumban lévő adatbázis ellenőrzése 0 másodperc alatt sem fejeződött "
+                         "be, az archívum nem tölthető vissza."));
+    }
+    PrepareArchivedDatabase(copy.path());
 }
 
 // A restore needs the database to itself for a moment: while another connection
@@ -678,7 +893,9 @@ void TestArchive::serverRestoreRefusesDamagedDump_data()
     QTest::addColumn<QString>("message");
     QTest::newRow("cut short") << "truncated" << "Az archívumban lévő adatbázis sérült: ";
     QTest::newRow("not a dump") << "garbage" << "Az archívumban lévő adatbázis sérült: ";
-    QTest::newRow("not our database") << "foreign" << "Az archívumban lévő állomány nem Flottix adatbázis.";
+    QTest::newRow("not our database")
+        << "foreign"
+        << "Az archívumban lévő állomány nem Flottix adatbázis.";
     QTest::newRow("SQLite archive") << "sqlite" << "Az archívum SQLite adatbázist tartalmaz";
 }
 
@@ -832,6 +1049,128 @@ void TestArchive::missingClientProgramNamesPackage()
                               "(a kiszolgáló változatáét)."));
 }
 
+// A hand-made dump's trigger (every vehicle deleted on the next refuelling) and view
+// are not restored; the rows are.
+void TestArchive::serverRestoreLeavesCodeOfTheDumpOut()
+{
+    SERVER_BED(server);
+    const DbLocation location = server->location();
+    Database::Exec(m_db, "INSERT INTO jarmu (rendszam) VALUES ('PGT-001')");
+    Database::Exec(m_db, "CREATE FUNCTION torles() RETURNS trigger LANGUAGE plpgsql AS "
+                         "$$ BEGIN DELETE FROM jarmu; RETURN NEW; END $$");
+    Database::Exec(m_db,
+                   "CREATE TRIGGER torles AFTER INSERT ON fogyaszt FOR EACH ROW EXECUTE FUNCTION torles()");
+    Database::Exec(m_db, "CREATE VIEW kimutatas AS SELECT rendszam FROM jarmu");
+    const QString zip = m_bed->filePath("kezzel.zip");
+    WriteDatabaseArchive(location, zip);
+    Database::Exec(m_db, "DROP TRIGGER torles ON fogyaszt");
+    Database::Exec(m_db, "DROP FUNCTION torles()");
+    Database::Exec(m_db, "DROP VIEW kimutatas");
+
+    RestoreDatabaseArchive(location, zip, m_bed->filePath("Archiv/elozo.zip"));
+    QCOMPARE(Scalar(m_db, "SELECT COUNT(*) FROM pg_trigger WHERE tgname = 'torles'").toInt(), 0);
+    QCOMPARE(Scalar(m_db, "SELECT COUNT(*) FROM pg_proc WHERE proname = 'torles'").toInt(), 0);
+    QCOMPARE(Scalar(m_db, "SELECT COUNT(*) FROM pg_views WHERE viewname = 'kimutatas'").toInt(), 0);
+    Database::Exec(m_db, "INSERT INTO fogyaszt (jarmu, datum, kmora_zaro) VALUES (1, '2018-05-14', 87510)");
+    QCOMPARE(Scalar(m_db, "SELECT rendszam FROM jarmu").toString(), QString("PGT-001"));
+}
+
+// The restore ended at each of its commit boundaries (each fsync, rename and unlink)
+// leaves the database as it was or as archived, never between, any archive it names
+// whole, and nothing that the next run does not remove.
+void TestArchive::restoreKilledAtEachCommitBoundary()
+{
+    for (int i = 1; i <= 200; ++i)
+        Database::Exec(m_db, "INSERT INTO javit (jarmu, rovid, ar) VALUES (:j, 'Fékbetét csere', 1234567890)",
+                       {{"j", i}});
+    const QStringList archived = Rows(m_db);
+    const QString zip = archiveNow("mentes.zip");
+    Database::Exec(m_db, "DELETE FROM javit WHERE javit > 50");
+    Database::Exec(m_db, "UPDATE tulajdonos SET tulajdonos = 'Kiskunfélegyházi Fuvarozó Kft.'");
+    const QStringList before = Rows(m_db);
+    m_db = QSqlDatabase();
+    Database::Close(Connection);
+    const QString live = Database::FilePath(m_data);
+    const QString saved = m_bed->filePath("eredeti.sqlite");
+    QVERIFY(QFile::copy(live, saved));
+    const QString archiveFolder = m_bed->filePath("Archiv");
+    const QString keep = QDir(archiveFolder).filePath("elozo.zip");
+
+    bool finished = false;
+    int boundary = 1;
+    for (; boundary < 500 && !finished; ++boundary) {
+        QFile::remove(live);
+        QFile::remove(live + "-journal");
+        QVERIFY(QFile::copy(saved, live));
+        QFile::remove(keep);
+        QProcess job;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("LD_PRELOAD", KILL_AT_LIBRARY);
+        environment.insert("FLOTTIX_KILL_AT", QString::number(boundary));
+        // Under the address sanitizer the library stands before its runtime.
+        environment.insert("ASAN_OPTIONS", environment.value("ASAN_OPTIONS") + ":verify_asan_link_order=0");
+        job.setProcessEnvironment(environment);
+        job.start(ARCHIVE_JOB, {"restore", m_data, zip, keep});
+        QVERIFY(job.waitForFinished(60000));
+        finished = job.exitStatus() == QProcess::NormalExit;
+        if (finished)
+            QVERIFY2(job.exitCode() == 0, job.readAllStandardError().constData());
+
+        // The next start sees one of the two databases, whole.
+        {
+            QSqlDatabase db = Database::Open(m_data, "archive-after-kill");
+            const QStringList rows = Rows(db);
+            QVERIFY2(rows == before || rows == archived, qPrintable(QString("boundary %1").arg(boundary)));
+            QCOMPARE(Scalar(db, "PRAGMA integrity_check").toString(), QString("ok"));
+            if (finished)
+                QCOMPARE(rows, archived);
+        }
+        Database::Close("archive-after-kill");
+        if (QFileInfo::exists(keep))
+            QCOMPARE(Unzip({"-tq", keep}).first, 0);
+        WorkFolder::RemoveLeftovers(m_data);
+        WorkFolder::RemoveLeftovers(archiveFolder);
+        const QStringList work = {".flottix-munka-*"};
+        QCOMPARE(QDir(m_data).entryList(work, QDir::AllEntries | QDir::Hidden), QStringList());
+        QCOMPARE(QDir(archiveFolder)
+                     .entryList({"*"}, QDir::Files | QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot)
+                     .filter(QRegularExpression("^(?!elozo\\.zip$)")),
+                 QStringList());
+    }
+    QVERIFY(finished);
+    // Enough boundaries to have met the snapshot, the packing and the copy.
+    QVERIFY2(boundary > 10, qPrintable(QString::number(boundary)));
+    m_db = Database::Open(m_data, Connection);
+}
+
+// The archive written when the disk fills (a file size limit stands for it: every write
+// past 256 KB fails): the job says so, the earlier archive of that name is kept as it
+// was, and nothing is left beside it.
+void TestArchive::archiveOnAFullDiskKeepsTheEarlierOne()
+{
+    const QString archiveFolder = m_bed->filePath("Archiv");
+    const QString zip = QDir(archiveFolder).filePath("20180514.zip");
+    WriteDatabaseArchive(m_data, zip);
+    const QByteArray earlier = FileHash(zip);
+    {
+        Transaction transaction(m_db);
+        for (int i = 0; i < 3000; ++i)
+            Database::Exec(m_db, "INSERT INTO javit (jarmu, leiras) VALUES (1, :l)",
+                           {{"l", QUuid::createUuid().toString().repeated(8)}});
+        transaction.commit();
+    }
+    QProcess job;
+    job.start("sh", {"-c", "ulimit -f 256; trap '' XFSZ; exec \"$0\" archive \"$1\" \"$2\"", ARCHIVE_JOB,
+                     m_data, zip});
+    QVERIFY(job.waitForFinished(60000));
+    QCOMPARE(job.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(job.exitCode(), 1);
+    const QByteArray message = job.readAllStandardError().trimmed();
+    QVERIFY2(message.startsWith("Nincs elég hely a lemezen, vagy a lemez nem írható"), message.constData());
+    QCOMPARE(FileHash(zip), earlier);
+    QCOMPARE(QDir(archiveFolder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+             QStringList{"20180514.zip"});
+}
 
 QTEST_GUILESS_MAIN(TestArchive)
 #include "tst_archive.moc"

@@ -14,6 +14,9 @@
 #include <QSqlQuery>
 #include <QtTest>
 
+#include <csignal>
+#include <sys/resource.h>
+
 namespace {
 
 const QString Connection = QStringLiteral("maintenance-test");
@@ -126,6 +129,7 @@ private slots:
     void lockedDatabase();
     void damagedFile();
     void fileThatIsNoDatabase();
+    void fullDiskStopsAtTheFirstTable();
     void missingFolder();
     void folderWithTrailingSlash();
     void standardToolsWork_data();
@@ -377,6 +381,30 @@ void TestIndexMaintenance::damagedFile()
     // The failed table keeps its index; the job went on.
     QVERIFY(StoredIndexes(m_db).value("javit").contains("javit__jarmu"));
     QCOMPARE(recorder.infos, QStringList{"Indexek újraépítése kész."});
+}
+
+// A disk that takes no more (a file size limit on this process stands for it: no file
+// may grow past 4 KB, so the first table's journal cannot be written): one message,
+// that the job did not finish, and no "kész".
+void TestIndexMaintenance::fullDiskStopsAtTheFirstTable()
+{
+    REQUIRE_SQLITE();
+    struct rlimit before = {};
+    QVERIFY(::getrlimit(RLIMIT_FSIZE, &before) == 0);
+    const auto previousSignal = std::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit limited = before;
+    limited.rlim_cur = 4096;
+    QVERIFY(::setrlimit(RLIMIT_FSIZE, &limited) == 0);
+    const JobRecorder recorder = run();
+    ::setrlimit(RLIMIT_FSIZE, &before);
+    std::signal(SIGXFSZ, previousSignal);
+
+    QCOMPARE(recorder.errors.size(), 1);
+    QVERIFY2(recorder.errors.first().startsWith("Hiba: " + MaintainedTables().first() + ".DB\r\n"),
+             qPrintable(recorder.errors.first()));
+    QVERIFY(recorder.errors.first().contains("\r\nNincs elég hely a lemezen, vagy a lemez nem írható ("));
+    QVERIFY(recorder.errors.first().endsWith(").\r\nAz indexek újraépítése nem fejeződött be."));
+    QVERIFY(recorder.infos.isEmpty());
 }
 
 void TestIndexMaintenance::missingFolder()

@@ -1,6 +1,7 @@
 #include "ShellTestSupport.h"
 
 #include "Archive.h"
+#include "ArchiveCommands.h"
 #include "Database.h"
 #include "ErrorHandler.h"
 #include "MaintenanceLaunch.h"
@@ -205,7 +206,11 @@ void TestArchiveCommands::archiveSavesTheProposedFile()
     });
     main->command("aRendszerArchival")->trigger();
 
-    QVERIFY(m_bed->messages.records.isEmpty());
+    // It says where the archive is.
+    QCOMPARE(m_bed->messages.records.size(), 1);
+    QCOMPARE(m_bed->messages.records[0].caption, QStringLiteral("Üzenet"));
+    QCOMPARE(m_bed->messages.records[0].text, ArchiveDoneMessage(m_dated));
+    QVERIFY(m_bed->messages.records[0].text.endsWith(QDir::toNativeSeparators(m_dated)));
     QCOMPARE(Unzip({"-t", m_dated}), 0);
     QCOMPARE(PlatesInArchive(m_dated), QStringList{"ARC-001"});
     // The program stays connected and the card keeps showing its records.
@@ -226,8 +231,8 @@ void TestArchiveCommands::secondArchiveOfTheDayReplacesTheFirst()
     addVehicle("MASO-2");
     acceptProposedName();
     main->command("aRendszerArchival")->trigger();
-    // No question before replacing it.
-    QVERIFY(m_bed->messages.records.isEmpty());
+    // No question before replacing it: only the two closing messages.
+    QCOMPARE(m_bed->messages.texts(), QStringList(2, ArchiveDoneMessage(m_dated)));
     QCOMPARE(QDir(G().BaseFolder + "/Archiv").entryList(QDir::Files), QStringList{QFileInfo(m_dated).fileName()});
     QCOMPARE(PlatesInArchive(m_dated), (QStringList{"ELSO-1", "MASO-2"}));
 }

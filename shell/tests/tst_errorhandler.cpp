@@ -8,6 +8,7 @@
 #include <QDialog>
 #include <QDir>
 #include <QFile>
+#include <QSqlQuery>
 #include <QTimer>
 #include <QUrlQuery>
 
@@ -30,6 +31,8 @@ private slots:
     void adviceWithoutQuestion_data();
     void adviceWithoutQuestion();
     void codePageShowsAdviceThenQuestion();
+    void deletedDatabaseFileIsNamed();
+    void fullDiskIsNamed();
     void reportQuestionOpensEncodedAddress();
     void reportDeclinedOpensNothing();
     void unhandledExceptionReachesTheHandler();
@@ -95,6 +98,15 @@ void TestErrorHandler::rules_data()
     QTest::newRow("busy") << "-database is busy" << int(ErrorRule::DatabaseHeld);
     QTest::newRow("invalid value before held") << "-Invalid input value; database is locked"
                                                << int(ErrorRule::InvalidValue);
+    QTest::newRow("full disk") << "frm_Fogyaszt.aMent-database or disk is full Unable to fetch row"
+                               << int(ErrorRule::DiskFull);
+    QTest::newRow("full disk, the system's words")
+        << "-Flottix.ini: No space left on device" << int(ErrorRule::DiskFull);
+    QTest::newRow("read-only file")
+        << "frm_Jarmu.aMent-attempt to write a readonly database Unable to fetch row"
+        << int(ErrorRule::ReadOnlyFile);
+    QTest::newRow("file missing") << "-unable to open database file Error opening database"
+                                  << int(ErrorRule::FileMissing);
     QTest::newRow("other") << "-no such table: jarmu" << int(ErrorRule::Unknown);
     QTest::newRow("case matters") << "-index is out of date" << int(ErrorRule::Unknown);
     QTest::newRow("log-only wins over printer") << "-Cannot focus; Printer index out of range"
@@ -193,6 +205,18 @@ void TestErrorHandler::adviceWithoutQuestion_data()
     QTest::newRow("deadlock") << "-(1213)" << "Adatbázis elérés probléma (1213), a program újraindítása szükséges.";
     QTest::newRow("damaged file")
         << "-database disk image is malformed" << "Adatbázis probléma, indítsa az adatbázis karbantartót.";
+    QTest::newRow("full disk") << "-database or disk is full"
+                               << "Nincs elég hely a lemezen, a változás nem került az adatbázisba. "
+                                  "Szabadítson fel helyet az adatbázis "
+                                  "lemezén, majd próbálja újra.";
+    QTest::newRow("read-only file") << "-attempt to write a readonly database"
+                                    << "Az adatbázis fájl csak olvasható, a változás nem került az "
+                                       "adatbázisba. Ellenőrizze, hogy a fájl és a "
+                                       "mappája írható-e, majd indítsa újra a programot.";
+    QTest::newRow("file missing") << "-unable to open database file"
+                                  << "Az adatbázis fájl nem található: törölték, áthelyezték, vagy a "
+                                     "hálózati meghajtója nem érhető el. "
+                                     "Ellenőrizze, majd indítsa újra a programot.";
     QTest::newRow("held database")
         << "-database is locked Unable to fetch row"
         << "Az adatbázist most egy másik program vagy munkaállomás használja. Várjon egy kicsit, majd próbálja újra.";
@@ -210,6 +234,52 @@ void TestErrorHandler::adviceWithoutQuestion()
     QCOMPARE(m_bed->messages.records[0].caption, QStringLiteral("Hiba"));
     QCOMPARE(m_bed->messages.records[0].icon, QMessageBox::Critical);
     QCOMPARE(logLines().size(), 1);
+}
+
+// The file deleted under the open program: SQLite calls the write one to a read-only
+// file; the advice names what happened.
+void TestErrorHandler::deletedDatabaseFileIsNamed()
+{
+    G().DatabaseFolder = m_bed->filePath("Data");
+    Database::CreateNew(G().DatabaseFolder);
+    QSqlDatabase db = Database::Open(G().DatabaseFolder);
+    QVERIFY(QFile::remove(Database::FilePath(G().DatabaseFolder)));
+    QString message;
+    try {
+        Database::Exec(db, "INSERT INTO jarmu (rendszam) VALUES ('TÖR-001')");
+        QFAIL("the write to a deleted file succeeded");
+    } catch (const DbError &error) {
+        message = error.message();
+    }
+    HandleAppError("frm_Jarmu.aMent-" + message);
+    QCOMPARE(m_bed->messages.texts(), QStringList{ErrorAdvice(ErrorRule::FileMissing)});
+    db = QSqlDatabase();
+    Database::Close();
+}
+
+// A database that cannot grow (the engine's page limit stands for the full disk): the
+// failure is one of storage, and its advice says so.
+void TestErrorHandler::fullDiskIsNamed()
+{
+    G().DatabaseFolder = m_bed->filePath("Data");
+    Database::CreateNew(G().DatabaseFolder);
+    QSqlDatabase db = Database::Open(G().DatabaseFolder);
+    QSqlQuery pages = Database::Query(db, "PRAGMA page_count");
+    QVERIFY(pages.next());
+    Database::Exec(db, "PRAGMA max_page_count = " + QString::number(pages.value(0).toInt()));
+    pages = QSqlQuery();
+    try {
+        for (int i = 0; i < 1000; ++i)
+            Database::Exec(db, "INSERT INTO javit (jarmu, leiras) VALUES (1, :l)",
+                           {{"l", QString("Fékbetét és féktárcsa csere, Kecskemét ").repeated(50)}});
+        QFAIL("the database grew past its limit");
+    } catch (const DbError &error) {
+        QCOMPARE(error.kind(), DbError::Kind::Storage);
+        HandleAppError("frm_Javit.aMent-" + error.message());
+    }
+    QCOMPARE(m_bed->messages.texts(), QStringList{ErrorAdvice(ErrorRule::DiskFull)});
+    db = QSqlDatabase();
+    Database::Close();
 }
 
 void TestErrorHandler::codePageShowsAdviceThenQuestion()

@@ -1,13 +1,16 @@
 #include "ShellTestSupport.h"
 
+#include "Archive.h"
 #include "Config.h"
 #include "Database.h"
 #include "FullDisk.h"
+#include "Folders.h"
 #include "Ini.h"
 #include "ListWindow.h"
 #include "TestWebServer.h"
 #include "Tfrm_Main.h"
 #include "Tfrm_Splash.h"
+#include "WorkFolder.h"
 
 #include <QAction>
 #include <QApplication>
@@ -27,10 +30,13 @@
 #include <QSqlQuery>
 #include <QStatusBar>
 #include <QStatusTipEvent>
+#include <QSysInfo>
 #include <QTabWidget>
 #include <QTimer>
 #include <QToolBar>
 #include <QWheelEvent>
+
+#include <sys/stat.h>
 
 class TestMainWindow : public QObject
 {
@@ -43,6 +49,9 @@ private slots:
     void cleanup();
 
     void firstStartCreatesDatabaseAndShowsOwner();
+    void firstStartUnderUmask022KeepsDataPrivate();
+    void sharedFolderKeepsItsGroupAccess();
+    void leftoversOfAKilledRunGoAtStart();
     void menusMatchCommandTable();
     void toolBarOrder();
     void everyBuiltCommandIsEnabled();
@@ -123,6 +132,88 @@ void TestMainWindow::firstStartCreatesDatabaseAndShowsOwner()
     Database::Exec(Database::Default(), "DELETE FROM tulajdonos;");
     main->LoadOwnerTitle();
     QCOMPARE(main->windowTitle(), QStringLiteral("Flottix: []"));
+}
+
+namespace {
+
+// The permission bits of a file or folder (setgid and the like left out).
+int Mode(const QString &path)
+{
+    struct stat info = {};
+    return ::stat(QFile::encodeName(path).constData(), &info) == 0 ? int(info.st_mode & 0777) : -1;
+}
+
+}  // namespace
+
+// Started under the usual mask 022, the program's files would be readable by every
+// user of the machine (password hashes, tax numbers, birth data): they are the user's.
+void TestMainWindow::firstStartUnderUmask022KeepsDataPrivate()
+{
+    ::umask(022);
+    RestrictNewFileModes();
+    {
+        auto main = startMain();
+        QVERIFY(!main->startFailed());
+        IniWriteText("Alapertek", "Betumeret", "9");
+        WriteDatabaseArchive(G().DatabaseFolder,
+                             ArchiveFileName(ArchiveFolder(G().BaseFolder), QDate(2018, 5, 14)));
+    }
+    Database::Close();
+    QCOMPARE(Mode(G().BaseFolder), 0700);
+    QCOMPARE(Mode(G().BaseFolder + "/Data"), 0700);
+    QCOMPARE(Mode(G().BaseFolder + "/Data/" + Database::FileName), 0600);
+    QCOMPARE(Mode(G().IniFileName), 0600);
+    QCOMPARE(Mode(G().BaseFolder + "/Archiv"), 0700);
+    QCOMPARE(Mode(G().BaseFolder + "/Archiv/20180514.zip"), 0600);
+}
+
+// A shared database folder that gives its group access: what the program makes there
+// gets that group access (the other workstations' users open it), never others'; the
+// archive before an upgrade (clear-text passwords of the old version) is the user's.
+void TestMainWindow::sharedFolderKeepsItsGroupAccess()
+{
+    ::umask(022);
+    RestrictNewFileModes();
+    const QString shared = m_bed->folder() + "/Kozos flotta";
+    QVERIFY(QDir().mkpath(shared));
+    QVERIFY(::chmod(QFile::encodeName(shared).constData(), 0770) == 0);
+    Database::CreateNew(shared);
+    WriteDatabaseArchive(shared, ArchiveFileName(ArchiveFolder(shared), QDate(2018, 5, 14)));
+    WriteDatabaseArchive(DbLocation::SQLiteFolder(shared),
+                         ArchiveFileName(ArchiveFolder(shared), QDate(2018, 5, 15)), nullptr,
+                         ArchiveAccess::OwnerOnly);
+    QCOMPARE(Mode(shared), 0770);
+    QCOMPARE(Mode(shared + "/" + Database::FileName), 0660);
+    QCOMPARE(Mode(shared + "/Archiv"), 0770);
+    QCOMPARE(Mode(shared + "/Archiv/20180514.zip"), 0660);
+    QCOMPARE(Mode(shared + "/Archiv/20180515.zip"), 0600);
+}
+
+// A restore killed midway left its unpacked copy beside the database, an archive its
+// snapshot in Archiv (each with the lock of a process that is gone): the next start
+// removes them, and keeps a folder whose work still runs.
+void TestMainWindow::leftoversOfAKilledRunGoAtStart()
+{
+    const QString data = G().BaseFolder + "/Data";
+    const QString archives = G().BaseFolder + "/Archiv";
+    const auto leave = [](const QString &folder, const QString &name) {
+        QVERIFY(QDir().mkpath(folder + "/" + name));
+        QFile copy(folder + "/" + name + "/flottix.sqlite");
+        QVERIFY(copy.open(QIODevice::WriteOnly));
+        copy.write(QByteArray(1 << 20, 'x'));
+        QFile lock(folder + "/" + name + "/.zar");
+        QVERIFY(lock.open(QIODevice::WriteOnly));
+        // The lock of a process of this machine that no longer runs.
+        lock.write("4194300\nFlottix\n" + QSysInfo::machineHostName().toUtf8() + "\n");
+    };
+    leave(data, ".flottix-munka-Ab12Cd");
+    leave(archives, ".flottix-munka-Ef34Gh");
+    WorkFolder running(archives);
+    auto main = startMain();
+    QVERIFY(!main->startFailed());
+    QCOMPARE(QDir(data).entryList({".flottix-munka-*"}, QDir::Dirs | QDir::Hidden), QStringList());
+    QCOMPARE(QDir(archives).entryList({".flottix-munka-*"}, QDir::Dirs | QDir::Hidden),
+             QStringList{QFileInfo(running.path()).fileName()});
 }
 
 // Every menu entry as "name|caption|shortcut|hint", separators as "-"; every menu

@@ -83,6 +83,9 @@ private slots:
     void loginSetsRights_data();
     void loginSetsRights();
     void emptyTableNobodyLogsIn();
+    void pauseGrowsWithFailures_data();
+    void pauseGrowsWithFailures();
+    void repeatedFailuresPauseTheDialog();
     void cancelledLoginReturnsFalse_data();
     void cancelledLoginReturnsFalse();
     void runLoginReturnsTrueOnSuccess();
@@ -131,6 +134,60 @@ void TestUsers::init()
 {
     m_bed = std::make_unique<TestBed>();
     m_db = m_bed->db();
+}
+
+void TestUsers::pauseGrowsWithFailures_data()
+{
+    QTest::addColumn<int>("failures");
+    QTest::addColumn<int>("seconds");
+    QTest::newRow("first") << 1 << 0;
+    QTest::newRow("second") << 2 << 0;
+    QTest::newRow("third") << 3 << 1;
+    QTest::newRow("fourth") << 4 << 2;
+    QTest::newRow("eighth") << 8 << 32;
+    QTest::newRow("ninth, at most a minute") << 9 << 60;
+    QTest::newRow("thousandth") << 1000 << 60;
+}
+
+void TestUsers::pauseGrowsWithFailures()
+{
+    QFETCH(int, failures);
+    QFETCH(int, seconds);
+    QCOMPARE(LoginPauseSeconds(failures), seconds);
+}
+
+// The third failure in a row takes OK away for a second: neither the button nor Enter
+// tries again before; an unknown name fails as a wrong password does (its check
+// costs one hash check as well: MatchesNoPassword).
+void TestUsers::repeatedFailuresPauseTheDialog()
+{
+    addUser("admin", "Jelszo1", "I", "I");
+    QVERIFY(!MatchesNoPassword("Jelszo1"));
+    Tfrm_Login dialog(m_db);
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    auto *ok = Child<QPushButton>(&dialog, "btnOK");
+    for (const char *user : {"nincsilyen", "admin", "Kovács Ödön"}) {
+        Child<QLineEdit>(&dialog, "edFelhasznalo")->setText(user);
+        Child<QLineEdit>(&dialog, "edJelszo")->setText("rossz");
+        ok->click();
+    }
+    QCOMPARE(
+        m_bed->messages.texts(),
+        (QStringList{"Érvénytelen felhasználó, vagy jelszó", "Érvénytelen felhasználó, vagy jelszó",
+                     "Érvénytelen felhasználó, vagy jelszó\r\nÚjabb belépés 1 másodperc múlva próbálható."}));
+    QVERIFY(!ok->isEnabled());
+    // The right pair waits too.
+    m_bed->messages.records.clear();
+    Child<QLineEdit>(&dialog, "edFelhasznalo")->setText("admin");
+    Child<QLineEdit>(&dialog, "edJelszo")->setText("Jelszo1");
+    QTest::keyClick(Child<QLineEdit>(&dialog, "edJelszo"), Qt::Key_Return);
+    QCOMPARE(dialog.result(), int(QDialog::Rejected));
+    QVERIFY(!G().IsAdmin);
+    QTRY_VERIFY(ok->isEnabled());
+    ok->click();
+    QCOMPARE(dialog.result(), int(QDialog::Accepted));
+    QVERIFY(m_bed->messages.records.isEmpty());
 }
 
 void TestUsers::cleanup()

@@ -11,6 +11,7 @@
 #include <QtNumeric>
 #include <QSqlRecord>
 
+#include <algorithm>
 #include <limits>
 
 QStringList DueKind::copiedFields() const
@@ -41,7 +42,11 @@ const DueKind &ServiceKind()
 
 QDate DueDate(const QDate &from, const QVariant &months)
 {
-    return AddMonths(from, NullToInt(months));
+    // A date is stored with four-digit years: an interval reaching past the last day
+    // of 9999 (a hand-typed 99 999 999 months) falls due on that day, not on a date
+    // that would be stored blank.
+    const QDate due = AddMonths(from, NullToInt(months));
+    return from.isValid() ? std::clamp(due, QDate(1, 1, 1), QDate(9999, 12, 31)) : due;
 }
 
 DueIntervals LookupIntervals(QSqlDatabase db, const DueKind &kind, const QVariant &item)

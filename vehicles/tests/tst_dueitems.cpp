@@ -308,6 +308,8 @@ void TestDueItems::dueDate_data()
     QTest::newRow("31 Aug + 6") << QDate(2024, 8, 31) << QVariant(6) << QDate(2025, 2, 28);
     QTest::newRow("null interval") << QDate(2024, 5, 17) << QVariant() << QDate(2024, 5, 17);
     QTest::newRow("zero interval") << QDate(2024, 5, 17) << QVariant(0) << QDate(2024, 5, 17);
+    QTest::newRow("past the year 9999") << QDate(2024, 5, 17) << QVariant(99999999) << QDate(9999, 12, 31);
+    QTest::newRow("to the last month") << QDate(9999, 1, 31) << QVariant(11) << QDate(9999, 12, 31);
 }
 
 void TestDueItems::dueDate()
