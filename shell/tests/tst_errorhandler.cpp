@@ -252,7 +252,12 @@ void TestErrorHandler::deletedDatabaseFileIsNamed()
         message = error.message();
     }
     HandleAppError("frm_Jarmu.aMent-" + message);
-    QCOMPARE(m_bed->messages.texts(), QStringList{ErrorAdvice(ErrorRule::FileMissing)});
+    // The program's own database: the user reads that its file is gone from its place,
+    // and may have it connected again; any other file gets the missing-file advice.
+    QCOMPARE(m_bed->messages.texts().size(), 1);
+    QVERIFY2(m_bed->messages.texts().first().startsWith("Az adatbázis fájl nem érhető el a helyén"),
+             qPrintable(m_bed->messages.texts().first()));
+    QCOMPARE(ClassifyError(message, "frm_Jarmu"), ErrorRule::ReadOnlyFile);
     db = QSqlDatabase();
     Database::Close();
 }
