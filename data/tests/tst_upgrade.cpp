@@ -568,10 +568,9 @@ void TestUpgrade::tripRowsGetBlankPurposeAndReadings()
     for (const QString &field : added)
         Database::Exec(m_db, "ALTER TABLE utnyilv DROP COLUMN " + field);
     fillOldRecords();
-    Database::Exec(m_db,
-                   "INSERT INTO utnyilv (jarmu, datum, kihez, hova_varos, km) VALUES "
-                   "(1, '2005-03-02', 'Kertészeti Szövetkezet Hódmezővásárhely', 'Hódmezővásárhely', 187), "
-                   "(2, '2005-03-03', 'Megyei Kórház', 'Szentes', 42)");
+    Database::Exec(m_db, "INSERT INTO utnyilv (jarmu, datum, kihez, hova_varos, km) VALUES "
+                         "(1, '2005-03-02', 'Kertészeti Szövetkezet, Szentes', 'Hódmezővásárhely', 187), "
+                         "(2, '2005-03-03', 'Megyei Kórház', 'Szentes', 42)");
     QVERIFY(UpgradeNeeded(m_db));
     JobRecorder recorder;
     const UpgradeResult result = upgrade(recorder);

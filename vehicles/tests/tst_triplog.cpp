@@ -19,6 +19,7 @@
 #include <QDateEdit>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSqlQuery>
@@ -174,19 +175,24 @@ void TestTripLog::seedReadings()
         Database::Exec(
             Database::Default(),
             "INSERT INTO utnyilv (jarmu, datum, kihez, cel, km, kmora_indul, kmora_erkez, maganut) "
-            "VALUES (:j, :d, 'Kertészeti Szövetkezet Hódmezővásárhely', 'Árajánlat átadása', :km, "
+            "VALUES (:j, :d, 'Kertészeti Szövetkezet, Szentes', 'Árajánlat átadása', :km, "
             ":dep, :arr, 'N')",
-            {{"j", vehicle}, {"d", date}, {"km", km}, {"dep", departure}, {"arr", arrival}});
+            {{"j", vehicle},
+             {"d", QDate::fromString(date, Qt::ISODate)},
+             {"km", km},
+             {"dep", departure},
+             {"arr", arrival}});
     };
     trip(1, "2024-05-06", 110000, 110120, 120);         // key 1
     trip(1, "2024-05-08", 110120, 110250, 130);         // key 2
-    trip(1, "2024-05-08", QVariant(), QVariant(), 15);  // key 3, no readings
+    const QVariant none(QMetaType::fromType<int>());
+    trip(1, "2024-05-08", none, none, 15);              // key 3, no readings
     trip(2, "2024-05-01", 250000, 250400, 400);         // key 4, another vehicle
     const auto refuel = [](const QString &date, int reading) {
         Database::Exec(Database::Default(),
                        "INSERT INTO fogyaszt (jarmu, datum, kmora_nyito, kmora_zaro, liter) "
                        "VALUES (1, :d, :r, :r, 40)",
-                       {{"d", date}, {"r", reading}});
+                       {{"d", QDate::fromString(date, Qt::ISODate)}, {"r", reading}});
     };
     refuel("2024-05-08", 110200);
     refuel("2024-05-10", 110900);
@@ -447,6 +453,7 @@ void TestTripLog::dialogPointsOutContradiction()
     QTRY_COMPARE(form.findChild<QLineEdit *>("edKmoraErkez")->text(), QString("110 300"));
     auto *label = form.findChild<QLabel *>("lblEllentmondas");
     QVERIFY(label->isVisible());
+    QVERIFY(form.height() >= form.layout()->totalHeightForWidth(form.width()));  // every line shows
     QCOMPARE(form.contradictions(),
              QString("A 2024.05.10-i tankolás km.óra állása (110 900) nem esik a nap útjainak km.óra állásai "
                      "(110 250 – 110 300) közé."));
@@ -586,7 +593,7 @@ void TestTripLog::okStoresTrip()
         Click(form, "btnOK");
     });
     NewTrip(card(1), &table);
-    QVERIFY(m_bed->errors.isEmpty());
+    QVERIFY2(m_bed->errors.isEmpty(), qPrintable(m_bed->errors.join(" | ")));
     QCOMPARE(trips(), expected);
     QCOMPARE(table.rowCount(), expected.size());
 }

@@ -19,6 +19,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QVBoxLayout>
 
 namespace {
@@ -163,8 +164,15 @@ void Tfrm_Utnyilv_Szerkeszt::checkContradictions()
     const QStringList found = ReadingContradictions(
         m_trips->database(), m_trips->value(m_row, QStringLiteral("jarmu")).toInt(), m_date->date(),
         m_trips->value(m_row, QStringLiteral("utnyilv")), readings());
-    m_contradictions->setText(found.join(QLatin1Char('\n')));
+    // A reading is not broken at its thousands blank.
+    static const QRegularExpression numberBlank(QStringLiteral("(\\d) (\\d)"));
+    m_contradictions->setText(
+        found.join(QLatin1Char('\n'))
+            .replace(numberBlank, QStringLiteral("\\1") + QChar(0x00A0) + QStringLiteral("\\2")));
     m_contradictions->setVisible(!found.isEmpty());
+    // The dialog grows to show every line and shrinks back when they are gone.
+    layout()->activate();
+    resize(width(), layout()->totalHeightForWidth(width()));
 }
 
 void Tfrm_Utnyilv_Szerkeszt::proposeDeparture()
@@ -176,7 +184,7 @@ void Tfrm_Utnyilv_Szerkeszt::proposeDeparture()
 
 QString Tfrm_Utnyilv_Szerkeszt::contradictions() const
 {
-    return m_contradictions->text();
+    return m_contradictions->text().replace(QChar(0x00A0), QLatin1Char(' '));
 }
 
 void Tfrm_Utnyilv_Szerkeszt::store()

@@ -11,7 +11,6 @@
 #include <QSqlRecord>
 
 #include <algorithm>
-#include <limits>
 
 const QStringList &TripPickFields()
 {
@@ -81,11 +80,25 @@ QString DayText(const QDate &date)
     return date.toString(QStringLiteral("yyyy.MM.dd"));
 }
 
-// A stored trip's key, or one above every key for a new trip (which comes after every
-// trip of its day).
-qint64 OrderKey(const QVariant &trip)
+// Where the vehicle's other trips stand beside the trip: before it, after it, or on
+// its day. A new trip comes after every trip of its day; a stored one (trip is its
+// key) stands in the order of entry and leaves itself out.
+enum class Beside { Before, After, SameDay };
+
+QString TripsBeside(const QVariant &trip, Beside where)
 {
-    return trip.isNull() ? std::numeric_limits<qint64>::max() : trip.toLongLong();
+    const bool isNew = trip.isNull();
+    switch (where) {
+    case Beside::Before:
+        return isNew ? QStringLiteral("datum <= :datum")
+                     : QStringLiteral("(datum < :datum OR (datum = :datum AND utnyilv < :trip))");
+    case Beside::After:
+        return isNew ? QStringLiteral("datum > :datum")
+                     : QStringLiteral("(datum > :datum OR (datum = :datum AND utnyilv > :trip))");
+    case Beside::SameDay:
+        break;
+    }
+    return isNew ? QStringLiteral("datum = :datum") : QStringLiteral("datum = :datum AND utnyilv <> :trip");
 }
 
 }  // namespace
@@ -139,17 +152,16 @@ QStringList ReadingContradictions(QSqlDatabase db, int vehicle, const QDate &dat
                                   const TripReadings &readings)
 {
     QStringList found;
-    const QVariantMap params{{QStringLiteral("jarmu"), vehicle},
-                             {QStringLiteral("datum"), date},
-                             {QStringLiteral("trip"), OrderKey(trip)}};
+    QVariantMap params{{QStringLiteral("jarmu"), vehicle}, {QStringLiteral("datum"), date}};
+    if (!trip.isNull())
+        params.insert(QStringLiteral("trip"), trip);
     if (!readings.departure.isNull()) {
-        QSqlQuery previous = Database::Query(
-            db,
-            QStringLiteral(
-                "SELECT datum, kmora_erkez FROM utnyilv WHERE jarmu = :jarmu AND kmora_erkez IS NOT NULL "
-                "AND (datum < :datum OR (datum = :datum AND utnyilv < :trip)) "
-                "ORDER BY datum DESC, utnyilv DESC"),
-            params);
+        QSqlQuery previous = Database::Query(db,
+                                             QStringLiteral("SELECT datum, kmora_erkez FROM utnyilv WHERE "
+                                                            "jarmu = :jarmu AND kmora_erkez IS NOT NULL AND ")
+                                                 + TripsBeside(trip, Beside::Before)
+                                                 + QStringLiteral(" ORDER BY datum DESC, utnyilv DESC"),
+                                             params);
         if (previous.next() && previous.value(1).toLongLong() > readings.departure.toLongLong())
             found << QStringLiteral(
                          "Az előző út (%1) érkezési km.óra állása (%2) nagyobb, mint ennek az útnak az "
@@ -158,12 +170,12 @@ QStringList ReadingContradictions(QSqlDatabase db, int vehicle, const QDate &dat
                               Reading(readings.departure));
     }
     if (!readings.arrival.isNull()) {
-        QSqlQuery next = Database::Query(
-            db,
-            QStringLiteral(
-                "SELECT datum, kmora_indul FROM utnyilv WHERE jarmu = :jarmu AND kmora_indul IS NOT NULL "
-                "AND (datum > :datum OR (datum = :datum AND utnyilv > :trip)) ORDER BY datum, utnyilv"),
-            params);
+        QSqlQuery next = Database::Query(db,
+                                         QStringLiteral("SELECT datum, kmora_indul FROM utnyilv WHERE jarmu "
+                                                        "= :jarmu AND kmora_indul IS NOT NULL AND ")
+                                             + TripsBeside(trip, Beside::After)
+                                             + QStringLiteral(" ORDER BY datum, utnyilv"),
+                                         params);
         if (next.next() && next.value(1).toLongLong() < readings.arrival.toLongLong())
             found << QStringLiteral(
                          "A következő út (%1) indulási km.óra állása (%2) kisebb, mint ennek az útnak az "
@@ -176,7 +188,8 @@ QStringList ReadingContradictions(QSqlDatabase db, int vehicle, const QDate &dat
         db,
         QStringLiteral(
             "SELECT MIN(COALESCE(kmora_indul, kmora_erkez)), MAX(COALESCE(kmora_erkez, kmora_indul)) "
-            "FROM utnyilv WHERE jarmu = :jarmu AND datum = :datum AND utnyilv <> :trip"),
+            "FROM utnyilv WHERE jarmu = :jarmu AND ")
+            + TripsBeside(trip, Beside::SameDay),
         params);
     day.next();
     QList<qint64> readingsOfDay;
