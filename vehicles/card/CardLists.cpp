@@ -79,7 +79,7 @@ QList<CardListDef> BuildLists()
         {"TblUtnyilv", "utnyilv", "utnyilv",
          {Col("datum", "Dátum", 9, DateMask),
           Col("kihez", "Kihez", 9),
-          Col("cel", "Az út célja", 12),
+          Col("cel", "Az út célja", 11),
           Col("honnan_varos", "Honnan", 9),
           Col("honnan_cim", "Honnan cím", 9),
           Col("hova_varos", "Hová", 9),
@@ -87,7 +87,7 @@ QList<CardListDef> BuildLists()
           Col("km", "km", 6, IntegerMask),
           Col("kmora_indul", "Km.óra ind.", 8, IntegerMask),
           Col("kmora_erkez", "Km.óra érk.", 8, IntegerMask),
-          Col("maganut", "Magán", 4),
+          Col("maganut", "Magán", 5, YesNoMask),
           Named("dolgozo_nev", "Gk.vezető", 8, "dolgozo", "dolgozo")},
          {0}},
     };
@@ -135,6 +135,8 @@ QString CardCellText(const CardColumn &column, const QVariant &value)
                                : QDate::fromString(value.toString().left(10), Qt::ISODate);
         return date.isValid() ? FormatDate(date) : QString();
     }
+    if (column.mask == QLatin1String(YesNoMask))
+        return value.toString() == QLatin1String("I") ? QStringLiteral("igen") : QString();
     if (!column.mask.isEmpty())
         return FormatMasked(value, column.mask);
     return value.isNull() ? QString() : value.toString();
@@ -142,5 +144,6 @@ QString CardCellText(const CardColumn &column, const QVariant &value)
 
 bool IsRightAligned(const CardColumn &column)
 {
-    return !column.mask.isEmpty() && column.mask != QLatin1String(DateMask);
+    return !column.mask.isEmpty() && column.mask != QLatin1String(DateMask)
+           && column.mask != QLatin1String(YesNoMask);
 }

@@ -245,8 +245,8 @@ void TestCard::listDefinitions_data()
     QTest::newRow("Útnyilv.") << "TblUtnyilv" << "utnyilv" << "utnyilv"
         << QStringList{"Dátum", "Kihez", "Az út célja", "Honnan", "Honnan cím", "Hová", "Hová cím", "km",
                        "Km.óra ind.", "Km.óra érk.", "Magán", "Gk.vezető"}
-        << QStringList{"d", "-", "-", "-", "-", "-", "-", "i", "i", "i", "-", "-"}
-        << QList<int>{9, 9, 12, 9, 9, 9, 9, 6, 8, 8, 4, 8};
+        << QStringList{"d", "-", "-", "-", "-", "-", "-", "i", "i", "i", "y", "-"}
+        << QList<int>{9, 9, 11, 9, 9, 9, 9, 6, 8, 8, 5, 8};
 }
 
 void TestCard::listDefinitions()
@@ -273,6 +273,7 @@ void TestCard::listDefinitions()
         gotMasks << (column.mask == DateMask      ? "d"
                      : column.mask == IntegerMask ? "i"
                      : column.mask == DecimalMask ? "2"
+                     : column.mask == YesNoMask   ? "y"
                                                   : "-");
         // Amounts and kilometres (every number) stand right, titles included.
         QCOMPARE(IsRightAligned(column), gotMasks.last() == "i" || gotMasks.last() == "2");
@@ -826,7 +827,7 @@ void TestCard::listsShowVehicleRows()
     QCOMPARE(trips->index(0, 7).data().toString(), QString("1 234"));
     QCOMPARE(trips->index(0, 8).data().toString(), QString("118 766"));
     QCOMPARE(trips->index(0, 9).data().toString(), QString("120 000"));
-    QCOMPARE(trips->index(0, 10).data().toString(), QString("I"));
+    QCOMPARE(trips->index(0, 10).data().toString(), QString("igen"));
     QCOMPARE(trips->index(0, 11).data().toString(), QString("Kovács Béla"));
 
     // Read-only, whole rows, titles ignore clicks.
@@ -866,7 +867,7 @@ void TestCard::widthsFollowResize_data()
     QTest::addColumn<QList<int>>("widths");
     QTest::newRow("wide refuelling") << 1060 << "TblTankol" << QList<int>{150, 150, 150, 150, 100, 150, 150};
     QTest::newRow("narrow repairs") << 745 << "TblJavit" << QList<int>{103, 343, 137, 103};
-    QTest::newRow("trip log") << 860 << "TblUtnyilv" << QList<int>{72, 72, 96, 72, 72, 72, 72, 48, 64, 64, 32, 64};
+    QTest::newRow("trip log") << 860 << "TblUtnyilv" << QList<int>{72, 72, 88, 72, 72, 72, 72, 48, 64, 64, 40, 64};
     QTest::newRow("service history") << 960 << "TblMuveletLista" << QList<int>{360, 108, 108, 108, 108, 108};
 }
 
