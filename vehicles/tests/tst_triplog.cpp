@@ -123,6 +123,7 @@ private slots:
     void dialogFollowsReadingChain();
     void dialogRefusesDisagreeingKm_data();
     void dialogRefusesDisagreeingKm();
+    void dialogShowsStoredContradictionOnOpening();
     void dialogPointsOutContradiction();
 
     void routeListRows();
@@ -432,6 +433,21 @@ void TestTripLog::dialogRefusesDisagreeingKm()
     form.findChild<QLineEdit *>("edKmoraErkez")->setText("110380");
     QVERIFY(form.save());
     QCOMPARE(table.value(table.lastInsertRow(), "km").toInt(), 130);
+}
+
+void TestTripLog::dialogShowsStoredContradictionOnOpening()
+{
+    seedReadings();
+    Database::Exec(Database::Default(), "UPDATE utnyilv SET kmora_indul = 110100 WHERE utnyilv = 2");
+    DbTable table("utnyilv");
+    table.setVehicleFilter(1);
+    table.open();
+    Tfrm_Utnyilv_Szerkeszt form(&table, table.locate("utnyilv", 2, DbTable::Match::Exact));
+    QCOMPARE(form.findChild<QLineEdit *>("edKmoraIndul")->text(), QString("110 100"));  // no proposal for it
+    QCOMPARE(
+        form.contradictions(),
+        QString("Az előző út (2024.05.06) érkezési km.óra állása (110 120) nagyobb, mint ennek az útnak az "
+                "indulási állása (110 100)."));
 }
 
 void TestTripLog::dialogPointsOutContradiction()

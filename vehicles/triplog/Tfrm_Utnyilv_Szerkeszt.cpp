@@ -103,6 +103,7 @@ Tfrm_Utnyilv_Szerkeszt::Tfrm_Utnyilv_Szerkeszt(DbTable *trips, int row, QWidget 
     m_binder->load();
     if (m_trips->isNewRow(m_row) && m_departure->value().isNull())
         proposeDeparture();
+    checkContradictions();
     connect(m_date, &QDateEdit::dateChanged, this, [this] {
         RunGuarded([this] {
             if (m_trips->isNewRow(m_row) && !m_proposed.isNull() && m_departure->value() == m_proposed)
