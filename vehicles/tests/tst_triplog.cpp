@@ -140,6 +140,9 @@ private:
     // Vehicle 1's trips of May 2024 with their readings and refuellings, vehicle 2's
     // one trip far ahead.
     void seedReadings();
+    // The trip dialog shown and active on a new trip of vehicle 1 on date (table holds
+    // vehicle 1's trips); null when it did not become active.
+    std::unique_ptr<Tfrm_Utnyilv_Szerkeszt> newTripOfVehicle1(DbTable &table, const QDate &date);
 
     std::unique_ptr<TestBed> m_bed;
 };
@@ -197,6 +200,17 @@ void TestTripLog::seedReadings()
     };
     refuel("2024-05-08", 110200);
     refuel("2024-05-10", 110900);
+}
+
+std::unique_ptr<Tfrm_Utnyilv_Szerkeszt> TestTripLog::newTripOfVehicle1(DbTable &table, const QDate &date)
+{
+    table.setVehicleFilter(1);
+    table.open();
+    auto form = std::make_unique<Tfrm_Utnyilv_Szerkeszt>(&table, table.insertNew(NewTripValues(1, date)));
+    form->show();
+    if (!QTest::qWaitForWindowActive(form.get()))
+        return nullptr;
+    return form;
 }
 
 void TestTripLog::readingsCompleted_data()
@@ -414,12 +428,9 @@ void TestTripLog::dialogRefusesDisagreeingKm()
     QFETCH(QString, message);
     seedReadings();
     DbTable table("utnyilv");
-    table.setVehicleFilter(1);
-    table.open();
-    const int row = table.insertNew(NewTripValues(1, QDate(2024, 5, 9)));
-    Tfrm_Utnyilv_Szerkeszt form(&table, row);
-    form.show();
-    QVERIFY(QTest::qWaitForWindowActive(&form));
+    const auto shown = newTripOfVehicle1(table, QDate(2024, 5, 9));
+    QVERIFY(shown);
+    Tfrm_Utnyilv_Szerkeszt &form = *shown;
     form.findChild<QLineEdit *>("edKmoraErkez")->setText(arrival);
     form.findChild<QLineEdit *>("edKm")->setText(km);
     QVERIFY(!form.save());
@@ -454,12 +465,9 @@ void TestTripLog::dialogPointsOutContradiction()
 {
     seedReadings();
     DbTable table("utnyilv");
-    table.setVehicleFilter(1);
-    table.open();
-    const int row = table.insertNew(NewTripValues(1, QDate(2024, 5, 10)));
-    Tfrm_Utnyilv_Szerkeszt form(&table, row);
-    form.show();
-    QVERIFY(QTest::qWaitForWindowActive(&form));
+    const auto shown = newTripOfVehicle1(table, QDate(2024, 5, 10));
+    QVERIFY(shown);
+    Tfrm_Utnyilv_Szerkeszt &form = *shown;
     auto *km = form.findChild<QLineEdit *>("edKm");
     km->setFocus();
     QTRY_VERIFY(km->hasFocus());

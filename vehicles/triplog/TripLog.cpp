@@ -101,6 +101,32 @@ QString TripsBeside(const QVariant &trip, Beside where)
     return isNew ? QStringLiteral("datum = :datum") : QStringLiteral("datum = :datum AND utnyilv <> :trip");
 }
 
+// The reading of the nearest trip of the vehicle before the trip (its arrival) or
+// after it (its departure) that has one; an invalid reading when none has.
+struct NeighbourReading
+{
+    QDate date;
+    QVariant reading;
+};
+
+NeighbourReading Neighbour(QSqlDatabase db, const QVariantMap &params, const QVariant &trip, Beside where)
+{
+    const bool before = where == Beside::Before;
+    const QString field = before ? QStringLiteral("kmora_erkez") : QStringLiteral("kmora_indul");
+    const QString order = before ? QStringLiteral(" ORDER BY datum DESC, utnyilv DESC")
+                                 : QStringLiteral(" ORDER BY datum, utnyilv");
+    // field, order and the conditions are fixed texts of this file.
+    QSqlQuery query = Database::Query(db,
+                                      QStringLiteral("SELECT datum, %1 FROM utnyilv WHERE jarmu = :jarmu AND %1 "
+                                                     "IS NOT NULL AND ")
+                                              .arg(field)
+                                          + TripsBeside(trip, where) + order,
+                                      params);
+    if (!query.next())
+        return {};
+    return {query.value(0).toDate(), query.value(1)};
+}
+
 }  // namespace
 
 QVariant ProposedDeparture(QSqlDatabase db, int vehicle, const QDate &date)
@@ -156,32 +182,20 @@ QStringList ReadingContradictions(QSqlDatabase db, int vehicle, const QDate &dat
     if (!trip.isNull())
         params.insert(QStringLiteral("trip"), trip);
     if (!readings.departure.isNull()) {
-        QSqlQuery previous = Database::Query(db,
-                                             QStringLiteral("SELECT datum, kmora_erkez FROM utnyilv WHERE "
-                                                            "jarmu = :jarmu AND kmora_erkez IS NOT NULL AND ")
-                                                 + TripsBeside(trip, Beside::Before)
-                                                 + QStringLiteral(" ORDER BY datum DESC, utnyilv DESC"),
-                                             params);
-        if (previous.next() && previous.value(1).toLongLong() > readings.departure.toLongLong())
+        const NeighbourReading previous = Neighbour(db, params, trip, Beside::Before);
+        if (previous.reading.isValid() && previous.reading.toLongLong() > readings.departure.toLongLong())
             found << QStringLiteral(
                          "Az előző út (%1) érkezési km.óra állása (%2) nagyobb, mint ennek az útnak az "
                          "indulási állása (%3).")
-                         .arg(DayText(previous.value(0).toDate()), Reading(previous.value(1)),
-                              Reading(readings.departure));
+                         .arg(DayText(previous.date), Reading(previous.reading), Reading(readings.departure));
     }
     if (!readings.arrival.isNull()) {
-        QSqlQuery next = Database::Query(db,
-                                         QStringLiteral("SELECT datum, kmora_indul FROM utnyilv WHERE jarmu "
-                                                        "= :jarmu AND kmora_indul IS NOT NULL AND ")
-                                             + TripsBeside(trip, Beside::After)
-                                             + QStringLiteral(" ORDER BY datum, utnyilv"),
-                                         params);
-        if (next.next() && next.value(1).toLongLong() < readings.arrival.toLongLong())
+        const NeighbourReading next = Neighbour(db, params, trip, Beside::After);
+        if (next.reading.isValid() && next.reading.toLongLong() < readings.arrival.toLongLong())
             found << QStringLiteral(
                          "A következő út (%1) indulási km.óra állása (%2) kisebb, mint ennek az útnak az "
                          "érkezési állása (%3).")
-                         .arg(DayText(next.value(0).toDate()), Reading(next.value(1)),
-                              Reading(readings.arrival));
+                         .arg(DayText(next.date), Reading(next.reading), Reading(readings.arrival));
     }
     // The readings the vehicle's trips of the day span, this trip's included.
     QSqlQuery day = Database::Query(
