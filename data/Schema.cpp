@@ -236,12 +236,16 @@ QList<TableDef> BuildSchema()
                     {"idx_cim_varos", "cim_varos"},
                     {"idx_cim_cim", "cim_cim"}}});
 
-    tables.append({"utnyilv",
-                   {F("utnyilv", AutoInc), F("jarmu", Int), F("datum", Date), Char("kihez", 35),
-                    Char("honnan_varos", 25), Char("honnan_cim", 35), Char("hova_varos", 25),
-                    Char("hova_cim", 35), Amount("km", Int), F("dolgozo", Int)},
-                   {"utnyilv"},
-                   {}});
+    tables.append(
+        {"utnyilv",
+         {F("utnyilv", AutoInc), F("jarmu", Int), F("datum", Date), Char("kihez", 35),
+          Char("honnan_varos", 25), Char("honnan_cim", 35), Char("hova_varos", 25), Char("hova_cim", 35),
+          Amount("km", Int), F("dolgozo", Int),
+          // The purpose of the trip, the odometer at departure and arrival and
+          // whether it was a private trip ("I"): blank in the rows of older versions.
+          Char("cel", 75), Amount("kmora_indul", Int), Amount("kmora_erkez", Int), Char("maganut", 1)},
+         {"utnyilv"},
+         {}});
 
     return tables;
 }

@@ -51,6 +51,15 @@ const QList<QPair<QString, QString>> NewFields = {
     {QStringLiteral("jarmu"), QStringLiteral("megjegyzes")},
 };
 
+// The trip log's purpose, odometer readings and private-trip flag, which the trip
+// rows of older versions lack; they stay blank there.
+const QStringList TripLogFields = {
+    QStringLiteral("cel"),
+    QStringLiteral("kmora_indul"),
+    QStringLiteral("kmora_erkez"),
+    QStringLiteral("maganut"),
+};
+
 const QString Refuelling = QStringLiteral("fogyaszt");
 const QString Litres = QStringLiteral("liter");
 const QString InvoiceNumber = QStringLiteral("szlaszam");
@@ -254,6 +263,8 @@ const QList<UpgradeStep> &Steps()
         }
         for (const auto &[table, field] : NewFields)
             list.append(FieldStep(Def(table), field));
+        for (const QString &field : TripLogFields)
+            list.append(FieldStep(Def(QStringLiteral("utnyilv")), field));
         list.append({FieldsStatus, QStringLiteral("fogyaszt.liter mező átalakítása"), IntegerLitres,
                      [](QSqlDatabase db, UpgradeResult &) { ConvertLitres(db); }, false, 6});
         list.append(FieldStep(Def(Refuelling), InvoiceNumber));

@@ -142,6 +142,7 @@ private slots:
     void everyTableImportsWithEveryValue();
     void sequencesGoOnAfterTheHighestKey();
     void olderFolderGetsFullSchema();
+    void tripLogWithoutReadingsImportsThemBlank();
     void usersLogInWithOldPasswords();
     void damagedFileLeavesDatabaseUnchanged_data();
     void damagedFileLeavesDatabaseUnchanged();
@@ -352,6 +353,29 @@ void TestParadoxImport::olderFolderGetsFullSchema()
     QVERIFY(Scalar("SELECT szlaszam FROM fogyaszt WHERE fogyaszt = 1").isNull());
     QCOMPARE(Scalar("SELECT dolgozo_nev FROM dolgozo WHERE dolgozo = 3").toString(), QString("Kovács Éva"));
     QCOMPARE(Scalar("SELECT COUNT(*) FROM marka").toInt(), 0);  // the old folder's empty brand table
+}
+
+void TestParadoxImport::tripLogWithoutReadingsImportsThemBlank()
+{
+    // The trip log of a version before the purpose, the readings and the private flag.
+    const QStringList added{"cel", "kmora_indul", "kmora_erkez", "maganut"};
+    writeAllTables();
+    const TableDef &trips = *FindTable("utnyilv");
+    QList<QVariantList> rows = RowsFor(trips);
+    for (QVariantList &row : rows)
+        row = row.mid(0, trips.fields.size() - added.size());
+    QVERIFY(fixture::WriteTable(m_old->filePath("utnyilv.DB"), fixture::FieldsOf(trips, added), rows, 1));
+    JobRecorder recorder;
+    QVERIFY(import(recorder).ran);
+    QVERIFY(recorder.errors.isEmpty());
+    const QList<QVariantList> stored = this->stored(trips);
+    QCOMPARE(stored.size(), rows.size());
+    for (int r = 0; r < stored.size(); ++r) {
+        QCOMPARE(stored.at(r).at(trips.fieldPos("kihez")).toString(),
+                 rows.at(r).at(trips.fieldPos("kihez")).toString());
+        for (const QString &field : added)
+            QVERIFY2(stored.at(r).at(trips.fieldPos(field)).isNull(), qPrintable(field));
+    }
 }
 
 void TestParadoxImport::usersLogInWithOldPasswords()

@@ -160,6 +160,9 @@ void TestSchema::fields_data()
     row("programok", "programok", 0, FieldType::Int, 0);
     row("programok", "letoltlink", 3, FieldType::Char, 255);
     row("utnyilv", "hova_cim", 7, FieldType::Char, 35);
+    row("utnyilv", "cel", 10, FieldType::Char, 75);
+    row("utnyilv", "kmora_erkez", 12, FieldType::Int, 0);
+    row("utnyilv", "maganut", 13, FieldType::Char, 1);
     row("dolgozo", "szulhely", 5, FieldType::Char, 30);
 }
 
@@ -198,7 +201,7 @@ void TestSchema::fieldCounts_data()
         {"muvelet", 4},        {"programok", 7},
         {"szerviz", 8},        {"tankolokartya", 5},
         {"tmpossz", 5},        {"tulajdonos", 9},
-        {"ugyfel", 10},        {"utnyilv", 10},
+        {"ugyfel", 10},        {"utnyilv", 14},
     };
     for (const auto &[table, count] : counts)
         QTest::newRow(table) << QString(table) << count;

@@ -180,6 +180,7 @@ private slots:
     void presentFieldKeepsItsValues_data();
     void presentFieldKeepsItsValues();
     void fieldNamesComparedWithoutCase();
+    void tripRowsGetBlankPurposeAndReadings();
     void floatLitresLeftAlone();
     void missingFolder();
     void folderWithTrailingSlash();
@@ -338,9 +339,9 @@ void TestUpgrade::oldDatabaseGetsCurrentSchema()
     }
     // An integer liter became a floating-point field.
     QCOMPARE(storedType("fogyaszt", "liter"), m_engine == DbEngine::SQLite ? "REAL" : "double precision");
-    // The bar: maximum 34, one step for each of the 33 steps.
-    QCOMPARE(recorder.maximumSet, 34);
-    QCOMPARE(recorder.position, 34);
+    // The bar: maximum 38, one step for each of the 37 steps.
+    QCOMPARE(recorder.maximumSet, 38);
+    QCOMPARE(recorder.position, 38);
     QVERIFY(recorder.statuses.contains("Táblák létrehozása"));
     QVERIFY(recorder.statuses.contains("Mezők ellenőrzése, létrehozása"));
     QVERIFY(recorder.statuses.indexOf("Táblák létrehozása") < recorder.statuses.indexOf("Mezők ellenőrzése, létrehozása"));
@@ -447,8 +448,8 @@ void TestUpgrade::currentDatabaseRunsNoStatement()
     QVERIFY(!QFileInfo::exists(archiveFolder()));
     if (m_engine == DbEngine::SQLite)
         QCOMPARE(FileHash(path), before);
-    QCOMPARE(recorder.maximumSet, 34);
-    QCOMPARE(recorder.position, 34);
+    QCOMPARE(recorder.maximumSet, 38);
+    QCOMPARE(recorder.position, 38);
     QVERIFY(recorder.errors.isEmpty());
     QCOMPARE(UpgradeDoneMessage(result), QString("Verzióváltás kész"));
 }
@@ -557,6 +558,29 @@ void TestUpgrade::fieldNamesComparedWithoutCase()
     QCOMPARE(fields.filter("azon", Qt::CaseInsensitive), QStringList{"AZON"});
     QCOMPARE(fields.filter(QRegularExpression("^ar$", QRegularExpression::CaseInsensitiveOption)), QStringList{"Ar"});
     QCOMPARE(Column(m_db, "SELECT ar FROM jarmu"), (QVariantList{990000, 990000}));
+}
+
+void TestUpgrade::tripRowsGetBlankPurposeAndReadings()
+{
+    // The trip log of the previous version: no purpose, readings or private flag.
+    const QStringList added{"cel", "kmora_indul", "kmora_erkez", "maganut"};
+    makeOld({"utnyilv"});
+    for (const QString &field : added)
+        Database::Exec(m_db, "ALTER TABLE utnyilv DROP COLUMN " + field);
+    fillOldRecords();
+    Database::Exec(m_db, "INSERT INTO utnyilv (jarmu, datum, kihez, hova_varos, km) VALUES "
+                         "(1, '2005-03-02', 'Kertészeti Szövetkezet, Szentes', 'Hódmezővásárhely', 187), "
+                         "(2, '2005-03-03', 'Megyei Kórház', 'Szentes', 42)");
+    QVERIFY(UpgradeNeeded(m_db));
+    JobRecorder recorder;
+    const UpgradeResult result = upgrade(recorder);
+    QCOMPARE(result.failedSteps, QStringList());
+    QCOMPARE(storedFields("utnyilv").mid(10), added);
+    QCOMPARE(Column(m_db, "SELECT km FROM utnyilv ORDER BY utnyilv"), (QVariantList{187, 42}));
+    QCOMPARE(Value(m_db, "SELECT COUNT(*) FROM utnyilv WHERE cel IS NULL AND kmora_indul IS NULL AND "
+                         "kmora_erkez IS NULL AND maganut IS NULL"),
+             QVariant(2));
+    QVERIFY(!UpgradeNeeded(m_db));
 }
 
 void TestUpgrade::floatLitresLeftAlone()

@@ -77,14 +77,18 @@ QList<CardListDef> BuildLists()
           Col("ar", "Ár", 15, IntegerMask)},
          {0}},
         {"TblUtnyilv", "utnyilv", "utnyilv",
-         {Col("datum", "Dátum", 12, DateMask),
-          Col("kihez", "Kihez", 12),
-          Col("honnan_varos", "Honnan", 12),
-          Col("honnan_cim", "Honnan cím", 12),
-          Col("hova_varos", "Hová", 14),
-          Col("hova_cim", "Hová cím", 14),
-          Col("km", "km", 9, IntegerMask),
-          Named("dolgozo_nev", "Gk.vezető", 15, "dolgozo", "dolgozo")},
+         {Col("datum", "Dátum", 9, DateMask),
+          Col("kihez", "Kihez", 9),
+          Col("cel", "Az út célja", 11),
+          Col("honnan_varos", "Honnan", 9),
+          Col("honnan_cim", "Honnan cím", 9),
+          Col("hova_varos", "Hová", 9),
+          Col("hova_cim", "Hová cím", 9),
+          Col("km", "km", 6, IntegerMask),
+          Col("kmora_indul", "Km.óra ind.", 8, IntegerMask),
+          Col("kmora_erkez", "Km.óra érk.", 8, IntegerMask),
+          Col("maganut", "Magán", 5, YesNoMask),
+          Named("dolgozo_nev", "Gk.vezető", 8, "dolgozo", "dolgozo")},
          {0}},
     };
 }
@@ -131,6 +135,8 @@ QString CardCellText(const CardColumn &column, const QVariant &value)
                                : QDate::fromString(value.toString().left(10), Qt::ISODate);
         return date.isValid() ? FormatDate(date) : QString();
     }
+    if (column.mask == QLatin1String(YesNoMask))
+        return value.toString() == QLatin1String("I") ? QStringLiteral("igen") : QString();
     if (!column.mask.isEmpty())
         return FormatMasked(value, column.mask);
     return value.isNull() ? QString() : value.toString();
@@ -138,5 +144,6 @@ QString CardCellText(const CardColumn &column, const QVariant &value)
 
 bool IsRightAligned(const CardColumn &column)
 {
-    return !column.mask.isEmpty() && column.mask != QLatin1String(DateMask);
+    return !column.mask.isEmpty() && column.mask != QLatin1String(DateMask)
+           && column.mask != QLatin1String(YesNoMask);
 }

@@ -11,6 +11,8 @@
 // names. The card builds every list from this table.
 
 inline constexpr const char *DateMask = "yyyy.MM.dd";
+// A yes/no field ("I" / "N"): "igen" for yes, nothing for no or blank.
+inline constexpr const char *YesNoMask = "I/N";
 
 // A name shown instead of a key: the master table's resultField for the row whose
 // key (the field named like the master table) equals keyField.
@@ -26,7 +28,7 @@ struct CardColumn
     QString field;        // field of the table, or the name of the looked-up value
     QString title;
     int share = 0;        // per cent of (card width - 60)
-    QString mask;         // IntegerMask, DecimalMask, DateMask or empty (text)
+    QString mask;         // IntegerMask, DecimalMask, DateMask, YesNoMask or empty (text)
     CardLookup lookup;
 };
 
@@ -51,7 +53,8 @@ const CardListDef *FindCardList(const QString &name);
 // Column widths: each share of (cardWidth - 60) pixels, rounded, never below 0.
 QList<int> CardColumnWidths(const CardListDef &list, int cardWidth);
 
-// The text a cell shows: dates "yyyy.MM.dd", numbers by their mask, text as it is.
+// The text a cell shows: dates "yyyy.MM.dd", numbers by their mask, a yes "igen",
+// text as it is.
 QString CardCellText(const CardColumn &column, const QVariant &value);
 // Numbers (amounts, kilometres, litres, prices) stand right-aligned, titles too.
 bool IsRightAligned(const CardColumn &column);

@@ -243,9 +243,10 @@ void TestCard::listDefinitions_data()
         << QStringList{"Dátum", "Rövid leírás", "Ár"} << QStringList{"d", "-", "i"}
         << QList<int>{15, 70, 15};
     QTest::newRow("Útnyilv.") << "TblUtnyilv" << "utnyilv" << "utnyilv"
-        << QStringList{"Dátum", "Kihez", "Honnan", "Honnan cím", "Hová", "Hová cím", "km", "Gk.vezető"}
-        << QStringList{"d", "-", "-", "-", "-", "-", "i", "-"}
-        << QList<int>{12, 12, 12, 12, 14, 14, 9, 15};
+        << QStringList{"Dátum", "Kihez", "Az út célja", "Honnan", "Honnan cím", "Hová", "Hová cím", "km",
+                       "Km.óra ind.", "Km.óra érk.", "Magán", "Gk.vezető"}
+        << QStringList{"d", "-", "-", "-", "-", "-", "-", "i", "i", "i", "y", "-"}
+        << QList<int>{9, 9, 11, 9, 9, 9, 9, 6, 8, 8, 5, 8};
 }
 
 void TestCard::listDefinitions()
@@ -272,6 +273,7 @@ void TestCard::listDefinitions()
         gotMasks << (column.mask == DateMask      ? "d"
                      : column.mask == IntegerMask ? "i"
                      : column.mask == DecimalMask ? "2"
+                     : column.mask == YesNoMask   ? "y"
                                                   : "-");
         // Amounts and kilometres (every number) stand right, titles included.
         QCOMPARE(IsRightAligned(column), gotMasks.last() == "i" || gotMasks.last() == "2");
@@ -795,7 +797,9 @@ void TestCard::listsShowVehicleRows()
            "VALUES (:v, '2024-01-01', 11000, 11500, NULL, NULL)",
            {{"v", vehicle}});
     const int driver = Insert("INSERT INTO dolgozo (dolgozo_nev) VALUES ('Kovács Béla')");
-    Insert("INSERT INTO utnyilv (jarmu, datum, kihez, km, dolgozo) VALUES (:v, '2024-05-06', 'Ügyfél', 1234, :d)",
+    Insert("INSERT INTO utnyilv (jarmu, datum, kihez, km, dolgozo, cel, kmora_indul, kmora_erkez, maganut) "
+           "VALUES (:v, '2024-05-06', 'Ügyfél', 1234, :d, 'Szerződéskötés a székesfehérvári telephelyen', "
+           "118766, 120000, 'I')",
            {{"v", vehicle}, {"d", driver}});
 
     auto card = openCard(vehicle);
@@ -819,8 +823,12 @@ void TestCard::listsShowVehicleRows()
     QCOMPARE(model->index(0, 1).data(Qt::TextAlignmentRole).toInt() & Qt::AlignRight, int(Qt::AlignRight));
 
     QAbstractItemModel *trips = card->listGrid("TblUtnyilv")->model();
-    QCOMPARE(trips->index(0, 6).data().toString(), QString("1 234"));
-    QCOMPARE(trips->index(0, 7).data().toString(), QString("Kovács Béla"));
+    QCOMPARE(trips->index(0, 2).data().toString(), QString("Szerződéskötés a székesfehérvári telephelyen"));
+    QCOMPARE(trips->index(0, 7).data().toString(), QString("1 234"));
+    QCOMPARE(trips->index(0, 8).data().toString(), QString("118 766"));
+    QCOMPARE(trips->index(0, 9).data().toString(), QString("120 000"));
+    QCOMPARE(trips->index(0, 10).data().toString(), QString("igen"));
+    QCOMPARE(trips->index(0, 11).data().toString(), QString("Kovács Béla"));
 
     // Read-only, whole rows, titles ignore clicks.
     QTableView *grid = card->listGrid("TblTankol");
@@ -859,7 +867,7 @@ void TestCard::widthsFollowResize_data()
     QTest::addColumn<QList<int>>("widths");
     QTest::newRow("wide refuelling") << 1060 << "TblTankol" << QList<int>{150, 150, 150, 150, 100, 150, 150};
     QTest::newRow("narrow repairs") << 745 << "TblJavit" << QList<int>{103, 343, 137, 103};
-    QTest::newRow("trip log") << 860 << "TblUtnyilv" << QList<int>{96, 96, 96, 96, 112, 112, 72, 120};
+    QTest::newRow("trip log") << 860 << "TblUtnyilv" << QList<int>{72, 72, 88, 72, 72, 72, 72, 48, 64, 64, 40, 64};
     QTest::newRow("service history") << 960 << "TblMuveletLista" << QList<int>{360, 108, 108, 108, 108, 108};
 }
 

@@ -19,6 +19,7 @@
 #include <QDateEdit>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSqlQuery>
@@ -55,6 +56,12 @@ QStringList trips()
         rows.append(values.join('|'));
     }
     return rows;
+}
+
+// A reading as a whole number, whatever integer type holds it; blank as null.
+QVariant reading(const QVariant &value)
+{
+    return value.isNull() ? QVariant() : QVariant(value.toLongLong());
 }
 
 QStringList items(const QComboBox *box)
@@ -105,6 +112,20 @@ private slots:
     void cancelLeavesNothing();
     void routeFromList();
 
+    void readingsCompleted_data();
+    void readingsCompleted();
+    void readingsChecked_data();
+    void readingsChecked();
+    void departureProposed_data();
+    void departureProposed();
+    void readingContradictions_data();
+    void readingContradictions();
+    void dialogFollowsReadingChain();
+    void dialogRefusesDisagreeingKm_data();
+    void dialogRefusesDisagreeingKm();
+    void dialogShowsStoredContradictionOnOpening();
+    void dialogPointsOutContradiction();
+
     void routeListRows();
     void routeListEmpty();
     void routeSearch_data();
@@ -116,6 +137,12 @@ private slots:
 private:
     CardContext card(int vehicle) const { return {nullptr, vehicle, nullptr, 0}; }
     void seedRoutes();
+    // Vehicle 1's trips of May 2024 with their readings and refuellings, vehicle 2's
+    // one trip far ahead.
+    void seedReadings();
+    // The trip dialog shown and active on a new trip of vehicle 1 on date (table holds
+    // vehicle 1's trips); null when it did not become active.
+    std::unique_ptr<Tfrm_Utnyilv_Szerkeszt> newTripOfVehicle1(DbTable &table, const QDate &date);
 
     std::unique_ptr<TestBed> m_bed;
 };
@@ -143,6 +170,321 @@ void TestTripLog::seedRoutes()
     addTrip(1, "alma utca", "Budapest", "Fő utca 1", "Eger", "Vár 1", 140);
     addTrip(2, "Béta Zrt", QVariant(), "", "Eger", "Vár 1", 0);
     addTrip(2, "Ügyfél Kft", "Budapest", "Fő utca 1", "Győr", "Ipar utca 2", 121);
+}
+
+void TestTripLog::seedReadings()
+{
+    const auto trip = [](int vehicle, const QString &date, const QVariant &departure, const QVariant &arrival,
+                         int km) {
+        Database::Exec(
+            Database::Default(),
+            "INSERT INTO utnyilv (jarmu, datum, kihez, cel, km, kmora_indul, kmora_erkez, maganut) "
+            "VALUES (:j, :d, 'Kertészeti Szövetkezet, Szentes', 'Árajánlat átadása', :km, "
+            ":dep, :arr, 'N')",
+            {{"j", vehicle},
+             {"d", QDate::fromString(date, Qt::ISODate)},
+             {"km", km},
+             {"dep", departure},
+             {"arr", arrival}});
+    };
+    trip(1, "2024-05-06", 110000, 110120, 120);         // key 1
+    trip(1, "2024-05-08", 110120, 110250, 130);         // key 2
+    const QVariant none(QMetaType::fromType<int>());
+    trip(1, "2024-05-08", none, none, 15);              // key 3, no readings
+    trip(2, "2024-05-01", 250000, 250400, 400);         // key 4, another vehicle
+    const auto refuel = [](const QString &date, int reading) {
+        Database::Exec(Database::Default(),
+                       "INSERT INTO fogyaszt (jarmu, datum, kmora_nyito, kmora_zaro, liter) "
+                       "VALUES (1, :d, :r, :r, 40)",
+                       {{"d", QDate::fromString(date, Qt::ISODate)}, {"r", reading}});
+    };
+    refuel("2024-05-08", 110200);
+    refuel("2024-05-10", 110900);
+}
+
+std::unique_ptr<Tfrm_Utnyilv_Szerkeszt> TestTripLog::newTripOfVehicle1(DbTable &table, const QDate &date)
+{
+    table.setVehicleFilter(1);
+    table.open();
+    auto form = std::make_unique<Tfrm_Utnyilv_Szerkeszt>(&table, table.insertNew(NewTripValues(1, date)));
+    form->show();
+    if (!QTest::qWaitForWindowActive(form.get()))
+        return nullptr;
+    return form;
+}
+
+void TestTripLog::readingsCompleted_data()
+{
+    QTest::addColumn<QVariant>("departure");
+    QTest::addColumn<QVariant>("arrival");
+    QTest::addColumn<int>("km");
+    QTest::addColumn<QVariant>("doneDeparture");
+    QTest::addColumn<QVariant>("doneArrival");
+    QTest::addColumn<int>("doneKm");
+    const QVariant blank;
+    QTest::newRow("arrival from km") << QVariant(118766) << blank << 1234 << QVariant(118766)
+                                     << QVariant(120000) << 1234;
+    QTest::newRow("km from readings")
+        << QVariant(118766) << QVariant(120000) << 0 << QVariant(118766) << QVariant(120000) << 1234;
+    QTest::newRow("departure from arrival")
+        << blank << QVariant(120000) << 1234 << QVariant(118766) << QVariant(120000) << 1234;
+    QTest::newRow("all three kept, even disagreeing")
+        << QVariant(100) << QVariant(300) << 150 << QVariant(100) << QVariant(300) << 150;
+    QTest::newRow("no readings") << blank << blank << 120 << blank << blank << 120;
+    QTest::newRow("departure only, no km") << QVariant(5000) << blank << 0 << QVariant(5000) << blank << 0;
+}
+
+void TestTripLog::readingsCompleted()
+{
+    QFETCH(QVariant, departure);
+    QFETCH(QVariant, arrival);
+    QFETCH(int, km);
+    QFETCH(QVariant, doneDeparture);
+    QFETCH(QVariant, doneArrival);
+    QFETCH(int, doneKm);
+    const TripReadings done = CompletedReadings({departure, arrival, km});
+    QCOMPARE(reading(done.departure), reading(doneDeparture));
+    QCOMPARE(reading(done.arrival), reading(doneArrival));
+    QCOMPARE(done.km, doneKm);
+}
+
+void TestTripLog::readingsChecked_data()
+{
+    QTest::addColumn<QVariant>("departure");
+    QTest::addColumn<QVariant>("arrival");
+    QTest::addColumn<int>("km");
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("agree") << QVariant(118766) << QVariant(120000) << 1234 << ""
+                           << "";
+    QTest::newRow("no arrival") << QVariant(118766) << QVariant() << 99 << ""
+                                << "";
+    QTest::newRow("no readings, negative km") << QVariant() << QVariant() << -5 << ""
+                                              << "";
+    QTest::newRow("standing still") << QVariant(5000) << QVariant(5000) << 0 << ""
+                                    << "";
+    QTest::newRow("km too low")
+        << QVariant(118766) << QVariant(120000) << 1200 << "km"
+        << "A Km (1 200) nem egyezik a km.óra állások különbségével (1 234): javítsa a Km mezőt 1 234-re, "
+           "vagy a Km.óra érkezés mezőt 119 966-re.";
+    QTest::newRow("arrival below departure") << QVariant(120000) << QVariant(118766) << 1234 << "kmora_erkez"
+                                             << "A Km.óra érkezés (118 766) kisebb, mint a Km.óra indulás "
+                                                "(120 000): javítsa a Km.óra érkezés mezőt.";
+}
+
+void TestTripLog::readingsChecked()
+{
+    QFETCH(QVariant, departure);
+    QFETCH(QVariant, arrival);
+    QFETCH(int, km);
+    QFETCH(QString, field);
+    QFETCH(QString, message);
+    const ReadingMismatch mismatch = CheckReadings({departure, arrival, km});
+    QCOMPARE(mismatch.field, field);
+    QCOMPARE(mismatch.message, message);
+}
+
+void TestTripLog::departureProposed_data()
+{
+    QTest::addColumn<int>("vehicle");
+    QTest::addColumn<QDate>("date");
+    QTest::addColumn<QVariant>("expected");
+    QTest::newRow("before the first trip") << 1 << QDate(2024, 5, 5) << QVariant();
+    QTest::newRow("the first trip's day") << 1 << QDate(2024, 5, 6) << QVariant(110120);
+    QTest::newRow("between trips") << 1 << QDate(2024, 5, 7) << QVariant(110120);
+    QTest::newRow("latest with a reading, not the blank one after it")
+        << 1 << QDate(2024, 5, 8) << QVariant(110250);
+    QTest::newRow("later days") << 1 << QDate(2024, 6, 30) << QVariant(110250);
+    QTest::newRow("another vehicle's own") << 2 << QDate(2024, 5, 20) << QVariant(250400);
+    QTest::newRow("a vehicle without trips") << 3 << QDate(2024, 5, 20) << QVariant();
+}
+
+void TestTripLog::departureProposed()
+{
+    QFETCH(int, vehicle);
+    QFETCH(QDate, date);
+    QFETCH(QVariant, expected);
+    seedReadings();
+    const QVariant proposed = ProposedDeparture(Database::Default(), vehicle, date);
+    QCOMPARE(proposed.isNull(), expected.isNull());
+    if (!expected.isNull())
+        QCOMPARE(proposed.toLongLong(), expected.toLongLong());
+}
+
+void TestTripLog::readingContradictions_data()
+{
+    QTest::addColumn<QDate>("date");
+    QTest::addColumn<QVariant>("trip");  // the stored row edited; null for a new trip
+    QTest::addColumn<QVariant>("departure");
+    QTest::addColumn<QVariant>("arrival");
+    QTest::addColumn<QStringList>("expected");
+    const QVariant blank;
+    QTest::newRow("continues the chain")
+        << QDate(2024, 5, 9) << blank << QVariant(110250) << QVariant(110300) << QStringList();
+    QTest::newRow("no readings") << QDate(2024, 5, 10) << blank << blank << blank << QStringList();
+    QTest::newRow("starts below the previous arrival")
+        << QDate(2024, 5, 7) << blank << QVariant(110100) << QVariant(110110)
+        << QStringList{
+               "Az előző út (2024.05.06) érkezési km.óra állása (110 120) nagyobb, mint ennek az útnak "
+               "az indulási állása (110 100)."};
+    QTest::newRow("arrives above the next departure")
+        << QDate(2024, 5, 7) << blank << QVariant(110120) << QVariant(110130)
+        << QStringList{
+               "A következő út (2024.05.08) indulási km.óra állása (110 120) kisebb, mint ennek az útnak "
+               "az érkezési állása (110 130)."};
+    QTest::newRow("a stored trip compared without itself")
+        << QDate(2024, 5, 8) << QVariant(2) << QVariant(110120) << QVariant(110250) << QStringList();
+    QTest::newRow("the day's refuelling left below the trips")
+        << QDate(2024, 5, 8) << QVariant(2) << QVariant(110210) << QVariant(110340)
+        << QStringList{
+               "A 2024.05.08-i tankolás km.óra állása (110 200) nem esik a nap útjainak km.óra állásai "
+               "(110 210 – 110 340) közé."};
+    QTest::newRow("refuelling far ahead of the day's trip")
+        << QDate(2024, 5, 10) << blank << QVariant(110250) << QVariant(110300)
+        << QStringList{
+               "A 2024.05.10-i tankolás km.óra állása (110 900) nem esik a nap útjainak km.óra állásai "
+               "(110 250 – 110 300) közé."};
+    QTest::newRow("refuelling during the day's trip")
+        << QDate(2024, 5, 10) << blank << QVariant(110850) << QVariant(110950) << QStringList();
+    QTest::newRow("both neighbours and the refuelling")
+        << QDate(2024, 5, 8) << QVariant(3) << QVariant(110100) << QVariant(110130)
+        << QStringList{
+               "Az előző út (2024.05.08) érkezési km.óra állása (110 250) nagyobb, mint ennek az útnak "
+               "az indulási állása (110 100)."};
+}
+
+void TestTripLog::readingContradictions()
+{
+    QFETCH(QDate, date);
+    QFETCH(QVariant, trip);
+    QFETCH(QVariant, departure);
+    QFETCH(QVariant, arrival);
+    QFETCH(QStringList, expected);
+    seedReadings();
+    QCOMPARE(ReadingContradictions(Database::Default(), 1, date, trip, {departure, arrival, 0}), expected);
+}
+
+void TestTripLog::dialogFollowsReadingChain()
+{
+    seedReadings();
+    DbTable table("utnyilv");
+    table.setVehicleFilter(1);
+    table.open();
+    WhenModalNamed("frm_Utnyilv_Szerkeszt", [&](QWidget *form) {
+        auto *departure = form->findChild<QLineEdit *>("edKmoraIndul");
+        QCOMPARE(departure->text(), QString("110 250"));  // today follows the last arrival
+        auto *date = form->findChild<QDateEdit *>("dtpDatum");
+        date->setDate(QDate(2024, 5, 7));
+        QCOMPARE(departure->text(), QString("110 120"));  // the proposal follows the date
+        date->setDate(QDate(2024, 5, 9));
+        QCOMPARE(departure->text(), QString("110 250"));
+        fillTrip(form, QDate(2024, 5, 9),
+                 {"Kertészeti Szövetkezet", "Budapest", "Fő utca 1", "Győr", "Ipar utca 2"}, "130",
+                 "Kiss Anna");
+        form->findChild<QLineEdit *>("edCel")->setText("Éves karbantartási szerződés aláírása");
+        form->findChild<QCheckBox *>("chkRetur")->setChecked(true);
+        Click(form, "btnOK");
+    });
+    NewTrip(card(1), &table);
+    QVERIFY(m_bed->errors.isEmpty());
+    QSqlQuery query = Database::Query(
+        Database::Default(), "SELECT honnan_varos, cel, km, kmora_indul, kmora_erkez, maganut FROM utnyilv "
+                             "WHERE utnyilv > 4 ORDER BY utnyilv");
+    QStringList rows;
+    while (query.next()) {
+        QStringList values;
+        for (int i = 0; i < 6; ++i)
+            values << query.value(i).toString();
+        rows << values.join('|');
+    }
+    QCOMPARE(rows, (QStringList{"Budapest|Éves karbantartási szerződés aláírása|130|110250|110380|N",
+                                "Győr|Éves karbantartási szerződés aláírása|130|110380|110510|N"}));
+}
+
+void TestTripLog::dialogRefusesDisagreeingKm_data()
+{
+    QTest::addColumn<QString>("arrival");
+    QTest::addColumn<QString>("km");
+    QTest::addColumn<QString>("focused");  // the box to correct
+    QTest::addColumn<QString>("message");
+    QTest::newRow("km differs")
+        << "110400"
+        << "130"
+        << "edKm"
+        << "A Km (130) nem egyezik a km.óra állások különbségével (150): javítsa a Km mezőt "
+           "150-re, vagy a Km.óra érkezés mezőt 110 380-re.";
+    QTest::newRow("arrival below departure") << "110000"
+                                             << "130"
+                                             << "edKmoraErkez"
+                                             << "A Km.óra érkezés (110 000) kisebb, mint a Km.óra indulás "
+                                                "(110 250): javítsa a Km.óra érkezés mezőt.";
+}
+
+void TestTripLog::dialogRefusesDisagreeingKm()
+{
+    QFETCH(QString, arrival);
+    QFETCH(QString, km);
+    QFETCH(QString, focused);
+    QFETCH(QString, message);
+    seedReadings();
+    DbTable table("utnyilv");
+    const auto shown = newTripOfVehicle1(table, QDate(2024, 5, 9));
+    QVERIFY(shown);
+    Tfrm_Utnyilv_Szerkeszt &form = *shown;
+    form.findChild<QLineEdit *>("edKmoraErkez")->setText(arrival);
+    form.findChild<QLineEdit *>("edKm")->setText(km);
+    QVERIFY(!form.save());
+    QCOMPARE(m_bed->messages.texts(), QStringList{message});
+    QTRY_COMPARE(QApplication::focusWidget(), form.findChild<QWidget *>(focused));
+    QCOMPARE(trips().size(), 4);    // nothing written
+    QCOMPARE(table.rowCount(), 4);  // three stored, the new one still being edited
+
+    // Corrected as told, it is saved.
+    form.findChild<QLineEdit *>("edKm")->setText("0");
+    form.findChild<QLineEdit *>("edKmoraErkez")->setText("110380");
+    QVERIFY(form.save());
+    QCOMPARE(table.value(table.lastInsertRow(), "km").toInt(), 130);
+}
+
+void TestTripLog::dialogShowsStoredContradictionOnOpening()
+{
+    seedReadings();
+    Database::Exec(Database::Default(), "UPDATE utnyilv SET kmora_indul = 110100 WHERE utnyilv = 2");
+    DbTable table("utnyilv");
+    table.setVehicleFilter(1);
+    table.open();
+    Tfrm_Utnyilv_Szerkeszt form(&table, table.locate("utnyilv", 2, DbTable::Match::Exact));
+    QCOMPARE(form.findChild<QLineEdit *>("edKmoraIndul")->text(), QString("110 100"));  // no proposal for it
+    QCOMPARE(
+        form.contradictions(),
+        QString("Az előző út (2024.05.06) érkezési km.óra állása (110 120) nagyobb, mint ennek az útnak az "
+                "indulási állása (110 100)."));
+}
+
+void TestTripLog::dialogPointsOutContradiction()
+{
+    seedReadings();
+    DbTable table("utnyilv");
+    const auto shown = newTripOfVehicle1(table, QDate(2024, 5, 10));
+    QVERIFY(shown);
+    Tfrm_Utnyilv_Szerkeszt &form = *shown;
+    auto *km = form.findChild<QLineEdit *>("edKm");
+    km->setFocus();
+    QTRY_VERIFY(km->hasFocus());
+    km->selectAll();
+    QTest::keyClicks(km, "50");
+    form.findChild<QLineEdit *>("edKmoraErkez")->setFocus();  // leaving Km fills the arrival
+    QTRY_COMPARE(form.findChild<QLineEdit *>("edKmoraErkez")->text(), QString("110 300"));
+    auto *label = form.findChild<QLabel *>("lblEllentmondas");
+    QVERIFY(label->isVisible());
+    QVERIFY(form.height() >= form.layout()->totalHeightForWidth(form.width()));  // every line shows
+    QCOMPARE(form.contradictions(),
+             QString("A 2024.05.10-i tankolás km.óra állása (110 900) nem esik a nap útjainak km.óra állásai "
+                     "(110 250 – 110 300) közé."));
+    // Pointed out, not refused.
+    QVERIFY(form.save());
+    QCOMPARE(table.value(table.lastInsertRow(), "kmora_erkez").toInt(), 110300);
+    QVERIFY(m_bed->messages.texts().isEmpty());
 }
 
 void TestTripLog::pickListsOfWholeLog_data()
@@ -275,7 +617,7 @@ void TestTripLog::okStoresTrip()
         Click(form, "btnOK");
     });
     NewTrip(card(1), &table);
-    QVERIFY(m_bed->errors.isEmpty());
+    QVERIFY2(m_bed->errors.isEmpty(), qPrintable(m_bed->errors.join(" | ")));
     QCOMPARE(trips(), expected);
     QCOMPARE(table.rowCount(), expected.size());
 }

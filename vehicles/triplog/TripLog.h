@@ -28,9 +28,46 @@ QString CaseCorrected(const QString &text, const QStringList &items);
 // The values a new trip of a vehicle starts with: jarmu, datum, km 0.
 QVariantMap NewTripValues(int vehicle, const QDate &today);
 
-// The return trip of a row: same jarmu, datum, kihez, km and dolgozo, start and
-// destination exchanged.
+// The return trip of a row: same jarmu, datum, kihez, cel, maganut, km and dolgozo,
+// start and destination exchanged; its readings go on from the row's arrival (arrival
+// + km), blank when the row has no arrival reading.
 QVariantMap ReturnTripValues(const DbTable *trips, int row);
+
+// The odometer readings of a trip ("Km.óra indulás", "Km.óra érkezés"; null when
+// blank) and its kilometres.
+struct TripReadings
+{
+    QVariant departure;
+    QVariant arrival;
+    int km = 0;
+};
+
+// The departure reading a new trip of the vehicle on date is proposed: the arrival
+// reading of the vehicle's latest trip up to that date (by date, then order of entry)
+// that has one; null when none has.
+QVariant ProposedDeparture(QSqlDatabase db, int vehicle, const QDate &date);
+
+// Fills in what the other two values tell: a missing arrival is departure + km, a
+// missing departure is arrival - km (with km not 0), a km of 0 is arrival - departure.
+TripReadings CompletedReadings(const TripReadings &readings);
+
+// Where km and the readings disagree: the message says which field to correct (and to
+// what); field is the one to correct ("kmora_erkez" or "km"). Empty when they agree or
+// a reading is blank.
+struct ReadingMismatch
+{
+    QString message;
+    QString field;
+};
+ReadingMismatch CheckReadings(const TripReadings &readings);
+
+// What contradicts the trip's readings, pointed out, not refused: the vehicle's
+// previous trip (by date, then order of entry) arriving with a higher reading than this
+// departure, the next trip departing below this arrival, and a refuelling of the same
+// day whose reading lies outside the day's trips (this one included). trip is the key
+// of the stored row (null for a new one), which the comparison leaves out.
+QStringList ReadingContradictions(QSqlDatabase db, int vehicle, const QDate &date, const QVariant &trip,
+                                  const TripReadings &readings);
 
 // Posts the row and, with withReturn, its return trip as a second row, both in one
 // transaction. On failure nothing is written, the table stands again with the row in
