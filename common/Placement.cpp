@@ -50,7 +50,7 @@ QPoint centredFramePos(const QWidget *form, const QSize &frameSize)
     QRect over = G().WorkArea;
     const QWidget *owner = form->parentWidget() ? form->parentWidget()->window() : nullptr;
     if (owner && owner->isVisible())
-        over = owner->frameGeometry();
+        over = FrameGeometryOf(owner);
     return QPoint(over.x() + (over.width() - frameSize.width()) / 2,
                   over.y() + (over.height() - frameSize.height()) / 2);
 }
@@ -109,6 +109,13 @@ QMargins FrameMarginsOf(const QWidget *form)
     return QMargins();
 }
 
+QRect FrameGeometryOf(const QWidget *form)
+{
+    if (const QWindow *window = form->windowHandle(); window && window->handle())
+        return window->frameGeometry();
+    return form->frameGeometry();
+}
+
 void MoveFrameTo(QWidget *form, const QPoint &framePos)
 {
     QWindow *window = form->windowHandle();
@@ -162,8 +169,9 @@ void LoadFormPos(QWidget *form)
 void SaveFormPos(QWidget *form)
 {
     const QString section = form->objectName();
-    IniWriteInt(section, kLeft, form->x());
-    IniWriteInt(section, kTop, form->y());
+    const QPoint framePos = FrameGeometryOf(form).topLeft();
+    IniWriteInt(section, kLeft, framePos.x());
+    IniWriteInt(section, kTop, framePos.y());
 }
 
 void LoadFormBounds(QWidget *form, const QSize &designedSize)
@@ -191,8 +199,9 @@ void LoadFormBounds(QWidget *form, const QSize &designedSize)
 void SaveFormBounds(QWidget *form)
 {
     const QString section = form->objectName();
-    IniWriteInt(section, kLeft, form->x());
-    IniWriteInt(section, kTop, form->y());
+    const QPoint framePos = FrameGeometryOf(form).topLeft();
+    IniWriteInt(section, kLeft, framePos.x());
+    IniWriteInt(section, kTop, framePos.y());
     IniWriteInt(section, kWidth, form->width());
     IniWriteInt(section, kHeight, form->height());
 }

@@ -13,7 +13,7 @@ class QWidget;
 // Window placement kept in the INI file, in the section named after the window's
 // objectName, keys "Left", "Top", "Width", "Height".
 //
-// "Left" and "Top" are the position of the window's frame (what pos() gives), and
+// "Left" and "Top" are the position of the window's frame (FrameGeometryOf), and
 // "Width" and "Height" the size of its inside (what size() gives), so that saving
 // and restoring puts a window back where it was, under any window manager. A
 // window with no saved position opens centred over its owner. The whole frame is
@@ -40,6 +40,12 @@ QRect ClampToWorkArea(const QRect &stored, const QRect &workArea);
 // The frame a top-level window has around its inside; before the window manager
 // has framed it, that of the owner or of another framed window of the program.
 QMargins FrameMarginsOf(const QWidget *form);
+
+// The frame of a top-level window as the window manager has it now. QWidget's
+// frameGeometry() and pos() take the frame's margins from the last move or resize the
+// window was told of, which may have come before it was framed (they then give the
+// inside's place until the next one).
+QRect FrameGeometryOf(const QWidget *form);
 
 // Puts the top-left corner of the window's frame at framePos, also when the window
 // is created but not yet framed (a window manager would otherwise take the point

@@ -16,7 +16,8 @@ void WorkAreaFit::Watch(QWidget *form, std::optional<QRect> target, std::functio
 }
 
 WorkAreaFit::WorkAreaFit(QWidget *form, std::optional<QRect> target, std::function<void()> afterFitted)
-    : QObject(form), m_form(form), m_target(target), m_afterFitted(std::move(afterFitted))
+    : QObject(form), m_form(form), m_target(target), m_afterFitted(std::move(afterFitted)),
+      m_placedSize(form->size())
 {
     form->installEventFilter(this);
     if (QWindow *window = form->windowHandle()) {
@@ -52,19 +53,23 @@ bool WorkAreaFit::eventFilter(QObject *watched, QEvent *event)
 
 void WorkAreaFit::fit()
 {
-    const QRect frame = m_form->frameGeometry();
-    // A target without a size keeps the window's size.
-    QRect wanted = frame;
-    if (m_target && m_target->size().isValid())
+    const QMargins margins = m_form->windowHandle()->frameMargins();
+    QRect wanted;
+    if (m_target && m_target->size().isValid()) {
         wanted = *m_target;
-    else if (m_target)
-        wanted.moveTopLeft(m_target->topLeft());
-    const QRect fitted = ClampToWorkArea(wanted, G().WorkArea);
-    if (fitted == frame)
-        return;
+    } else {
+        // The inside keeps the size the program gave it; a layout that grew since (a
+        // font set on showing) is taken by the bounds.
+        const QSize inside = m_placedSize.expandedTo(m_form->minimumSize()).boundedTo(m_form->maximumSize());
+        const QPoint framePos = m_target ? m_target->topLeft() : FrameGeometryOf(m_form).topLeft();
+        wanted = QRect(framePos, inside.grownBy(margins));
+    }
     // The inside's rectangle from the real frame, so that nothing depends on when
-    // the window manager's last word on the position arrived.
-    m_form->setGeometry(fitted.marginsRemoved(m_form->windowHandle()->frameMargins()));
+    // the window manager's last word on the position and size arrived.
+    const QRect inside = ClampToWorkArea(wanted, G().WorkArea).marginsRemoved(margins);
+    if (inside == m_form->windowHandle()->geometry())
+        return;
+    m_form->setGeometry(inside);
     if (m_afterFitted)
         m_afterFitted();
 }

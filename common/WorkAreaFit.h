@@ -2,6 +2,7 @@
 
 #include <QObject>
 #include <QRect>
+#include <QSize>
 #include <functional>
 #include <optional>
 
@@ -11,8 +12,13 @@ class QWidget;
 // before it was shown only had its frame estimated, and a window manager may have
 // placed it by its own rules. With a target the frame is put there (its inside
 // sized to what the real frame leaves; a target without a valid size keeps the
-// window's size), always clamped into the work area. It watches the window until its first exposure or
+// inside size the window was placed with, grown to what its layout needs since),
+// always clamped into the work area. It watches the window until its first exposure or
 // until it is hidden.
+//
+// Nothing is taken from the window's size as Qt reports it at that exposure: a busy
+// window manager may still be passing the window through the sizes it had before
+// (even its size before it was created), and a fitting by them would make them real.
 class WorkAreaFit : public QObject
 {
     Q_OBJECT
@@ -29,6 +35,7 @@ private:
     QWidget *m_form;
     std::optional<QRect> m_target;
     std::function<void()> m_afterFitted;
+    QSize m_placedSize;
     bool m_done = false;
     bool m_watchesWindow = false;
 };

@@ -16,8 +16,10 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# Xvfb writes its display number once it accepts connections.
-Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+# Xvfb writes its display number once it accepts connections. -noreset: an X server
+# resets when its last client leaves, and then refuses whoever connects meanwhile; the
+# probe below (xprop) may be that last client while openbox is still connecting.
+Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp -noreset 3>"$work/display" 2>"$work/xvfb.log" &
 xvfb=$!
 for _ in $(seq 100); do
   [[ -s "$work/display" ]] && break

@@ -476,7 +476,7 @@ void Tfrm_Main::closeEvent(QCloseEvent *event)
         for (const QPointer<QMdiSubWindow> &card : std::as_const(cards))
             delete card.data();
         Database::Close();
-        const QString notWritten = WriteConfig(frameGeometry());
+        const QString notWritten = WriteConfig(FrameGeometryOf(this));
         if (!notWritten.isEmpty())
             ShowError(
                 QStringLiteral("A program beállításai nem menthetők, a következő indítás a korábbiakkal "

@@ -8,6 +8,7 @@
 #include "DbTable.h"
 #include "FormBehaviour.h"
 #include "Ini.h"
+#include "Placement.h"
 #include "RefuellingLogic.h"
 #include "Tfrm_Main.h"
 #include "Tfrm_Memo.h"
@@ -133,12 +134,15 @@ void TestX11Placement::openAndCloseRefuelling(Tfrm_Main *main, int vehicle, int 
     // The window manager has framed it.
     QTRY_VERIFY_WITH_TIMEOUT(!dialog.windowHandle()->frameMargins().isNull(), 5000);
     // The window manager's word on the position may come a little later.
-    QTRY_VERIFY2_WITH_TIMEOUT(settled(dialog.frameGeometry()),
-                              qPrintable(QStringLiteral("opening %1: frame at %2,%3")
-                                             .arg(opening).arg(dialog.frameGeometry().x())
-                                             .arg(dialog.frameGeometry().y())),
+    QTRY_VERIFY2_WITH_TIMEOUT(settled(FrameGeometryOf(&dialog)),
+                              qPrintable(QStringLiteral("opening %1: frame at %2,%3 %4x%5")
+                                             .arg(opening)
+                                             .arg(FrameGeometryOf(&dialog).x())
+                                             .arg(FrameGeometryOf(&dialog).y())
+                                             .arg(FrameGeometryOf(&dialog).width())
+                                             .arg(FrameGeometryOf(&dialog).height())),
                               5000);
-    frame = dialog.frameGeometry();
+    frame = FrameGeometryOf(&dialog);
     const QString shots = qEnvironmentVariable("FLOTTIX_SHOT_DIR");
     if (opening == 5 && !shots.isEmpty())
         dialog.screen()->grabWindow(0).save(shots + "/refuelling-5th.png");
@@ -159,11 +163,14 @@ void TestX11Placement::dialogKeepsItsPlaceOverFiveOpenings()
     QVERIFY(last.next());
     const int vehicle = last.value(0).toInt();
 
-    // No saved place yet: centred over the main window, within a few pixels (the
-    // dialog's total grows with its bold font after the dialog was placed).
-    const QPoint ownerCentre = main->frameGeometry().center();
+    // No saved place yet: centred over the main window, once that stands where it was
+    // saved; within a pixel of rounding (the dialog has its bold total before it is
+    // placed by its size).
+    QTRY_COMPARE_WITH_TIMEOUT(FrameGeometryOf(main.get()), QRect(150, 100, 900, 600), 5000);
+    const QPoint ownerCentre = FrameGeometryOf(main.get()).center();
     const auto centred = [ownerCentre](const QRect &frame) {
-        return qAbs(frame.center().x() - ownerCentre.x()) <= 3 && qAbs(frame.center().y() - ownerCentre.y()) <= 3;
+        return qAbs(frame.center().x() - ownerCentre.x()) <= 1
+               && qAbs(frame.center().y() - ownerCentre.y()) <= 1;
     };
     QRect first;
     openAndCloseRefuelling(main.get(), vehicle, 1, first, centred);
@@ -178,6 +185,8 @@ void TestX11Placement::dialogKeepsItsPlaceOverFiveOpenings()
                                [saved](const QRect &shown) { return shown.topLeft() == saved; });
         QVERIFY(!frame.isEmpty());
         QCOMPARE(frame.topLeft(), saved);
+        // Not shrunk by sizes the window manager passed it through.
+        QCOMPARE(frame.size(), first.size());
         verifyInsideWorkArea(frame);
         QCOMPARE(IniReadInt("frm_TankolSzerkeszt", "Left", -1), saved.x());
         QCOMPARE(IniReadInt("frm_TankolSzerkeszt", "Top", -1), saved.y());
@@ -206,11 +215,12 @@ void TestX11Placement::storedPositionBroughtIntoWorkArea()
     dialog.show();
     QVERIFY(QTest::qWaitForWindowExposed(&dialog));
     QTRY_VERIFY_WITH_TIMEOUT(!dialog.windowHandle()->frameMargins().isNull(), 5000);
-    QTRY_VERIFY(G().WorkArea.contains(dialog.frameGeometry()));
+    QTRY_VERIFY(G().WorkArea.contains(FrameGeometryOf(&dialog)));
+    const QPoint shown = FrameGeometryOf(&dialog).topLeft();
     dialog.close();
     // What is saved is what was shown: the next opening stays there.
-    QCOMPARE(IniReadInt("frm_Test", "Left", -1), dialog.x());
-    QCOMPARE(IniReadInt("frm_Test", "Top", -1), dialog.y());
+    QCOMPARE(IniReadInt("frm_Test", "Left", -1), shown.x());
+    QCOMPARE(IniReadInt("frm_Test", "Top", -1), shown.y());
 }
 
 void TestX11Placement::mainWindowKeepsItsPlaceOverRestarts()

@@ -10,6 +10,7 @@
 
 #include <QComboBox>
 #include <QDateEdit>
+#include <QEvent>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLineEdit>
@@ -68,6 +69,7 @@ Tfrm_TankolSzerkeszt::Tfrm_TankolSzerkeszt(const CardContext &card, DbTable *ref
     m_binder->writeOnEdit();
     connect(m_totalButton, &QPushButton::clicked, this, &Tfrm_TankolSzerkeszt::computeTotal);
 
+    emphasiseTotal();
     FormBehaviour::Attach(this, FormBehaviour::Placement::Position);
     m_date->setFocus();
 }
@@ -81,10 +83,17 @@ void Tfrm_TankolSzerkeszt::computeTotal()
     m_invoice->setFocus();
 }
 
-void Tfrm_TankolSzerkeszt::showEvent(QShowEvent *event)
+void Tfrm_TankolSzerkeszt::changeEvent(QEvent *event)
 {
-    QDialog::showEvent(event);
-    // The total stands out: larger and bold, after the window got its font size.
+    QDialog::changeEvent(event);
+    // The window got its font size (on showing, before it is placed by its size).
+    if (event->type() == QEvent::FontChange)
+        emphasiseTotal();
+}
+
+void Tfrm_TankolSzerkeszt::emphasiseTotal()
+{
+    // The total stands out: bold, and larger than the window's font.
     QFont big = font();
     big.setBold(true);
     big.setPointSize(big.pointSize() + 3);

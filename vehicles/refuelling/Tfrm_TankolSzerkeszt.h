@@ -28,10 +28,11 @@ public:
     void done(int result) override;
 
 protected:
-    void showEvent(QShowEvent *event) override;
+    void changeEvent(QEvent *event) override;
 
 private:
     void computeTotal();
+    void emphasiseTotal();
 
     CardContext m_card;
     DbTable *m_table;
