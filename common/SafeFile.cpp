@@ -158,6 +158,20 @@ void SafeFile::WriteWhole(const QString &fileName, const QByteArray &bytes,
     file.commit();
 }
 
+void SafeFile::MoveIntoPlace(const QString &finished, const QString &target)
+{
+    const int fd = ::open(QFile::encodeName(finished).constData(), O_RDONLY | O_CLOEXEC);
+    const bool synced = fd >= 0 && ::fsync(fd) == 0;
+    const int error = errno;
+    if (fd >= 0)
+        ::close(fd);
+    if (!synced)
+        throw FileError(Message(target, error), error);
+    if (::rename(QFile::encodeName(finished).constData(), QFile::encodeName(target).constData()) != 0)
+        throw FileError(Message(target, errno), errno);
+    SyncFolder(QFileInfo(target).absolutePath());
+}
+
 QString SafeFile::Message(const QString &fileName, int errorNumber)
 {
     const QString file = QDir::toNativeSeparators(fileName);

@@ -42,6 +42,10 @@ public:
     // The whole file at once: SafeFile(fileName), write(bytes), commit().
     static void WriteWhole(const QString &fileName, const QByteArray &bytes,
                            std::optional<QFileDevice::Permissions> permissions = std::nullopt);
+    // Puts a file finished elsewhere on the target's file system (a work folder beside
+    // it) in place of target: the file synced, renamed over target, the folder synced.
+    // Throws FileError.
+    static void MoveIntoPlace(const QString &finished, const QString &target);
     // The Hungarian message of a failed write of a file, by error number.
     static QString Message(const QString &fileName, int errorNumber);
 

@@ -7,6 +7,7 @@
 #include "Folders.h"
 #include "JobProgress.h"
 #include "NumberFormat.h"
+#include "SafeFile.h"
 #include "Transaction.h"
 #include "WorkFolder.h"
 #include "ZipReader.h"
@@ -19,12 +20,8 @@
 #include <QStorageInfo>
 #include <QUuid>
 
-#include <cerrno>
-#include <cstring>
-#include <fcntl.h>
 #include <functional>
 #include <sqlite3.h>
-#include <unistd.h>
 
 namespace {
 
@@ -161,31 +158,15 @@ void TakeSnapshot(const QString &folder, const QString &target, const Fraction &
     Database::Close(connectionName);
 }
 
-// Writes the file's data and then its folder's entry to the disk: what was renamed
-// into place is there after a power failure too.
-void SyncToDisk(const QString &path, bool folder)
-{
-    const int fd = ::open(QFile::encodeName(path).constData(),
-                          (folder ? O_DIRECTORY : 0) | O_RDONLY | O_CLOEXEC);
-    const bool synced = fd >= 0 && ::fsync(fd) == 0;
-    if (fd >= 0)
-        ::close(fd);
-    if (!synced)
-        throw AppError(QStringLiteral("A fájl nem írható ki a lemezre: ") + QDir::toNativeSeparators(path));
-}
-
 // Puts the finished file written in a work folder in place of target (beside it),
-// with the access of its folder or the user's alone.
+// with the access of its folder or the user's alone; on the disk, data and folder
+// entry, when it returns.
 void PutInPlace(const QString &finished, const QString &target, ArchiveAccess access)
 {
     QFile::setPermissions(finished, QFile::ReadOwner | QFile::WriteOwner);
-    SyncToDisk(finished, false);
-    if (::rename(QFile::encodeName(finished).constData(), QFile::encodeName(target).constData()) != 0)
-        throw AppError(QStringLiteral("Az archívum nem hozható létre: ") + QDir::toNativeSeparators(target)
-                       + QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(errno)));
+    SafeFile::MoveIntoPlace(finished, target);
     if (access == ArchiveAccess::LikeFolder)
         ShareLikeFolder(target);
-    SyncToDisk(QFileInfo(target).absolutePath(), true);
 }
 
 void WriteArchive(const DbLocation &location, const QString &zipPath, Bar &bar, ArchiveAccess access)
