@@ -340,7 +340,7 @@ void ImportTable(QSqlDatabase db, const TableDef &def, const QString &path, Impo
                 values[passwordColumn] = HashPassword(password);
         }
         for (int i = 0; i < values.size(); ++i)
-            insert.bindValue(i, values.at(i));
+            insert.bindValue(i, Database::BindValue(values.at(i)));
         if (!insert.exec()) {
             const DbError error = DbError::fromSql(insert.lastError());
             if (error.kind() == DbError::Kind::Busy)
