@@ -127,7 +127,8 @@ QList<TableDef> BuildSchema()
                     Char("megjegyzes", 255), F("dat_ert", Date), Added(Measure("fogynormal"), 0.0),
                     Added(Measure("ktgnorma1ft"), 0.0), Added(Measure("ktgnorma2ft"), 0.0),
                     Added(F("jarmutip", Int), 1), Char("gumimeret", 15),
-                    Added(Char("nyariteli", 10), QStringLiteral("nyári")), Char("tartozek", 255)},
+                    Added(Char("nyariteli", 10), QStringLiteral("nyári")), Char("tartozek", 255),
+                    Measure("tartaly")},
                    {"jarmu"},
                    {}});
 

@@ -49,6 +49,7 @@ const QList<QPair<QString, QString>> NewFields = {
     {QStringLiteral("jarmu"), QStringLiteral("ar")},
     {QStringLiteral("jarmu"), QStringLiteral("azon")},
     {QStringLiteral("jarmu"), QStringLiteral("megjegyzes")},
+    {QStringLiteral("jarmu"), QStringLiteral("tartaly")},
 };
 
 const QString Refuelling = QStringLiteral("fogyaszt");

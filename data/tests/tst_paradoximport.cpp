@@ -303,6 +303,8 @@ void TestParadoxImport::olderFolderGetsFullSchema()
         }
         if (table.name == "jarmu")
             leaveOut << "gumimeret" << "tartozek" << "dat_ert" << "ugyfel" << "azon" << "megjegyzes";
+        if (table.name == "jarmu")
+            leaveOut << "tartaly";
         if (table.name == "dolgozo")
             leaveOut << "lakcim" << "szulhely" << "anya" << "adoazon";
         if (table.name == "fogyaszt")

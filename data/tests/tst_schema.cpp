@@ -131,6 +131,7 @@ void TestSchema::fields_data()
     row("jarmu", "fogynormal", 27, FieldType::Float, 0);
     row("jarmu", "jarmutip", 30, FieldType::Int, 0);
     row("jarmu", "tartozek", 33, FieldType::Char, 255);
+    row("jarmu", "tartaly", 34, FieldType::Float, 0);
     row("fogyaszt", "szlaszam", 8, FieldType::Char, 25);
     row("fogyaszt", "liter", 9, FieldType::Float, 0);
     row("javit", "leiras", 4, FieldType::Memo, 0);

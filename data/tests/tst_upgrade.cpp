@@ -39,7 +39,8 @@ const QList<QPair<QString, QString>> OldMissingFields = {
     {"jarmu", "tartozek"},      {"jarmu", "nyariteli"},     {"jarmu", "fogynormal"},
     {"jarmu", "ktgnorma1ft"},   {"jarmu", "ktgnorma2ft"},   {"jarmu", "jarmutip"},
     {"jarmu", "dat_ert"},       {"jarmu", "ugyfel"},        {"jarmu", "ar"},
-    {"jarmu", "azon"},          {"jarmu", "megjegyzes"},    {"fogyaszt", "szlaszam"},
+    {"jarmu", "azon"},          {"jarmu", "megjegyzes"},    {"jarmu", "tartaly"},
+    {"fogyaszt", "szlaszam"},
 };
 
 QVariantList Column(QSqlDatabase db, const QString &sql)

@@ -258,6 +258,7 @@ QWidget *Tfrm_Jarmu::createGeneralPage()
                                               QStringLiteral("Értékesítés dátuma"), {grid, 9, 0});
     m_chRiaszto = m_binder->addCheck(QStringLiteral("chRiaszto"), QStringLiteral("riaszto"),
                                      QStringLiteral("Riasztó beszerelve?"), {grid, 10, 0});
+    QLineEdit *tartaly = number("edTartaly", "tartaly", QStringLiteral("Tank mérete (liter)"), {grid, 11, 0});
 
     // Right column.
     QLineEdit *kmAlap = number("edKmoraAlap", "kmora_alap", QStringLiteral("Km óra induláskor"),
@@ -314,7 +315,7 @@ QWidget *Tfrm_Jarmu::createGeneralPage()
     // The Enter (tab) order of the general data.
     const QList<QWidget *> order = {m_cbMarka, tipus,       rendszam,     alvaz,       motor,
                                     cm3,       szin,        m_cbBenzin,   evjarat,     datErt,
-                                    m_chRiaszto, kmAlap,    kmora,        m_dtIndul,   ar,
+                                    m_chRiaszto, tartaly, kmAlap,    kmora,        m_dtIndul,   ar,
                                     azon,      m_cbDolgozo, m_cbUgyfel,   gumi,        nyariteli,
                                     norma,     m_cbJarmutip, norma1,      norma2,      m_meMegjegyzes};
     for (int i = 1; i < order.size(); ++i)
