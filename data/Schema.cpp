@@ -99,6 +99,15 @@ QList<TableDef> BuildSchema()
                    true,
                    {"datum", "ar"}});
 
+    // A refuelling's flag of the fleet overview marked "Rendben": by whom, when
+    // ("yyyy-MM-dd hh:mm:ss") and on which values of the row (allapot); fogyaszt 0
+    // for a flag of the vehicle itself.
+    tables.append({"fogyaszt_rendben",
+                   {F("jarmu", Int), F("fogyaszt", Int), F("jelzes", Int), Char("allapot", 255),
+                    Char("felhasznalo", 20), Char("idopont", 19)},
+                   {"jarmu", "fogyaszt", "jelzes"},
+                   {}});
+
     tables.append({"huk",
                    {F("huk", AutoInc), F("jarmu", Int), F("dolgozo", Int), Char("szla", 25),
                     F("datum", Date), Char("helyseg", 50), Char("menetlevel", 25),

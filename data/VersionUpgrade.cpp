@@ -25,7 +25,7 @@ namespace {
 const QStringList NewTables = {
     QStringLiteral("huk"),    QStringLiteral("utnyilv"), QStringLiteral("jarmutip"),
     QStringLiteral("autopalya"), QStringLiteral("egyeb"), QStringLiteral("irsz"),
-    QStringLiteral("ugyfel"),
+    QStringLiteral("ugyfel"), QStringLiteral("fogyaszt_rendben"),
 };
 
 // The fields that older versions lack, in the order the upgrade adds them. Their

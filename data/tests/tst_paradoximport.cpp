@@ -292,7 +292,8 @@ void TestParadoxImport::sequencesGoOnAfterTheHighestKey()
 // postcodes, and tables without the fields added later (an integer liter).
 void TestParadoxImport::olderFolderGetsFullSchema()
 {
-    const QStringList newer = {"huk", "jarmutip", "irsz", "ugyfel", "utnyilv", "autopalya", "egyeb", "programok", "tmpossz"};
+    const QStringList newer = {"huk", "jarmutip", "irsz", "ugyfel", "utnyilv", "autopalya", "egyeb", "programok", "tmpossz",
+                               "fogyaszt_rendben"};
     for (const TableDef &table : Schema()) {
         if (newer.contains(table.name))
             continue;

@@ -32,7 +32,8 @@ namespace {
 const QString Connection = QStringLiteral("upgrade-test");
 
 // What older versions lack, as the upgrade is to bring it.
-const QStringList OldMissingTables = {"huk", "utnyilv", "jarmutip", "autopalya", "egyeb", "irsz", "ugyfel"};
+const QStringList OldMissingTables = {"huk",   "utnyilv", "jarmutip",        "autopalya", "egyeb",
+                                      "irsz",  "ugyfel",  "fogyaszt_rendben"};
 const QList<QPair<QString, QString>> OldMissingFields = {
     {"beallit", "archivnap"},   {"dolgozo", "lakcim"},      {"dolgozo", "szulhely"},
     {"dolgozo", "anya"},        {"dolgozo", "adoazon"},     {"jarmu", "gumimeret"},

@@ -33,6 +33,7 @@ QStringList VehicleDeleteTables()
             QStringLiteral("jarmu_kotelezo_datum"), QStringLiteral("jarmu_muvelet"),
             QStringLiteral("jarmu_muvelet_datum"),  QStringLiteral("autopalya"),
             QStringLiteral("egyeb"),          QStringLiteral("fogyaszt"),
+            QStringLiteral("fogyaszt_rendben"),
             QStringLiteral("javit"),          QStringLiteral("tmpossz"),
             QStringLiteral("utnyilv")};
 }

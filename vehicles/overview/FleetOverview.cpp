@@ -2,6 +2,7 @@
 
 #include "Conversions.h"
 #include "Database.h"
+#include "FlagMarks.h"
 #include "Dates.h"
 #include "NumberFormat.h"
 #include "Schema.h"
@@ -272,5 +273,6 @@ FleetOverview BuildFleetOverview(QSqlDatabase db, const QDate &today, const DueW
             row.nextDue = DueSummary(*next);
         overview.vehicles.append(row);
     }
+    overview.flags = UnmarkedFlags(db, overview.flags);
     return overview;
 }

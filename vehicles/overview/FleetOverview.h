@@ -100,7 +100,7 @@ struct FleetOverview
     QList<OverviewDueItem> due;
     QList<OverviewVehicle> vehicles;
     OverviewCosts costs;
-    QList<FuelFlag> flags;
+    QList<FuelFlag> flags;  // those not marked "Rendben" on the row as it is
 };
 
 // Every refuelling of the fleet by vehicle, in order of date and key.

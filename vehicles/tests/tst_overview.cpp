@@ -1,11 +1,13 @@
 #include "Database.h"
 #include "Dates.h"
+#include "FlagMarks.h"
 #include "FleetOverview.h"
 #include "FuelFlags.h"
 #include "Ini.h"
 #include "TestBed.h"
 #include "TestHelpers.h"
 #include "TotalsLogic.h"
+#include "VehicleStore.h"
 
 #include <QSqlQuery>
 #include <QtTest>
@@ -106,6 +108,7 @@ private slots:
     void cleanup();
     void costsEqualCostSummary();
     void dueAndVehicles();
+    void markedFlags();
 
 private:
     std::unique_ptr<TestBed> m_bed;
@@ -416,8 +419,9 @@ void TestOverview::projection()
 
 void TestOverview::init()
 {
-    if (QByteArray(QTest::currentTestFunction()) != "costsEqualCostSummary"
-        && QByteArray(QTest::currentTestFunction()) != "dueAndVehicles")
+    // The tests above work on facts alone; these on a fleet in a database.
+    const QByteArrayList withFleet = {"costsEqualCostSummary", "dueAndVehicles", "markedFlags"};
+    if (!withFleet.contains(QTest::currentTestFunction()))
         return;
     m_bed = std::make_unique<TestBed>();
     QVERIFY2(m_bed->isValid(), qPrintable(m_bed->problem()));
@@ -569,6 +573,51 @@ void TestOverview::dueAndVehicles()
         kinds << QString::number(int(flag.kind)) + " " + QString::number(flag.vehicle);
     QVERIFY2(kinds.contains("3 1"), qPrintable(kinds.join(", ")));
     QVERIFY2(kinds.contains("1 1"), qPrintable(kinds.join(", ")));
+}
+
+// A flag marked "Rendben" stays hidden while its row is unchanged and comes back
+// when the row changes; the mark keeps who and when.
+void TestOverview::markedFlags()
+{
+    const QDate today = QDate::currentDate();
+    m_bed->clear("fogyaszt");
+    m_bed->insert("fogyaszt", {{"fogyaszt", 7}, {"jarmu", 1}, {"datum", today}, {"kmora_nyito", 47000},
+                               {"kmora_zaro", 48000}, {"liter", 70.0}, {"szlaszam", "SZLA-2026/000123"}});
+    const auto tankFlags = [&] {
+        QList<FuelFlag> flags;
+        for (const FuelFlag &flag :
+             BuildFleetOverview(m_bed->db(), today, DefaultDueWindow(today), FlagSettings()).flags) {
+            if (flag.kind == FlagKind::Tank)
+                flags << flag;
+        }
+        return flags;
+    };
+    const QList<FuelFlag> before = tankFlags();
+    QCOMPARE(before.size(), 1);  // 70 litres in a 66-litre tank
+    QCOMPARE(before.first().refuelling, qint64(7));
+    QVERIFY(!MarkOf(m_bed->db(), before.first()));
+
+    const QString user = QStringLiteral("Kovácsné Szabó Erzsébet Mária");  // longer than the field
+    const QDateTime when(today, QTime(6, 15, 30));
+    MarkFlagFine(m_bed->db(), before.first(), user, when);
+    QVERIFY(tankFlags().isEmpty());
+    const std::optional<FlagMark> mark = MarkOf(m_bed->db(), before.first());
+    QVERIFY(mark);
+    QCOMPARE(mark->user, user.left(20));
+    QCOMPARE(mark->when, when);
+    // Marking again replaces the mark.
+    MarkFlagFine(m_bed->db(), before.first(), "admin", when.addSecs(60));
+    QCOMPARE(m_bed->count("fogyaszt_rendben"), 1);
+    QVERIFY(tankFlags().isEmpty());
+
+    // The row changes: the flag is back, with its new numbers.
+    Database::Exec(m_bed->db(), "UPDATE fogyaszt SET liter = 72 WHERE fogyaszt = 7");
+    const QList<FuelFlag> after = tankFlags();
+    QCOMPARE(after.size(), 1);
+    QVERIFY2(after.first().sentence.contains("72,00 liter"), qPrintable(after.first().sentence));
+    // Deleting the vehicle takes its marks along.
+    DeleteVehicle(m_bed->db(), 1);
+    QCOMPARE(m_bed->count("fogyaszt_rendben"), 0);
 }
 
 QTEST_MAIN(TestOverview)

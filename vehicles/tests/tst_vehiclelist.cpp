@@ -198,6 +198,7 @@ void TestVehicleList::fillEveryTable(int vehicle)
     Database::Exec(m_db, "INSERT INTO autopalya (jarmu) VALUES (:j)", key);
     Database::Exec(m_db, "INSERT INTO egyeb (jarmu) VALUES (:j)", key);
     Database::Exec(m_db, "INSERT INTO fogyaszt (jarmu) VALUES (:j)", key);
+    Database::Exec(m_db, "INSERT INTO fogyaszt_rendben (jarmu, fogyaszt, jelzes) VALUES (:j, 0, 8)", key);
     Database::Exec(m_db, "INSERT INTO javit (jarmu) VALUES (:j)", key);
     Database::Exec(m_db, "INSERT INTO tmpossz (tipus, jarmu, blokk) VALUES (1, :j, 1)", key);
     Database::Exec(m_db, "INSERT INTO utnyilv (jarmu) VALUES (:j)", key);
@@ -275,7 +276,7 @@ void TestVehicleList::deleteVehicleRemovesEveryRecord()
     DeleteVehicle(m_db, gone);
 
     const QStringList tables = VehicleDeleteTables();
-    QCOMPARE(tables.size(), 11);
+    QCOMPARE(tables.size(), 12);
     for (const QString &table : tables) {
         QVERIFY2(rowsOf(table, gone) == 0, qPrintable(table));
         QVERIFY2(rowsOf(table, kept) == 1, qPrintable(table));
