@@ -10,7 +10,7 @@ namespace {
 
 const QStringList AllTables = {
     "autopalya",   "beallit",        "benzin",  "dolgozo",
-    "egyeb",       "felhasznalo",    "fogyaszt", "huk",
+    "egyeb",       "felhasznalo",    "fogyaszt", "fogyaszt_rendben", "huk",
     "irsz",        "jarmu",          "jarmu_kotelezo", "jarmu_kotelezo_datum",
     "jarmu_muvelet", "jarmu_muvelet_datum", "jarmutip", "javit",
     "kotelezo",    "marka",          "muvelet", "programok",
@@ -108,7 +108,7 @@ void TestSchema::tableList()
         names.append(def.name);
         QCOMPARE(def.shipped, def.name != "programok");
     }
-    QCOMPARE(names.size(), 25);
+    QCOMPARE(names.size(), 26);
     QCOMPARE(names, AllTables);
 }
 
@@ -183,11 +183,11 @@ void TestSchema::fieldCounts_data()
     const QList<QPair<const char *, int>> counts = {
         {"autopalya", 6},  {"beallit", 3},   {"benzin", 3},   {"dolgozo", 8},
         {"egyeb", 6},      {"felhasznalo", 5}, {"fogyaszt", 10}, {"huk", 20},
-        {"irsz", 3},       {"jarmu", 34},    {"jarmu_kotelezo", 5}, {"jarmu_kotelezo_datum", 7},
+        {"irsz", 3},       {"jarmu", 35},    {"jarmu_kotelezo", 5}, {"jarmu_kotelezo_datum", 7},
         {"jarmu_muvelet", 7}, {"jarmu_muvelet_datum", 9}, {"jarmutip", 2}, {"javit", 7},
         {"kotelezo", 3},   {"marka", 3},     {"muvelet", 4},  {"programok", 7},
         {"szerviz", 8},    {"tmpossz", 5},   {"tulajdonos", 9}, {"ugyfel", 10},
-        {"utnyilv", 10},
+        {"utnyilv", 10},   {"fogyaszt_rendben", 6},
     };
     for (const auto &[table, count] : counts)
         QTest::newRow(table) << QString(table) << count;

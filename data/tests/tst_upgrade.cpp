@@ -339,9 +339,9 @@ void TestUpgrade::oldDatabaseGetsCurrentSchema()
     }
     // An integer liter became a floating-point field.
     QCOMPARE(storedType("fogyaszt", "liter"), m_engine == DbEngine::SQLite ? "REAL" : "double precision");
-    // The bar: maximum 33, one step for each of the 32 steps.
-    QCOMPARE(recorder.maximumSet, 33);
-    QCOMPARE(recorder.position, 33);
+    // The bar: maximum 35, one step for each of the 34 steps.
+    QCOMPARE(recorder.maximumSet, 35);
+    QCOMPARE(recorder.position, 35);
     QVERIFY(recorder.statuses.contains("Táblák létrehozása"));
     QVERIFY(recorder.statuses.contains("Mezők ellenőrzése, létrehozása"));
     QVERIFY(recorder.statuses.indexOf("Táblák létrehozása") < recorder.statuses.indexOf("Mezők ellenőrzése, létrehozása"));
@@ -448,8 +448,8 @@ void TestUpgrade::currentDatabaseRunsNoStatement()
     QVERIFY(!QFileInfo::exists(archiveFolder()));
     if (m_engine == DbEngine::SQLite)
         QCOMPARE(FileHash(path), before);
-    QCOMPARE(recorder.maximumSet, 33);
-    QCOMPARE(recorder.position, 33);
+    QCOMPARE(recorder.maximumSet, 35);
+    QCOMPARE(recorder.position, 35);
     QVERIFY(recorder.errors.isEmpty());
     QCOMPARE(UpgradeDoneMessage(result), QString("Verzióváltás kész"));
 }

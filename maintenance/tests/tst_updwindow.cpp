@@ -201,7 +201,7 @@ void TestUpdWindow::upgradeOnCurrentDatabase()
     Tfrm_UpdMain window;
     record(window);
     Child<QPushButton>(&window, "btnVerziovaltas")->click();
-    checkDone(window, QStringLiteral("Verzióváltás kész"), 33);
+    checkDone(window, QStringLiteral("Verzióváltás kész"), 35);
 }
 
 void TestUpdWindow::maintenanceReportsAndReturnsToIdle()
@@ -613,7 +613,7 @@ void TestUpdWindow::jobsOnServer()
     const QString archive = ArchiveFileName(ArchiveFolder(m_bed->folder()), QDate::currentDate());
     m_shown.clear();
     Child<QPushButton>(&window, "btnVerziovaltas")->click();
-    checkDone(window, "Verzióváltás kész\r\nMentés a változtatások előtt: " + archive, 33);
+    checkDone(window, "Verzióváltás kész\r\nMentés a változtatások előtt: " + archive, 35);
     QVERIFY(QFileInfo(archive).size() > 0);
     QVERIFY(Database::FieldNames(m_bed->db(), "dolgozo").contains("lakcim"));
 }

@@ -1,9 +1,11 @@
 #include "Database.h"
 #include "Dates.h"
+#include "DelimitedExport.h"
 #include "FlagMarks.h"
 #include "FleetOverview.h"
 #include "FuelFlags.h"
 #include "Ini.h"
+#include "OverviewDatasets.h"
 #include "TestBed.h"
 #include "TestHelpers.h"
 #include "TotalsLogic.h"
@@ -109,6 +111,7 @@ private slots:
     void costsEqualCostSummary();
     void dueAndVehicles();
     void markedFlags();
+    void listsForExport();
 
 private:
     std::unique_ptr<TestBed> m_bed;
@@ -420,7 +423,8 @@ void TestOverview::projection()
 void TestOverview::init()
 {
     // The tests above work on facts alone; these on a fleet in a database.
-    const QByteArrayList withFleet = {"costsEqualCostSummary", "dueAndVehicles", "markedFlags"};
+    const QByteArrayList withFleet = {"costsEqualCostSummary", "dueAndVehicles", "markedFlags",
+                                      "listsForExport"};
     if (!withFleet.contains(QTest::currentTestFunction()))
         return;
     m_bed = std::make_unique<TestBed>();
@@ -618,6 +622,62 @@ void TestOverview::markedFlags()
     // Deleting the vehicle takes its marks along.
     DeleteVehicle(m_bed->db(), 1);
     QCOMPARE(m_bed->count("fogyaszt_rendben"), 0);
+}
+
+// The lists as the exports write them: Hungarian titles, numbers and dates in the
+// exports' plain forms, the cost list closed by the fleet's row.
+void TestOverview::listsForExport()
+{
+    const QDate today = QDate::currentDate();
+    m_bed->clear("fogyaszt");
+    m_bed->insert("fogyaszt", {{"fogyaszt", 7},
+                               {"jarmu", 1},
+                               {"datum", QDate(today.year(), 1, 1)},
+                               {"kmora_nyito", 47000},
+                               {"kmora_zaro", 48000},
+                               {"liter", 70.5},
+                               {"ar", 42300}});
+    RebuildTotals(m_bed->db(), today.year());
+    const FleetOverview overview = BuildFleetOverview(m_bed->db(), today, DefaultDueWindow(today),
+                                                      FlagSettings());
+    DelimitedOptions options;
+
+    auto vehicles = VehicleDataset(overview.vehicles);
+    const QStringList vehicleLines = DelimitedExport(*vehicles, options).textLines();
+    QCOMPARE(vehicleLines.first(),
+             QString("Rendszám;Márka, típus;Használja;Km óra;Km e hónapban;Km idén;Következő "
+                     "esedékes;Fogyasztás (3 hónap, l/100 km);Norma;Korábbi medián;Idei "
+                     "költség;Ft/km;"));
+    QCOMPARE(vehicleLines.size(), 1 + 3);
+    QVERIFY2(
+        vehicleLines.at(1).startsWith("ABC-123;Volkswagen Passat Variant 2.0 TDI;Szentgyörgyvölgyi Árpád "
+                                      "Benedek;48000;"),
+        qPrintable(vehicleLines.at(1)));
+
+    auto flags = FlagDataset(overview.flags, overview.vehicles);
+    const QStringList flagLines = DelimitedExport(*flags, options).textLines();
+    QCOMPARE(flagLines.first(), QString("Rendszám;Dátum;Jelzés;Indoklás;"));
+    const QString tank = "ABC-123;" + QDate(today.year(), 1, 1).toString("yyyy.MM.dd")
+                         + ";Tank mérete;Az ABC-123 " + FormatDate(QDate(today.year(), 1, 1))
+                         + "-i tankolása 70,50 liter: 4,50 literrel több, mint a tank mérete (66,00 liter).;";
+    QVERIFY2(flagLines.contains(tank), qPrintable(flagLines.join("\n")));
+
+    auto costs = CostDataset(overview.costs, overview.vehicles);
+    const QStringList costLines = DelimitedExport(*costs, options).textLines();
+    QCOMPARE(
+        costLines.first(),
+        QString("Rendszám;Kötelező tételek;Szerviz;Tankolás;Javítások;Autópálya;Egyéb költségek;Összesen;"));
+    QCOMPARE(costLines.size(), 1 + 3 + 1);
+    QVERIFY2(costLines.last().startsWith("Flotta összesen;"), qPrintable(costLines.last()));
+    QCOMPARE(costs->value(3, 7).toDouble(),
+             costs->value(0, 7).toDouble() + costs->value(1, 7).toDouble() + costs->value(2, 7).toDouble());
+
+    auto months = MonthDataset(overview.costs);
+    QCOMPARE(months->recordCount(), 12);
+    QCOMPARE(months->value(11, 0).toString(), today.toString("yyyy.MM"));
+
+    auto due = DueDataset(overview.due);
+    QCOMPARE(due->fields().at(7).label, QString("Várható dátum"));
 }
 
 QTEST_MAIN(TestOverview)
