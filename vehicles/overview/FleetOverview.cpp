@@ -52,6 +52,7 @@ OverviewDueItem DueItemOf(const DueRow &row, DueRowKind kind, const QString &nam
             item.kmLeft = NullToFloat(dueKm) - NullToFloat(row.fields.value(QStringLiteral("kmora")));
         }
     }
+    item.urgency = UrgencyOf(item.state, item.daysLeft, item.kmLeft);
     return item;
 }
 
@@ -89,17 +90,27 @@ QMap<int, QMap<int, double>> ByVehicle(const QList<PeriodCost> &costs)
 
 }  // namespace
 
-QString DueStateText(DueState state)
+DueUrgency UrgencyOf(DueState state, const std::optional<qint64> &daysLeft,
+                     const std::optional<double> &kmLeft)
 {
-    switch (state) {
-    case DueState::Expired:
+    if (state == DueState::Expired)
+        return DueUrgency::Expired;
+    if ((daysLeft && *daysLeft <= 0) || (kmLeft && *kmLeft <= 0))
+        return DueUrgency::Due;
+    return DueUrgency::Soon;
+}
+
+QString DueUrgencyText(DueUrgency urgency)
+{
+    switch (urgency) {
+    case DueUrgency::Expired:
         return QStringLiteral("Lejárt");
-    case DueState::DueSoon:
-        return QStringLiteral("Hamarosan esedékes");
-    case DueState::Fine:
+    case DueUrgency::Due:
+        return QStringLiteral("Esedékes");
+    case DueUrgency::Soon:
         break;
     }
-    return {};
+    return QStringLiteral("Hamarosan esedékes");
 }
 
 QDate ProjectedDueDate(const QDate &today, double kmLeft, std::optional<double> dailyKm)
@@ -130,8 +141,8 @@ QList<OverviewDueItem> ReadOverviewDue(QSqlDatabase db, const DueWindow &window,
     // Expired first; then the fewest days left (an item without a date after those
     // with one), then by registration.
     std::stable_sort(items.begin(), items.end(), [](const OverviewDueItem &a, const OverviewDueItem &b) {
-        if (a.state != b.state)
-            return a.state > b.state;
+        if (a.urgency != b.urgency)
+            return a.urgency < b.urgency;
         const qint64 da = a.daysLeft.value_or(std::numeric_limits<qint64>::max());
         const qint64 dbDays = b.daysLeft.value_or(std::numeric_limits<qint64>::max());
         if (da != dbDays)
@@ -205,10 +216,17 @@ FleetOverview BuildFleetOverview(QSqlDatabase db, const QDate &today, const DueW
     overview.due = ReadOverviewDue(db, window, refuellings);
     overview.costs = ReadOverviewCosts(db, today, folder);
 
-    QList<RefuellingFacts> all;
-    for (const QList<RefuellingFacts> &list : refuellings)
-        all.append(list);
-    const PriceMedians prices = FleetPriceMedians(all);
+    // The price medians of the months whose refuellings are judged.
+    const QDate firstJudged = today.addDays(-settings.recentDays);
+    const QDate firstMonth(firstJudged.year(), firstJudged.month(), 1);
+    QList<RefuellingFacts> judgedMonths;
+    for (const QList<RefuellingFacts> &list : refuellings) {
+        for (const RefuellingFacts &refuelling : list) {
+            if (refuelling.date >= firstMonth)
+                judgedMonths.append(refuelling);
+        }
+    }
+    const PriceMedians prices = FleetPriceMedians(judgedMonths);
 
     QSqlQuery query = Database::Query(
         db, QStringLiteral(

@@ -20,6 +20,10 @@
 // The text of a kilometre-due operation whose date cannot be projected.
 inline constexpr const char *NotEnoughData = "nincs elég adat";
 
+// How urgent an item is, in three steps over the due-state rule's two: an item due
+// soon whose date is today or whose reading the odometer has just reached is due now.
+enum class DueUrgency { Expired, Due, Soon };
+
 // One mandatory item or service operation that is expired or due soon.
 struct OverviewDueItem
 {
@@ -27,7 +31,8 @@ struct OverviewDueItem
     QString registration;
     QString item;  // kotelezo_nev / muvelet_nev
     DueRowKind kind = DueRowKind::None;
-    DueState state = DueState::Fine;
+    DueState state = DueState::Fine;  // colour: DueStateColour
+    DueUrgency urgency = DueUrgency::Soon;
     QDate dueDate;                   // invalid when the item has no date limit
     std::optional<qint64> daysLeft;  // negative when past
     QVariant dueKm;                  // service operations only
@@ -37,8 +42,10 @@ struct OverviewDueItem
     QString expected;
 };
 
-// The urgency in words: "Lejárt" or "Hamarosan esedékes".
-QString DueStateText(DueState state);
+DueUrgency UrgencyOf(DueState state, const std::optional<qint64> &daysLeft,
+                     const std::optional<double> &kmLeft);
+// The urgency in words: "Lejárt", "Esedékes", "Hamarosan esedékes".
+QString DueUrgencyText(DueUrgency urgency);
 
 // Every current mandatory item due on or before window.until and every service
 // operation expired or due in window, each judged by DueStateOf; expired ones first,

@@ -217,6 +217,7 @@ FlagSettings ReadFlagSettings()
     settings.maxDailyKm = read("NapiKm", defaults.maxDailyKm);
     settings.silentDays = read("TankolasNelkulNap", defaults.silentDays);
     settings.medianCount = std::max(1, read("MedianTankolas", defaults.medianCount));
+    settings.recentDays = read("FigyeltNap", defaults.recentDays);
     return settings;
 }
 
@@ -265,33 +266,43 @@ QList<FuelFlag> VehicleFlags(const VehicleFacts &vehicle, const QList<Refuelling
                              const PriceMedians &prices, const FlagSettings &settings, const QDate &today)
 {
     QList<FuelFlag> flags;
+    const QDate judgedFrom = today.addDays(-settings.recentDays);
     QList<double> consumptions;                        // of the earlier refuellings, oldest first
     QHash<QString, const RefuellingFacts *> invoices;  // first refuelling of each invoice number
     const RefuellingFacts *previous = nullptr;         // the last earlier one with a closing reading
     for (const RefuellingFacts &refuelling : refuellings) {
-        const QList<double> earlier = consumptions.mid(
-            std::max<qsizetype>(0, consumptions.size() - settings.medianCount));
-        if (const auto flag = ConsumptionFlag(vehicle, refuelling, earlier, settings))
-            flags.append(*flag);
-        if (const auto flag = PriceFlag(vehicle, refuelling, prices, settings))
-            flags.append(*flag);
-        if (const auto flag = TankFlag(vehicle, refuelling))
-            flags.append(*flag);
-        ReadingFlags(vehicle, refuelling, previous, settings, flags);
+        // An older refuelling only serves for the comparisons.
+        const bool judged = refuelling.date >= judgedFrom;
+        if (judged) {
+            const QList<double> earlier = consumptions.mid(
+                std::max<qsizetype>(0, consumptions.size() - settings.medianCount));
+            if (const auto flag = ConsumptionFlag(vehicle, refuelling, earlier, settings))
+                flags.append(*flag);
+            if (const auto flag = PriceFlag(vehicle, refuelling, prices, settings))
+                flags.append(*flag);
+            if (const auto flag = TankFlag(vehicle, refuelling))
+                flags.append(*flag);
+            ReadingFlags(vehicle, refuelling, previous, settings, flags);
+        }
         const QString invoice = refuelling.invoice.trimmed().toUpper();
         if (!invoice.isEmpty()) {
             if (const RefuellingFacts *first = invoices.value(invoice)) {
-                flags.append(MakeFlag(vehicle, refuelling, FlagKind::Invoice,
-                                      Subject(vehicle, refuelling, QStringLiteral("ának"))
-                                          + QStringLiteral(" számlaszáma (") + refuelling.invoice.trimmed()
-                                          + QStringLiteral(") már szerepel a jármű ")
-                                          + FormatDate(first->date) + QStringLiteral("-i tankolásánál.")));
+                if (judged) {
+                    flags.append(
+                        MakeFlag(vehicle, refuelling, FlagKind::Invoice,
+                                 Subject(vehicle, refuelling, QStringLiteral("ának"))
+                                     + QStringLiteral(" számlaszáma (") + refuelling.invoice.trimmed()
+                                     + QStringLiteral(") már szerepel a jármű ") + FormatDate(first->date)
+                                     + QStringLiteral("-i tankolásánál.")));
+                }
             } else {
                 invoices.insert(invoice, &refuelling);
             }
         }
-        if (const auto flag = FuelKindFlag(vehicle, refuelling))
-            flags.append(*flag);
+        if (judged) {
+            if (const auto flag = FuelKindFlag(vehicle, refuelling))
+                flags.append(*flag);
+        }
         if (const auto consumption = RefuellingConsumption(refuelling))
             consumptions.append(*consumption);
         if (!IsBlank(refuelling.closing))

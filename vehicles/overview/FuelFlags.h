@@ -48,6 +48,7 @@ struct FlagSettings
     int maxDailyKm = 1500;   // kilometres a day no car makes
     int silentDays = 45;     // days without a refuelling
     int medianCount = 10;    // the own median is of this many earlier refuellings
+    int recentDays = 90;     // refuellings of this many days up to today are judged
 };
 // The thresholds from the INI file; missing or negative keys give the defaults.
 FlagSettings ReadFlagSettings();
@@ -89,8 +90,10 @@ using PriceMedians = QHash<QString, double>;
 QString PriceMedianKey(const QVariant &fuel, const QDate &date);
 PriceMedians FleetPriceMedians(const QList<RefuellingFacts> &refuellings);
 
-// The flags of one vehicle. refuellings: its refuellings in order of date and key.
-// today: for the days without a refuelling (a vehicle without any gets no flag).
+// The flags of one vehicle. refuellings: its refuellings in order of date and key;
+// those older than settings.recentDays before today are compared with but not
+// flagged. today: also for the days without a refuelling (a vehicle without any
+// gets no flag).
 QList<FuelFlag> VehicleFlags(const VehicleFacts &vehicle, const QList<RefuellingFacts> &refuellings,
                              const PriceMedians &prices, const FlagSettings &settings, const QDate &today);
 

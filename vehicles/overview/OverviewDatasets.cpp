@@ -87,7 +87,7 @@ std::unique_ptr<MemoryDataset> DueDataset(const QList<OverviewDueItem> &due)
         {QStringLiteral("km"), QStringLiteral("Hátralévő km"), ExportFieldKind::Integer},
         {QStringLiteral("varhato"), QStringLiteral("Várható dátum"), ExportFieldKind::Text}});
     for (const OverviewDueItem &item : due) {
-        data->addRecord({item.registration, item.item, DueStateText(item.state), DateOrNull(item.dueDate),
+        data->addRecord({item.registration, item.item, DueUrgencyText(item.urgency), DateOrNull(item.dueDate),
                          Optional(item.daysLeft), item.dueKm, Optional(item.kmLeft), item.expected});
     }
     return data;

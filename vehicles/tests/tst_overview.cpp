@@ -100,11 +100,15 @@ private slots:
     void fuel();
     void silent_data();
     void silent();
+    void recentOnly();
     void settingsFromIni();
     void dailyDistance_data();
     void dailyDistance();
     void projection_data();
     void projection();
+
+    void urgency_data();
+    void urgency();
 
     void init();
     void cleanup();
@@ -356,6 +360,18 @@ void TestOverview::silent()
     QCOMPARE(FlagsOf({}, FlagKind::Silent, Vehicle(), {}, Day.addDays(daysSince + 1000)), QStringList());
 }
 
+// Refuellings older than the judged days serve as comparison only.
+void TestOverview::recentOnly()
+{
+    const QList<RefuellingFacts> refuellings = {
+        R(1, -100, 1000, 1100, 7, {}, 2), R(2, -91, 1100, 1200, 7, {}, 2), R(3, -90, 1200, 1300, 7, {}, 2),
+        R(4, 0, 1300, 1400, 7, {}, 2)};
+    QList<qint64> flagged;
+    for (const FuelFlag &flag : VehicleFlags(Vehicle({}, {}, 1), refuellings, {}, FlagSettings(), Day))
+        flagged << flag.refuelling;
+    QCOMPARE(flagged, (QList<qint64>{3, 4}));
+}
+
 void TestOverview::settingsFromIni()
 {
     TestBed bed(TestBed::Start::WithoutDatabase);
@@ -366,12 +382,14 @@ void TestOverview::settingsFromIni()
     IniWriteInt(QStringLiteral("Attekintes"), QStringLiteral("ArSzazalek"), 8);
     IniWriteInt(QStringLiteral("Attekintes"), QStringLiteral("NapiKm"), 900);
     IniWriteInt(QStringLiteral("Attekintes"), QStringLiteral("TankolasNelkulNap"), -3);
+    IniWriteInt(QStringLiteral("Attekintes"), QStringLiteral("FigyeltNap"), 30);
     const FlagSettings read = ReadFlagSettings();
     QCOMPARE(read.medianPercent, 12);
     QCOMPARE(read.normPercent, 5);
     QCOMPARE(read.pricePercent, 8);
     QCOMPARE(read.maxDailyKm, 900);
     QCOMPARE(read.silentDays, defaults.silentDays);  // negative: the default
+    QCOMPARE(read.recentDays, 30);
 }
 
 void TestOverview::dailyDistance_data()
@@ -418,6 +436,31 @@ void TestOverview::projection()
     QFETCH(QDate, expected);
     const std::optional<double> dailyKm = daily > 0 ? std::optional<double>(daily) : std::nullopt;
     QCOMPARE(ProjectedDueDate(Day, kmLeft, dailyKm), expected);
+}
+
+void TestOverview::urgency_data()
+{
+    QTest::addColumn<int>("state");
+    QTest::addColumn<int>("days");   // -1000: no date limit
+    QTest::addColumn<double>("km");  // -1000: no reading limit
+    QTest::addColumn<QString>("expected");
+    const int soon = int(DueState::DueSoon);
+    QTest::newRow("expired") << int(DueState::Expired) << -3 << -1000.0 << "Lejárt";
+    QTest::newRow("due today") << soon << 0 << -1000.0 << "Esedékes";
+    QTest::newRow("due tomorrow") << soon << 1 << -1000.0 << "Hamarosan esedékes";
+    QTest::newRow("reading reached") << soon << 20 << 0.0 << "Esedékes";
+    QTest::newRow("one km ahead") << soon << -1000 << 1.0 << "Hamarosan esedékes";
+}
+
+void TestOverview::urgency()
+{
+    QFETCH(int, state);
+    QFETCH(int, days);
+    QFETCH(double, km);
+    QFETCH(QString, expected);
+    const std::optional<qint64> daysLeft = days == -1000 ? std::nullopt : std::optional<qint64>(days);
+    const std::optional<double> kmLeft = km == -1000 ? std::nullopt : std::optional<double>(km);
+    QCOMPARE(DueUrgencyText(UrgencyOf(DueState(state), daysLeft, kmLeft)), expected);
 }
 
 void TestOverview::init()
@@ -554,7 +597,7 @@ void TestOverview::dueAndVehicles()
     QCOMPARE(expired.registration, QString("MNO-456"));
     QCOMPARE(expired.state, DueState::Expired);
     QCOMPARE(expired.daysLeft.value_or(0), -2);
-    QCOMPARE(DueStateText(expired.state), QString("Lejárt"));
+    QCOMPARE(DueUrgencyText(expired.urgency), QString("Lejárt"));
     QStringList expected;
     for (const OverviewDueItem &item : overview.due.mid(1))
         expected << item.registration + " " + item.expected + " " + QString::number(item.kmLeft.value_or(-1));
