@@ -17,18 +17,6 @@
 
 namespace {
 
-QDate DateOf(const QVariant &value)
-{
-    if (value.typeId() == QMetaType::QDate)
-        return value.toDate();
-    return QDate::fromString(value.toString().left(10), Qt::ISODate);
-}
-
-bool IsBlank(const QVariant &value)
-{
-    return value.isNull() || value.toString().trimmed().isEmpty();
-}
-
 OverviewDueItem DueItemOf(const DueRow &row, DueRowKind kind, const QString &nameField, const QDate &today)
 {
     OverviewDueItem item;
@@ -38,8 +26,8 @@ OverviewDueItem DueItemOf(const DueRow &row, DueRowKind kind, const QString &nam
     item.kind = kind;
     item.state = row.state;
     // A date limit counts as the rule counts it: not on or before the last completion.
-    const QDate due = DateOf(row.fields.value(QStringLiteral("dat_lejar")));
-    const QDate last = kind == DueRowKind::Service ? DateOf(row.fields.value(QStringLiteral("datum")))
+    const QDate due = StoredDate(row.fields.value(QStringLiteral("dat_lejar")));
+    const QDate last = kind == DueRowKind::Service ? StoredDate(row.fields.value(QStringLiteral("datum")))
                                                    : QDate();
     if (due.isValid() && !(last.isValid() && due <= last)) {
         item.dueDate = due;
@@ -47,7 +35,8 @@ OverviewDueItem DueItemOf(const DueRow &row, DueRowKind kind, const QString &nam
     }
     if (kind == DueRowKind::Service) {
         const QVariant dueKm = row.fields.value(QStringLiteral("km_lejar"));
-        if (!IsBlank(dueKm) && NullToFloat(dueKm) > NullToFloat(row.fields.value(QStringLiteral("km")))) {
+        if (!IsBlankValue(dueKm)
+            && NullToFloat(dueKm) > NullToFloat(row.fields.value(QStringLiteral("km")))) {
             item.dueKm = dueKm;
             item.kmLeft = NullToFloat(dueKm) - NullToFloat(row.fields.value(QStringLiteral("kmora")));
         }
@@ -61,8 +50,8 @@ double DistanceIn(const QList<RefuellingFacts> &refuellings, const QDate &from, 
 {
     double distance = 0;
     for (const RefuellingFacts &refuelling : refuellings) {
-        if (refuelling.date < from || refuelling.date > to || IsBlank(refuelling.opening)
-            || IsBlank(refuelling.closing))
+        if (refuelling.date < from || refuelling.date > to || IsBlankValue(refuelling.opening)
+            || IsBlankValue(refuelling.closing))
             continue;
         distance += std::max(0.0, NullToFloat(refuelling.closing) - NullToFloat(refuelling.opening));
     }
@@ -195,7 +184,7 @@ QHash<int, QList<RefuellingFacts>> ReadFleetRefuellings(QSqlDatabase db)
         RefuellingFacts facts;
         facts.key = query.value(0).toLongLong();
         facts.vehicle = query.value(1).toInt();
-        facts.date = DateOf(query.value(2));
+        facts.date = StoredDate(query.value(2));
         facts.opening = query.value(3);
         facts.closing = query.value(4);
         facts.litres = query.value(5);

@@ -16,15 +16,10 @@ namespace {
 // when its per cent is computed a hair above (10,4 against 8,0 is 30 %, not 30,0000001).
 constexpr double Tolerance = 1e-9;
 
-bool IsBlank(const QVariant &value)
-{
-    return value.isNull() || value.toString().trimmed().isEmpty();
-}
-
 // A positive number, or none for a blank, zero or negative value.
 std::optional<double> Positive(const QVariant &value)
 {
-    if (IsBlank(value))
+    if (IsBlankValue(value))
         return std::nullopt;
     const double number = NullToFloat(value);
     if (number <= 0)
@@ -76,7 +71,9 @@ QString Subject(const VehicleFacts &vehicle, const RefuellingFacts &refuelling, 
 
 QString Fingerprint(const RefuellingFacts &r)
 {
-    const auto text = [](const QVariant &value) { return IsBlank(value) ? QString() : value.toString(); };
+    const auto text = [](const QVariant &value) {
+        return IsBlankValue(value) ? QString() : value.toString();
+    };
     return QStringList{r.date.toString(Qt::ISODate),
                        text(r.opening),
                        text(r.closing),
@@ -130,7 +127,7 @@ std::optional<FuelFlag> PriceFlag(const VehicleFacts &vehicle, const RefuellingF
                                   const PriceMedians &prices, const FlagSettings &settings)
 {
     const std::optional<double> price = Positive(refuelling.unitPrice);
-    if (!price || IsBlank(refuelling.fuel))
+    if (!price || IsBlankValue(refuelling.fuel))
         return std::nullopt;
     const auto median = prices.constFind(PriceMedianKey(refuelling.fuel, refuelling.date));
     if (median == prices.constEnd() || *median <= 0)
@@ -161,7 +158,7 @@ std::optional<FuelFlag> TankFlag(const VehicleFacts &vehicle, const RefuellingFa
 
 std::optional<FuelFlag> FuelKindFlag(const VehicleFacts &vehicle, const RefuellingFacts &refuelling)
 {
-    if (IsBlank(vehicle.fuel) || IsBlank(refuelling.fuel)
+    if (IsBlankValue(vehicle.fuel) || IsBlankValue(refuelling.fuel)
         || NullToInt(vehicle.fuel) == NullToInt(refuelling.fuel))
         return std::nullopt;
     return MakeFlag(vehicle, refuelling, FlagKind::Fuel,
@@ -177,7 +174,7 @@ void ReadingFlags(const VehicleFacts &vehicle, const RefuellingFacts &refuelling
     if (!previous)
         return;
     const double before = NullToFloat(previous->closing);
-    if (!IsBlank(refuelling.opening) && NullToFloat(refuelling.opening) < before) {
+    if (!IsBlankValue(refuelling.opening) && NullToFloat(refuelling.opening) < before) {
         flags.append(MakeFlag(vehicle, refuelling, FlagKind::OdometerBack,
                               Subject(vehicle, refuelling, QStringLiteral("ánál"))
                                   + QStringLiteral(" a km óra állása (") + Whole(refuelling.opening)
@@ -185,7 +182,7 @@ void ReadingFlags(const VehicleFacts &vehicle, const RefuellingFacts &refuelling
                                   + FormatDate(previous->date) + QStringLiteral("-i tankolás záró állása (")
                                   + Whole(previous->closing) + QStringLiteral(" km).")));
     }
-    if (IsBlank(refuelling.closing))
+    if (IsBlankValue(refuelling.closing))
         return;
     const double distance = NullToFloat(refuelling.closing) - before;
     const qint64 days = std::max<qint64>(1, previous->date.daysTo(refuelling.date));
@@ -201,6 +198,18 @@ void ReadingFlags(const VehicleFacts &vehicle, const RefuellingFacts &refuelling
 }
 
 }  // namespace
+
+bool IsBlankValue(const QVariant &value)
+{
+    return value.isNull() || value.toString().trimmed().isEmpty();
+}
+
+QDate StoredDate(const QVariant &value)
+{
+    if (value.typeId() == QMetaType::QDate)
+        return value.toDate();
+    return QDate::fromString(value.toString().left(10), Qt::ISODate);
+}
 
 FlagSettings ReadFlagSettings()
 {
@@ -234,7 +243,7 @@ std::optional<double> Median(QList<double> values)
 
 std::optional<double> RefuellingConsumption(const RefuellingFacts &refuelling)
 {
-    if (IsBlank(refuelling.opening) || IsBlank(refuelling.closing))
+    if (IsBlankValue(refuelling.opening) || IsBlankValue(refuelling.closing))
         return std::nullopt;
     const std::optional<double> litres = Positive(refuelling.litres);
     const double distance = NullToFloat(refuelling.closing) - NullToFloat(refuelling.opening);
@@ -253,7 +262,7 @@ PriceMedians FleetPriceMedians(const QList<RefuellingFacts> &refuellings)
     QHash<QString, QList<double>> prices;
     for (const RefuellingFacts &refuelling : refuellings) {
         const std::optional<double> price = Positive(refuelling.unitPrice);
-        if (price && !IsBlank(refuelling.fuel) && refuelling.date.isValid())
+        if (price && !IsBlankValue(refuelling.fuel) && refuelling.date.isValid())
             prices[PriceMedianKey(refuelling.fuel, refuelling.date)].append(*price);
     }
     PriceMedians medians;
@@ -305,7 +314,7 @@ QList<FuelFlag> VehicleFlags(const VehicleFacts &vehicle, const QList<Refuelling
         }
         if (const auto consumption = RefuellingConsumption(refuelling))
             consumptions.append(*consumption);
-        if (!IsBlank(refuelling.closing))
+        if (!IsBlankValue(refuelling.closing))
             previous = &refuelling;
     }
     if (!refuellings.isEmpty()) {
@@ -331,7 +340,7 @@ std::optional<double> AverageDailyKm(const QList<RefuellingFacts> &refuellings, 
     const RefuellingFacts *last = nullptr;
     for (const RefuellingFacts &refuelling : refuellings) {
         if (!refuelling.date.isValid() || refuelling.date < from || refuelling.date > today
-            || IsBlank(refuelling.closing))
+            || IsBlankValue(refuelling.closing))
             continue;
         if (!first || refuelling.date < first->date)
             first = &refuelling;

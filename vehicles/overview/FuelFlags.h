@@ -77,6 +77,11 @@ struct FuelFlag
     QString fingerprint;
 };
 
+// A stored value that is blank: null or only blanks.
+bool IsBlankValue(const QVariant &value);
+// A stored date: a QDate (PostgreSQL) or "yyyy-MM-dd" text (SQLite); invalid when blank.
+QDate StoredDate(const QVariant &value);
+
 // The median of values (the mean of the middle two for an even count); none when empty.
 std::optional<double> Median(QList<double> values);
 
