@@ -168,17 +168,26 @@ OverviewCosts ReadOverviewCosts(QSqlDatabase db, const QDate &today, const QStri
     return costs;
 }
 
-QHash<int, QList<RefuellingFacts>> ReadFleetRefuellings(QSqlDatabase db)
+QHash<int, QList<RefuellingFacts>> ReadFleetRefuellings(QSqlDatabase db, const QDate &from, int earlier)
 {
+    const QString columns = QStringLiteral(
+        "SELECT fogyaszt.fogyaszt, fogyaszt.jarmu, fogyaszt.datum, fogyaszt.kmora_nyito, fogyaszt.kmora_zaro,"
+        " fogyaszt.liter, fogyaszt.ear, fogyaszt.benzin, benzin.benzin_nev, fogyaszt.szlaszam");
+    const QString fuel = QStringLiteral(" LEFT OUTER JOIN benzin ON (fogyaszt.benzin = benzin.benzin)");
+    // The earlier ones come by the index on (jarmu, datum), vehicle by vehicle.
     QSqlQuery query = Database::Query(
         db,
-        QStringLiteral(
-            "SELECT fogyaszt.fogyaszt, fogyaszt.jarmu, fogyaszt.datum, fogyaszt.kmora_nyito,"
-            " fogyaszt.kmora_zaro, fogyaszt.liter, fogyaszt.ear, fogyaszt.benzin, benzin.benzin_nev,"
-            " fogyaszt.szlaszam FROM fogyaszt"
-            " LEFT OUTER JOIN benzin ON (fogyaszt.benzin = benzin.benzin)"
-            " ORDER BY fogyaszt.jarmu, fogyaszt.datum, fogyaszt.fogyaszt"),
-        {}, Database::QueryRows::Forward);
+        columns + QStringLiteral(" FROM fogyaszt") + fuel + QStringLiteral(" WHERE fogyaszt.datum >= :from1")
+            + QStringLiteral(" UNION ALL ") + columns
+            + QStringLiteral(
+                " FROM jarmu INNER JOIN fogyaszt ON fogyaszt.fogyaszt IN"
+                " (SELECT g.fogyaszt FROM fogyaszt g WHERE g.jarmu = jarmu.jarmu AND g.datum < :from2"
+                " ORDER BY g.datum DESC, g.fogyaszt DESC LIMIT :earlier)")
+            + fuel + QStringLiteral(" ORDER BY 2, 3, 1"),
+        {{QStringLiteral("from1"), from},
+         {QStringLiteral("from2"), from},
+         {QStringLiteral("earlier"), earlier}},
+        Database::QueryRows::Forward);
     QHash<int, QList<RefuellingFacts>> refuellings;
     while (query.next()) {
         RefuellingFacts facts;
@@ -201,7 +210,11 @@ FleetOverview BuildFleetOverview(QSqlDatabase db, const QDate &today, const DueW
                                  const FlagSettings &settings, const QString &folder)
 {
     FleetOverview overview;
-    const QHash<int, QList<RefuellingFacts>> refuellings = ReadFleetRefuellings(db);
+    const QDate recentStart = AddMonths(today, -3);
+    const QDate from = std::min(
+        {QDate(today.year(), 1, 1), today.addDays(-settings.recentDays), recentStart, today.addDays(-90)});
+    const QHash<int, QList<RefuellingFacts>> refuellings = ReadFleetRefuellings(db, from,
+                                                                                settings.medianCount + 1);
     overview.due = ReadOverviewDue(db, window, refuellings);
     overview.costs = ReadOverviewCosts(db, today, folder);
 
@@ -229,7 +242,6 @@ FleetOverview BuildFleetOverview(QSqlDatabase db, const QDate &today, const DueW
                 .arg(QLatin1String(HuCollation)));
     const QDate monthStart(today.year(), today.month(), 1);
     const QDate yearStart(today.year(), 1, 1);
-    const QDate recentStart = AddMonths(today, -3);
     while (query.next()) {
         VehicleFacts facts;
         facts.vehicle = query.value(0).toInt();
@@ -268,7 +280,8 @@ FleetOverview BuildFleetOverview(QSqlDatabase db, const QDate &today, const DueW
         }
         if (recentDistance > 0)
             row.recentConsumption = recentLitres / recentDistance * 100;
-        row.earlierMedian = Median(earlier);
+        row.earlierMedian = Median(
+            earlier.mid(std::max<qsizetype>(0, earlier.size() - settings.medianCount)));
         for (const double amount : overview.costs.vehicles.value(row.vehicle))
             row.costYear += amount;
         if (row.kmYear > 0)

@@ -70,7 +70,8 @@ struct OverviewVehicle
     QString nextDue;                          // the most urgent item with its days / km left; empty if none
     std::optional<double> recentConsumption;  // l/100 km of the last three months
     QVariant norm;                            // fogynormal
-    std::optional<double> earlierMedian;      // median of its refuellings before them
+    // the median of its last FlagSettings::medianCount refuellings before them
+    std::optional<double> earlierMedian;
     double costYear = 0;                      // this year's costs (cost summary)
     std::optional<double> costPerKm;          // costYear / kmYear
 };
@@ -110,9 +111,13 @@ struct FleetOverview
     QList<FuelFlag> flags;  // those not marked "Rendben" on the row as it is
 };
 
-// Every refuelling of the fleet by vehicle, in order of date and key.
-QHash<int, QList<RefuellingFacts>> ReadFleetRefuellings(QSqlDatabase db);
+// The refuellings of the fleet dated from `from` on, and of each vehicle the last
+// `earlier` before it, by vehicle in order of date and key (a refuelling without a
+// date is not read). Throws DbError.
+QHash<int, QList<RefuellingFacts>> ReadFleetRefuellings(QSqlDatabase db, const QDate &from, int earlier);
 
-// The whole overview for today. Throws DbError.
+// The whole overview for today. It reads the refuellings of this year, of the judged
+// days and of the last three months, and the medianCount before those of each
+// vehicle: a repeated invoice number is found among these. Throws DbError.
 FleetOverview BuildFleetOverview(QSqlDatabase db, const QDate &today, const DueWindow &window,
                                  const FlagSettings &settings, const QString &folder = TotalsSqlFolder());

@@ -116,6 +116,7 @@ private slots:
     void dueAndVehicles();
     void markedFlags();
     void listsForExport();
+    void readsRecentAndEarlier();
 
 private:
     std::unique_ptr<TestBed> m_bed;
@@ -467,7 +468,7 @@ void TestOverview::init()
 {
     // The tests above work on facts alone; these on a fleet in a database.
     const QByteArrayList withFleet = {"costsEqualCostSummary", "dueAndVehicles", "markedFlags",
-                                      "listsForExport"};
+                                      "listsForExport", "readsRecentAndEarlier"};
     if (!withFleet.contains(QTest::currentTestFunction()))
         return;
     m_bed = std::make_unique<TestBed>();
@@ -721,6 +722,37 @@ void TestOverview::listsForExport()
 
     auto due = DueDataset(overview.due);
     QCOMPARE(due->fields().at(7).label, QString("Várható dátum"));
+}
+
+// The refuellings read: those from the first day on, and each vehicle's last few
+// before it; without a date, none.
+void TestOverview::readsRecentAndEarlier()
+{
+    m_bed->clear("fogyaszt");
+    const QDate from(2026, 1, 1);
+    int key = 0;
+    for (int vehicle : {1, 2}) {
+        for (int i = 0; i < 6; ++i) {  // 2025.12.26 .. 2025.12.31, then two in January
+            m_bed->insert("fogyaszt",
+                          {{"fogyaszt", ++key}, {"jarmu", vehicle}, {"datum", from.addDays(i - 6)}});
+        }
+        m_bed->insert("fogyaszt", {{"fogyaszt", ++key}, {"jarmu", vehicle}, {"datum", from}});
+        m_bed->insert("fogyaszt", {{"fogyaszt", ++key}, {"jarmu", vehicle}, {"datum", from.addDays(20)}});
+    }
+    // Two on one day: by key.
+    m_bed->insert("fogyaszt", {{"fogyaszt", 100}, {"jarmu", 1}, {"datum", from.addDays(-1)}});
+    m_bed->insert("fogyaszt", {{"fogyaszt", 101}, {"jarmu", 1}});
+    const QHash<int, QList<RefuellingFacts>> read = ReadFleetRefuellings(m_bed->db(), from, 3);
+    QCOMPARE(read.size(), 2);
+    const auto keys = [&read](int vehicle) {
+        QList<qint64> keys;
+        for (const RefuellingFacts &refuelling : read.value(vehicle))
+            keys << refuelling.key;
+        return keys;
+    };
+    QCOMPARE(keys(1), (QList<qint64>{5, 6, 100, 7, 8}));
+    QCOMPARE(keys(2), (QList<qint64>{12, 13, 14, 15, 16}));
+    QCOMPARE(read.value(2).first().date, from.addDays(-3));
 }
 
 QTEST_MAIN(TestOverview)
