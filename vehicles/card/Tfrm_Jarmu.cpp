@@ -467,6 +467,7 @@ void Tfrm_Jarmu::saveGeneralData()
     if (m_tbl->isDirty()) {
         m_tbl->post();
         relocate();
+        emit recordsChanged();
     }
 }
 
@@ -652,6 +653,18 @@ void Tfrm_Jarmu::afterRecordChange(int tab, int preferredRow, int preferredHisto
     selectRow(mainList(tab), preferredRow);
     selectRow(historyList(tab), preferredHistoryRow);
     reloadVehicle();
+    emit recordsChanged();
+}
+
+void Tfrm_Jarmu::showRecord(int tab, qint64 refuelling)
+{
+    m_tabs->setCurrentIndex(tab);
+    const RecordList list = mainList(tab);
+    if (tab != RefuellingTab || refuelling <= 0 || !list.table)
+        return;
+    const int row = list.table->locate(QStringLiteral("fogyaszt"), refuelling, DbTable::Match::Exact);
+    if (row >= 0)
+        selectRow(list, row);
 }
 
 // The vehicle row as the database and the editors left it (the general tab's controls

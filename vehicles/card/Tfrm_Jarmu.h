@@ -68,6 +68,13 @@ public:
     void saveGeneralData();
     // Lets the card close without saving: its vehicle is about to be deleted.
     void discardChanges();
+    // Shows a tab (CardTab); on the refuelling tab, stands on the refuelling whose key
+    // is refuelling when the list holds it.
+    void showRecord(int tab, qint64 refuelling);
+
+signals:
+    // The card stored something: its general data or a record.
+    void recordsChanged();
 
 protected:
     void closeEvent(QCloseEvent *event) override;

@@ -33,8 +33,8 @@ QList<ExportField> CostFields(const ExportField &first, const OverviewCosts &cos
     QList<ExportField> fields{first};
     for (const CostBlock &block : costs.blocks)
         fields.append(
-            {QStringLiteral("blokk") + QString::number(block.block), block.title, ExportFieldKind::Float});
-    fields.append({QStringLiteral("osszesen"), QStringLiteral("Összesen"), ExportFieldKind::Float});
+            {QStringLiteral("blokk") + QString::number(block.block), block.title, ExportFieldKind::Integer});
+    fields.append({QStringLiteral("osszesen"), QStringLiteral("Összesen"), ExportFieldKind::Integer});
     return fields;
 }
 
@@ -107,7 +107,7 @@ std::unique_ptr<MemoryDataset> VehicleDataset(const QList<OverviewVehicle> &vehi
          ExportFieldKind::Float},
         {QStringLiteral("fogynormal"), QStringLiteral("Norma"), ExportFieldKind::Float},
         {QStringLiteral("median"), QStringLiteral("Korábbi medián"), ExportFieldKind::Float},
-        {QStringLiteral("koltseg"), QStringLiteral("Idei költség"), ExportFieldKind::Float},
+        {QStringLiteral("koltseg"), QStringLiteral("Idei költség"), ExportFieldKind::Integer},
         {QStringLiteral("ft_km"), QStringLiteral("Ft/km"), ExportFieldKind::Float}});
     for (const OverviewVehicle &vehicle : vehicles) {
         data->addRecord({vehicle.registration, vehicle.brandType, vehicle.driver, vehicle.odometer,

@@ -8,10 +8,15 @@
 #include "OverviewDatasets.h"
 #include "TestBed.h"
 #include "TestHelpers.h"
+#include "Tfrm_Attekintes.h"
 #include "TotalsLogic.h"
 #include "VehicleStore.h"
 
+#include <QPushButton>
+#include <QSignalSpy>
 #include <QSqlQuery>
+#include <QTabWidget>
+#include <QTableView>
 #include <QtTest>
 
 #include <memory>
@@ -117,6 +122,7 @@ private slots:
     void markedFlags();
     void listsForExport();
     void readsRecentAndEarlier();
+    void windowSortsAndMarks();
 
 private:
     std::unique_ptr<TestBed> m_bed;
@@ -467,8 +473,9 @@ void TestOverview::urgency()
 void TestOverview::init()
 {
     // The tests above work on facts alone; these on a fleet in a database.
-    const QByteArrayList withFleet = {"costsEqualCostSummary", "dueAndVehicles", "markedFlags",
-                                      "listsForExport", "readsRecentAndEarlier"};
+    const QByteArrayList withFleet = {"costsEqualCostSummary", "dueAndVehicles",
+                                      "markedFlags",           "listsForExport",
+                                      "readsRecentAndEarlier", "windowSortsAndMarks"};
     if (!withFleet.contains(QTest::currentTestFunction()))
         return;
     m_bed = std::make_unique<TestBed>();
@@ -753,6 +760,51 @@ void TestOverview::readsRecentAndEarlier()
     QCOMPARE(keys(1), (QList<qint64>{5, 6, 100, 7, 8}));
     QCOMPARE(keys(2), (QList<qint64>{12, 13, 14, 15, 16}));
     QCOMPARE(read.value(2).first().date, from.addDays(-3));
+}
+
+// The window's lists sort texts in Hungarian order and numbers by value; "Rendben"
+// takes the chosen flag off the list; a double click asks for the card.
+void TestOverview::windowSortsAndMarks()
+{
+    m_bed->insert("jarmu", {{"jarmu", 4}, {"rendszam", "ÁRV-212"}, {"kmora", 9000}});
+    m_bed->insert("jarmu", {{"jarmu", 5}, {"rendszam", "BCD-001"}, {"kmora", 100000}});
+    m_bed->clear("fogyaszt");
+    m_bed->insert("fogyaszt", {{"fogyaszt", 7},
+                               {"jarmu", 1},
+                               {"datum", QDate::currentDate()},
+                               {"kmora_nyito", 47000},
+                               {"kmora_zaro", 48000},
+                               {"liter", 70.0}});
+    Tfrm_Attekintes window;
+    window.refresh();
+    auto *grid = window.findChild<QTableView *>("grdJarmuvek");
+    const auto column = [grid](int c) {
+        QStringList texts;
+        for (int row = 0; row < grid->model()->rowCount(); ++row)
+            texts << grid->model()->index(row, c).data().toString();
+        return texts;
+    };
+    QCOMPARE(column(0), QStringList({"ABC-123", "ÁRV-212", "BCD-001", "KRX-904", "MNO-456"}));
+    grid->sortByColumn(0, Qt::DescendingOrder);
+    QCOMPARE(column(0), QStringList({"MNO-456", "KRX-904", "BCD-001", "ÁRV-212", "ABC-123"}));
+    grid->sortByColumn(3, Qt::AscendingOrder);  // the odometer: blank first, then by value
+    QCOMPARE(column(3), QStringList({"", "9 000", "12 000", "48 000", "100 000"}));
+
+    QSignalSpy opened(&window, &Tfrm_Attekintes::openCard);
+    emit grid->doubleClicked(grid->model()->index(1, 0));
+    QCOMPARE(opened.size(), 1);
+    QCOMPARE(opened.first().at(0).toInt(), 4);
+
+    auto *flags = window.findChild<QTableView *>("grdTankolasok");
+    window.tabs()->setCurrentIndex(3);
+    QCOMPARE(flags->model()->rowCount(), 1);
+    flags->setCurrentIndex(flags->model()->index(0, 0));
+    window.findChild<QPushButton *>("btRendben")->click();
+    QCOMPARE(flags->model()->rowCount(), 0);
+    QCOMPARE(m_bed->count("fogyaszt_rendben"), 1);
+    emit flags->doubleClicked(QModelIndex());
+    QCOMPARE(opened.size(), 1);
+    QVERIFY(m_bed->messages.records.isEmpty());
 }
 
 QTEST_MAIN(TestOverview)
