@@ -10,6 +10,7 @@
 #include "OverviewDatasets.h"
 #include "OverviewTableModel.h"
 #include "Tfrm_Export.h"
+#include "rpt_Attekintes.h"
 
 #include <QBarCategoryAxis>
 #include <QBarSet>
@@ -49,6 +50,8 @@ Tfrm_Attekintes::Tfrm_Attekintes(QWidget *parent) : QWidget(parent)
     m_caption->setObjectName(QStringLiteral("lbFrissitve"));
     auto *refresh = new QPushButton(QStringLiteral("Frissítés"));
     refresh->setObjectName(QStringLiteral("btFrissit"));
+    auto *printButton = new QPushButton(QStringLiteral("Nyomtatás..."));
+    printButton->setObjectName(QStringLiteral("btNyomtat"));
     auto *exportButton = new QPushButton(QStringLiteral("Exportálás..."));
     exportButton->setObjectName(QStringLiteral("btExport"));
     m_btRendben = new QPushButton(QStringLiteral("Rendben"));
@@ -58,6 +61,7 @@ Tfrm_Attekintes::Tfrm_Attekintes(QWidget *parent) : QWidget(parent)
     top->addWidget(title);
     top->addWidget(m_caption, 1);
     top->addWidget(m_btRendben);
+    top->addWidget(printButton);
     top->addWidget(exportButton);
     top->addWidget(refresh);
     layout->addLayout(top);
@@ -103,6 +107,7 @@ Tfrm_Attekintes::Tfrm_Attekintes(QWidget *parent) : QWidget(parent)
     updateButtons();
     connect(refresh, &QPushButton::clicked, this, &Tfrm_Attekintes::refresh);
     connect(exportButton, &QPushButton::clicked, this, &Tfrm_Attekintes::exportShown);
+    connect(printButton, &QPushButton::clicked, this, &Tfrm_Attekintes::printShown);
     connect(m_btRendben, &QPushButton::clicked, this, &Tfrm_Attekintes::markFine);
     if (parent) {
         parent->installEventFilter(this);
@@ -192,10 +197,11 @@ void Tfrm_Attekintes::fillChart()
     series->attachAxis(axisX);
     auto *axisY = new QValueAxis;
     axisY->setLabelFormat(QStringLiteral("%.0f"));
-    axisY->setMin(0);
-    axisY->applyNiceNumbers();
     chart->addAxis(axisY, Qt::AlignLeft);
     series->attachAxis(axisY);
+    // Round steps from 0, once the axis has the bars' range.
+    axisY->setMin(0);
+    axisY->applyNiceNumbers();
     chart->legend()->setAlignment(Qt::AlignRight);
     QChart *old = m_chart->chart();
     m_chart->setChart(chart);
@@ -238,10 +244,26 @@ void Tfrm_Attekintes::markFine()
     refresh();
 }
 
+OverviewTableModel *Tfrm_Attekintes::shownList() const
+{
+    OverviewTableModel *const shown[] = {m_due, m_vehicles, m_costs, m_flags};
+    return shown[qBound(0, m_tabs->currentIndex(), 3)];
+}
+
 void Tfrm_Attekintes::exportShown()
 {
-    OverviewTableModel *shown[] = {m_due, m_vehicles, m_costs, m_flags};
-    OverviewTableModel *model = shown[qBound(0, m_tabs->currentIndex(), 3)];
-    if (model->dataset())
-        ShowDelimitedExport(*model->dataset(), QString(), this);
+    if (MemoryDataset *data = shownList()->dataset())
+        ShowDelimitedExport(*data, QString(), this);
+}
+
+void Tfrm_Attekintes::printShown()
+{
+    MemoryDataset *data = shownList()->dataset();
+    if (!data)
+        return;
+    try {
+        ShowOverviewReport(*data, m_tabs->tabText(m_tabs->currentIndex()), this);
+    } catch (const DbError &error) {
+        ShowError(QStringLiteral("A lista nem nyomtatható: ") + error.message(), this);
+    }
 }

@@ -17,9 +17,10 @@ class QTableView;
 // that deserve a look. A double click asks for the vehicle's card on the item's tab
 // (openCard); "Rendben" marks the chosen flag in the name of the logged-in user (the
 // system's user when nobody logged in); "Exportálás..." hands the shown list to
-// the export dialog. Tests drive it by objectName: pgAttekintes, grdEsedekes,
+// the export dialog, "Nyomtatás..." lays it out with the report engine and shows the
+// preview. Tests drive it by objectName: pgAttekintes, grdEsedekes,
 // grdJarmuvek, grdKoltseg, grdHonapok, grdTankolasok, chKoltseg, btFrissit, btRendben,
-// btExport.
+// btExport, btNyomtat.
 class Tfrm_Attekintes : public QWidget
 {
     Q_OBJECT
@@ -46,7 +47,9 @@ private:
     QTableView *addList(const QString &name, OverviewTableModel *model);
     void activated(QTableView *grid, const QModelIndex &index);
     void markFine();
+    OverviewTableModel *shownList() const;
     void exportShown();
+    void printShown();
     void fillChart();
 
     QTabWidget *m_tabs = nullptr;

@@ -5,12 +5,15 @@
 #include "FleetOverview.h"
 #include "FuelFlags.h"
 #include "Ini.h"
+#include "NumberFormat.h"
 #include "OverviewDatasets.h"
+#include "ReportLayout.h"
 #include "TestBed.h"
 #include "TestHelpers.h"
 #include "Tfrm_Attekintes.h"
 #include "TotalsLogic.h"
 #include "VehicleStore.h"
+#include "rpt_Attekintes.h"
 
 #include <QPushButton>
 #include <QSignalSpy>
@@ -729,6 +732,22 @@ void TestOverview::listsForExport()
 
     auto due = DueDataset(overview.due);
     QCOMPARE(due->fields().at(7).label, QString("Várható dátum"));
+
+    // Printed through the report engine: the heading, the column titles, the values
+    // in the display formats.
+    const LaidOutReport flagReport = LayoutReport(OverviewReport(*flags, "Figyelendő tankolások", {}),
+                                                  OverviewReportRows(*flags));
+    QCOMPARE(flagReport.orientation, QPageLayout::Landscape);
+    QCOMPARE(flagReport.pages.size(), 1);
+    const QStringList texts = flagReport.texts();
+    QVERIFY(texts.contains("Figyelendő tankolások"));
+    QVERIFY(texts.contains("Indoklás"));
+    QVERIFY(texts.contains(FormatDate(QDate(today.year(), 1, 1))));
+    QVERIFY2(texts.join(" ").contains("4,50 literrel több, mint a tank"), qPrintable(texts.join("|")));
+    const LaidOutReport costReport = LayoutReport(OverviewReport(*costs, "Idei költségek", {}),
+                                                  OverviewReportRows(*costs));
+    QVERIFY(costReport.texts().contains("Flotta összesen"));
+    QVERIFY(costReport.texts().contains(FormatMasked(costs->value(3, 7), IntegerMask)));
 }
 
 // The refuellings read: those from the first day on, and each vehicle's last few
