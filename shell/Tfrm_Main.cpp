@@ -621,11 +621,11 @@ void Tfrm_Main::showOverview()
     m_overview->refresh();
 }
 
-void Tfrm_Main::openCardOnRecord(int vehicle, int tab, qint64 refuelling)
+void Tfrm_Main::openCardOnRecord(int vehicle, int tab, qint64 key)
 {
     OpenVehicleCard(vehicle);
     if (Tfrm_Jarmu *card = findVehicleCard(vehicle))
-        card->showRecord(tab, refuelling);
+        card->showRecord(tab, key);
 }
 
 void Tfrm_Main::OpenVehicleCard(int vehicle)

@@ -75,7 +75,7 @@ private:
     // maximised cards go to their normal size and the overview is read again.
     void createOverview();
     void showOverview();
-    void openCardOnRecord(int vehicle, int tab, qint64 refuelling);
+    void openCardOnRecord(int vehicle, int tab, qint64 key);
 
     bool m_startFailed = true;
     QMdiArea *m_mdiArea = nullptr;

@@ -890,6 +890,10 @@ void TestMainWindow::overviewInWorkArea()
                    "INSERT INTO fogyaszt (fogyaszt, jarmu, datum, kmora_nyito, kmora_zaro, liter) VALUES "
                    "(41, 7, :d, 47000, 47500, 30), (42, 7, :d, 47500, 48000, 55)",
                    {{"d", QDate::currentDate()}});
+    Database::Exec(db, "DELETE FROM muvelet");
+    Database::Exec(db, "INSERT INTO muvelet (muvelet, muvelet_nev) VALUES (3, 'Olajcsere'), (4, 'Vezérlés')");
+    Database::Exec(db, "INSERT INTO jarmu_muvelet (jarmu, muvelet, datum, km, km_lejar) VALUES "
+                       "(7, 3, '2026-01-10', 30000, 90000), (7, 4, '2026-01-10', 30000, 48500)");
     main->command("aAttekintes")->trigger();
     QCOMPARE(overview->overview().flags.size(), 1);
     QCOMPARE(overview->geometry(), main->mdiArea()->viewport()->rect());
@@ -903,6 +907,16 @@ void TestMainWindow::overviewInWorkArea()
     QCOMPARE(card->tabs()->currentIndex(), int(RefuellingTab));
     QTableView *refuellings = card->listGrid("TblTankol");
     QCOMPARE(card->listTable("TblTankol")->value(refuellings->currentIndex().row(), "fogyaszt").toInt(), 42);
+
+    // A due item: the card on its tab, standing on the item.
+    auto *due = overview->findChild<QTableView *>("grdEsedekes");
+    QCOMPARE(due->model()->rowCount(), 1);
+    emit due->doubleClicked(due->model()->index(0, 0));
+    QCOMPARE(card->tabs()->currentIndex(), int(ServiceTab));
+    QCOMPARE(card->listTable("TblMuvelet")
+                 ->value(card->listGrid("TblMuvelet")->currentIndex().row(), "muvelet")
+                 .toInt(),
+             4);
 
     card->tabs()->setCurrentIndex(GeneralTab);
     card->findChild<QLineEdit *>("edTartaly")->setText("60");

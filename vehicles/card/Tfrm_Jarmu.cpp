@@ -656,13 +656,20 @@ void Tfrm_Jarmu::afterRecordChange(int tab, int preferredRow, int preferredHisto
     emit recordsChanged();
 }
 
-void Tfrm_Jarmu::showRecord(int tab, qint64 refuelling)
+void Tfrm_Jarmu::showRecord(int tab, qint64 key)
 {
     m_tabs->setCurrentIndex(tab);
     const RecordList list = mainList(tab);
-    if (tab != RefuellingTab || refuelling <= 0 || !list.table)
+    QString field;
+    if (tab == RefuellingTab)
+        field = QStringLiteral("fogyaszt");
+    else if (tab == MandatoryTab)
+        field = QStringLiteral("kotelezo");
+    else if (tab == ServiceTab)
+        field = QStringLiteral("muvelet");
+    if (field.isEmpty() || key <= 0 || !list.table)
         return;
-    const int row = list.table->locate(QStringLiteral("fogyaszt"), refuelling, DbTable::Match::Exact);
+    const int row = list.table->locate(field, key, DbTable::Match::Exact);
     if (row >= 0)
         selectRow(list, row);
 }

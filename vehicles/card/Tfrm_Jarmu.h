@@ -68,9 +68,10 @@ public:
     void saveGeneralData();
     // Lets the card close without saving: its vehicle is about to be deleted.
     void discardChanges();
-    // Shows a tab (CardTab); on the refuelling tab, stands on the refuelling whose key
-    // is refuelling when the list holds it.
-    void showRecord(int tab, qint64 refuelling);
+    // Shows a tab (CardTab) and stands on the record of key when its list holds it:
+    // the refuelling (fogyaszt), the mandatory item (kotelezo) or the service
+    // operation (muvelet) of this vehicle.
+    void showRecord(int tab, qint64 key);
 
 signals:
     // The card stored something: its general data or a record.

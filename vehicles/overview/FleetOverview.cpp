@@ -45,6 +45,24 @@ OverviewDueItem DueItemOf(const DueRow &row, DueRowKind kind, const QString &nam
     return item;
 }
 
+// The current items' keys by "vehicle/name", the names the warning lists show; a name
+// that two items of a vehicle share gets none. The table names are the caller's
+// constants.
+QHash<QString, int> ItemKeys(QSqlDatabase db, const QString &table, const QString &master)
+{
+    QHash<QString, int> keys;
+    QSqlQuery query = Database::Query(
+        db,
+        QStringLiteral("SELECT t.jarmu, t.%2, m.%2_nev FROM %1 t INNER JOIN %2 m ON (t.%2 = m.%2)")
+            .arg(table, master),
+        {}, Database::QueryRows::Forward);
+    while (query.next()) {
+        const QString name = query.value(0).toString() + QLatin1Char('/') + query.value(2).toString();
+        keys.insert(name, keys.contains(name) ? 0 : query.value(1).toInt());
+    }
+    return keys;
+}
+
 // Distance of the refuellings dated in from..to: each one's closing less opening.
 double DistanceIn(const QList<RefuellingFacts> &refuellings, const QDate &from, const QDate &to)
 {
@@ -126,6 +144,14 @@ QList<OverviewDueItem> ReadOverviewDue(QSqlDatabase db, const DueWindow &window,
             item.expected = expected.isValid() ? FormatDate(expected) : QString::fromUtf8(NotEnoughData);
         }
         items.append(item);
+    }
+    const QHash<QString, int> mandatoryKeys = ItemKeys(db, QStringLiteral("jarmu_kotelezo"),
+                                                       QStringLiteral("kotelezo"));
+    const QHash<QString, int> serviceKeys = ItemKeys(db, QStringLiteral("jarmu_muvelet"),
+                                                     QStringLiteral("muvelet"));
+    for (OverviewDueItem &item : items) {
+        const QHash<QString, int> &keys = item.kind == DueRowKind::Mandatory ? mandatoryKeys : serviceKeys;
+        item.itemKey = keys.value(QString::number(item.vehicle) + QLatin1Char('/') + item.item);
     }
     // Expired first; then the fewest days left (an item without a date after those
     // with one), then by registration.

@@ -30,6 +30,7 @@ struct OverviewDueItem
     int vehicle = 0;
     QString registration;
     QString item;  // kotelezo_nev / muvelet_nev
+    int itemKey = 0;  // kotelezo / muvelet; 0 when two items of the vehicle share the name
     DueRowKind kind = DueRowKind::None;
     DueState state = DueState::Fine;  // colour: DueStateColour
     DueUrgency urgency = DueUrgency::Soon;

@@ -216,7 +216,8 @@ void Tfrm_Attekintes::activated(QTableView *grid, const QModelIndex &index)
         return;
     if (model == m_due) {
         const OverviewDueItem &item = m_overview.due.at(record);
-        emit openCard(item.vehicle, item.kind == DueRowKind::Mandatory ? MandatoryTab : ServiceTab, 0);
+        emit openCard(item.vehicle, item.kind == DueRowKind::Mandatory ? MandatoryTab : ServiceTab,
+                      item.itemKey);
     } else if (model == m_vehicles) {
         emit openCard(m_overview.vehicles.at(record).vehicle, GeneralTab, 0);
     } else if (model == m_costs && record < m_overview.vehicles.size()) {

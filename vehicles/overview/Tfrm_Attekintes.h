@@ -37,8 +37,9 @@ public:
     QTabWidget *tabs() const { return m_tabs; }
 
 signals:
-    // The card of vehicle, on tab (CardTab); refuelling: the refuelling to stand on, or 0.
-    void openCard(int vehicle, int tab, qint64 refuelling);
+    // The card of vehicle, on tab (CardTab), standing on the record of key there (the
+    // refuelling, the mandatory item, the service operation), or 0.
+    void openCard(int vehicle, int tab, qint64 key);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
