@@ -9,6 +9,7 @@
 #include "FormBehaviour.h"
 #include "Globals.h"
 #include "GridUtils.h"
+#include "Ini.h"
 #include "MaintenanceLaunch.h"
 #include "Messages.h"
 #include "NewsFeed.h"
@@ -19,7 +20,6 @@
 #include "SvgIconEngine.h"
 #include "Tfrm_Beallit.h"
 #include "Tfrm_Felhasznalo.h"
-#include "Ini.h"
 #include "Tfrm_Attekintes.h"
 #include "Tfrm_Figyelmeztet.h"
 #include "Tfrm_Jarmu.h"
@@ -374,8 +374,9 @@ void Tfrm_Main::createToolBar()
     m_toolBar->setIconSize(QSize(24, 24));
     m_toolBar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     addToolBar(Qt::TopToolBarArea, m_toolBar);
-    AddActions(m_toolBar, {m_aJarmuUj, m_aJarmuSzerkeszt, nullptr, m_aLejaro, m_aAttekintes, nullptr, m_aBetuNovel, m_aBetuCsokkent,
-                           m_aRendszerBeallit, nullptr, m_aSugoHonlap, m_aSugoUjdonsag, nullptr, m_aJarmuBezar});
+    AddActions(m_toolBar, {m_aJarmuUj, m_aJarmuSzerkeszt, nullptr, m_aLejaro, m_aAttekintes, nullptr, m_aBetuNovel,
+                           m_aBetuCsokkent, m_aRendszerBeallit, nullptr, m_aSugoHonlap, m_aSugoUjdonsag, nullptr,
+                           m_aJarmuBezar});
     for (QAction *action : m_toolBar->actions()) {
         if (auto *button = qobject_cast<QToolButton *>(m_toolBar->widgetForAction(action))) {
             button->setAutoRaise(true);
