@@ -138,6 +138,8 @@ QTableView *Tfrm_Attekintes::addList(const QString &name, OverviewTableModel *mo
     grid->setSortingEnabled(true);
     grid->horizontalHeader()->setSortIndicatorShown(false);
     grid->horizontalHeader()->setStretchLastSection(true);
+    // Column widths from the first rows: a long list is not measured row by row.
+    grid->horizontalHeader()->setResizeContentsPrecision(200);
     grid->verticalHeader()->hide();
     grid->setWordWrap(false);
     connect(grid, &QTableView::doubleClicked, this,
