@@ -51,16 +51,77 @@ QString Day(const QString &modifier = QString())
     return QStringLiteral("date('2015-01-01', '+' || n.d || ' days'%1)").arg(modifier);
 }
 
-}  // namespace
-
-QString CacheFolder(const QString &cacheRoot)
+// An SQL expression choosing one of texts by the whole number expression index.
+QString Pick(const QStringList &texts, const QString &index)
 {
-    return QDir(cacheRoot).filePath(QStringLiteral("fleet-v%1").arg(Version));
+    QString sql = QStringLiteral("CASE (%1) % %2").arg(index).arg(texts.size());
+    for (int i = 0; i < texts.size(); ++i)
+        sql += QStringLiteral(" WHEN %1 THEN '%2'").arg(i).arg(texts.at(i));
+    return sql + QStringLiteral(" END");
 }
 
-QString EnsureFleet(const QString &cacheRoot, QTextStream &log)
+// A day counted from the day of generation: days may be negative.
+QString FromToday(const QString &days)
 {
-    const QString folder = CacheFolder(cacheRoot);
+    return QStringLiteral("date('now', printf('%+d days', %1))").arg(days);
+}
+
+// The drivers of the trip log.
+void AddEmployees(QSqlDatabase db)
+{
+    const QStringList surnames = {QStringLiteral("Kovács"),       QStringLiteral("Szabó"),
+                                  QStringLiteral("Tóth"),         QStringLiteral("Varga"),
+                                  QStringLiteral("Horváth-Nagy"), QStringLiteral("Kiss-Ötvös"),
+                                  QStringLiteral("Molnár"),       QStringLiteral("Németh")};
+    const QStringList givenNames = {QStringLiteral("Árpád Zsolt"), QStringLiteral("Erzsébet"),
+                                    QStringLiteral("Győző"), QStringLiteral("Ildikó Éva"),
+                                    QStringLiteral("Ödön")};
+    for (int i = 0; i < Employees; ++i) {
+        Database::Exec(
+            db, QStringLiteral("INSERT INTO dolgozo (dolgozo_nev, lakcim, szulhely) VALUES (:n, :c, :h)"),
+            {{QStringLiteral("n"),
+              surnames.at(i % surnames.size()) + QLatin1Char(' ') + givenNames.at(i % givenNames.size())},
+             {QStringLiteral("c"), QStringLiteral("8000 Székesfehérvár, Palotai út %1.").arg(i + 1)},
+             {QStringLiteral("h"), QStringLiteral("Hódmezővásárhely")}});
+    }
+}
+
+// The current mandatory items (the first five kinds) and service operations (the
+// first four) of every vehicle, due from a month ago to a year ahead of today.
+void AddCurrentDueItems(QSqlDatabase db, QTextStream &log)
+{
+    QElapsedTimer timer;
+    timer.start();
+    const QString kinds = QStringLiteral(
+        "WITH RECURSIVE k(k) AS (SELECT 1 UNION ALL SELECT k+1 FROM k WHERE k<%1) ");
+    Database::Exec(db,
+                   kinds.arg(5)
+                       + QStringLiteral("INSERT INTO jarmu_kotelezo (jarmu, kotelezo, datum, dat_lejar, ar) "
+                                        "SELECT jarmu, k, %1, %2, 40000 FROM jarmu JOIN k ORDER BY jarmu, k")
+                             .arg(FromToday(QStringLiteral("(jarmu * 37 + k * 101) % 400 - 400")),
+                                  FromToday(QStringLiteral("(jarmu * 37 + k * 101) % 400 - 35"))));
+    Database::Exec(
+        db, kinds.arg(4)
+                + QStringLiteral(
+                      "INSERT INTO jarmu_muvelet (jarmu, muvelet, datum, dat_lejar, km, km_lejar, ar) "
+                      "SELECT jarmu, k, %1, %2, kmora - 12000, kmora + (jarmu * 71 + k * 13) % 40000 - 3000, "
+                      "25000 FROM jarmu JOIN k ORDER BY jarmu, k")
+                      .arg(FromToday(QStringLiteral("(jarmu * 53 + k * 29) % 500 - 500")),
+                           FromToday(QStringLiteral("(jarmu * 53 + k * 29) % 500 - 40"))));
+    log << "  current mandatory items and service operations: " << timer.elapsed() << " ms\n";
+    log.flush();
+}
+
+}  // namespace
+
+QString CacheFolder(const QString &cacheRoot, int vehicles)
+{
+    return QDir(cacheRoot).filePath(QStringLiteral("fleet-v%1-%2").arg(Version).arg(vehicles));
+}
+
+QString EnsureFleet(const QString &cacheRoot, int vehicles, QTextStream &log)
+{
+    const QString folder = CacheFolder(cacheRoot, vehicles);
     if (Database::HoldsDatabase(folder))
         return folder;
 
@@ -69,9 +130,9 @@ QString EnsureFleet(const QString &cacheRoot, QTextStream &log)
     Database::CreateNew(building);
     {
         QSqlDatabase db = Database::Open(building, QStringLiteral("FleetGenerator"));
-        log << "Generating " << Vehicles << " vehicles with ten years of records into " << folder << "\n";
+        log << "Generating " << vehicles << " vehicles with ten years of records into " << folder << "\n";
         log.flush();
-        Generate(db, Vehicles, log);
+        Generate(db, vehicles, log);
     }
     Database::Close(QStringLiteral("FleetGenerator"));
     QDir(folder).removeRecursively();
@@ -85,11 +146,20 @@ void Generate(QSqlDatabase db, int vehicles, QTextStream &log)
     QElapsedTimer timer;
     timer.start();
     Transaction transaction(db);
-    Database::Exec(db, QStringLiteral(
-        "WITH RECURSIVE v(i) AS (SELECT 1 UNION ALL SELECT i+1 FROM v WHERE i<:count) "
-        "INSERT INTO jarmu (marka, tipus, rendszam, kmora, benzin) "
-        "SELECT 1 + i % 26, 'Teszt', printf('TST-%04d', i), 0, 1 + i % 3 FROM v"),
-        {{QStringLiteral("count"), vehicles}});
+    Database::Exec(
+        db,
+        QStringLiteral("WITH RECURSIVE v(i) AS (SELECT 1 UNION ALL SELECT i+1 FROM v WHERE i<:count) "
+                       "INSERT INTO jarmu (marka, tipus, rendszam, kmora, benzin, dolgozo) "
+                       "SELECT 1 + i % 26, 'Teszt', printf('TST-%05d', i), "
+                       "CASE WHEN i = :heavy THEN :heavyRefuellings ELSE :refuellings END * 500, 1 + i % 3, "
+                       "1 + i % :employees "
+                       "FROM v"),
+        {{QStringLiteral("count"), vehicles},
+         {QStringLiteral("heavy"), HeavyVehicle},
+         {QStringLiteral("heavyRefuellings"), HeavyRefuellings},
+         {QStringLiteral("refuellings"), Refuellings},
+         {QStringLiteral("employees"), Employees}});
+    AddEmployees(db);
     Append(db, log, QStringLiteral("fogyaszt"),
            QStringLiteral("jarmu, datum, kmora_nyito, kmora_zaro, benzin, liter, ear, ar, szlaszam"),
            QStringLiteral("n.jarmu, %1, n.i * 500, n.i * 500 + 500, 1, 35 + n.i % 10, 600, "
@@ -109,6 +179,21 @@ void Generate(QSqlDatabase db, int vehicles, QTextStream &log)
            QStringLiteral("n.jarmu, 1 + n.i % 4, %1, %2, n.i * 1000, n.i * 1000 + 15000, 25000")
                .arg(Day(), Day(QStringLiteral(", '+1 year'"))),
            40);
+    AddCurrentDueItems(db, log);
+    const QStringList towns = {QStringLiteral("Székesfehérvár"), QStringLiteral("Hódmezővásárhely"),
+                               QStringLiteral("Balatonfüred"), QStringLiteral("Nyíregyháza"),
+                               QStringLiteral("Kiskunfélegyháza")};
+    const QStringList customers = {QStringLiteral("Dunántúli Építőipari Kft."),
+                                   QStringLiteral("Alföldi Mezőgazdasági Zrt."),
+                                   QStringLiteral("Kovács és Társa Kereskedelmi Bt.")};
+    Append(db, log, QStringLiteral("utnyilv"),
+           QStringLiteral("jarmu, datum, kihez, honnan_varos, honnan_cim, hova_varos, hova_cim, km, dolgozo"),
+           QStringLiteral("n.jarmu, %1, %2, %3, 'Palotai út 112.', %4, 'Szabadság tér 7.', 20 + n.i % 300, "
+                          "1 + (n.jarmu + n.i) % %5")
+               .arg(Day(), Pick(customers, QStringLiteral("n.i")), Pick(towns, QStringLiteral("n.jarmu")),
+                    Pick(towns, QStringLiteral("n.jarmu + n.i + 1")))
+               .arg(Employees),
+           Trips);
     transaction.commit();
     log << "  generated in " << timer.elapsed() << " ms\n";
     log.flush();

@@ -3,13 +3,19 @@
 // process of its own (so each gets its own peak memory) next to the reference
 // programs and commands.
 //
-//   bench_flottix generate CACHE_ROOT      the fleet's database folder (generated once)
+//   bench_flottix generate CACHE_ROOT [VEHICLES]
+//                                          the database folder of the fleet of 1,000
+//                                          or VEHICLES vehicles (generated once)
 //   bench_flottix move FOLDER              the fleet of FOLDER moved to the database
 //                                          of the Flottix.ini (an empty PostgreSQL one)
 //   bench_flottix startup                  launch to the main window and vehicle list idle
 //   bench_flottix list|card|totals SCRIPT  open the vehicle list, the heavy card, the totals tab
+//   bench_flottix warnings SCRIPT          the expiry warnings as they open at start
+//   bench_flottix search                   the vehicle list's search: the last vehicle's
+//                                          registration typed letter by letter
 //   bench_flottix rebuild SCRIPT           the whole-fleet totals rebuild
 //   bench_flottix report PDF TEXTS         the refuelling report of 2024 written as PDF
+//   bench_flottix triplog PDF TEXTS        the trip-log report of December 2024 as PDF
 //   bench_flottix csv|xlsx FILE            every refuelling exported from the SQL console
 //
 // Every mode but generate and move works on the database of the Flottix.ini beside the
@@ -24,6 +30,7 @@
 #include "DbError.h"
 #include "DbSettings.h"
 #include "DelimitedExport.h"
+#include "DueListModel.h"
 #include "ErrorSink.h"
 #include "ExcelExport.h"
 #include "FleetGenerator.h"
@@ -41,17 +48,21 @@
 #include "ServerStatementTime.h"
 #include "SqlDialect.h"
 #include "StatementTrace.h"
+#include "Tfrm_Figyelmeztet.h"
 #include "Tfrm_Jarmu.h"
 #include "Tfrm_JarmuValaszt.h"
 #include "Tfrm_Main.h"
 #include "TotalsLogic.h"
 #include "rpt_Fogyaszt.h"
+#include "rpt_Utnyilv.h"
 
 #include <QDate>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QSqlQueryModel>
 #include <QTabWidget>
 #include <QTextStream>
 
@@ -196,6 +207,27 @@ int Startup()
     return 0;
 }
 
+// A window's first opening, step by step: built, filled by fill (what names it),
+// shown and idle.
+template<typename Window>
+void FirstOpening(const QString &name, const QString &what, QWidget *parent, void (Window::*fill)())
+{
+    QElapsedTimer timer;
+    timer.start();
+    Window window(parent);
+    const double built = Elapsed(timer);
+    (window.*fill)();
+    const double filled = Elapsed(timer);
+    window.show();
+    WaitUntilIdle();
+    Info(QStringLiteral("%1: window built %2 ms, %3 %4 ms, shown and idle %5 ms (first run)")
+             .arg(name)
+             .arg(built, 0, 'f', 1)
+             .arg(what)
+             .arg(filled - built, 0, 'f', 1)
+             .arg(Elapsed(timer) - filled, 0, 'f', 1));
+}
+
 int VehicleList(const QString &script)
 {
     const auto main = StartMain();
@@ -203,18 +235,8 @@ int VehicleList(const QString &script)
         return 1;
     WaitUntilIdle();
     // Where the time goes: the list query alone, then the window around it.
-    {
-        QElapsedTimer timer;
-        timer.start();
-        auto list = std::make_unique<Tfrm_JarmuValaszt>(main.get());
-        const double built = Elapsed(timer);
-        list->openList();
-        const double queried = Elapsed(timer);
-        list->show();
-        WaitUntilIdle();
-        Info(QStringLiteral("list: window built %1 ms, list query %2 ms, shown and idle %3 ms (first run)")
-                 .arg(built, 0, 'f', 1).arg(queried - built, 0, 'f', 1).arg(Elapsed(timer) - queried, 0, 'f', 1));
-    }
+    FirstOpening<Tfrm_JarmuValaszt>(QStringLiteral("list"), QStringLiteral("list query"), main.get(),
+                                    &Tfrm_JarmuValaszt::openList);
     WaitUntilIdle();
     std::unique_ptr<Tfrm_JarmuValaszt> list;
     Measure(QStringLiteral("list"), Database::Default(), script, [] {},
@@ -226,6 +248,81 @@ int VehicleList(const QString &script)
                 list.reset();
                 WaitUntilIdle();
             });
+    return 0;
+}
+
+// The vehicle list open, the registration of its last row (the first row of the list
+// whose registration starts with it is the last one when the fleet holds no
+// duplicates) typed into the search box letter by letter: the slowest letter, each
+// timed until the window is idle.
+int Search()
+{
+    const auto main = StartMain();
+    if (!main)
+        return 1;
+    WaitUntilIdle();
+    const auto list = ShowVehicleList(main.get());
+    WaitUntilIdle();
+    QSqlQueryModel *model = list->model();
+    const QString target = model->index(model->rowCount() - 1, 0).data().toString();
+    const QVariant targetVehicle = model->record(model->rowCount() - 1).value(QStringLiteral("jarmu"));
+    QLineEdit *box = list->searchBox();
+    double best = -1;
+    for (int run = 0; run < Runs; ++run) {
+        box->clear();
+        WaitUntilIdle();
+        double slowest = 0;
+        for (int typed = 1; typed <= target.size(); ++typed) {
+            QElapsedTimer timer;
+            timer.start();
+            box->setText(target.left(typed));
+            WaitUntilIdle();
+            slowest = qMax(slowest, Elapsed(timer));
+        }
+        if (best < 0 || slowest < best)
+            best = slowest;
+    }
+    const int row = list->currentRow();
+    if (model->record(row).value(QStringLiteral("jarmu")) != targetVehicle) {
+        Info(QStringLiteral("search: \"%1\" did not reach the last row").arg(target));
+        return 1;
+    }
+    Info(QStringLiteral("search: \"%1\" typed into the list of %2 vehicles; row %3 found")
+             .arg(target)
+             .arg(model->rowCount())
+             .arg(row + 1));
+    Figure(QStringLiteral("search"), best);
+    return 0;
+}
+
+// The expiry warnings as the start opens them when something is due: read for today
+// plus a month, shown and idle.
+int Warnings(const QString &script)
+{
+    const auto main = StartMain();
+    if (!main)
+        return 1;
+    WaitUntilIdle();
+    // Where the time goes: the window, the lists read, then shown.
+    FirstOpening<Tfrm_Figyelmeztet>(QStringLiteral("warnings"), QStringLiteral("lists read"), main.get(),
+                                    &Tfrm_Figyelmeztet::refresh);
+    WaitUntilIdle();
+    std::unique_ptr<Tfrm_Figyelmeztet> warnings;
+    int rows = 0;
+    Measure(
+        QStringLiteral("warnings"), Database::Default(), script, [] {},
+        [&] {
+            warnings = std::make_unique<Tfrm_Figyelmeztet>(main.get());
+            warnings->refresh();
+            warnings->show();
+            WaitUntilIdle();
+        },
+        [&] {
+            rows = warnings->mandatoryModel()->rowCount() + warnings->serviceModel()->rowCount();
+            warnings.reset();
+            WaitUntilIdle();
+        });
+    Info(QStringLiteral("warnings: %1 rows listed").arg(rows));
     return 0;
 }
 
@@ -317,27 +414,42 @@ void WriteTexts(const ReportDefinition &report, QSqlDatabase db, const QString &
     });
 }
 
-// The report printed at once: laid out page by page while its rows are read, each
+// A report printed at once: laid out page by page while its rows are read, each
 // page drawn as it is done (into a PDF here, onto the printer in the program).
-int Report(const QString &pdf, const QString &texts)
+int Report(const QString &name, QSqlDatabase db, const ReportDefinition &report, const QString &pdf,
+           const QString &texts)
+{
+    QElapsedTimer timer;
+    timer.start();
+    const int rows = CountReportRows(report, db);
+    const double counted = Elapsed(timer);
+    SaveReportPdf(report, db, pdf);
+    const double written = Elapsed(timer);
+    Info(QStringLiteral("%1: %2 rows counted in %3 ms (for the progress bar), laid out and written as PDF "
+                        "in %4 ms")
+             .arg(name)
+             .arg(rows)
+             .arg(counted, 0, 'f', 0)
+             .arg(written - counted, 0, 'f', 0));
+    Figure(name, written);
+    WriteTexts(report, db, texts);
+    return 0;
+}
+
+// The refuelling report of the whole fleet for the measured year.
+int RefuellingReport(const QString &pdf, const QString &texts)
 {
     QSqlDatabase db = OpenFleet();
     const TqrFogyaszt report(db, -1, QDate(MeasuredYear, 1, 1), QDate(MeasuredYear, 12, 31));
-    QElapsedTimer timer;
-    timer.start();
-    const int rows = CountReportRows(report.definition(), db);
-    const double counted = Elapsed(timer);
-    SaveReportPdf(report.definition(), db, pdf);
-    const double written = Elapsed(timer);
-    Info(
-        QStringLiteral("report: %1 rows counted in %2 ms (for the progress bar), laid out and written as PDF "
-                       "in %3 ms")
-            .arg(rows)
-            .arg(counted, 0, 'f', 0)
-            .arg(written - counted, 0, 'f', 0));
-    Figure(QStringLiteral("report"), written);
-    WriteTexts(report.definition(), db, texts);
-    return 0;
+    return Report(QStringLiteral("report"), db, report.definition(), pdf, texts);
+}
+
+// The trip log of the whole fleet for the last month of the measured year.
+int TripLogReport(const QString &pdf, const QString &texts)
+{
+    QSqlDatabase db = OpenFleet();
+    const TqrUtnyilv report(db, -1, QDate(MeasuredYear, 12, 1), QDate(MeasuredYear, 12, 31));
+    return Report(QStringLiteral("triplog"), db, report.definition(), pdf, texts);
 }
 
 // Every refuelling, as the SQL console exports the result of "SELECT * FROM fogyaszt
@@ -371,9 +483,9 @@ int Export(const QString &fileName, bool excel)
     return 0;
 }
 
-int Generate(const QString &cacheRoot)
+int Generate(const QString &cacheRoot, int vehicles)
 {
-    const QString folder = FleetGenerator::EnsureFleet(cacheRoot, Out());
+    const QString folder = FleetGenerator::EnsureFleet(cacheRoot, vehicles, Out());
     Out() << "FLEET " << folder << '\n';
     return 0;
 }
@@ -419,7 +531,9 @@ int Move(const QString &folder)
 int Usage()
 {
     QTextStream(stderr)
-        << "usage: bench_flottix generate|move|startup|list|card|totals|rebuild|report|csv|xlsx ...\n";
+        << "usage: bench_flottix "
+           "generate|move|startup|list|card|totals|warnings|search|rebuild|report|triplog|csv|"
+           "xlsx ...\n";
     return 64;
 }
 
@@ -433,7 +547,9 @@ int main(int argc, char *argv[])
     const auto arg = [&args](int i) { return args.value(i); };
     try {
         if (mode == QLatin1String("generate") && args.size() == 3)
-            return Generate(arg(2));
+            return Generate(arg(2), FleetGenerator::Vehicles);
+        if (mode == QLatin1String("generate") && args.size() == 4 && arg(3).toInt() > 0)
+            return Generate(arg(2), arg(3).toInt());
         if (mode == QLatin1String("move") && args.size() == 3)
             return Move(arg(2));
         if (mode == QLatin1String("startup") && args.size() == 2)
@@ -446,8 +562,14 @@ int main(int argc, char *argv[])
             return Totals(arg(2));
         if (mode == QLatin1String("rebuild") && args.size() == 3)
             return Rebuild(arg(2));
+        if (mode == QLatin1String("warnings") && args.size() == 3)
+            return Warnings(arg(2));
+        if (mode == QLatin1String("search") && args.size() == 2)
+            return Search();
         if (mode == QLatin1String("report") && args.size() == 4)
-            return Report(arg(2), arg(3));
+            return RefuellingReport(arg(2), arg(3));
+        if (mode == QLatin1String("triplog") && args.size() == 4)
+            return TripLogReport(arg(2), arg(3));
         if ((mode == QLatin1String("csv") || mode == QLatin1String("xlsx")) && args.size() == 3)
             return Export(arg(2), mode == QLatin1String("xlsx"));
     } catch (const AppError &error) {

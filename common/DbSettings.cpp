@@ -8,6 +8,8 @@
 #include <QApplication>
 #include <QLineEdit>
 
+#include <algorithm>
+
 namespace {
 const QString Section = QStringLiteral("Adatbazis");
 const QString Motor = QStringLiteral("Motor");
@@ -60,12 +62,12 @@ DbLocation ReadDbLocationFrom(const QString &iniFileName)
     return location;
 }
 
-bool WriteDbLocation(const DbLocation &location)
+bool WriteDbLocation(const DbLocation &location, QString *error)
 {
-    return WriteDbLocationTo(G().IniFileName, location);
+    return WriteDbLocationTo(G().IniFileName, location, error);
 }
 
-bool WriteDbLocationTo(const QString &iniFileName, const DbLocation &location)
+bool WriteDbLocationTo(const QString &iniFileName, const DbLocation &location, QString *error)
 {
     // Every key by name: the password has none.
     const QList<QPair<QString, QString>> values = {
@@ -79,16 +81,38 @@ bool WriteDbLocationTo(const QString &iniFileName, const DbLocation &location)
     };
     bool written = true;
     for (const auto &[key, value] : values)
-        written = IniWriteTextTo(iniFileName, Section, key, value) && written;
+        written = IniWriteTextTo(iniFileName, Section, key, value, written ? error : nullptr) && written;
     return written;
 }
 
-bool IsLocalServer(const QString &host)
+namespace {
+
+// One entry of a libpq host or hostaddr list: empty (libpq's default socket), a socket
+// folder, localhost or a loopback address.
+bool IsLocalEntry(const QString &entry)
 {
-    const QString name = host.trimmed();
+    const QString name = entry.trimmed();
     return name.isEmpty() || name.startsWith(QLatin1Char('/'))
         || name.compare(QLatin1String("localhost"), Qt::CaseInsensitive) == 0
         || name == QLatin1String("127.0.0.1") || name == QLatin1String("::1");
+}
+
+// Whether every entry of a comma-separated libpq list is local: libpq tries them in
+// turn, so one remote entry after a local one that fails reaches the remote server.
+bool IsLocalList(const QString &list)
+{
+    const QStringList entries = list.split(QLatin1Char(','));
+    return std::all_of(entries.cbegin(), entries.cend(), IsLocalEntry);
+}
+
+}  // namespace
+
+bool IsLocalServer(const QString &host)
+{
+    // libpq takes an empty host from PGHOST, and PGHOSTADDR's addresses in place of
+    // the hosts' own: the connection goes where they say.
+    const QString hosts = host.trimmed().isEmpty() ? qEnvironmentVariable("PGHOST") : host;
+    return IsLocalList(hosts) && IsLocalList(qEnvironmentVariable("PGHOSTADDR"));
 }
 
 QStringList AllowedSslModes(const QString &host)

@@ -21,12 +21,15 @@ DbLocation ReadDbLocation();  // from G().IniFileName
 DbLocation ReadDbLocationFrom(const QString &iniFileName);
 // Writes every key above (the server keys also when the engine is SQLite, so that a
 // switch back finds them); the password is never written. False when the file
-// cannot be written.
-bool WriteDbLocation(const DbLocation &location);  // to G().IniFileName
-bool WriteDbLocationTo(const QString &iniFileName, const DbLocation &location);
+// cannot be written; the first failure's Hungarian message then goes into error.
+bool WriteDbLocation(const DbLocation &location, QString *error = nullptr);  // to G().IniFileName
+bool WriteDbLocationTo(const QString &iniFileName, const DbLocation &location, QString *error = nullptr);
 
 // The TLS rule: a server that is not local is reached only over TLS.
-// Local: empty, "localhost", 127.0.0.1, ::1, or a socket folder (starting with "/").
+// Local: empty, "localhost", 127.0.0.1, ::1, or a socket folder (starting with "/");
+// a libpq host list ("/run/postgresql,db.example.hu") only when every host of it is,
+// and only when every address of the environment's PGHOSTADDR (which libpq connects
+// to instead of the hosts) is too. An empty host is judged by PGHOST.
 bool IsLocalServer(const QString &host);
 // The sslmodes allowed for host, from the weakest; the first is the default. Local:
 // "" (libpq's default), disable, allow, prefer, require, verify-ca, verify-full;

@@ -1,12 +1,14 @@
 #include "Download.h"
 
+#include "FileError.h"
+#include "SafeFile.h"
+
 #include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
-#include <QSaveFile>
 #include <QTimer>
 #include <QUrl>
 
@@ -66,9 +68,11 @@ QString saveReply(QNetworkReply *reply, const QString &fileName)
     if (status.isValid() && (status.toInt() < 200 || status.toInt() > 299))
         return QStringLiteral("HTTP %1").arg(status.toInt());
 
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly) || file.write(reply->readAll()) < 0 || !file.commit())
-        return file.errorString();
+    try {
+        SafeFile::WriteWhole(fileName, reply->readAll());
+    } catch (const FileError &error) {
+        return error.message();
+    }
     return QString();
 }
 

@@ -16,7 +16,17 @@ AppErrorHandler &handlerSlot()
     static AppErrorHandler handler;
     return handler;
 }
+std::function<void()> &beforeGuardedSlot()
+{
+    static std::function<void()> hook;
+    return hook;
+}
 }  // namespace
+
+void SetBeforeGuardedCall(std::function<void()> hook)
+{
+    beforeGuardedSlot() = std::move(hook);
+}
 
 void SetAppErrorHandler(AppErrorHandler handler)
 {
@@ -74,6 +84,8 @@ void ShowEntryError(const EntryError &error)
 bool RunGuarded(const std::function<void()> &fn)
 {
     try {
+        if (beforeGuardedSlot())
+            beforeGuardedSlot()();
         fn();
         return true;
     } catch (const EntryError &error) {

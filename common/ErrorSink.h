@@ -14,6 +14,10 @@ void SetAppErrorHandler(AppErrorHandler handler);
 void ReportAppError(const std::exception &error);
 void ReportAppErrorText(const QString &errorMessage);
 
+// Runs at the start of every RunGuarded call, before fn; the program connects there
+// again to a database it lost. What it throws is reported as fn's would be.
+void SetBeforeGuardedCall(std::function<void()> hook);
+
 // Runs fn and reports any exception it throws, so that no exception crosses the
 // event loop; an EntryError only shows its message. Returns false when fn threw.
 bool RunGuarded(const std::function<void()> &fn);

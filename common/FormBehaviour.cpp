@@ -6,11 +6,12 @@
 #include "Placement.h"
 
 #include <QAbstractButton>
-#include <QAbstractSpinBox>
 #include <QAbstractScrollArea>
+#include <QAbstractSpinBox>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCompleter>
 #include <QEvent>
 #include <QKeyEvent>
 #include <QLayout>
@@ -110,6 +111,29 @@ void restoreUnfocused(QWidget *field)
     field->setPalette(before.value<QPalette>());
 }
 
+// Enter ends an editable drop-down's inline completion ("t" showing "téli") by taking
+// it, and its line edit then keeps the key and the focus. The completion is taken
+// here instead, so that Enter goes on to the form as in every other field.
+void takeInlineCompletion(QComboBox *combo)
+{
+    QLineEdit *edit = combo->lineEdit();
+    QCompleter *completer = edit ? edit->completer() : nullptr;
+    if (!completer || completer->completionMode() != QCompleter::InlineCompletion || !edit->hasSelectedText())
+        return;
+    const QString completion = completer->currentCompletion();
+    if (!completion.isEmpty() && edit->selectionEnd() == edit->text().size())
+        edit->setText(completion);
+}
+
+bool isEnter(const QEvent *event)
+{
+    if (event->type() != QEvent::KeyPress)
+        return false;
+    const auto *key = static_cast<const QKeyEvent *>(event);
+    return (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)
+           && (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+}
+
 } // namespace
 
 FormBehaviour *FormBehaviour::Attach(QWidget *form, Placement placement, bool enterAsTab)
@@ -125,10 +149,20 @@ FormBehaviour::FormBehaviour(QWidget *form, Placement placement, bool enterAsTab
 
 bool FormBehaviour::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched != m_form)
+    if (watched != m_form) {
+        // An editable drop-down of the form.
+        if (m_enterAsTab && isEnter(event))
+            takeInlineCompletion(static_cast<QComboBox *>(watched));
         return false;
+    }
     switch (event->type()) {
     case QEvent::Show:
+        if (!event->spontaneous()) {
+            for (QComboBox *combo : m_form->findChildren<QComboBox *>()) {
+                if (combo->isEditable())
+                    combo->installEventFilter(this);
+            }
+        }
         if (!m_placed && !event->spontaneous()) {
             m_placed = true;
             m_designedSize = m_form->size();
@@ -157,10 +191,7 @@ bool FormBehaviour::eventFilter(QObject *watched, QEvent *event)
     case QEvent::KeyPress: {
         if (!m_enterAsTab)
             break;
-        const auto *key = static_cast<QKeyEvent *>(event);
-        if (key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter)
-            break;
-        if ((key->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
+        if (!isEnter(event))
             break;
         QWidget *focused = QApplication::focusWidget();
         if (!focused || isPressedByEnter(focused) || isInsideMultiLineEditor(focused))

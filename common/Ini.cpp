@@ -1,10 +1,11 @@
 #include "Ini.h"
 
+#include "FileError.h"
 #include "Globals.h"
+#include "SafeFile.h"
 
 #include <QByteArrayView>
 #include <QFile>
-#include <QSaveFile>
 #include <QStringDecoder>
 #include <QStringEncoder>
 #include <QStringList>
@@ -113,7 +114,8 @@ IniLines readLines(const QString &fileName)
 }
 
 // Writes the file: unchanged lines as read, the others encoded in the file's encoding.
-bool writeLines(const QString &fileName, IniLines &ini)
+// A failure leaves the file as it was and puts its message into error.
+bool writeLines(const QString &fileName, IniLines &ini, QString *error)
 {
     if (ini.windows1250) {
         // A value Windows-1250 cannot hold turns the whole file to UTF-8, so that no
@@ -155,11 +157,14 @@ bool writeLines(const QString &fileName, IniLines &ini)
             data = compose();
         }
     }
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly))
+    try {
+        SafeFile::WriteWhole(fileName, data);
+    } catch (const FileError &failure) {
+        if (error)
+            *error = failure.message();
         return false;
-    file.write(data);
-    return file.commit();
+    }
+    return true;
 }
 
 // The name of a "[Section]" line, or a null string when the line is no header.
@@ -266,8 +271,8 @@ QString IniReadTextFrom(const QString &fileName, const QString &section, const Q
     return valueOf(texts.at(loc.keyLine));
 }
 
-bool IniWriteTextTo(const QString &fileName, const QString &section, const QString &key,
-                    const QString &value)
+bool IniWriteTextTo(const QString &fileName, const QString &section, const QString &key, const QString &value,
+                    QString *error)
 {
     IniLines ini = readLines(fileName);
     // A line break inside a value would split it into two lines of the file.
@@ -288,7 +293,7 @@ bool IniWriteTextTo(const QString &fileName, const QString &section, const QStri
         ini.lines.append({QLatin1Char('[') + section + QLatin1Char(']'), QByteArray(), ini.lineEnd});
         ini.lines.append({keyLine, QByteArray(), ini.lineEnd});
     }
-    return writeLines(fileName, ini);
+    return writeLines(fileName, ini, error);
 }
 
 QString IniReadText(const QString &section, const QString &key, const QString &defaultValue)
@@ -296,9 +301,9 @@ QString IniReadText(const QString &section, const QString &key, const QString &d
     return IniReadTextFrom(G().IniFileName, section, key, defaultValue);
 }
 
-void IniWriteText(const QString &section, const QString &key, const QString &value)
+bool IniWriteText(const QString &section, const QString &key, const QString &value, QString *error)
 {
-    IniWriteTextTo(G().IniFileName, section, key, value);
+    return IniWriteTextTo(G().IniFileName, section, key, value, error);
 }
 
 int IniReadInt(const QString &section, const QString &key, int defaultValue)
@@ -309,9 +314,9 @@ int IniReadInt(const QString &section, const QString &key, int defaultValue)
     return value;
 }
 
-void IniWriteInt(const QString &section, const QString &key, int value)
+bool IniWriteInt(const QString &section, const QString &key, int value, QString *error)
 {
-    IniWriteText(section, key, QString::number(value));
+    return IniWriteText(section, key, QString::number(value), error);
 }
 
 bool IniReadBool(const QString &section, const QString &key, bool defaultValue)
@@ -319,9 +324,9 @@ bool IniReadBool(const QString &section, const QString &key, bool defaultValue)
     return IniReadInt(section, key, defaultValue ? 1 : 0) != 0;
 }
 
-void IniWriteBool(const QString &section, const QString &key, bool value)
+bool IniWriteBool(const QString &section, const QString &key, bool value, QString *error)
 {
-    IniWriteInt(section, key, value ? 1 : 0);
+    return IniWriteInt(section, key, value ? 1 : 0, error);
 }
 
 QString WebBaseAddress()

@@ -5,9 +5,10 @@
 // One value of the INI file G().IniFileName. Every call opens and closes the file:
 // there is no cache. The file is plain INI ([Section], key=value lines, UTF-8);
 // writing keeps every other section and key as it was and creates the file (not its
-// folder) when missing.
+// folder) when missing. A write that fails (a full disk, a read-only file) leaves the
+// file as it was, returns false and puts the Hungarian message into error when given.
 QString IniReadText(const QString &section, const QString &key, const QString &defaultValue);
-void IniWriteText(const QString &section, const QString &key, const QString &value);  // ignores write failures
+bool IniWriteText(const QString &section, const QString &key, const QString &value, QString *error = nullptr);
 
 // The maker's web base address (section "Web", key "Cim"), ending in "/".
 QString WebBaseAddress();
@@ -16,12 +17,12 @@ QString WebBaseAddress();
 // unreadable value gives the default. Booleans are written as 1 and 0 and read as
 // true for any integer other than 0.
 int IniReadInt(const QString &section, const QString &key, int defaultValue);
-void IniWriteInt(const QString &section, const QString &key, int value);
+bool IniWriteInt(const QString &section, const QString &key, int value, QString *error = nullptr);
 bool IniReadBool(const QString &section, const QString &key, bool defaultValue);
-void IniWriteBool(const QString &section, const QString &key, bool value);
+bool IniWriteBool(const QString &section, const QString &key, bool value, QString *error = nullptr);
 
 // The same on an explicit file (the maintenance tool and tests).
 QString IniReadTextFrom(const QString &fileName, const QString &section, const QString &key,
                         const QString &defaultValue);
-bool IniWriteTextTo(const QString &fileName, const QString &section, const QString &key,
-                    const QString &value);
+bool IniWriteTextTo(const QString &fileName, const QString &section, const QString &key, const QString &value,
+                    QString *error = nullptr);

@@ -2,6 +2,7 @@
 
 #include <QLocale>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -28,8 +29,18 @@ QString LayIntegerPart(const QString &digits, const QString &mask)
             result.prepend(place);
         }
     }
-    if (next >= 0)
-        result.prepend(digits.left(next + 1));
+    // Digits beyond the mask go in front, grouped by threes with the mask's leftmost
+    // separator when it groups at all ("2 197 022 310" by "### ### ##0").
+    if (next < 0)
+        return result;
+    const auto separator = std::find_if_not(mask.cbegin(), mask.cend(), IsDigitPlace);
+    const bool grouped = separator != mask.cend();
+    for (int count = 0; next >= 0; ++count) {
+        const bool groupStart = count % 3 == 0 && (count > 0 || IsDigitPlace(mask.at(0)));
+        if (grouped && groupStart)
+            result.prepend(*separator);
+        result.prepend(digits.at(next--));
+    }
     return result;
 }
 
@@ -55,6 +66,18 @@ QString WrittenOut(double magnitude)
     const int fractionDigits = point < 0 ? 0 : int(digits.size()) - point - 1;
     digits.remove(u'.');
     return digits + QString(qMax(0, exponent - fractionDigits), u'0');
+}
+
+// The significant digits of a number written out without an exponent: its digits
+// from the first one that is not 0.
+int SignificantDigits(const QString &text)
+{
+    int digits = 0;
+    for (const QChar c : text) {
+        if (c.isDigit() && (digits > 0 || c != u'0'))
+            ++digits;
+    }
+    return digits;
 }
 
 }  // namespace
@@ -113,9 +136,21 @@ QString FormatPlainNumber(const QVariant &value, bool integer)
         return (number < 0 ? QStringLiteral("-") : QString()) + WrittenOut(std::fabs(number));
     if (integer)
         return QString::number(std::llround(number));
+    // A whole number below 10^15 (most amounts and readings) has no more than 15
+    // digits: written as a whole number, as the 15 digits below would write it.
+    if (number == std::trunc(number) && std::abs(number) < 1e15 && (number != 0 || !std::signbit(number)))
+        return QString::number(qlonglong(number));
+    // The shortest digits that read back as the number are what 15 significant
+    // digits give when there are no more than 15 of them (decimals of 15 digits lie
+    // further apart than doubles do), and far quicker to find.
+    QString text = QString::number(number, 'f', QLocale::FloatingPointShortest);
+    if (SignificantDigits(text) <= 15) {
+        text.replace(u'.', DisplayDecimalSeparator);
+        return text;
+    }
     // 15 significant digits: what a double holds of a decimal number, without the
     // noise of binary fractions (38.4 * 612.9 is 23535.36, not 23535.359999999997).
-    QString text = QString::number(number, 'g', 15);
+    text = QString::number(number, 'g', 15);
     // Never an exponent ("1e-06"), which no box takes back: the same digits written
     // out (the 15-digit value reads back exactly, so its shortest form is those digits).
     if (text.contains(u'e'))

@@ -3,34 +3,9 @@
 #include "Conversions.h"
 #include "TextUtils.h"
 
-namespace {
-
-// The text without what a quoted SQL literal cannot carry safely: a lone UTF-16
-// surrogate (SQLite reads the unit after it as the surrogate's partner, so a quote
-// right behind one would end the literal) and NUL (which ends the statement).
-// Complete surrogate pairs are kept.
-QString LiteralSafe(const QString &text)
-{
-    QString kept;
-    kept.reserve(text.size());
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text.at(i);
-        if (c.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) {
-            kept.append(c).append(text.at(++i));
-            continue;
-        }
-        if (c.isSurrogate() || c.isNull())
-            continue;
-        kept.append(c);
-    }
-    return kept;
-}
-
-} // namespace
-
 QString SqlQuoteEscaped(const QVariant &value)
 {
-    QString text = EscapeText(LiteralSafe(NullToStr(value, QString())));
+    QString text = EscapeText(StorableText(NullToStr(value, QString())));
     text.replace(QLatin1Char('\''), QStringLiteral("''"));
     return QLatin1Char('\'') + text + QLatin1Char('\'');
 }

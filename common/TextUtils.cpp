@@ -173,3 +173,20 @@ QString FixUtf8Accents(const QByteArray &bytes)
         return cp1250.decode(bytes);
     return QString::fromLatin1(bytes);
 }
+
+QString StorableText(const QString &text)
+{
+    QString kept;
+    kept.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) {
+            kept.append(c).append(text.at(++i));
+            continue;
+        }
+        if (c.isSurrogate() || c.isNull())
+            continue;
+        kept.append(c);
+    }
+    return kept;
+}

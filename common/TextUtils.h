@@ -27,6 +27,11 @@ QString SafeFileName(const QString &text);
 // edit's maxLength hold) at a character boundary: a character outside the Basic
 // Multilingual Plane, or a letter with its combining marks, is never split.
 QString CutText(const QString &text, int maxLength);
+// The text without what no database stores alike: lone UTF-16 surrogates (SQLite
+// read the unit after one as its partner and swallowed it, PostgreSQL stored "?") and
+// NUL characters (which end a statement's text on PostgreSQL). Complete surrogate
+// pairs are kept. Every typed text is stored in this form, on either engine.
+QString StorableText(const QString &text);
 // Keeps digits, a leading minus and the first comma or point.
 QString CleanNumber(const QString &text);
 // CleanNumber, then the decimal integer; 0 when empty or not an integer.

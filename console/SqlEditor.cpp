@@ -65,3 +65,14 @@ SqlEditor::SqlEditor(QWidget *parent) : QsciScintilla(parent)
     setTabWidth(4);
     setBraceMatching(QsciScintilla::SloppyBraceMatch);
 }
+
+QString SqlEditor::textToRun() const
+{
+    if (SendScintilla(SCI_GETSELECTIONEMPTY) != 0)
+        return text();
+    // Every selection (a rectangular one too) as Scintilla joins them; the length
+    // asked first, with room for the closing NUL older Scintilla versions count.
+    QByteArray bytes(int(SendScintilla(SCI_GETSELTEXT, 0UL, static_cast<void *>(nullptr))) + 1, '\0');
+    SendScintilla(SCI_GETSELTEXT, 0UL, static_cast<void *>(bytes.data()));
+    return QString::fromUtf8(bytes.constData(), qstrnlen(bytes.constData(), bytes.size()));
+}

@@ -13,4 +13,10 @@ public:
 
     // The line-number gutter's font.
     static QFont GutterFont();
+
+    // What "Futtat" runs: the selected text when something is selected, otherwise the
+    // whole text. Read from the editor itself: QsciScintilla's hasSelectedText() follows
+    // a signal that typing over a selection does not send, so after Ctrl+A and typing
+    // it still reported the replaced selection (and selectedText() gave nothing).
+    QString textToRun() const;
 };

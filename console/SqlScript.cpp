@@ -80,13 +80,13 @@ QString WithoutComments(const QString &text)
     return code;
 }
 
+}  // namespace
+
 bool HoldsCode(const QString &statement)
 {
     const QString code = WithoutComments(statement).trimmed();
     return !code.isEmpty() && code != QLatin1String(";");
 }
-
-}  // namespace
 
 SqlScript SplitSqlScript(const QString &text)
 {

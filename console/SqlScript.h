@@ -17,6 +17,10 @@ struct SqlScript
 // [...]) and outside comments (-- to the end of the line, /* ... */).
 SqlScript SplitSqlScript(const QString &text);
 
+// Whether a statement holds more than blanks, comments and its ";" (the rest of a
+// script that holds code is a statement left without its ";").
+bool HoldsCode(const QString &statement);
+
 // Whether the text, blanks and comments before it skipped, starts with SELECT in any
 // case: such a text is run as one query whose result is shown.
 bool IsQueryText(const QString &text);

@@ -3,6 +3,7 @@
 #include "ActionTable.h"
 #include "Database.h"
 #include "DbError.h"
+#include "FileError.h"
 #include "FormBehaviour.h"
 #include "Globals.h"
 #include "GridUtils.h"
@@ -10,8 +11,10 @@
 #include "QueryDataset.h"
 #include "QueryResultModel.h"
 #include "ResultDelegate.h"
+#include "SafeFile.h"
 #include "SqlEditor.h"
 #include "SqlScript.h"
+#include "TextUtils.h"
 #include "Tfrm_Export.h"
 #include "Transaction.h"
 
@@ -23,7 +26,6 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QProgressBar>
-#include <QSaveFile>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QStringDecoder>
@@ -37,6 +39,19 @@ namespace {
 const QString SqlError = QStringLiteral("SQL hiba:\r\n");
 const QString ScriptUndone = QStringLiteral("\r\n\r\nAz utasítások visszavonva, az adatbázis nem változott.");
 constexpr int ResultColumnWidth = 64;
+// How much of a statement left without its ";" the message quotes.
+constexpr int QuotedLength = 300;
+
+// Names the text after the last ";" that was not run; empty when it holds no statement.
+QString NotRun(const SqlScript &script)
+{
+    if (!HoldsCode(script.rest))
+        return QString();
+    const QString rest = script.rest.trimmed();
+    const QString quoted = rest.size() > QuotedLength ? CutText(rest, QuotedLength) + QStringLiteral(" …")
+                                                      : rest;
+    return QStringLiteral("Nem futott le: %1\r\n(Egy utasítás a záró \";\" jellel fut le.)").arg(quoted);
+}
 
 // Text of an SQL file: UTF-8, or the Windows-1250 of files written on Windows.
 QString DecodeSqlFile(const QByteArray &bytes)
@@ -195,11 +210,10 @@ void Tfrm_SQL::saveFile()
     const QString chosen = dialog.selectedFiles().constFirst();
     // Written beside the old file and put in its place when complete, so a failed
     // save leaves the old file whole; the text stays in the editor either way.
-    QSaveFile file(chosen);
-    if (!file.open(QIODevice::WriteOnly) || file.write(m_editor->text().toUtf8()) < 0 || !file.commit()) {
-        ShowError(QStringLiteral("A file nem menthető: ") + QDir::toNativeSeparators(chosen)
-                      + QStringLiteral("\r\n") + file.errorString(),
-                  this);
+    try {
+        SafeFile::WriteWhole(chosen, m_editor->text().toUtf8());
+    } catch (const FileError &error) {
+        ShowError(error.message(), this);
         return;
     }
     m_editor->setModified(false);
@@ -219,7 +233,7 @@ void Tfrm_SQL::run()
     if (m_running)
         return;
     closeQuery();
-    const QString text = m_editor->hasSelectedText() ? m_editor->selectedText() : m_editor->text();
+    const QString text = m_editor->textToRun();
     if (IsQueryText(text))
         openQuery(text);
     else
@@ -231,7 +245,11 @@ void Tfrm_SQL::openQuery(const QString &text)
     // The whole result is read at once, so that no read lock stays on the database
     // while the result is looked at.
     if (!m_model->setQuery(text, Database::Default())) {
-        ShowError(SqlError + DbError::fromSql(m_model->lastError()).message(), this);
+        const DbError error = DbError::fromSql(m_model->lastError());
+        // A lost database is the program's to tell and to connect again.
+        if (Database::MainConnectionLost())
+            throw error;
+        ShowError(SqlError + error.message(), this);
         return;
     }
     m_queryOpen = true;
@@ -245,6 +263,12 @@ void Tfrm_SQL::openQuery(const QString &text)
 void Tfrm_SQL::runScript(const QString &text)
 {
     const SqlScript script = SplitSqlScript(text.trimmed());
+    const QString notRun = NotRun(script);
+    if (script.statements.isEmpty()) {
+        // Nothing to run is never reported as a run.
+        ShowWarning(notRun.isEmpty() ? QStringLiteral("Nincs futtatható SQL utasítás.") : notRun, this);
+        return;
+    }
     // The script runs in a transaction of its own; one that ends it would leave the
     // statements after it outside, and an error could no longer undo them.
     for (const QString &statement : script.statements) {
@@ -257,8 +281,8 @@ void Tfrm_SQL::runScript(const QString &text)
         }
     }
 
-    // One step per statement; a script without any shows an empty bar, not a busy one.
-    m_progress->setRange(0, qMax(1, int(script.statements.size())));
+    // One step per statement.
+    m_progress->setRange(0, int(script.statements.size()));
     m_progress->setValue(0);
     m_progress->show();
     m_running = true;
@@ -281,11 +305,16 @@ void Tfrm_SQL::runScript(const QString &text)
     m_running = false;
     m_aFuttat->setEnabled(true);
     if (!failure.isNull()) {
+        if (Database::MainConnectionLost())
+            throw DbError(failure);
         ShowError(SqlError + failure + ScriptUndone, this);
         return;
     }
-    ShowInfo(QStringLiteral("SQL futtatás kész."), this);
     m_progress->hide();
+    if (notRun.isEmpty())
+        ShowInfo(QStringLiteral("SQL futtatás kész."), this);
+    else
+        ShowWarning(QStringLiteral("SQL futtatás kész.\r\n\r\n") + notRun, this);
 }
 
 void Tfrm_SQL::closeQuery()

@@ -1,8 +1,10 @@
 #include "Database.h"
 
+#include "DbSettings.h"
 #include "Schema.h"
 #include "SeedData.h"
 #include "SqlDialect.h"
+#include "TextUtils.h"
 #include "Transaction.h"
 
 #include <QCollator>
@@ -32,17 +34,6 @@ int CompareHungarian(void *collator, int length1, const void *text1, int length2
 void DestroyCollator(void *collator)
 {
     delete static_cast<QCollator *>(collator);
-}
-
-// A value as the database stores it: dates as "yyyy-MM-dd" text.
-QVariant SqlValue(const QVariant &value)
-{
-    if (value.typeId() == QMetaType::QDate) {
-        const QDate date = value.toDate();
-        return date.isValid() ? QVariant(date.toString(Qt::ISODate))
-                              : QVariant(QMetaType::fromType<QString>());
-    }
-    return value;
 }
 
 QString Placeholder(const QString &name)
@@ -125,11 +116,12 @@ QString ServerOptions(const DbLocation &location)
         QStringLiteral("require"), QStringLiteral("verify-ca"), QStringLiteral("verify-full")};
     QStringList options = {QStringLiteral("connect_timeout=10"),
                            QStringLiteral("application_name=Flottix")};
-    if (!location.sslMode.isEmpty()) {
-        if (!sslModes.contains(location.sslMode))
-            throw DbError(QStringLiteral("Ismeretlen SSL mód: ") + location.sslMode);
-        options.append(QStringLiteral("sslmode=") + location.sslMode);
-    }
+    if (!location.sslMode.isEmpty() && !sslModes.contains(location.sslMode))
+        throw DbError(QStringLiteral("Ismeretlen SSL mód: ") + location.sslMode);
+    // The TLS rule holds for every connection, whichever window gave the location.
+    const QString sslMode = AllowedSslMode(location.host, location.sslMode);
+    if (!sslMode.isEmpty())
+        options.append(QStringLiteral("sslmode=") + sslMode);
     return options.join(QLatin1Char(';'));
 }
 
@@ -277,12 +269,64 @@ void Close(const QString &connectionName)
     QSqlDatabase::removeDatabase(connectionName);
 }
 
+QVariant BindValue(const QVariant &value)
+{
+    if (value.typeId() == QMetaType::QDate) {
+        const QDate date = value.toDate();
+        return date.isValid() ? QVariant(date.toString(Qt::ISODate))
+                              : QVariant(QMetaType::fromType<QString>());
+    }
+    if (value.typeId() == QMetaType::QString)
+        return StorableText(value.toString());
+    return value;
+}
+
 QSqlDatabase Default()
 {
     const QString name = QLatin1String(DefaultConnection);
     if (!QSqlDatabase::contains(name))
         throw DbError(QStringLiteral("Az adatbázis nincs megnyitva."));
     return QSqlDatabase::database(name, false);
+}
+
+bool ConnectionLost(QSqlDatabase db)
+{
+    if (!db.isOpen())
+        return true;
+    if (SqlDialect::EngineOf(db) == DbEngine::SQLite) {
+        int moved = 0;
+        sqlite3 *handle = NativeHandle(db);
+        if (sqlite3_file_control(handle, "main", SQLITE_FCNTL_HAS_MOVED, &moved) != SQLITE_OK)
+            return true;
+        return moved != 0 || !QFileInfo(db.databaseName()).isFile();
+    }
+    // The server: a statement that needs nothing but the connection. One refused in a
+    // failed transaction (25P02) says the connection still works.
+    QSqlQuery probe(db);
+    if (probe.exec(QStringLiteral("SELECT 1")))
+        return false;
+    return probe.lastError().nativeErrorCode() != QLatin1String("25P02");
+}
+
+bool MainConnectionLost()
+{
+    return QSqlDatabase::contains(QLatin1String(DefaultConnection)) && ConnectionLost(Default());
+}
+
+bool Reconnect(QSqlDatabase db)
+{
+    db.close();
+    if (SqlDialect::EngineOf(db) == DbEngine::SQLite && !QFileInfo(db.databaseName()).isFile())
+        return false;
+    if (!db.open())
+        return false;
+    try {
+        PrepareConnection(db);
+    } catch (const DbError &) {
+        db.close();
+        return false;
+    }
+    return true;
 }
 
 bool HoldsDatabase(const QString &folder)
@@ -509,7 +553,7 @@ QSqlQuery Query(QSqlDatabase db, const QString &sql, const QVariantMap &params, 
     if (!query.prepare(sql))
         throw DbError::fromSql(query.lastError());
     for (auto it = params.cbegin(); it != params.cend(); ++it)
-        query.bindValue(Placeholder(it.key()), SqlValue(it.value()));
+        query.bindValue(Placeholder(it.key()), BindValue(it.value()));
     if (!query.exec())
         throw DbError::fromSql(query.lastError());
     return query;

@@ -40,6 +40,22 @@ QSqlDatabase Connect(const DbLocation &location, const QString &connectionName);
 void Close(const QString &connectionName = DefaultConnection);
 // The open main connection.
 QSqlDatabase Default();
+// A value as a statement's parameter gives it to the database: a date as "yyyy-MM-dd"
+// text (an invalid one as null), a text in StorableText's form.
+QVariant BindValue(const QVariant &value);
+// Whether db has lost its database: the server ended the connection (a restart, a
+// shutdown, the network), or the SQLite file is no longer where it was opened (a
+// network share gone, the file moved or deleted). False for an open, working one.
+bool ConnectionLost(QSqlDatabase db);
+// Whether the main connection was opened and has lost its database since; a window
+// that shows its own database errors hands such a one to the program's error
+// handler instead, which says so and connects again.
+bool MainConnectionLost();
+// Opens db again on the same file or server (with the password typed for this run,
+// which the connection keeps in memory), prepared as a new connection; every copy of
+// db works again. An SQLite file that is not back at its place is never created
+// anew: false, and db stays closed. False, too, when the server cannot be reached.
+bool Reconnect(QSqlDatabase db);
 
 // Creates folder (if needed) and a new database file in it with every shipped table,
 // its indexes and the rows of a new installation. The file is built under a

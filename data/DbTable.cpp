@@ -112,7 +112,19 @@ QString DbTable::orderByClause() const
         clause += QStringLiteral(" COLLATE ") + QLatin1String(HuCollation);
     // Blank values before the others, and after them in descending order: SQLite's
     // own order, which PostgreSQL takes only when told.
-    clause += m_order == Qt::DescendingOrder ? QStringLiteral(" DESC NULLS LAST") : QStringLiteral(" ASC NULLS FIRST");
+    const QString direction = m_order == Qt::DescendingOrder ? QStringLiteral(" DESC")
+                                                             : QStringLiteral(" ASC");
+    clause += direction
+              + (m_order == Qt::DescendingOrder ? QStringLiteral(" NULLS LAST")
+                                                : QStringLiteral(" NULLS FIRST"));
+    // Values equal in Hungarian order ("Nagy Ödön", "NAGY ÖDÖN") come in key order,
+    // the same on both engines (each would keep them in an order of its own).
+    if (m_def) {
+        for (const QString &key : m_def->key) {
+            if (key.compare(m_orderField, Qt::CaseInsensitive) != 0)
+                clause += QStringLiteral(", ") + QuoteIdentifier(key) + direction;
+        }
+    }
     return clause;
 }
 
@@ -205,14 +217,14 @@ QDate DbTable::dateValue(int row, const QString &field) const
 
 QVariant DbTable::storedValue(int pos, const QVariant &value) const
 {
-    if (IsBlank(value))
+    // Dates as "yyyy-MM-dd" text, texts without what no engine stores alike.
+    const QVariant bound = Database::BindValue(value);
+    if (IsBlank(bound))
         return QVariant();
-    if (value.typeId() == QMetaType::QDate)
-        return value.toDate().isValid() ? QVariant(value.toDate().toString(Qt::ISODate)) : QVariant();
     const FieldDef *f = fieldDef(pos);
     if (f && f->type == FieldType::Char && f->size > 0)
-        return CutText(value.toString(), f->size);
-    return value;
+        return CutText(bound.toString(), f->size);
+    return bound;
 }
 
 void DbTable::setValue(int row, const QString &field, const QVariant &value)
@@ -254,7 +266,7 @@ bool DbTable::insertRowIntoTable(const QSqlRecord &values)
             return refuse(m_conflict->message);
         }
     }
-    if (!QSqlTableModel::insertRowIntoTable(values))
+    if (!execEdit(QSqlDriver::InsertStatement, values, QSqlRecord()))
         return false;
     if (const FieldDef *key = AutoIncKey(m_def)) {
         // A key given with the row is the row's key; otherwise the engine gave one.
@@ -282,23 +294,94 @@ bool DbTable::updateRowInTable(int row, const QSqlRecord &values)
             changed = !SameFieldValue(mine.value(loaded.fieldName(i)), loaded.value(i));
         if (!changed)
             return true;
-        const std::optional<QSqlRecord> stored = storedRow(loaded);
-        if (!stored) {
-            m_conflict = Conflict{DeletedMessage(), row, {}, {}};
+        m_conflict = findConflict(row, mine);
+        if (m_conflict)
             return refuse(m_conflict->message);
-        }
-        const QList<RowChange> changes = ChangedByOthers(loaded, *stored, mine);
-        if (!changes.isEmpty()) {
-            Conflict conflict{ChangedMessage(database(), m_def, changes, m_captions), row, {}, *stored};
-            for (const RowChange &change : changes) {
-                if (!change.mineChanged)
-                    conflict.takeOver.insert(change.field, change.stored);
-            }
-            m_conflict = conflict;
-            return refuse(conflict.message);
-        }
     }
-    return QSqlTableModel::updateRowInTable(row, values);
+    return execEdit(QSqlDriver::UpdateStatement, values, primaryValues(row));
+}
+
+bool DbTable::deleteRowFromTable(int row)
+{
+    return execEdit(QSqlDriver::DeleteStatement, QSqlRecord(), primaryValues(row));
+}
+
+bool DbTable::execEdit(QSqlDriver::StatementType type, const QSqlRecord &values, const QSqlRecord &where)
+{
+    QSqlDatabase db = database();
+    const QSqlDriver *driver = db.driver();
+    QString statement = driver->sqlStatement(type, tableName(), values, true);
+    if (type != QSqlDriver::InsertStatement) {
+        const QString condition = driver->sqlStatement(QSqlDriver::WhereStatement, tableName(), where, true);
+        if (condition.isEmpty())
+            statement.clear();
+        else
+            statement += QLatin1Char(' ') + condition;
+    }
+    if (statement.isEmpty()) {
+        setLastError(QSqlError(QStringLiteral("Nincs mentendő mező vagy kulcs: ") + tableName(), QString(),
+                               QSqlError::StatementError));
+        return false;
+    }
+    QSqlQuery query(db);
+    if (!query.prepare(statement)) {
+        setLastError(query.lastError());
+        return false;
+    }
+    for (int i = 0; i < values.count(); ++i) {
+        if (values.isGenerated(i))
+            query.addBindValue(Database::BindValue(values.value(i)));
+    }
+    // A null key value is written "IS NULL" in the condition and takes no value.
+    for (int i = 0; i < where.count(); ++i) {
+        if (where.isGenerated(i) && !where.isNull(i))
+            query.addBindValue(where.value(i));
+    }
+    if (!query.exec()) {
+        setLastError(query.lastError());
+        return false;
+    }
+    return true;
+}
+
+std::optional<DbTable::Conflict> DbTable::findConflict(int row, const QSqlRecord &mine)
+{
+    const QSqlRecord loaded = m_loaded.value(row);
+    const std::optional<QSqlRecord> stored = storedRow(loaded);
+    if (!stored)
+        return Conflict{DeletedMessage(), row, {}, {}};
+    const QList<RowChange> changes = ChangedByOthers(loaded, *stored, mine);
+    if (changes.isEmpty())
+        return std::nullopt;
+    Conflict conflict{ChangedMessage(database(), m_def, changes, m_captions), row, {}, *stored};
+    for (const RowChange &change : changes) {
+        if (!change.mineChanged)
+            conflict.takeOver.insert(change.field, change.stored);
+    }
+    return conflict;
+}
+
+void DbTable::learnConflict(const Conflict &conflict)
+{
+    // What the other workstation stored is known from now on; the fields the user
+    // left alone show it.
+    QSqlRecord &loaded = m_loaded[conflict.row];
+    for (int i = 0; i < conflict.stored.count(); ++i)
+        loaded.setValue(conflict.stored.fieldName(i), conflict.stored.value(i));
+    for (auto it = conflict.takeOver.cbegin(); it != conflict.takeOver.cend(); ++it)
+        QSqlTableModel::setData(index(conflict.row, checkedFieldPos(it.key())), it.value());
+    emit takenOver(conflict.row);
+}
+
+QString DbTable::changedElsewhere(int row)
+{
+    if (!m_def || m_def->key.isEmpty() || !m_loaded.contains(row) || isNewRow(row))
+        return QString();
+    const std::optional<Conflict> conflict = findConflict(row, record(row));
+    if (!conflict)
+        return QString();
+    learnConflict(*conflict);
+    return conflict->message;
 }
 
 std::optional<QSqlRecord> DbTable::storedRow(const QSqlRecord &loaded)
@@ -346,16 +429,8 @@ void DbTable::post()
         const DbError error = conflict ? DbError(conflict->message, DbError::Kind::Conflict)
                                        : DbError::fromSql(lastError());
         transaction.reset();
-        if (conflict && conflict->row >= 0) {
-            // What the other workstation stored is known from now on; the fields the
-            // user left alone show it.
-            QSqlRecord &loaded = m_loaded[conflict->row];
-            for (int i = 0; i < conflict->stored.count(); ++i)
-                loaded.setValue(conflict->stored.fieldName(i), conflict->stored.value(i));
-            for (auto it = conflict->takeOver.cbegin(); it != conflict->takeOver.cend(); ++it)
-                QSqlTableModel::setData(index(conflict->row, checkedFieldPos(it.key())), it.value());
-            emit takenOver(conflict->row);
-        }
+        if (conflict && conflict->row >= 0)
+            learnConflict(*conflict);
         throw error;
     }
     if (transaction)
@@ -363,6 +438,42 @@ void DbTable::post()
     fetchAll();
     if (const FieldDef *key = AutoIncKey(m_def); key && !m_lastInsertKey.isNull())
         m_lastInsertRow = locate(key->name, m_lastInsertKey, Match::Exact);
+}
+
+DbTable::PendingRow DbTable::pendingRow(int row) const
+{
+    const FieldDef *key = AutoIncKey(m_def);
+    if (!key)
+        throw DbError(QStringLiteral("A tábla sorai nem azonosíthatók: ") + tableName());
+    PendingRow pending;
+    pending.key = value(row, key->name);
+    const QSqlRecord fields = record(row);
+    const auto loaded = m_loaded.constFind(row);
+    for (int i = 0; i < fields.count(); ++i) {
+        const QString field = fields.fieldName(i);
+        if (field.compare(key->name, Qt::CaseInsensitive) == 0)
+            continue;
+        const QVariant current = value(row, field);
+        pending.values.insert(field, current);
+        if (loaded != m_loaded.cend() && !SameFieldValue(current, loaded->value(field)))
+            pending.changed.append(field);
+    }
+    return pending;
+}
+
+int DbTable::restorePending(const PendingRow &pending)
+{
+    const FieldDef *key = AutoIncKey(m_def);
+    if (!key)
+        throw DbError(QStringLiteral("A tábla sorai nem azonosíthatók: ") + tableName());
+    cancel();
+    refresh();
+    const int row = pending.key.isNull() ? -1 : locate(key->name, pending.key, Match::Exact);
+    if (row < 0)
+        return insertNew(pending.values);
+    for (const QString &field : pending.changed)
+        setValue(row, field, pending.values.value(field));
+    return row;
 }
 
 void DbTable::cancel()

@@ -5,8 +5,11 @@
 #include <QDate>
 #include <QHash>
 #include <QSqlDatabase>
+#include <QSqlDriver>
 #include <QSqlRecord>
 #include <QSqlTableModel>
+#include <QStringList>
+#include <QVariantMap>
 
 #include <optional>
 
@@ -64,12 +67,20 @@ public:
 
     // A new row at the end with the given values; returns its row.
     int insertNew(const QVariantMap &values = {});
+    // Whether the row was added by insertNew and is not saved yet.
+    bool isNewRow(int row) const { return row >= QSqlQueryModel::rowCount(); }
     // Writes pending changes, in a transaction of its own (taking the write lock at
     // once) unless one is already active; a new row's AUTOINC key is readable at once.
     // On failure throws DbError with the engine's message and keeps the changes
     // pending.
     void post();
 
+    // The message a save of the row would be refused with because another
+    // workstation changed or deleted the stored row since this table read it; empty
+    // when it did not (or the row is new). As after a refused save, the fields the
+    // user left alone then show the stored values and saving again stores the row.
+    // For a save that checks more than the row, to refuse once naming everything.
+    QString changedElsewhere(int row);
     // Names a field in the messages of a save that another workstation prevented.
     void setCaption(const QString &field, const QString &caption);
     // The value of a field that the database holds as far as this table knows: the
@@ -85,6 +96,23 @@ public:
     // the row where that record stands after post() read the table again (-1 if none).
     QVariant lastInsertKey() const { return m_lastInsertKey; }
     int lastInsertRow() const { return m_lastInsertRow; }
+    // A row's pending values, taken before a save that may fail after the table was
+    // written (a transaction rolled back, a commit refused), to be put back after the
+    // table has been read again. A new row is one whose AUTOINC key is still null.
+    struct PendingRow
+    {
+        QVariant key;         // the AUTOINC key; null for a new row
+        QVariantMap values;   // every field but the key
+        QStringList changed;  // of a stored row: the fields changed since they were read
+    };
+    PendingRow pendingRow(int row) const;
+    // Reads the table again and makes the row pending once more, by its identity, not
+    // its position: a new row is added at the end again; a stored row is found by its
+    // key and takes back the fields the user changed (the others show what is stored
+    // now, as after a refused save). A stored row that another workstation deleted
+    // comes back as a new one, so nothing typed is lost. Returns where the row stands.
+    // Throws DbError for a table without an AUTOINC key.
+    int restorePending(const PendingRow &pending);
     // Discards pending changes.
     void cancel();
     // Deletes a row at once.
@@ -103,8 +131,14 @@ protected:
     QString orderByClause() const override;
     bool insertRowIntoTable(const QSqlRecord &values) override;
     bool updateRowInTable(int row, const QSqlRecord &values) override;
+    bool deleteRowFromTable(int row) override;
 
 private:
+    // Runs one INSERT, UPDATE or DELETE of the table as QSqlTableModel would, with a
+    // query of its own: the model's kept prepared query dies with its connection, so
+    // after Database::Reconnect it failed ("Parameter count mismatch", or a prepared
+    // statement the new server session does not know).
+    bool execEdit(QSqlDriver::StatementType type, const QSqlRecord &values, const QSqlRecord &where);
     void fetchAll();
     void applyFilter(const QString &filter);
     int checkedFieldPos(const QString &field) const;
@@ -134,4 +168,8 @@ private:
     QHash<int, QSqlRecord> m_loaded;
     QHash<QString, QString> m_captions;
     std::optional<Conflict> m_conflict;
+
+    // The conflict of saving mine as the row, or none.
+    std::optional<Conflict> findConflict(int row, const QSqlRecord &mine);
+    void learnConflict(const Conflict &conflict);
 };

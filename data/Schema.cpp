@@ -215,6 +215,14 @@ QList<TableDef> BuildSchema()
                     {"idx_telefon", "telefon"},
                     {"idx_mobil", "mobil"}}});
 
+    // The fuel cards of the vehicles: a statement line with a card number belongs to
+    // the vehicle the card was given to on the line's day (blank dates: no limit).
+    tables.append({"tankolokartya",
+                   {F("tankolokartya", AutoInc), Char("kartyaszam", 30), F("jarmu", Int),
+                    F("ervenyes_tol", Date), F("ervenyes_ig", Date)},
+                   {"tankolokartya"},
+                   {{"idx_kartyaszam", "kartyaszam"}}});
+
     tables.append({"tmpossz",
                    {F("tipus", Int), F("jarmu", Int), F("blokk", Int), Char("cim", 50),
                     Amount("ar", Float)},
@@ -423,7 +431,9 @@ QString LookupSql(const LookupDef &lookup)
 {
     QString order = QuoteIdentifier(lookup.field);
     if (lookup.byName)
-        order = QuoteIdentifier(lookup.nameField) + QStringLiteral(" COLLATE ") + QLatin1String(HuCollation);
+        // Names equal in Hungarian order in key order, alike on both engines.
+        order = QuoteIdentifier(lookup.nameField) + QStringLiteral(" COLLATE ") + QLatin1String(HuCollation)
+                + QStringLiteral(", ") + QuoteIdentifier(lookup.field);
     return QStringLiteral("SELECT ") + QuoteIdentifier(lookup.field) + QStringLiteral(", ")
         + QuoteIdentifier(lookup.nameField) + QStringLiteral(" FROM ") + QuoteIdentifier(lookup.master)
         + QStringLiteral(" ORDER BY ") + order;

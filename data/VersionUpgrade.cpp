@@ -23,9 +23,10 @@ namespace {
 
 // The tables that older versions lack, in the order the upgrade creates them.
 const QStringList NewTables = {
-    QStringLiteral("huk"),    QStringLiteral("utnyilv"), QStringLiteral("jarmutip"),
-    QStringLiteral("autopalya"), QStringLiteral("egyeb"), QStringLiteral("irsz"),
-    QStringLiteral("ugyfel"), QStringLiteral("fogyaszt_rendben"),
+    QStringLiteral("huk"),       QStringLiteral("utnyilv"),       QStringLiteral("jarmutip"),
+    QStringLiteral("autopalya"), QStringLiteral("egyeb"),         QStringLiteral("irsz"),
+    QStringLiteral("ugyfel"),    QStringLiteral("tankolokartya"),
+    QStringLiteral("fogyaszt_rendben"),
 };
 
 // The fields that older versions lack, in the order the upgrade adds them. Their
@@ -140,6 +141,66 @@ void ConvertLitres(QSqlDatabase db)
         Database::Exec(db, statement);
 }
 
+// The current mandatory items and service operations with their history tables and
+// the fields a history row takes from its current row.
+struct DueTables
+{
+    QString current;
+    QString history;
+    QStringList fields;
+};
+
+const QList<DueTables> &DueTableList()
+{
+    static const QList<DueTables> list = {
+        {QStringLiteral("jarmu_kotelezo"),
+         QStringLiteral("jarmu_kotelezo_datum"),
+         {QStringLiteral("jarmu"), QStringLiteral("kotelezo"), QStringLiteral("datum"),
+          QStringLiteral("dat_lejar"), QStringLiteral("ar")}},
+        {QStringLiteral("jarmu_muvelet"),
+         QStringLiteral("jarmu_muvelet_datum"),
+         {QStringLiteral("jarmu"), QStringLiteral("muvelet"), QStringLiteral("datum"),
+          QStringLiteral("dat_lejar"), QStringLiteral("km"), QStringLiteral("km_lejar"),
+          QStringLiteral("ar")}},
+    };
+    return list;
+}
+
+// The current rows with a price and no history row of their own (the same vehicle,
+// item and date): older versions kept a new item's price out of the history, which
+// the costs read, so the first period's payment was never counted.
+QString UncountedPricesSql(const DueTables &tables, const QString &select)
+{
+    const QString item = tables.fields.at(1);
+    return QStringLiteral("SELECT ") + select + QStringLiteral(" FROM ") + tables.current
+           + QStringLiteral(" c WHERE c.ar <> 0 AND NOT EXISTS (SELECT 1 FROM ") + tables.history
+           + QStringLiteral(" h WHERE h.jarmu = c.jarmu AND h.") + item + QStringLiteral(" = c.") + item
+           + QStringLiteral(" AND (h.datum = c.datum OR (h.datum IS NULL AND c.datum IS NULL)))");
+}
+
+bool HasUncountedPrices(QSqlDatabase db)
+{
+    for (const DueTables &tables : DueTableList()) {
+        QSqlQuery count = Database::Query(db, UncountedPricesSql(tables, QStringLiteral("COUNT(*)")));
+        if (count.next() && count.value(0).toInt() > 0)
+            return true;
+    }
+    return false;
+}
+
+// Such a current row gets its history row.
+void CountUncountedPrices(QSqlDatabase db)
+{
+    for (const DueTables &tables : DueTableList()) {
+        QStringList selected;
+        for (const QString &field : tables.fields)
+            selected << QStringLiteral("c.") + field;
+        Database::Exec(db, QStringLiteral("INSERT INTO ") + tables.history + QStringLiteral(" (")
+                               + tables.fields.join(QStringLiteral(", ")) + QStringLiteral(") ")
+                               + UncountedPricesSql(tables, selected.join(QStringLiteral(", "))));
+    }
+}
+
 int HashClearPasswords(QSqlDatabase db)
 {
     const QList<QPair<QString, QString>> clear = ClearPasswords(db);
@@ -198,6 +259,8 @@ const QList<UpgradeStep> &Steps()
         list.append({FieldsStatus, QStringLiteral("fogyaszt.liter mező átalakítása"), IntegerLitres,
                      [](QSqlDatabase db, UpgradeResult &) { ConvertLitres(db); }, false, 6});
         list.append(FieldStep(Def(Refuelling), InvoiceNumber));
+        list.append({FieldsStatus, QStringLiteral("tételek árának költségként számolása"), HasUncountedPrices,
+                     [](QSqlDatabase db, UpgradeResult &) { CountUncountedPrices(db); }, false, 0});
         list.append(
             {QStringLiteral("Jelszavak titkosítása"), QStringLiteral("jelszavak titkosítása"),
              [](QSqlDatabase db) { return !ClearPasswords(db).isEmpty(); },

@@ -24,6 +24,10 @@ struct UpgradeResult
     QStringList failedSteps;    // steps passed over after an error, each with the error
 };
 
+// Besides tables and fields: a current mandatory item or service operation with a
+// price and no history row of its own (the same vehicle, item and date) gets one, as
+// the program writes it now, so that its price counts among the costs.
+
 // Whether the database lacks anything that the upgrade brings.
 bool UpgradeNeeded(QSqlDatabase db);
 

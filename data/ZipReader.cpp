@@ -68,6 +68,40 @@ qint64 ZipReader::statedSize(const QString &entryName) const
 void ZipReader::extract(const QString &entryName, const QString &targetPath, qint64 maxBytes,
                         const std::function<void(double)> &progress) const
 {
+    // The target is made when the entry has been found, and so only then.
+    QFile target(targetPath);
+    const auto fileFailed = [&] {
+        throw AppError(QDir::toNativeSeparators(targetPath) + QStringLiteral(": ") + target.errorString());
+    };
+    const auto openTarget = [&] {
+        if (!target.isOpen() && !target.open(QIODevice::NewOnly))
+            fileFailed();
+    };
+    unpack(
+        entryName, maxBytes,
+        [&](const char *data, qint64 size) {
+            openTarget();
+            if (target.write(data, size) != size)
+                fileFailed();
+        },
+        progress);
+    openTarget();
+    if (!target.flush())
+        fileFailed();
+}
+
+QByteArray ZipReader::read(const QString &entryName, qint64 maxBytes) const
+{
+    QByteArray bytes;
+    unpack(entryName, maxBytes,
+           [&bytes](const char *data, qint64 size) { bytes.append(data, qsizetype(size)); });
+    return bytes;
+}
+
+void ZipReader::unpack(const QString &entryName, qint64 maxBytes,
+                       const std::function<void(const char *, qint64)> &chunk,
+                       const std::function<void(double)> &progress) const
+{
     const qint64 stated = statedSize(entryName);
     if (stated < 0)
         fail(entryName + QStringLiteral(": nincs ilyen elem"));
@@ -78,10 +112,6 @@ void ZipReader::extract(const QString &entryName, const QString &targetPath, qin
     std::unique_ptr<zip_file_t, FileCloser> entry(zip_fopen_index(m_archive, zip_uint64_t(indexOf(entryName)), 0));
     if (!entry)
         fail(entryName + QStringLiteral(": ") + QString::fromLocal8Bit(zip_strerror(m_archive)));
-
-    QFile target(targetPath);
-    if (!target.open(QIODevice::NewOnly))
-        throw AppError(QDir::toNativeSeparators(targetPath) + QStringLiteral(": ") + target.errorString());
 
     QByteArray buffer(1 << 20, Qt::Uninitialized);
     qint64 total = 0;
@@ -95,15 +125,12 @@ void ZipReader::extract(const QString &entryName, const QString &targetPath, qin
         // The stated size may lie: what is really unpacked counts.
         if (total > stated || total > maxBytes)
             fail(entryName + QStringLiteral(": több adatot tartalmaz, mint amennyit a mérete jelez"));
-        if (target.write(buffer.constData(), read) != read)
-            throw AppError(QDir::toNativeSeparators(targetPath) + QStringLiteral(": ") + target.errorString());
+        chunk(buffer.constData(), read);
         if (progress && stated > 0)
             progress(double(total) / double(stated));
     }
     if (total != stated)
         fail(entryName + QStringLiteral(": a kibontott méret eltér a jelzettől"));
-    if (!target.flush())
-        throw AppError(QDir::toNativeSeparators(targetPath) + QStringLiteral(": ") + target.errorString());
 }
 
 void ZipReader::fail(const QString &what) const

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 
@@ -26,9 +27,15 @@ public:
     // not match; progress, when given, hears how much is done (0 to 1).
     void extract(const QString &entryName, const QString &targetPath, qint64 maxBytes,
                  const std::function<void(double)> &progress = {}) const;
+    // An entry's bytes, with the same checks and the same limit as extract.
+    QByteArray read(const QString &entryName, qint64 maxBytes) const;
 
 private:
     qint64 indexOf(const QString &entryName) const;
+    // Unpacks an entry, handing chunk each piece as it comes (see extract).
+    void unpack(const QString &entryName, qint64 maxBytes,
+                const std::function<void(const char *, qint64)> &chunk,
+                const std::function<void(double)> &progress = {}) const;
     [[noreturn]] void fail(const QString &what) const;
 
     QString m_path;

@@ -29,6 +29,7 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QTextDocument>
 #include <QVBoxLayout>
@@ -211,24 +212,34 @@ bool Tfrm_UpdMain::jobLocation(DbLocation &location)
 bool Tfrm_UpdMain::administratorLoggedIn(const DbLocation &location)
 {
     const QString connection = QStringLiteral("FlottixUpdLogin");
-    bool allowed = true;
+    const auto close = qScopeGuard([&connection] { Database::Close(connection); });
+    QSqlDatabase db;
     try {
-        QSqlDatabase db = Database::Connect(location, connection);
-        bool required = false;
-        try {
-            required = ReadLoginRequired(db);
-        } catch (const DbError &) {
-            // No settings table to ask for a login.
-        }
-        if (required) {
-            Tfrm_UpdBelepes dialog(db, this);
-            allowed = m_askLogin(dialog);
-        }
+        db = Database::Connect(location, connection);
     } catch (const DbError &) {
         // Missing or unreadable: the job says so.
+        return true;
     }
-    Database::Close(connection);
-    return allowed;
+    bool required = false;
+    try {
+        required = ReadLoginRequired(db);
+    } catch (const DbError &e) {
+        // An older database without the setting asks for no login; any other failure
+        // to read it (a busy or damaged database) stops the job.
+        if (Database::TableNames(db).contains(QStringLiteral("beallit"), Qt::CaseInsensitive)
+            && Database::FieldNames(db, QStringLiteral("beallit")).contains(QStringLiteral("vanbelep"),
+                                                                             Qt::CaseInsensitive)) {
+            ShowError(QStringLiteral("A beállítások nem olvashatók, ezért nem dönthető el, kell-e "
+                                     "rendszergazdai belépés; a művelet nem indult el.\r\n")
+                          + e.message(),
+                      this);
+            return false;
+        }
+    }
+    if (!required)
+        return true;
+    Tfrm_UpdBelepes dialog(db, this);
+    return m_askLogin(dialog);
 }
 
 void Tfrm_UpdMain::offerParadoxImport()

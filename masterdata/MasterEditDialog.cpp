@@ -1,5 +1,6 @@
 #include "MasterEditDialog.h"
 
+#include "Database.h"
 #include "DbTable.h"
 #include "DialogButtons.h"
 #include "ErrorSink.h"
@@ -148,7 +149,8 @@ void MasterEditDialog::accept()
         writeExtraFields();
         m_table->post();
     } catch (const DbError &error) {
-        if (m_saveErrors == EditDialogDef::SaveErrors::Show)
+        // A lost database is the program's to tell and to connect again.
+        if (m_saveErrors == EditDialogDef::SaveErrors::Show && !Database::MainConnectionLost())
             ShowError(QStringLiteral("Hiányos, vagy hibás adatmegadás\r\n") + error.message(), this);
         else
             ReportAppError(error);

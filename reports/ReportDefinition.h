@@ -32,6 +32,15 @@ enum class ItemKind {
 
 enum class TotalKind { Sum, Count };
 
+// How a text wider than its item is put on paper. Figures (numbers, dates, totals,
+// page numbers, the print time) are never cut or wrapped: their columns are sized
+// for the widest value the report prints.
+enum class TextFit {
+    Cut,   // one line, cut at the item's right edge with "…"
+    Wrap,  // as many lines as it needs inside its width; the band grows, items below move down
+    Flow   // a memo: wraps like Wrap, and its lines may go on to the next page
+};
+
 struct BandItem
 {
     ItemKind kind = ItemKind::Text;
@@ -49,7 +58,7 @@ struct BandItem
     bool bold = false;
     bool italic = false;
     Qt::Alignment align = Qt::AlignLeft;
-    bool wrap = false;  // memo: as many lines as the text needs; the band grows
+    TextFit fit = TextFit::Cut;
     bool visible = true;
     QImage picture;
 
@@ -71,7 +80,16 @@ struct BandItem
     BandItem &withMask(const QString &pattern) { mask = pattern; return *this; }
     BandItem &asDate() { date = true; return *this; }
     BandItem &asInteger() { integer = true; return *this; }
-    BandItem &wrapped() { wrap = true; return *this; }
+    BandItem &wrapped()
+    {
+        fit = TextFit::Flow;
+        return *this;
+    }
+    BandItem &inLines()
+    {
+        fit = TextFit::Wrap;
+        return *this;
+    }
     BandItem &resetting() { resetAfterPrint = true; return *this; }
 };
 

@@ -2,7 +2,10 @@
 
 #include "ReportDefinition.h"
 
+#include <QHash>
 #include <QImage>
+
+#include <memory>
 
 QFont ReportFont(double pointSize, bool bold, bool italic)
 {
@@ -27,4 +30,16 @@ QPaintDevice *MeasureDevice()
         return image;
     }();
     return &device;
+}
+
+const QFontMetricsF &ReportMetrics(double pointSize, bool bold, bool italic)
+{
+    // A report uses a handful of fonts; measuring a row's texts must not build them anew.
+    static QHash<QString, std::shared_ptr<QFontMetricsF>> made;
+    const QString key = QString::number(pointSize) + (bold ? u'b' : u'-') + (italic ? u'i' : u'-');
+    auto found = made.find(key);
+    if (found == made.end())
+        found = made.insert(
+            key, std::make_shared<QFontMetricsF>(ReportFont(pointSize, bold, italic), MeasureDevice()));
+    return **found;
 }

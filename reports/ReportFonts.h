@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QFont>
+#include <QFontMetricsF>
 
 class QPaintDevice;
 
@@ -10,4 +11,6 @@ inline constexpr int MeasureDotsPerInch = 1200;
 inline constexpr double MillimetresPerMeasureDot = 25.4 / MeasureDotsPerInch;
 
 QFont ReportFont(double pointSize, bool bold, bool italic);
+// The metrics of a report font on the measuring device, made once per font.
+const QFontMetricsF &ReportMetrics(double pointSize, bool bold, bool italic);
 QPaintDevice *MeasureDevice();

@@ -11,6 +11,7 @@
 #include <QTextLayout>
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -29,7 +30,44 @@ struct Piece
 {
     PageItem item;
     bool flowing = false;
+    double top = 0;  // the top of the band item it comes from, before anything grew
 };
+
+// Whether a field's value is a figure (a number or a date), never cut or wrapped.
+bool IsFigure(const BandItem &item, const QVariant &value)
+{
+    const int type = value.typeId();
+    return item.date || !item.mask.isEmpty() || type == QMetaType::Int || type == QMetaType::LongLong
+           || type == QMetaType::Double;
+}
+
+// The text cut at width with "…" when it is wider.
+QString CutText(const QString &text, const BandItem &item)
+{
+    const QFontMetricsF &metrics = ReportMetrics(item.fontSize, item.bold, item.italic);
+    const double width = item.rect.width() / MillimetresPerMeasureDot;
+    if (metrics.horizontalAdvance(text) <= width)
+        return text;
+    return metrics.elidedText(text, Qt::ElideRight, width);
+}
+
+// Moves the pieces below a text that needed more lines than its item's height down by
+// as much, and returns the band's height grown by the same rule. Texts side by side
+// (the same bottom) move what is below them by the most any of them grew.
+double MakeRoom(QList<Piece> &pieces, const QMap<double, double> &growth, double height)
+{
+    const auto below = [&growth](double top) {
+        double shift = 0;
+        for (auto it = growth.cbegin(); it != growth.cend(); ++it) {
+            if (it.key() <= top + Epsilon)
+                shift += it.value();
+        }
+        return shift;
+    };
+    for (Piece &piece : pieces)
+        piece.item.rect.translate(0, below(piece.top));
+    return height + below(height);
+}
 
 // Lays rows out one at a time; each page goes to the sink when the next one begins
 // or the report ends.
@@ -51,18 +89,26 @@ public:
             newPage(row);
             m_started = true;
         }
+        bool groupStarts = false;
         if (!m_report.groupField.isEmpty()) {
             const QString value = row.value(m_report.groupField).toString();
-            if (!m_inGroup || value != m_group) {
+            groupStarts = !m_inGroup || value != m_group;
+            if (groupStarts) {
                 if (m_inGroup)
                     placeBand(BandKind::GroupFooter, m_previous);
-                placeBand(BandKind::GroupHeader, row);
                 m_group = value;
                 m_inGroup = true;
             }
         }
+        Built header = groupStarts ? build(BandKind::GroupHeader, row) : Built();
         accumulate(row);
-        placeBand(BandKind::Detail, row);
+        Built detail = build(BandKind::Detail, row);
+        // A group header never stands alone at a page's foot: it goes on with the first
+        // part of its first row (a memo may flow on from there).
+        if (header.height + FirstPart(detail) > m_footerTop - m_y + Epsilon && !fresh())
+            newPage(row);
+        place(header, row);
+        place(detail, row);
         m_previous = row;
     }
 
@@ -129,7 +175,8 @@ private:
             def.beforePrint(print);
         }
         QList<Piece> pieces;
-        const auto text = [&](const BandItem &item, const QString &value) {
+        QMap<double, double> growth;  // the bottoms of grown texts: the most one grew
+        const auto text = [&](const BandItem &item, const QString &value, bool figure) {
             PageItem page;
             page.kind = PageItem::Text;
             page.name = item.name;
@@ -139,8 +186,11 @@ private:
             page.bold = item.bold;
             page.italic = item.italic;
             page.align = item.align;
-            if (!item.wrap) {
-                pieces.append({page, false});
+            const double top = item.rect.top();
+            if (figure || item.fit == TextFit::Cut) {
+                if (!figure)
+                    page.text = CutText(value, item);
+                pieces.append({page, false, top});
                 return;
             }
             const double lineHeight = LineHeight(item);
@@ -149,7 +199,13 @@ private:
                 PageItem line = page;
                 line.rect = QRectF(item.rect.x(), item.rect.y() + i * lineHeight, item.rect.width(), lineHeight);
                 line.text = lines.at(i);
-                pieces.append({line, true});
+                line.continued = i > 0 && item.fit == TextFit::Wrap;
+                pieces.append({line, item.fit == TextFit::Flow, top});
+            }
+            const double extra = lines.size() * lineHeight - item.rect.height();
+            if (extra > Epsilon) {
+                double &most = growth[std::round(item.rect.bottom() * 1000) / 1000];
+                most = std::max(most, extra);
             }
         };
         for (int i = 0; i < items.size(); ++i) {
@@ -158,26 +214,28 @@ private:
                 // A hidden total still starts again where it would have printed.
                 const QString value = totalText(band, i, item);
                 if (item.visible)
-                    text(item, value);
+                    text(item, value, true);
                 continue;
             }
             if (!item.visible)
                 continue;
             switch (item.kind) {
             case ItemKind::Text:
-                text(item, item.text);
+                text(item, item.text, false);
                 break;
-            case ItemKind::Field:
-                text(item, FormatReportValue(item, row.value(item.field)));
+            case ItemKind::Field: {
+                const QVariant value = row.value(item.field);
+                text(item, FormatReportValue(item, value), IsFigure(item, value));
                 break;
+            }
             case ItemKind::PageNumber:
-                text(item, item.text + QString::number(m_pageCount));
+                text(item, item.text + QString::number(m_pageCount), true);
                 break;
             case ItemKind::PrintTime:
-                text(item, FormatPrintTime(m_report.printTime));
+                text(item, FormatPrintTime(m_report.printTime), true);
                 break;
             case ItemKind::Title:
-                text(item, m_report.title);
+                text(item, m_report.title, false);
                 break;
             case ItemKind::Picture:
             case ItemKind::Frame:
@@ -189,13 +247,14 @@ private:
                 page.name = item.name;
                 page.rect = item.rect;
                 page.picture = item.picture;
-                pieces.append({page, false});
+                pieces.append({page, false, item.rect.top()});
                 break;
             }
             case ItemKind::Total:
                 break;
             }
         }
+        height = MakeRoom(pieces, growth, height);
         for (const Piece &piece : std::as_const(pieces))
             height = std::max(height, piece.item.rect.bottom());
         const double width = m_paperWidth - 2 * m_report.margin;
@@ -206,6 +265,40 @@ private:
             pieces.append({lineItem(height, width), true});
         return pieces;
     }
+
+    // A band's pieces for one printing and its height; no pieces when the report has
+    // no such band.
+    struct Built
+    {
+        QList<Piece> pieces;
+        double height = 0;
+    };
+
+    Built build(BandKind kind, const QSqlRecord &row)
+    {
+        Built built;
+        const int band = bandIndex(kind);
+        if (band >= 0)
+            built.pieces = buildPieces(band, row, built.height);
+        return built;
+    }
+
+    // The height a band needs on the page where it starts: its fixed items and the
+    // first of its flowing memo lines.
+    static double FirstPart(const Built &band)
+    {
+        double fixed = 0;
+        double flowing = band.height;
+        for (const Piece &piece : band.pieces) {
+            if (piece.flowing)
+                flowing = std::min(flowing, piece.item.rect.bottom());
+            else
+                fixed = std::max(fixed, piece.item.rect.bottom());
+        }
+        return std::max(fixed, flowing);
+    }
+
+    bool fresh() const { return m_y <= m_bodyTop + Epsilon; }
 
     static PageItem lineItem(double y, double width)
     {
@@ -224,13 +317,16 @@ private:
         }
     }
 
-    void placeBand(BandKind kind, const QSqlRecord &row)
+    void placeBand(BandKind kind, const QSqlRecord &row) { place(build(kind, row), row); }
+
+    // Puts the band on the page, on a new one when it does not fit; memo lines that do
+    // not fit flow on to the next.
+    void place(Built band, const QSqlRecord &row)
     {
-        const int band = bandIndex(kind);
-        if (band < 0)
+        if (band.pieces.isEmpty() && band.height <= 0)
             return;
-        double height = 0;
-        QList<Piece> pieces = buildPieces(band, row, height);
+        QList<Piece> &pieces = band.pieces;
+        double &height = band.height;
         for (;;) {
             const double room = m_footerTop - m_y;
             if (height <= room + Epsilon) {
@@ -248,9 +344,8 @@ private:
                 if (piece.flowing && fits)
                     someFlowingFits = true;
             }
-            const bool fresh = m_y <= m_bodyTop + Epsilon;
             if (!(fixedFits && someFlowingFits)) {
-                if (!fresh) {
+                if (!fresh()) {
                     newPage(row);
                     continue;
                 }
@@ -319,10 +414,27 @@ private:
 
 }  // namespace
 
+namespace {
+
+// The page's items with the further lines of a wrapped text joined to its first.
+QList<PageItem> WholeTexts(const QList<PageItem> &items)
+{
+    QList<PageItem> whole;
+    for (const PageItem &item : items) {
+        if (item.continued && !whole.isEmpty())
+            whole.last().text += QLatin1Char(' ') + item.text;
+        else
+            whole.append(item);
+    }
+    return whole;
+}
+
+}  // namespace
+
 QStringList ReportPage::texts() const
 {
     QList<PageItem> sorted;
-    for (const PageItem &item : items) {
+    for (const PageItem &item : WholeTexts(items)) {
         if (item.kind == PageItem::Text)
             sorted.append(item);
     }
@@ -340,7 +452,7 @@ QStringList ReportPage::texts() const
 QList<PageItem> ReportPage::named(const QString &name) const
 {
     QList<PageItem> result;
-    for (const PageItem &item : items) {
+    for (const PageItem &item : WholeTexts(items)) {
         if (item.name == name)
             result.append(item);
     }
@@ -356,11 +468,16 @@ const PageItem *ReportPage::find(const QString &text) const
     return nullptr;
 }
 
+ReportPage LaidOutReport::page(int index) const
+{
+    return index < pages.size() ? pages.at(index) : packed.at(index - int(pages.size()));
+}
+
 QStringList LaidOutReport::texts() const
 {
     QStringList result;
-    for (const ReportPage &page : pages)
-        result += page.texts();
+    for (int i = 0; i < pageCount(); ++i)
+        result += page(i).texts();
     return result;
 }
 
@@ -487,9 +604,54 @@ bool LayoutReportPages(const ReportDefinition &report, QSqlDatabase db, const Pa
     return true;
 }
 
+namespace {
+
+// The lines of a paragraph laid into width (in measure dots), broken between words.
+QStringList LayLines(const QString &paragraph, const QFont &font, double width)
+{
+    QStringList lines;
+    QTextLayout layout(paragraph, font, MeasureDevice());
+    QTextOption option;
+    option.setWrapMode(QTextOption::WordWrap);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(width);
+        lines.append(paragraph.mid(line.textStart(), line.textLength()).trimmed());
+    }
+    layout.endLayout();
+    return lines;
+}
+
+// A line wider than width in pieces that fit: each as long as fits, broken after its
+// last "/" or "-" when it has one ("MOL/2026/" "118345-" "SZÁMLA-01"), so that a
+// number is not split.
+QStringList BreakWord(const QString &line, const QFontMetricsF &metrics, double width)
+{
+    if (metrics.horizontalAdvance(line) <= width)
+        return {line};
+    QStringList pieces;
+    QString rest = line;
+    while (metrics.horizontalAdvance(rest) > width) {
+        int fits = 1;
+        while (fits < rest.size() && metrics.horizontalAdvance(rest.left(fits + 1)) <= width)
+            ++fits;
+        const int mark = std::max(rest.left(fits).lastIndexOf(QLatin1Char('/')),
+                                  rest.left(fits).lastIndexOf(QLatin1Char('-')));
+        const int cut = mark > 0 ? mark + 1 : fits;
+        pieces.append(rest.left(cut));
+        rest = rest.mid(cut).trimmed();
+    }
+    if (!rest.isEmpty() || pieces.isEmpty())
+        pieces.append(rest);
+    return pieces;
+}
+
+}  // namespace
+
 QStringList WrapText(const QString &text, const BandItem &item)
 {
-    const QFont font = ReportFont(item.fontSize, item.bold, item.italic);
+    const QFontMetricsF &metrics = ReportMetrics(item.fontSize, item.bold, item.italic);
     const double width = item.rect.width() / MillimetresPerMeasureDot;
     QStringList lines;
     QString plain = text;
@@ -501,19 +663,22 @@ QStringList WrapText(const QString &text, const BandItem &item)
             lines.append(QString());
             continue;
         }
-        QTextLayout layout(paragraph, font, MeasureDevice());
-        layout.beginLayout();
-        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
-            line.setLineWidth(width);
-            lines.append(paragraph.mid(line.textStart(), line.textLength()).trimmed());
+        // Most texts fit their column: measured, not laid out.
+        if (metrics.horizontalAdvance(paragraph) <= width) {
+            lines.append(paragraph.trimmed());
+            continue;
         }
-        layout.endLayout();
+        // Lines break between words; a word wider than the column ("Hódmezővásárhely",
+        // "MOL/2026/118345-SZÁMLA") is broken inside it rather than drawn over the
+        // neighbour.
+        const QFont font = ReportFont(item.fontSize, item.bold, item.italic);
+        for (const QString &line : LayLines(paragraph, font, width))
+            lines += BreakWord(line, metrics, width);
     }
     return lines;
 }
 
 double LineHeight(const BandItem &item)
 {
-    const QFontMetricsF metrics(ReportFont(item.fontSize, item.bold, item.italic), MeasureDevice());
-    return metrics.lineSpacing() * MillimetresPerMeasureDot;
+    return ReportMetrics(item.fontSize, item.bold, item.italic).lineSpacing() * MillimetresPerMeasureDot;
 }

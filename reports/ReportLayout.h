@@ -1,5 +1,6 @@
 #pragma once
 
+#include "PackedPages.h"
 #include "ReportDefinition.h"
 
 #include <QList>
@@ -22,15 +23,18 @@ struct PageItem
     bool italic = false;
     Qt::Alignment align = Qt::AlignLeft;
     QImage picture;
+    bool continued = false;  // a further line of the text before it (wrapped in its column)
 };
 
 struct ReportPage
 {
     QList<PageItem> items;
 
-    // The texts of the page, top to bottom and left to right.
+    // The texts of the page, top to bottom and left to right; the lines of a text
+    // wrapped in its column are one text, joined by blanks.
     QStringList texts() const;
-    // The text items of a name, in the order they were placed.
+    // The items of a name, in the order they were placed, a wrapped text as one item
+    // (at its first line) as texts() gives it; the lines of a memo stay lines.
     QList<PageItem> named(const QString &name) const;
     // The first text item showing exactly text; null when there is none.
     const PageItem *find(const QString &text) const;
@@ -42,8 +46,13 @@ struct LaidOutReport
     QSizeF paperSize;  // millimetres, turned for landscape
     QPageLayout::Orientation orientation = QPageLayout::Portrait;
     QList<ReportPage> pages;
+    // Further pages, after pages, kept packed (a long report's preview).
+    PackedPages packed;
     bool cancelled = false;
 
+    int pageCount() const { return int(pages.size()) + packed.size(); }
+    // A page of either kind, from 0.
+    ReportPage page(int index) const;
     QStringList texts() const;  // of every page in order
     QPageLayout pageLayout() const;
 };

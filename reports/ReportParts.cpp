@@ -7,6 +7,7 @@
 #include "OwnerData.h"
 #include "Tfrm_Idoszak.h"
 
+#include <QHash>
 #include <QPainter>
 
 #include <algorithm>
@@ -19,8 +20,8 @@ constexpr double FooterSize = 7.5;
 constexpr double OwnerWidth = 75;
 constexpr double OwnerLine = 4.5;
 constexpr double ColumnHeadingSize = 8;
-constexpr double ColumnPadding = 1;
-constexpr double PairLine = 4.5;  // each side of a column, so that neighbours never touch
+constexpr double ColumnPadding = 0.75;  // each side of a column, so that neighbours never touch
+constexpr double PairLine = 4.5;
 
 }  // namespace
 
@@ -73,6 +74,8 @@ BandItem ColumnField(const ReportColumn &column, const QString &field, double y)
     BandItem item = BandItem::MakeField(
         QRectF(column.x + ColumnPadding, y, column.width - 2 * ColumnPadding, RowHeight), field);
     item.align = column.align;
+    // A text wider than its column goes on in lines below (figures never do).
+    item.fit = TextFit::Wrap;
     return item;
 }
 
@@ -84,12 +87,13 @@ BandItem ColumnHeading(const ReportColumn &column, double y)
     heading.italic = true;
     heading.fontSize = ColumnHeadingSize;
     heading.align = column.align;
+    heading.fit = TextFit::Wrap;
     return heading;
 }
 
 BandItem PairLabel(const QRectF &rect, const QString &text)
 {
-    return BandItem::MakeText(rect, text).named(QStringLiteral("label")).withItalic();
+    return BandItem::MakeText(rect, text).named(QStringLiteral("label")).withItalic().inLines();
 }
 
 double AddPairs(ReportBand &band, double x, double y, double labelWidth, double valueWidth,
@@ -98,7 +102,8 @@ double AddPairs(ReportBand &band, double x, double y, double labelWidth, double 
     for (const FieldPair &pair : pairs) {
         band.items.append(PairLabel(QRectF(x, y, labelWidth - 1, PairLine), pair.label));
         band.items.append(BandItem::MakeField(QRectF(x + labelWidth, y, valueWidth, PairLine), pair.field)
-                              .withMask(pair.mask));
+                              .withMask(pair.mask)
+                              .inLines());
         y += PairLine;
     }
     return y;
@@ -127,13 +132,15 @@ ReportBand PageHeaderBand(const ReportDefinition &report, const OwnerBlock &owne
                           .named(QStringLiteral("owner"))
                           .withSize(10)
                           .withBold()
-                          .right());
+                          .right()
+                          .inLines());
     double ownerBottom = OwnerLine + 0.5;
     for (const auto &[text, bold] : owner.lines) {
         band.items.append(BandItem::MakeText(QRectF(ownerX, ownerBottom, OwnerWidth, OwnerLine), text)
                               .named(QStringLiteral("owner"))
                               .withBold(bold)
-                              .right());
+                              .right()
+                              .inLines());
         ownerBottom += OwnerLine;
     }
     double leftBottom = 16;
@@ -220,14 +227,23 @@ void PaintBrandLogo(BandPrint &print)
     BandItem *logo = print.item(QStringLiteral("logo"));
     if (!logo)
         return;
-    // Drawn larger than 48 pixels so that paper gets a sharp picture of the same box.
+    // Drawn larger than 48 pixels so that paper gets a sharp picture of the same box;
+    // once per logo, so that the groups of a long report share one picture each
+    // (a picture of its own for every vehicle block held ~150 MB for 1,000 vehicles).
     constexpr int Pixels = 192;
-    QImage image(Pixels, Pixels, QImage::Format_RGB32);
-    image.fill(Qt::white);
-    QPainter painter(&image);
-    painter.drawPixmap(QRect(0, 0, Pixels, Pixels), BrandLogo(print.row.value(QStringLiteral("kep")).toInt(), Pixels));
-    painter.end();
-    logo->picture = image;
+    static QHash<int, QImage> drawn;
+    const int kep = print.row.value(QStringLiteral("kep")).toInt();
+    const int number = kep >= 0 && kep < BrandLogoCount ? kep : 0;
+    auto found = drawn.find(number);
+    if (found == drawn.end()) {
+        QImage image(Pixels, Pixels, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        painter.drawPixmap(QRect(0, 0, Pixels, Pixels), BrandLogo(number, Pixels));
+        painter.end();
+        found = drawn.insert(number, image);
+    }
+    logo->picture = *found;
 }
 
 ReportBand PageFooterBand(const ReportDefinition &report, const QString &identifier)

@@ -3,6 +3,7 @@
 #include "AppError.h"
 #include "EntryError.h"
 #include "ReportFonts.h"
+#include "SafeFile.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -12,6 +13,7 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 
+#include <cerrno>
 #include <memory>
 
 namespace {
@@ -41,8 +43,8 @@ void Paint(QPagedPaintDevice &device, const QString &failure,
 
 void HandOver(const LaidOutReport &report, const PageSink &sink)
 {
-    for (const ReportPage &page : report.pages)
-        sink(ReportPage(page));
+    for (int i = 0; i < report.pageCount(); ++i)
+        sink(report.page(i));
 }
 
 QString NotDrawn()
@@ -50,20 +52,34 @@ QString NotDrawn()
     return QStringLiteral("A jelentés nem rajzolható ki.");
 }
 
-// A PDF writer for fileName with the report's title and paper.
-std::unique_ptr<QPdfWriter> PdfWriter(const LaidOutReport &frame, const QString &fileName)
-{
-    auto writer = std::make_unique<QPdfWriter>(fileName);
-    writer->setResolution(MeasureDotsPerInch);
-    writer->setTitle(frame.title);
-    writer->setCreator(QStringLiteral("Flottix"));
-    writer->setPageLayout(frame.pageLayout());
-    return writer;
-}
-
 QString NotWritable(const QString &fileName)
 {
     return QStringLiteral("A fájl nem írható: ") + QFileInfo(fileName).absoluteFilePath();
+}
+
+// Writes a PDF of the report's title and paper into fileName: fill draws its pages.
+// The file is written beside its place and moved there when complete, so a failure (a
+// full disk, a query that fails on the way) leaves an older file of that name as it was.
+void WritePdf(const LaidOutReport &frame, const QString &fileName,
+              const std::function<void(const PageSink &)> &fill)
+{
+    SafeFile file(fileName);
+    QFile out(file.temporaryPath());
+    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        file.fail(errno ? errno : EIO);
+    {
+        QPdfWriter writer(&out);
+        writer.setResolution(MeasureDotsPerInch);
+        writer.setTitle(frame.title);
+        writer.setCreator(QStringLiteral("Flottix"));
+        writer.setPageLayout(frame.pageLayout());
+        Paint(writer, NotWritable(fileName), fill);
+    }
+    errno = 0;
+    if (!out.flush() || out.error() != QFileDevice::NoError)
+        file.fail(errno ? errno : ENOSPC);
+    out.close();
+    file.commit();
 }
 
 }  // namespace
@@ -138,20 +154,10 @@ void PrintReport(const ReportDefinition &report, QSqlDatabase db, const LayoutPr
 
 void SaveReportPdf(const LaidOutReport &report, const QString &fileName)
 {
-    const auto writer = PdfWriter(report, fileName);
-    Paint(*writer, NotWritable(fileName), [&report](const PageSink &draw) { HandOver(report, draw); });
+    WritePdf(report, fileName, [&report](const PageSink &draw) { HandOver(report, draw); });
 }
 
 void SaveReportPdf(const ReportDefinition &report, QSqlDatabase db, const QString &fileName)
 {
-    auto writer = PdfWriter(ReportFrame(report), fileName);
-    try {
-        Paint(*writer, NotWritable(fileName),
-              [&](const PageSink &draw) { LayoutReportPages(report, db, draw); });
-    } catch (...) {
-        // No file of half a report is left behind.
-        writer.reset();
-        QFile::remove(fileName);
-        throw;
-    }
+    WritePdf(ReportFrame(report), fileName, [&](const PageSink &draw) { LayoutReportPages(report, db, draw); });
 }

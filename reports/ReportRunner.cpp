@@ -3,7 +3,15 @@
 #include "ReportPreview.h"
 #include "ReportRenderer.h"
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QProgressDialog>
+
+#include <memory>
+
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 namespace {
 
@@ -30,11 +38,55 @@ auto WithProgress(const ReportDefinition &report, int total, QWidget *parent, Wo
 
 }  // namespace
 
-LaidOutReport LayoutWithProgress(const ReportDefinition &report, const QList<QSqlRecord> &rows,
-                                 QWidget *parent)
+void PreviewWhileLayingOut(const ReportDefinition &report, QSqlDatabase db, QWidget *parent)
 {
-    return WithProgress(report, int(rows.size()), parent,
-                        [&](const LayoutProgress &progress) { return LayoutReport(report, rows, progress); });
+    // Laid out while the rows are read, so that the rows are not held beside the pages.
+    const int total = CountReportRows(report, db);
+    LaidOutReport laidOut = ReportFrame(report);
+    const auto keep = [&laidOut](ReportPage &&page) { laidOut.pages.append(std::move(page)); };
+    if (total <= LongReportRows) {
+        LayoutReportPages(report, db, keep);
+        ShowReportPreview(laidOut, parent);
+        return;
+    }
+    std::unique_ptr<ReportPreview> preview;
+    bool closed = false;
+    // The preview opens on the first page; it shows each further page's number as it
+    // comes and its own events go on while the rows are read.
+    QElapsedTimer sinceEvents;
+    sinceEvents.start();
+    // A long report's pages are kept packed, a fraction of their size as items.
+    const auto takePage = [&](ReportPage &&page) {
+        laidOut.packed.append(page);
+        if (!preview) {
+            preview = std::make_unique<ReportPreview>(laidOut, parent);
+            preview->setWindowModality(Qt::ApplicationModal);
+            QObject::connect(preview.get(), &QDialog::finished, preview.get(), [&closed] { closed = true; });
+            preview->pagesAdded(false);
+            preview->show();
+            QCoreApplication::processEvents();
+        }
+    };
+    const auto going = [&](int, int) {
+        if (preview && sinceEvents.elapsed() >= 50) {
+            preview->pagesAdded(false);
+            QCoreApplication::processEvents();
+            sinceEvents.restart();
+        }
+        return !closed;
+    };
+    // Closing the preview stops the layout; the pages laid out until then go with it.
+    if (!LayoutReportPages(report, db, takePage, going, total) || !preview || closed)
+        return;
+    preview->pagesAdded(true);
+    preview->exec();
+}
+
+void GiveMemoryBack()
+{
+#ifdef __GLIBC__
+    malloc_trim(0);
+#endif
 }
 
 void RunReport(const ReportDefinition &report, QSqlDatabase db, bool print, QWidget *parent)
@@ -46,7 +98,6 @@ void RunReport(const ReportDefinition &report, QSqlDatabase db, bool print, QWid
                      [&](const LayoutProgress &progress) { PrintReport(report, db, progress, total); });
         return;
     }
-    const LaidOutReport laidOut = LayoutWithProgress(report, ReadReportRows(report, db), parent);
-    if (!laidOut.cancelled)
-        ShowReportPreview(laidOut, parent);
+    PreviewWhileLayingOut(report, db, parent);
+    GiveMemoryBack();
 }

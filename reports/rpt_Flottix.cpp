@@ -10,7 +10,8 @@
 namespace {
 
 // The vehicle is named by jarmu.jarmu: a bare jarmu would be ambiguous beside
-// jarmu_kotelezo.jarmu. Names sort in the Hungarian order.
+// jarmu_kotelezo.jarmu. Names sort in the Hungarian order; vehicles of one brand and
+// one (or no) registration number stay apart by their key, so that each prints once.
 QString Sql()
 {
     const QString collate = QStringLiteral(" COLLATE ") + QLatin1String(HuCollation);
@@ -28,8 +29,9 @@ QString Sql()
                " LEFT OUTER JOIN kotelezo ON (jarmu_kotelezo.kotelezo = kotelezo.kotelezo)"
                " WHERE (jarmu.jarmu = :pjarmu) OR (:pjarmu2 = -1)"
                " ORDER BY marka.marka_nev")
-         + collate + QStringLiteral(", jarmu.rendszam") + collate + QStringLiteral(", kotelezo.kotelezo_nev")
-         + collate + QLatin1Char(';');
+           + collate + QStringLiteral(", jarmu.rendszam") + collate
+           + QStringLiteral(", jarmu.jarmu, kotelezo.kotelezo_nev") + collate
+           + QStringLiteral(", jarmu_kotelezo.kotelezo;");
 }
 
 constexpr double PairLine = 4.5;
@@ -51,7 +53,7 @@ BandItem Label(double x, double y, const QString &text)
 
 BandItem Value(double x, double y, double width, const Pair &pair)
 {
-    BandItem item = BandItem::MakeField(QRectF(x, y, width, PairLine), QLatin1String(pair.field));
+    BandItem item = BandItem::MakeField(QRectF(x, y, width, PairLine), QLatin1String(pair.field)).inLines();
     if (pair.format == Pair::Date)
         item.date = true;
     else if (pair.format == Pair::Amount)
@@ -59,23 +61,6 @@ BandItem Value(double x, double y, double width, const Pair &pair)
     else if (pair.format == Pair::Decimal)
         item.mask = QLatin1String(DecimalMask);
     return item;
-}
-
-// Moves the items below a grown memo down by the lines it needs beyond its first, and
-// lengthens the band as much.
-void GrowBelow(BandPrint &print, const QString &memoField)
-{
-    BandItem *memo = print.item(memoField);
-    if (!memo)
-        return;
-    const int lines = int(WrapText(print.row.value(memoField).toString(), *memo).size());
-    const double grown = std::max(0, lines - 1) * LineHeight(*memo);
-    const double below = memo->rect.bottom() - 0.01;
-    for (BandItem &item : print.items) {
-        if (item.rect.top() >= below)
-            item.rect.translate(0, grown);
-    }
-    print.height += grown;
 }
 
 }  // namespace
@@ -90,7 +75,9 @@ TqrFlottix::TqrFlottix(QSqlDatabase db, int vehicle)
     m_report.bands.append(PageHeaderBand(m_report, ReadOwnerBlock(db), QString(), {}));
 
     ReportBand group = VehicleGroupHeaderBand();
-    group.items.append(BandItem::MakeField(QRectF(80, 1.5, 80, 6), QStringLiteral("jarmutip_nev")).withSize(10));
+    // Beside the brand name's box, so that a long brand never runs into it.
+    group.items.append(
+        BandItem::MakeField(QRectF(LogoSize + 94, 1.5, 83, 6), QStringLiteral("jarmutip_nev")).withSize(10));
     // Label and value pairs in two columns, then the longer texts across the width.
     const QList<Pair> pairs = {
         {"Használatban", "dolgozo_nev"},      {"értékesítés dátuma", "dat_ert", Pair::Date},
@@ -119,10 +106,7 @@ TqrFlottix::TqrFlottix(QSqlDatabase db, int vehicle)
         y += PairLine;
     }
     group.height = y + 2;
-    group.beforePrint = [](BandPrint &print) {
-        PaintBrandLogo(print);
-        GrowBelow(print, QStringLiteral("megjegyzes"));
-    };
+    group.beforePrint = PaintBrandLogo;
     m_report.bands.append(group);
 
     ReportBand detail = DetailBand();
@@ -130,7 +114,7 @@ TqrFlottix::TqrFlottix(QSqlDatabase db, int vehicle)
         BandItem::MakeText(QRectF(1, 0, 64, RowHeight), QStringLiteral("Kötelező tétel / utoljára / lejárat"))
             .named(QStringLiteral("label"))
             .withItalic(),
-        BandItem::MakeField(QRectF(66, 0, 60, RowHeight), QStringLiteral("kotelezo_nev")),
+        BandItem::MakeField(QRectF(66, 0, 60, RowHeight), QStringLiteral("kotelezo_nev")).inLines(),
         BandItem::MakeField(QRectF(128, 0, 30, RowHeight), QStringLiteral("datum")).asDate(),
         BandItem::MakeField(QRectF(160, 0, 30, RowHeight), QStringLiteral("dat_lejar")).asDate(),
     };

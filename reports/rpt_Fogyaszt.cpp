@@ -38,8 +38,16 @@ TqrFogyaszt::TqrFogyaszt(QSqlDatabase db, int vehicle, const QDate &from, const 
     const Qt::Alignment left = Qt::AlignLeft;
     const Qt::Alignment right = Qt::AlignRight;
     const QList<ReportColumn> columns = Columns(
-        {{"Dátum", 19}, {"Km.órától", 18}, {"Km.óráig", 17}, {"Megt. km", 16}, {"üzemanyag", 22},
-         {"Bizonylat", 20}, {"Liter", 15}, {"Liter/100km", 21}, {"Egységár", 18}, {"ár", 24}},
+        {{"Dátum", 19.75},
+         {"Km.órától", 17.75},
+         {"Km.óráig", 17.75},
+         {"Megt. km", 14.75},
+         {"üzemanyag", 18},
+         {"Bizonylat", 15.25},
+         {"Liter", 19.5},
+         {"Liter/100km", 18.75},
+         {"Egységár", 15.75},
+         {"ár", 32.75}},
         {left, right, right, right, left, left, right, right, right, right});
 
     m_report.bands.append(PageHeaderBand(m_report, ReadOwnerBlock(db), PeriodLine(from, to), columns));

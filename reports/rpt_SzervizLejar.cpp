@@ -31,10 +31,15 @@ TqrSzervizLejar::TqrSzervizLejar(QSqlDatabase db)
     const QString amount = QLatin1String(IntegerMask);
     const Qt::Alignment left = Qt::AlignLeft;
     const Qt::Alignment right = Qt::AlignRight;
-    const QList<ReportColumn> columns =
-        Columns({{"Márka", 24}, {"Rendszám", 21}, {"Szervíz tétel", 40}, {"Legutóbb", 21}, {"Esedékes", 21},
-                 {"Km.óra most", 21}, {"Km.óra esed.", 21}, {"Várható ár", 21}},
-                {left, left, left, left, left, right, right, right});
+    const QList<ReportColumn> columns = Columns({{"Márka", 24},
+                                                 {"Rendszám", 21},
+                                                 {"Szervíz tétel", 38},
+                                                 {"Legutóbb", 21},
+                                                 {"Esedékes", 21},
+                                                 {"Km.óra most", 21},
+                                                 {"Km.óra esed.", 21},
+                                                 {"Várható ár", 23}},
+                                                {left, left, left, left, left, right, right, right});
     m_report.bands.append(PageHeaderBand(m_report, ReadOwnerBlock(db), QString(), columns));
 
     ReportBand detail = DetailBand();

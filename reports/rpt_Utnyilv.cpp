@@ -50,10 +50,16 @@ TqrUtnyilv::TqrUtnyilv(QSqlDatabase db, int vehicle, const QDate &from, const QD
     const QString decimal = QLatin1String(DecimalMask);
     const Qt::Alignment left = Qt::AlignLeft;
     const Qt::Alignment right = Qt::AlignRight;
-    const QList<ReportColumn> columns =
-        Columns({{"Dátum", 19}, {"Kihez", 27}, {"Honnan", 22}, {"Cím", 28}, {"Hová", 22}, {"Cím", 28},
-                 {"Km", 14}, {"Liter", 14}, {"Költség", 16}},
-                {left, left, left, left, left, left, right, right, right});
+    const QList<ReportColumn> columns = Columns({{"Dátum", 19.75},
+                                                 {"Kihez", 25.5},
+                                                 {"Honnan", 24},
+                                                 {"Cím", 20},
+                                                 {"Hová", 24},
+                                                 {"Cím", 19.75},
+                                                 {"Km", 16},
+                                                 {"Liter", 19.5},
+                                                 {"Költség", 21.5}},
+                                                {left, left, left, left, left, left, right, right, right});
     m_report.bands.append(PageHeaderBand(m_report, TravelOrderOwner(db), PeriodLine(from, to), columns));
 
     // The employee at the right; the fuel and its norm under the brand and plate.
@@ -65,12 +71,12 @@ TqrUtnyilv::TqrUtnyilv(QSqlDatabase db, int vehicle, const QDate &from, const QD
                   {QStringLiteral("Született"), QStringLiteral("szulhely")},
                   {QStringLiteral("Anyja neve"), QStringLiteral("anya")},
                   {QStringLiteral("Adóazonosító"), QStringLiteral("adoazon")}});
-    const double fuelBottom =
-        AddPairs(group, 0, LogoSize + 3, 52, 40,
-                 {{QStringLiteral("üzemanyag típusa"), QStringLiteral("benzin_nev")},
-                  {QStringLiteral("Fogyasztási norma (liter/100km)"), QStringLiteral("fogynormal"),
-                   QStringLiteral("### ##0.0")},
-                  {QStringLiteral("üzemanyag ára"), QStringLiteral("ear"), QStringLiteral("### ##0.00")}});
+    const double fuelBottom = AddPairs(
+        group, 0, LogoSize + 3, 54, 40,
+        {{QStringLiteral("üzemanyag típusa"), QStringLiteral("benzin_nev")},
+         {QStringLiteral("Fogyasztási norma (liter/100km)"), QStringLiteral("fogynormal"),
+          QStringLiteral("### ##0.0")},
+         {QStringLiteral("üzemanyag ára"), QStringLiteral("ear"), QStringLiteral("### ##0.00")}});
     group.height = std::max(employeeBottom, fuelBottom) + 2;
     m_report.bands.append(group);
 

@@ -36,10 +36,16 @@ TqrUtnyilv2::TqrUtnyilv2(QSqlDatabase db, int vehicle, const QDate &from, const 
     const QString decimal = QLatin1String(DecimalMask);
     const Qt::Alignment left = Qt::AlignLeft;
     const Qt::Alignment right = Qt::AlignRight;
-    const QList<ReportColumn> columns =
-        Columns({{"Dátum", 18}, {"Kihez", 30}, {"Honnan", 30}, {"Hová", 30}, {"Km", 14}, {"Liter", 15},
-                 {"Költség", 17}, {"Adómentes", 18}, {"Adóköteles", 18}},
-                {left, left, left, left, right, right, right, right, right});
+    const QList<ReportColumn> columns = Columns({{"Dátum", 19.75},
+                                                 {"Kihez", 23.25},
+                                                 {"Honnan", 23.25},
+                                                 {"Hová", 23.25},
+                                                 {"Km", 16},
+                                                 {"Liter", 19.5},
+                                                 {"Költség", 21.5},
+                                                 {"Adómentes", 19.5},
+                                                 {"Adóköteles", 24}},
+                                                {left, left, left, left, right, right, right, right, right});
     m_report.bands.append(PageHeaderBand(m_report, ReadOwnerBlock(db), PeriodLine(from, to), columns,
                                          QStringLiteral("Elszámolás")));
 

@@ -23,7 +23,7 @@ QString Sql()
 }
 
 // Town and street address of a trip end, under one heading.
-constexpr double TownWidth = 30;
+constexpr double TownWidth = 32;
 
 }  // namespace
 
@@ -40,9 +40,9 @@ TqrUtnyilv3::TqrUtnyilv3(QSqlDatabase db, int vehicle, const QDate &from, const 
     owner.lines = {{OwnerAddressLine(ownerRow), false}, {ownerRow.value(QStringLiteral("telefon")).toString(), false}};
 
     const Qt::Alignment left = Qt::AlignLeft;
-    const QList<ReportColumn> columns =
-        Columns({{"Dátum", 22}, {"Rendszám", 24}, {"Kihez", 46}, {"Honnan", 80}, {"Hová", 80}, {"Km", 25}},
-                {left, left, left, left, left, Qt::AlignRight});
+    const QList<ReportColumn> columns = Columns(
+        {{"Dátum", 20}, {"Rendszám", 24.5}, {"Kihez", 42}, {"Honnan", 87}, {"Hová", 87}, {"Km", 16.5}},
+        {left, left, left, left, left, Qt::AlignRight});
     m_report.bands.append(PageHeaderBand(m_report, owner, PeriodLine(from, to), columns));
 
     ReportBand group;

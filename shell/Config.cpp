@@ -83,16 +83,25 @@ bool CheckDatabaseFolder()
     return true;
 }
 
-void WriteConfig(const QRect &mainGeometry)
+QString WriteConfig(const QRect &mainGeometry)
 {
     const AppState &g = G();
-    IniWriteInt(Alapertek, QStringLiteral("Betumeret"), g.FontSize);
-    WriteDbLocation(g.configuredLocation());
-    IniWriteBool(Alapertek, QStringLiteral("TeljesKep"), g.FullScreenStart);
-    IniWriteText(Archiv, MentesUtvonal, g.BackupFolder);
-    IniWriteBool(Alapertek, QStringLiteral("Figyelmeztet"), g.StartupWarning);
-    IniWriteInt(Alapertek, QStringLiteral("Bal"), mainGeometry.left());
-    IniWriteInt(Alapertek, QStringLiteral("Felul"), mainGeometry.top());
-    IniWriteInt(Alapertek, QStringLiteral("Magas"), mainGeometry.height());
-    IniWriteInt(Alapertek, QStringLiteral("Szeles"), mainGeometry.width());
+    QString error;
+    // After a failure the other keys are still tried (each write replaces the whole
+    // file or nothing); the first failure is the one reported.
+    QString failure;
+    const auto keep = [&error, &failure](bool written) {
+        if (!written && error.isEmpty())
+            error = failure;
+    };
+    keep(IniWriteInt(Alapertek, QStringLiteral("Betumeret"), g.FontSize, &failure));
+    keep(WriteDbLocation(g.configuredLocation(), &failure));
+    keep(IniWriteBool(Alapertek, QStringLiteral("TeljesKep"), g.FullScreenStart, &failure));
+    keep(IniWriteText(Archiv, MentesUtvonal, g.BackupFolder, &failure));
+    keep(IniWriteBool(Alapertek, QStringLiteral("Figyelmeztet"), g.StartupWarning, &failure));
+    keep(IniWriteInt(Alapertek, QStringLiteral("Bal"), mainGeometry.left(), &failure));
+    keep(IniWriteInt(Alapertek, QStringLiteral("Felul"), mainGeometry.top(), &failure));
+    keep(IniWriteInt(Alapertek, QStringLiteral("Magas"), mainGeometry.height(), &failure));
+    keep(IniWriteInt(Alapertek, QStringLiteral("Szeles"), mainGeometry.width(), &failure));
+    return error;
 }

@@ -20,5 +20,7 @@ void EnsureDefaultDatabase();
 bool CheckDatabaseFolder();
 
 // Writes the keys written at a normal exit (the database of the next start with
-// WriteDbLocation, no password); geometry is the main window's.
-void WriteConfig(const QRect &mainGeometry);
+// WriteDbLocation, no password); geometry is the main window's. Returns the Hungarian
+// message of the first write that failed (the file then keeps its older lines), or
+// an empty text.
+QString WriteConfig(const QRect &mainGeometry);

@@ -1,5 +1,6 @@
 #include "ErrorHandler.h"
 
+#include "ConnectionRecovery.h"
 #include "DbError.h"
 #include "Globals.h"
 #include "Ini.h"
@@ -133,6 +134,11 @@ void HandleAppError(const QString &message)
 {
     const QString window = activeWindowName();
     appendLogLine(ErrorLogLine(window, message));
+    // A lost database is said so in Hungarian and connected again, whatever the
+    // engine's words for it were (the server's "terminating connection", an empty
+    // text on the dead connection, SQLite's read-only file after it moved).
+    if (RecoverLostConnection())
+        return;
 
     const ErrorRule rule = ClassifyError(message, window);
     if (rule == ErrorRule::LogOnly)

@@ -186,8 +186,9 @@ void Tfrm_Beallit::accept()
         // writes it when the start goes no further.
         g.setDatabaseLocation(chosen);
         g.NextDatabase.reset();
-        if (!WriteDbLocation(chosen))
-            ShowError(QStringLiteral("A beállítás nem írható a fájlba: ") + g.IniFileName, this);
+        QString notWritten;
+        if (!WriteDbLocation(chosen, &notWritten))
+            ShowError(QStringLiteral("A beállítás nem írható a fájlba.\n") + notWritten, this);
     } else if (changed) {
         // The running program stays on its database, and so do its commands.
         chosen.password.clear();

@@ -1,5 +1,6 @@
 #include "Tfrm_FelhasznaloSzerkeszt.h"
 
+#include "Database.h"
 #include "DbTable.h"
 #include "DialogButtons.h"
 #include "ErrorSink.h"
@@ -83,9 +84,14 @@ bool Tfrm_FelhasznaloSzerkeszt::store()
         if (check == NewPassword::Store)
             m_table->setValue(m_row, QStringLiteral("jelszo"), HashPassword(m_password->text()));
         m_table->post();
-    } catch (const DbError &) {
+    } catch (const DbError &error) {
+        // A lost database is the program's to tell and to connect again; what was typed
+        // stays in the dialog either way.
+        if (Database::MainConnectionLost())
+            ReportAppError(error);
         // A refused row (an empty or already used "Kód") stays in the dialog.
-        ShowError(QStringLiteral("Hiányos adat megadás"), this);
+        else
+            ShowError(QStringLiteral("Hiányos adat megadás"), this);
         return false;
     }
     return true;

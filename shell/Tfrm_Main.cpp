@@ -3,6 +3,7 @@
 #include "ActionTable.h"
 #include "ArchiveCommands.h"
 #include "Config.h"
+#include "ConnectionRecovery.h"
 #include "Database.h"
 #include "ErrorHandler.h"
 #include "ErrorSink.h"
@@ -80,6 +81,8 @@ Tfrm_Main::Tfrm_Main(QWidget *parent)
 
     // Errors that no window handles end here from now on.
     SetAppErrorHandler(HandleAppError);
+    // A database lost and left to the next action is connected again before it.
+    SetBeforeGuardedCall(ReconnectBeforeAction);
 
     m_mdiArea = new QMdiArea(this);
     m_mdiArea->setObjectName(QStringLiteral("MDIArea"));
@@ -114,7 +117,10 @@ Tfrm_Main::Tfrm_Main(QWidget *parent)
     // The start-up expiry warning: shown only when something is due.
     connect(&m_timer1, &QTimer::timeout, this, [this] {
         m_timer1.stop();
-        RunGuarded([this] { OpenVehicleCard(ShowExpiryWarnings(true, this)); });
+        RunGuarded([this] {
+            const WarningJump jump = ShowExpiryWarnings(true, this);
+            OpenVehicleCard(jump.vehicle, jump.tab);
+        });
     });
     // The news check: news from the maker's server, if there is any, in its own window.
     connect(&m_timerHirek, &QTimer::timeout, this, [this] {
@@ -129,6 +135,7 @@ Tfrm_Main::~Tfrm_Main()
     // so: by then this window is no Tfrm_Main any more, and must not be told.
     m_mdiArea->disconnect(this);
     SetAppErrorHandler(nullptr);
+    SetBeforeGuardedCall(nullptr);
     Database::Close();
 }
 
@@ -221,18 +228,37 @@ void Tfrm_Main::createCommands()
         AddActions(menu, createCommandTable(table));
     };
 
-    addMenu(QStringLiteral("&Jármű"), "mnuJarmu", {
-        {&m_aJarmuUj, "aJarmuUj", "Új jármű", {}, {}, "jarmu_uj", [this] { newVehicle(); }},
-        {&m_aJarmuSzerkeszt, "aJarmuSzerkeszt", "Megnyit", {}, "Jármű megnyitása", "megnyit",
-         [this] { OpenVehicleCard(PickVehicle(this, [this](int key) { closeVehicleCard(key); })); }},
-        ActionSeparator(),
-        {&m_aLejaro, "aLejaro", "Lejáró...", {}, "Lejáró tételek", "lejaro",
-         [this] { OpenVehicleCard(ShowExpiryWarnings(false, this)); }},
-        {&m_aAttekintes, "aAttekintes", "Flotta áttekintés", {}, "Flotta áttekintés", "lista",
-         [this] { showOverview(); }},
-        ActionSeparator(),
-        {&m_aJarmuBezar, "aJarmuBezar", "Bezár", {}, {}, "bezar", [this] { close(); }},
-    });
+    addMenu(QStringLiteral("&Jármű"), "mnuJarmu",
+            {
+                {&m_aJarmuUj, "aJarmuUj", "Új jármű", {}, {}, "jarmu_uj", [this] { newVehicle(); }},
+                {&m_aJarmuSzerkeszt,
+                 "aJarmuSzerkeszt",
+                 "Megnyit",
+                 {},
+                 "Jármű megnyitása",
+                 "megnyit",
+                 [this] { OpenVehicleCard(PickVehicle(this, [this](int key) { closeVehicleCard(key); })); }},
+                ActionSeparator(),
+                {&m_aLejaro,
+                 "aLejaro",
+                 "Lejáró...",
+                 {},
+                 "Lejáró tételek",
+                 "lejaro",
+                 [this] {
+                     const WarningJump jump = ShowExpiryWarnings(false, this);
+                     OpenVehicleCard(jump.vehicle, jump.tab);
+                 }},
+                {&m_aAttekintes,
+                 "aAttekintes",
+                 "Flotta áttekintés",
+                 {},
+                 "Flotta áttekintés",
+                 "lista",
+                 [this] { showOverview(); }},
+                ActionSeparator(),
+                {&m_aJarmuBezar, "aJarmuBezar", "Bezár", {}, {}, "bezar", [this] { close(); }},
+            });
 
     addMenu(QStringLiteral("&Szerkesztés"), "mnuSzerkesztes", {
         {nullptr, "EditCut1", "Kivág", {QKeySequence("Ctrl+X")}, {}, "kivag", [this] { editFocused("cut"); }},
@@ -453,7 +479,13 @@ void Tfrm_Main::closeEvent(QCloseEvent *event)
         for (const QPointer<QMdiSubWindow> &card : std::as_const(cards))
             delete card.data();
         Database::Close();
-        WriteConfig(frameGeometry());
+        const QString notWritten = WriteConfig(frameGeometry());
+        if (!notWritten.isEmpty())
+            ShowError(
+                QStringLiteral("A program beállításai nem menthetők, a következő indítás a korábbiakkal "
+                               "dolgozik.\n")
+                    + notWritten,
+                this);
         m_startFailed = true;  // nothing is written twice
     }
     event->accept();
@@ -629,17 +661,20 @@ void Tfrm_Main::openCardOnRecord(int vehicle, int tab, qint64 key)
         card->showRecord(tab, key);
 }
 
-void Tfrm_Main::OpenVehicleCard(int vehicle)
+void Tfrm_Main::OpenVehicleCard(int vehicle, int tab)
 {
     if (vehicle == -1)
         return;
     QMdiSubWindow *open = nullptr;
-    if (findVehicleCard(vehicle, &open)) {
+    Tfrm_Jarmu *card = findVehicleCard(vehicle, &open);
+    if (card) {
         open->showNormal();
         m_mdiArea->setActiveSubWindow(open);
-        return;
+    } else {
+        card = addVehicleCard(vehicle, false);
     }
-    addVehicleCard(vehicle, false);
+    if (tab >= 0)
+        card->tabs()->setCurrentIndex(tab);
 }
 
 void Tfrm_Main::closeVehicleCard(int vehicle)

@@ -27,9 +27,9 @@ public:
     // The show steps: geometry, CardHeight, timers, splash.
     void showMain();
 
-    // Brings the open card of the vehicle to the front, or opens a new card; -1
-    // does nothing.
-    void OpenVehicleCard(int vehicle);
+    // Brings the open card of the vehicle to the front, or opens a new card, on the
+    // given tab (-1: as it stands); vehicle -1 does nothing.
+    void OpenVehicleCard(int vehicle, int tab = -1);
 
     void SetTitleOwner(const QString &owner);
     void LoadOwnerTitle();

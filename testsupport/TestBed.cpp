@@ -8,6 +8,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QSqlQuery>
 #include <QUuid>
@@ -152,6 +153,32 @@ void TestBed::dropServerDatabase()
         qWarning("test database %s not dropped: %s", qPrintable(m_location.database), qPrintable(e.message()));
     }
     Database::Close(m_adminConnection);
+}
+
+bool TestBed::loseDatabase()
+{
+    if (m_location.engine == DbEngine::SQLite) {
+        const QString path = Database::FilePath(m_location.folder);
+        return QFile::rename(path, path + QStringLiteral(".elveszett"));
+    }
+    try {
+        Database::Exec(
+            QSqlDatabase::database(m_adminConnection, false),
+            QStringLiteral("SELECT pg_terminate_backend(pid) FROM pg_stat_activity WHERE datname = :db"),
+            {{QStringLiteral("db"), m_location.database}});
+        return true;
+    } catch (const DbError &e) {
+        qWarning("sessions not ended: %s", qPrintable(e.message()));
+        return false;
+    }
+}
+
+bool TestBed::bringBackDatabase()
+{
+    if (m_location.engine != DbEngine::SQLite)
+        return true;
+    const QString path = Database::FilePath(m_location.folder);
+    return QFile::rename(path + QStringLiteral(".elveszett"), path);
 }
 
 QString TestBed::locationArgument() const

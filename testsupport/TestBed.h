@@ -56,6 +56,12 @@ public:
     static DbLocation LocationOfArgument(const QString &argument);
     QSqlDatabase db() const;
 
+    // Takes the database away from every connection on it, as a lost network share or
+    // a server restart does: the SQLite file is moved aside (bringBackDatabase() puts
+    // it back), the server's sessions on the test's database are ended.
+    bool loseDatabase();
+    bool bringBackDatabase();
+
     // Table helpers; table and field names come from the tests' own constants.
     void clear(const QString &table);
     void insert(const QString &table, const QVariantMap &values);

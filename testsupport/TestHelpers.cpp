@@ -5,8 +5,13 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDebug>
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QKeyEvent>
 #include <QPointer>
+#include <QProcess>
 #include <QSqlQuery>
 #include <QTest>
 #include <QTimer>
@@ -107,4 +112,24 @@ bool ShowActive(QWidget &window)
     window.show();
     QApplication::setActiveWindow(&window);
     return QTest::qWaitForWindowActive(&window);
+}
+
+QByteArray FileBytes(const QString &fileName)
+{
+    QFile file(fileName);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+QJsonValue RunPython(const QString &script, const QStringList &arguments)
+{
+    QProcess python;
+    const QString program = QFile::exists(QStringLiteral("/usr/bin/python3"))
+                                ? QStringLiteral("/usr/bin/python3")
+                                : QStringLiteral("python3");
+    python.start(program, QStringList{QStringLiteral("-c"), script} + arguments);
+    if (!python.waitForFinished(120000) || python.exitCode() != 0) {
+        qWarning() << python.readAllStandardError();
+        return QJsonValue(QJsonValue::Undefined);
+    }
+    return QJsonDocument::fromJson("{\"v\":" + python.readAllStandardOutput() + "}").object().value("v");
 }

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <QByteArray>
+#include <QJsonValue>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <QVariantMap>
 
@@ -45,3 +48,11 @@ void TypeText(QWidget *widget, Qt::Key key, const QString &text);
 // modal dialog of the window closed, where the offscreen platform does not give the
 // activation back by itself.
 bool ShowActive(QWidget &window);
+
+// The whole content of a file; empty when it cannot be read.
+QByteArray FileBytes(const QString &fileName);
+
+// Runs the system's python3 (where the Debian packages python3-openpyxl and
+// python3-html5lib live) with a script and arguments: the independent reader of the
+// exports. Its standard output parsed as JSON; an undefined value when it failed.
+QJsonValue RunPython(const QString &script, const QStringList &arguments);

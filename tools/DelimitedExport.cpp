@@ -1,13 +1,12 @@
 #include "DelimitedExport.h"
 
-#include "AppError.h"
 #include "Dates.h"
 #include "NumberFormat.h"
+#include "SafeFile.h"
 #include "TextUtils.h"
 #include "Windows1250.h"
 
-#include <QDir>
-#include <QSaveFile>
+#include <QRegularExpression>
 
 QString PlainExportText(const QVariant &value, ExportFieldKind kind)
 {
@@ -15,14 +14,32 @@ QString PlainExportText(const QVariant &value, ExportFieldKind kind)
         return {};
     switch (kind) {
     case ExportFieldKind::Integer:
-        return FormatPlainNumber(value, true);
-    case ExportFieldKind::Float:
-        return FormatPlainNumber(value, false);
+    case ExportFieldKind::Float: {
+        // What is stored: a text that is no number as it is, a fraction with its decimals.
+        const QVariant stored = NumberAsStored(value);
+        if (!IsNumberValue(stored))
+            return stored.toString();
+        return FormatPlainNumber(stored, stored.metaType().id() != QMetaType::Double);
+    }
     case ExportFieldKind::Date:
         return FormatDate(value.toDate());
     default:
         return value.toString();
     }
+}
+
+QString TextNotFormula(const QString &text)
+{
+    if (text.isEmpty())
+        return text;
+    const QChar first = text.front();
+    if (first == u'=')
+        return u'\'' + text;
+    if (first != u'+' && first != u'-' && first != u'@')
+        return text;
+    // "-3" or "+2,5" is a number a spreadsheet reads as one.
+    static const QRegularExpression number(QStringLiteral("^[+-]\\d+([.,]\\d+)?$"));
+    return number.match(text).hasMatch() ? text : u'\'' + text;
 }
 
 DelimitedExport::DelimitedExport(ExportDataset &data, const DelimitedOptions &options)
@@ -35,17 +52,34 @@ bool DelimitedExport::takesPart(int field) const
     return field >= m_options.ticked.size() || m_options.ticked.at(field);
 }
 
-QString DelimitedExport::quoted(const QString &text) const
+bool DelimitedExport::needsQuotes(QStringView text) const
 {
     const QString &q = m_options.qualifier;
-    const bool needsQuotes = text.contains(m_options.separator) || text.contains(u'"')
-        || (!q.isEmpty() && text.contains(q)) || text.contains(u'\r') || text.contains(u'\n');
-    if (!needsQuotes)
-        return q + text + q;
+    const QChar separator = m_options.separator;
+    // A one-letter qualifier (or none: the double quote) is looked for in the same pass.
+    const QChar qualifier = q.size() == 1 ? q.at(0) : QChar(u'"');
+    for (const QChar c : text) {
+        if (c == separator || c == u'"' || c == qualifier || c == u'\r' || c == u'\n')
+            return true;
+    }
+    return q.size() > 1 && text.contains(q);
+}
+
+void DelimitedExport::appendQuoted(QString &line, const QString &text) const
+{
+    const QString &q = m_options.qualifier;
+    if (!needsQuotes(text)) {
+        line += q;
+        line += text;
+        line += q;
+        return;
+    }
     const QString quote = q.isEmpty() ? QStringLiteral("\"") : q;
     QString inner = text;
     inner.replace(quote, quote + quote);
-    return quote + inner + quote;
+    line += quote;
+    line += inner;
+    line += quote;
 }
 
 QString DelimitedExport::valueText(Target target, int record, int field) const
@@ -57,11 +91,14 @@ QString DelimitedExport::valueText(Target target, int record, int field) const
     const QVariant value = m_data.value(record, field);
     if (f.kind == ExportFieldKind::Memo) {
         if (target == Target::Clipboard)
-            return ReplaceChar(FlattenText(value), u'\t', u',');
-        return ReplaceChar(JoinLines(value.toString(), QStringLiteral("|")), separator, u',');
+            return TextNotFormula(ReplaceChar(FlattenText(value), u'\t', u','));
+        return TextNotFormula(ReplaceChar(JoinLines(value.toString(), QStringLiteral("|")), separator, u','));
     }
-    const QString text = PlainExportText(value, f.kind);
-    return target == Target::Clipboard ? FlattenText(text) : text;
+    QString text = PlainExportText(value, f.kind);
+    if (f.kind == ExportFieldKind::Text)
+        text = TextNotFormula(text);
+    // A tab inside a text would shift the spreadsheet's columns.
+    return target == Target::Clipboard ? ReplaceChar(FlattenText(text), u'\t', u',') : text;
 }
 
 void DelimitedExport::lines(Target target, Result &r, const LineSink &sink)
@@ -76,24 +113,34 @@ void DelimitedExport::lines(Target target, Result &r, const LineSink &sink)
             if (!takesPart(f))
                 continue;
             const QString name = m_options.fieldNames ? m_fields.at(f).name : m_fields.at(f).label;
-            header += (clipboard ? FlattenText(name) : quoted(name)) + separator;
+            if (clipboard)
+                header += FlattenText(name);
+            else
+                appendQuoted(header, name);
+            header += separator;
         }
     }
     sink(header);
 
     const int count = m_data.recordCount();
+    QString line;
     for (int record = 0; record < count; ++record) {
         if (m_keepGoing && !m_keepGoing()) {
             r.stopped = true;
             break;
         }
         m_data.setCurrentRecord(record);
-        QString line;
+        // The line of the last record is built over again, in the room it had.
+        line.resize(0);
         for (int f = 0; f < m_fields.size(); ++f) {
             if (!takesPart(f))
                 continue;
             const QString text = valueText(target, record, f);
-            line += (clipboard ? text : quoted(text)) + separator;
+            if (clipboard)
+                line += text;
+            else
+                appendQuoted(line, text);
+            line += separator;
         }
         if (clipboard)
             line.chop(1);
@@ -116,27 +163,22 @@ QStringList DelimitedExport::textLines(Result *result)
 DelimitedExport::Result DelimitedExport::writeFile(const QString &fileName)
 {
     Result result;
-    QSaveFile file(fileName);
-    bool written = file.open(QIODevice::WriteOnly);
+    SafeFile file(fileName);
     // Lines go out in blocks of about a megabyte; the file replaces the old one only
     // when every line was written.
     QByteArray block;
-    const auto flush = [&] {
-        if (written && !block.isEmpty())
-            written = file.write(block) == block.size();
-        block.clear();
-    };
     int replaced = 0;
     lines(Target::File, result, [&](const QString &line) {
-        block += ToWindows1250(line, &replaced);
+        AppendWindows1250(block, line, &replaced);
         block += "\r\n";
-        if (block.size() >= (1 << 20))
-            flush();
+        if (block.size() >= (1 << 20)) {
+            file.write(block);
+            block.clear();
+        }
     });
-    flush();
+    file.write(block);
+    file.commit();
     result.replaced = replaced;
-    if (!written || !file.commit())
-        throw AppError(QDir::toNativeSeparators(fileName) + QStringLiteral(": ") + file.errorString());
     return result;
 }
 

@@ -48,7 +48,7 @@ public:
     // The header line and the record lines of the file.
     QStringList textLines(Result *result = nullptr);
     // Writes textLines to the file, replacing it: CR LF after each line, Windows-1250.
-    // Throws AppError when the file cannot be written.
+    // Throws FileError when the file cannot be written; the older file then stays.
     Result writeFile(const QString &fileName);
     // Tab-separated text for a spreadsheet: no qualifier, line breaks flattened, the
     // record lines without their last tab; CR LF after each line.
@@ -63,7 +63,9 @@ private:
     // large export never holds the whole file in memory.
     void lines(Target target, Result &result, const LineSink &sink);
     QString valueText(Target target, int record, int field) const;
-    QString quoted(const QString &text) const;
+    bool needsQuotes(QStringView text) const;
+    // Appends text to line, in the qualifier, and quoted when it needs to be.
+    void appendQuoted(QString &line, const QString &text) const;
 
     ExportDataset &m_data;
     DelimitedOptions m_options;
@@ -75,3 +77,9 @@ private:
 // A field value in the plain form of the exports: numbers without grouping and with
 // the decimal comma, dates "yyyy.MM.dd", blank as empty text.
 QString PlainExportText(const QVariant &value, ExportFieldKind kind);
+
+// A text as the delimited export writes it so that a spreadsheet imports it as text,
+// never runs it as a formula: one beginning with "=", or with "+", "-" or "@" and no
+// plain number, gets a leading apostrophe ("'=1+1"). Number and date fields are
+// written as they are.
+QString TextNotFormula(const QString &text);

@@ -1,27 +1,45 @@
 #include "ExcelExport.h"
 
 #include "AppError.h"
+#include "SafeFile.h"
 
 #include <QDate>
 #include <QDir>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 #include <xlsxwriter.h>
+
+#include <cerrno>
 
 namespace {
 
 // The longest text a cell holds.
 constexpr int MaxCellText = 32767;
 
+// A cell libxlsxwriter refused: nothing the user can mend, so the error report.
 [[noreturn]] void Fail(const QString &fileName, lxw_error error)
 {
     throw AppError(QDir::toNativeSeparators(fileName) + QStringLiteral(": ")
                    + QString::fromUtf8(lxw_strerror(error)));
 }
 
+// What libxlsxwriter failed at while writing the file: its reading of the C library's
+// error number, which libxlsxwriter leaves as the failed call set it.
+[[noreturn]] void FailWriting(SafeFile &file, int errorNumber)
+{
+    file.fail(errorNumber ? errorNumber : EIO);
+}
+
+// A text as the cell's XML must hold it: "_x000D_" and the like are the workbook's
+// escapes of control characters, so such a text written as it is would be read back
+// as a carriage return; its underscore is escaped itself ("_x005F_").
 QByteArray CellText(const QString &text)
 {
-    return text.left(MaxCellText).toUtf8();
+    static const QRegularExpression escape(QStringLiteral("_(x[0-9A-Fa-f]{4}_)"));
+    QString cell = text.left(MaxCellText);
+    cell.replace(escape, QStringLiteral("_x005F_\\1"));
+    return cell.toUtf8();
 }
 
 }  // namespace
@@ -45,12 +63,18 @@ void ExcelExport::write(const QString &fileName)
             columns.append(f);
     }
 
+    // The workbook is written beside the target and replaces it only when complete; its
+    // rows wait in temporary files in the same folder, so one disk holds everything.
+    SafeFile file(fileName);
+    const QByteArray path = QFile::encodeName(file.temporaryPath());
+    QByteArray folder = QFile::encodeName(QFileInfo(file.temporaryPath()).absolutePath());
     lxw_workbook_options options{};
     options.constant_memory = LXW_TRUE;
-    const QByteArray path = QFile::encodeName(fileName);
+    options.tmpdir = folder.data();
+    errno = 0;
     lxw_workbook *book = workbook_new_opt(path.constData(), &options);
     if (!book)
-        Fail(fileName, LXW_ERROR_CREATING_TMPFILE);
+        FailWriting(file, errno);
     // The workbook is freed by workbook_close on every path.
     struct Closer
     {
@@ -97,9 +121,15 @@ void ExcelExport::write(const QString &fileName)
                     continue;
                 switch (field.kind) {
                 case ExportFieldKind::Integer:
-                case ExportFieldKind::Float:
-                    error = worksheet_write_number(sheet, row, col, value.toDouble(), nullptr);
+                case ExportFieldKind::Float: {
+                    // A text that is no number stays that text.
+                    const QVariant stored = NumberAsStored(value);
+                    error = IsNumberValue(stored)
+                                ? worksheet_write_number(sheet, row, col, stored.toDouble(), nullptr)
+                                : worksheet_write_string(sheet, row, col,
+                                                         CellText(stored.toString()).constData(), nullptr);
                     break;
+                }
                 case ExportFieldKind::Date: {
                     const QDate d = value.toDate();
                     if (!d.isValid())
@@ -122,7 +152,9 @@ void ExcelExport::write(const QString &fileName)
     m_data.showCurrentRecord();
 
     closer.closed = true;
+    errno = 0;
     const lxw_error error = workbook_close(book);
     if (error != LXW_NO_ERROR)
-        Fail(fileName, error);
+        FailWriting(file, errno);
+    file.commit();
 }

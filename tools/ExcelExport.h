@@ -19,7 +19,7 @@ public:
     ExcelExport(ExportDataset &data, const QList<bool> &ticked);
     void setProgress(Progress progress) { m_progress = std::move(progress); }
 
-    // Throws AppError when the workbook cannot be written.
+    // Throws FileError when the workbook cannot be written; the older file then stays.
     void write(const QString &fileName);
 
     // Whether a file name asks for a workbook: it ends in ".xls" or ".xlsx", in any case.

@@ -37,3 +37,11 @@ public:
 private:
     int m_current = -1;
 };
+
+// A number field's value as it is stored, for the exports: a whole number as an
+// integer, a number with a fraction as a real number (also in an integer column:
+// imported data, a console result), and a text that is no number ("12 km") as that
+// text. Null stays null.
+QVariant NumberAsStored(const QVariant &value);
+// Whether a value is a number (not a text) for the exports.
+bool IsNumberValue(const QVariant &value);

@@ -1,8 +1,8 @@
 #include "HtmlExport.h"
 
-#include "AppError.h"
 #include "Conversions.h"
 #include "NumberFormat.h"
+#include "SafeFile.h"
 #include "TextUtils.h"
 #include "Windows1250.h"
 
@@ -10,7 +10,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QHeaderView>
-#include <QSaveFile>
 #include <QTableView>
 
 #include <cmath>
@@ -157,9 +156,6 @@ void HtmlExport::write(const QString &fileName, const QString &title, const QStr
     for (const QString &line : page)
         bytes += ToWindows1250(line) + "\r\n";
     const QString folder = QFileInfo(fileName).absolutePath();
-    if (!QDir().mkpath(folder))
-        throw AppError(QDir::toNativeSeparators(folder) + QStringLiteral(": a mappa nem hozható létre"));
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        throw AppError(QDir::toNativeSeparators(fileName) + QStringLiteral(": ") + file.errorString());
+    QDir().mkpath(folder);  // a folder that cannot be made is named by SafeFile's message
+    SafeFile::WriteWhole(fileName, bytes);
 }

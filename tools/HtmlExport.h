@@ -45,7 +45,7 @@ public:
     // The page's lines; sumList names the fields to total, separated by ';'.
     QStringList lines(const QString &title, const QString &subtitle, const QString &sumList);
     // Writes the lines to the file (CR LF, Windows-1250), creating missing folders.
-    // Throws AppError when it cannot.
+    // Throws FileError when it cannot; the older file then stays.
     void write(const QString &fileName, const QString &title, const QString &subtitle, const QString &sumList);
 
     // The width share of a column: width / gridWidth * 100, halves to even.

@@ -3,7 +3,9 @@
 #include "QueryResultModel.h"
 
 #include <QAbstractItemView>
+#include <QDate>
 #include <QMetaType>
+#include <QRegularExpression>
 #include <QSqlField>
 #include <QSqlRecord>
 
@@ -21,9 +23,37 @@ ExportFieldKind KindOf(const QSqlField &field)
         return ExportFieldKind::Float;
     case QMetaType::QByteArray:
         return ExportFieldKind::Blob;
+    case QMetaType::QDate:
+        return ExportFieldKind::Date;
     default:
         return ExportFieldKind::Text;
     }
+}
+
+// A date as the database file stores it ("2024-02-29"); null when the text is none.
+QDate StoredDate(const QVariant &value)
+{
+    static const QRegularExpression form(QStringLiteral("^\\d{4}-\\d{2}-\\d{2}$"));
+    if (value.metaType().id() == QMetaType::QDate)
+        return value.toDate();
+    const QString text = value.toString();
+    return form.match(text).hasMatch() ? QDate::fromString(text, Qt::ISODate) : QDate();
+}
+
+// Whether every value of a text column that is not blank is a stored date (and there
+// is one): the column is a date column then, written as the card writes dates.
+bool HoldsDates(const QueryResultModel *model, int column)
+{
+    bool any = false;
+    for (int row = 0; row < model->rowCount(); ++row) {
+        const QVariant value = model->value(row, column);
+        if (value.isNull())
+            continue;
+        if (!StoredDate(value).isValid())
+            return false;
+        any = true;
+    }
+    return any;
 }
 
 }  // namespace
@@ -32,8 +62,12 @@ QueryDataset::QueryDataset(const QueryResultModel *model, QAbstractItemView *vie
     : m_model(model), m_view(view)
 {
     const QSqlRecord record = model->record();
-    for (int i = 0; i < record.count(); ++i)
-        m_fields.append({record.fieldName(i), record.fieldName(i), KindOf(record.field(i))});
+    for (int i = 0; i < record.count(); ++i) {
+        ExportFieldKind kind = KindOf(record.field(i));
+        if (kind == ExportFieldKind::Text && HoldsDates(model, i))
+            kind = ExportFieldKind::Date;
+        m_fields.append({record.fieldName(i), record.fieldName(i), kind});
+    }
 }
 
 int QueryDataset::recordCount() const
@@ -48,9 +82,10 @@ QVariant QueryDataset::value(int record, int field) const
         return v;
     switch (m_fields.at(field).kind) {
     case ExportFieldKind::Integer:
-        return v.toLongLong();
     case ExportFieldKind::Float:
-        return v.toDouble();
+        return NumberAsStored(v);
+    case ExportFieldKind::Date:
+        return StoredDate(v);
     default:
         return v;
     }

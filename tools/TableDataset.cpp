@@ -72,9 +72,8 @@ QVariant TableDataset::value(int record, int field) const
     case ExportFieldKind::Date:
         return m_table->dateValue(record, m_fields.at(field).name);
     case ExportFieldKind::Integer:
-        return v.toLongLong();
     case ExportFieldKind::Float:
-        return v.toDouble();
+        return NumberAsStored(v);
     default:
         return v;
     }

@@ -3,6 +3,7 @@
 #include "AppError.h"
 #include "ErrorSink.h"
 #include "ExcelExport.h"
+#include "FileError.h"
 #include "Folders.h"
 #include "FormBehaviour.h"
 #include "Messages.h"
@@ -12,6 +13,7 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGridLayout>
@@ -36,10 +38,23 @@ Tfrm_Export::FileAsker &Asker()
     return asker;
 }
 
-QString DefaultFileName()
+// The user's documents folder as the desktop knows it (xdg-user-dirs).
+QString DocumentsPath()
 {
     const QString documents = SpecialFolder(DocumentsFolder);
-    return documents.isEmpty() ? QStringLiteral("File001.csv") : documents + QStringLiteral("/File001.csv");
+    return documents.isEmpty() ? QDir::homePath() : documents;
+}
+
+// The name filters of the save dialog and the extension each gives a name typed
+// without one.
+const QList<QPair<QString, QString>> &FileTypes()
+{
+    static const QList<QPair<QString, QString>> types = {
+        {QStringLiteral("CSV állományok (*.csv)"), QStringLiteral("csv")},
+        {QStringLiteral("Text állományok (*.txt)"), QStringLiteral("txt")},
+        {QStringLiteral("Excel munkalap (*.xlsx)"), QStringLiteral("xlsx")},
+        {QStringLiteral("Minden állomány (*)"), QString()}};
+    return types;
 }
 
 QButtonGroup *AddRadioGroup(QWidget *dialog, QLayout *layout, const QString &name, const QString &title,
@@ -137,7 +152,7 @@ Tfrm_Export::Tfrm_Export(ExportDataset &data, const QString &fileName, QWidget *
 
     auto *fileRow = new QHBoxLayout;
     auto *fileLabel = new QLabel(QStringLiteral("Filenév"));
-    m_fileName = new QLineEdit(fileName.isEmpty() ? DefaultFileName() : fileName);
+    m_fileName = new QLineEdit(StartFileName(fileName));
     m_fileName->setObjectName(QStringLiteral("edFilenev"));
     m_fileName->setMinimumWidth(320);
     fileLabel->setBuddy(m_fileName);
@@ -211,16 +226,42 @@ QList<bool> Tfrm_Export::ticked() const
     return result;
 }
 
+QString Tfrm_Export::StartFileName(const QString &fileName)
+{
+    const QString name = fileName.isEmpty() ? QStringLiteral("File001.csv") : fileName;
+    if (QFileInfo(name).isAbsolute())
+        return name;
+    return QDir(DocumentsPath()).filePath(name);
+}
+
+QString Tfrm_Export::SuffixForFilter(const QString &filter)
+{
+    for (const auto &[name, suffix] : FileTypes()) {
+        if (name == filter)
+            return suffix;
+    }
+    return {};
+}
+
 QString Tfrm_Export::askFileName() const
 {
     if (Asker())
         return Asker()(const_cast<Tfrm_Export *>(this), m_fileName->text());
     QFileDialog dialog(const_cast<Tfrm_Export *>(this), QStringLiteral("Mentés"));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setDefaultSuffix(QStringLiteral("csv"));
-    dialog.setNameFilters({QStringLiteral("CSV állományok (*.csv)"), QStringLiteral("Text állományok (*.txt)"),
-                           QStringLiteral("Excel munkalap (*.xls)"), QStringLiteral("Minden állomány (*)")});
-    const QFileInfo preset(m_fileName->text().isEmpty() ? DefaultFileName() : m_fileName->text());
+    QStringList filters;
+    for (const auto &type : FileTypes())
+        filters << type.first;
+    dialog.setNameFilters(filters);
+    // A name typed without an extension gets the chosen type's; one typed with an
+    // extension is kept as it is.
+    const QFileInfo preset(StartFileName(m_fileName->text()));
+    const QString presetFilter = ExcelExport::IsExcelFileName(preset.fileName()) ? filters.at(2)
+                                                                                 : filters.at(0);
+    dialog.selectNameFilter(presetFilter);
+    dialog.setDefaultSuffix(SuffixForFilter(presetFilter));
+    connect(&dialog, &QFileDialog::filterSelected, &dialog,
+            [&dialog](const QString &filter) { dialog.setDefaultSuffix(SuffixForFilter(filter)); });
     dialog.setDirectory(preset.absolutePath());
     dialog.selectFile(preset.fileName());
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
@@ -271,15 +312,23 @@ void Tfrm_Export::startExport()
             return;
         m_fileName->setText(chosen);
     }
-    if (ExcelExport::IsExcelFileName(m_fileName->text()))
-        excelExport();
-    else
-        textExport();
+    // A name without a folder goes where the field would have started; the documents
+    // folder is made when the desktop names one that is not there yet.
+    const QString fileName = QFileInfo(StartFileName(m_fileName->text())).absoluteFilePath();
+    m_fileName->setText(fileName);
+    if (QFileInfo(fileName).absolutePath() == QFileInfo(DocumentsPath()).absoluteFilePath())
+        QDir().mkpath(DocumentsPath());
+    const bool written = ExcelExport::IsExcelFileName(fileName) ? excelExport(fileName)
+                                                                : textExport(fileName);
+    // After a failure the older file of that name is no export of this one.
+    if (written && m_openAfter->isChecked()) {
+        ShellOpen(fileName);
+        accept();
+    }
 }
 
-void Tfrm_Export::textExport()
+bool Tfrm_Export::textExport(const QString &fileName)
 {
-    const QString fileName = m_fileName->text();
     DelimitedExport exporter(m_data, options());
     exporter.setKeepGoing([this] {
         QApplication::processEvents();
@@ -287,41 +336,37 @@ void Tfrm_Export::textExport()
     });
     exporter.setProgress([this](int done) { m_progress->setValue(done); });
     setRunning(true);
+    bool written = false;
     try {
         m_progress->setMaximum(qMax(1, m_data.recordCount()));
         const DelimitedExport::Result result = exporter.writeFile(fileName);
+        written = true;
         m_progress->setValue(0);
-        QString message = fileName + QStringLiteral(" file kész.");
+        QString message = QDir::toNativeSeparators(fileName) + QStringLiteral(" file kész.");
         if (result.replaced > 0)
             message += QStringLiteral("\r\n%1 karakter nem írható Windows-1250 kódlappal, helyükön \"?\" áll.")
                            .arg(result.replaced);
         ShowInfo(message, this);
+    } catch (const FileError &error) {
+        ShowError(error.message(), this);
     } catch (const AppError &error) {
         ShowError(QStringLiteral("Hiba: ") + error.message(), this);
     } catch (const std::exception &error) {
         ShowError(QStringLiteral("Hiba: ") + QString::fromLocal8Bit(error.what()), this);
     }
+    m_progress->setValue(0);
     setRunning(false);
-    afterExport();
+    return written;
 }
 
-void Tfrm_Export::excelExport()
+bool Tfrm_Export::excelExport(const QString &fileName)
 {
     ExcelExport exporter(m_data, ticked());
     exporter.setProgress([this](int done) { m_progress->setValue(done); });
     m_progress->setMaximum(qMax(1, m_data.recordCount()));
-    const bool written = RunGuarded([&] { exporter.write(m_fileName->text()); });
+    const bool written = RunGuarded([&] { exporter.write(fileName); });
     m_progress->setValue(0);
-    if (written)
-        afterExport();
-}
-
-void Tfrm_Export::afterExport()
-{
-    if (!m_openAfter->isChecked())
-        return;
-    ShellOpen(QFileInfo(m_fileName->text()).absoluteFilePath());
-    accept();
+    return written;
 }
 
 void Tfrm_Export::toClipboard()

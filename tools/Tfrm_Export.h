@@ -34,16 +34,23 @@ public:
     using FileAsker = std::function<QString(QWidget *parent, const QString &preset)>;
     static void SetFileAsker(FileAsker asker);
 
+    // The file the dialog starts with: File001.csv when none is given; a name without
+    // a folder lies in the user's documents folder (the desktop's; the export makes it
+    // when missing), never in the process's current folder.
+    static QString StartFileName(const QString &fileName);
+    // The extension the save dialog gives a name typed without one under a filter.
+    static QString SuffixForFilter(const QString &filter);
+
 public slots:
     void reject() override;
 
 private:
     QString askFileName() const;
     void browse();
-    void textExport();
-    void excelExport();
+    // Each writes the file and says how it went; true when it was written.
+    bool textExport(const QString &fileName);
+    bool excelExport(const QString &fileName);
     void setRunning(bool running);
-    void afterExport();
 
     ExportDataset &m_data;
     QListWidget *m_fields = nullptr;
@@ -62,6 +69,6 @@ private:
     bool m_running = false;
 };
 
-// Shows the export dialog for a dataset, modally. An empty file name starts the file
-// field with File001.csv in the user's documents folder; a name given is used as it is.
+// Shows the export dialog for a dataset, modally, its file field at
+// Tfrm_Export::StartFileName(fileName).
 void ShowDelimitedExport(ExportDataset &data, const QString &fileName, QWidget *parent = nullptr);

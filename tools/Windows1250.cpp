@@ -33,26 +33,36 @@ int Windows1250Byte(char32_t c)
 QByteArray ToWindows1250(const QString &text, int *replaced)
 {
     QByteArray bytes;
-    bytes.reserve(text.size());
-    const qsizetype size = text.size();
-    for (qsizetype i = 0; i < size; ++i) {
-        const char16_t unit = text.at(i).unicode();
+    AppendWindows1250(bytes, text, replaced);
+    return bytes;
+}
+
+void AppendWindows1250(QByteArray &bytes, QStringView text, int *replaced)
+{
+    // One byte at most for each UTF-16 unit; the room left over is cut off at the end.
+    const qsizetype start = bytes.size();
+    bytes.resize(start + text.size());
+    char *out = bytes.data() + start;
+    const char16_t *unit = text.utf16();
+    const char16_t *const end = unit + text.size();
+    while (unit < end) {
+        const char16_t u = *unit++;
         // The code page's lower half is ASCII.
-        if (unit < 0x80) {
-            bytes.append(char(unit));
+        if (u < 0x80) {
+            *out++ = char(u);
             continue;
         }
-        char32_t c = unit;
-        if (QChar::isHighSurrogate(unit) && i + 1 < size && text.at(i + 1).isLowSurrogate())
-            c = QChar::surrogateToUcs4(unit, text.at(++i).unicode());
+        char32_t c = u;
+        if (QChar::isHighSurrogate(u) && unit < end && QChar::isLowSurrogate(*unit))
+            c = QChar::surrogateToUcs4(u, *unit++);
         const int b = Windows1250Byte(c);
         if (b < 0) {
-            bytes.append('?');
+            *out++ = '?';
             if (replaced)
                 ++*replaced;
         } else {
-            bytes.append(char(b));
+            *out++ = char(b);
         }
     }
-    return bytes;
+    bytes.resize(out - bytes.constData());
 }

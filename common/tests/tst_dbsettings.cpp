@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -161,31 +162,146 @@ void TestDbSettings::iniHandEditedValues()
 void TestDbSettings::tlsRule_data()
 {
     QTest::addColumn<QString>("host");
+    QTest::addColumn<QString>("pgHost");      // the environment's PGHOST
+    QTest::addColumn<QString>("pgHostAddr");  // the environment's PGHOSTADDR
     QTest::addColumn<bool>("local");
-    QTest::addColumn<QStringList>("allowed");
-    const QStringList all = {"", "disable", "allow", "prefer", "require", "verify-ca", "verify-full"};
-    const QStringList encrypted = {"require", "verify-ca", "verify-full"};
-    QTest::newRow("empty") << "" << true << all;
-    QTest::newRow("localhost") << "localhost" << true << all;
-    QTest::newRow("LocalHost") << "LocalHost" << true << all;
-    QTest::newRow("IPv4 loopback") << "127.0.0.1" << true << all;
-    QTest::newRow("IPv6 loopback") << "::1" << true << all;
-    QTest::newRow("socket folder") << "/run/postgresql" << true << all;
-    QTest::newRow("blanks around") << " localhost " << true << all;
-    QTest::newRow("name") << "db.example.hu" << false << encrypted;
-    QTest::newRow("address") << "192.168.1.10" << false << encrypted;
-    QTest::newRow("IPv6 address") << "fe80::1" << false << encrypted;
-    QTest::newRow("look-alike") << "localhost.example.hu" << false << encrypted;
-    QTest::newRow("relative folder") << "run/postgresql" << false << encrypted;
+    QTest::newRow("empty") << ""
+                           << ""
+                           << "" << true;
+    QTest::newRow("localhost") << "localhost"
+                               << ""
+                               << "" << true;
+    QTest::newRow("LocalHost") << "LocalHost"
+                               << ""
+                               << "" << true;
+    QTest::newRow("IPv4 loopback") << "127.0.0.1"
+                                   << ""
+                                   << "" << true;
+    QTest::newRow("IPv6 loopback") << "::1"
+                                   << ""
+                                   << "" << true;
+    QTest::newRow("socket folder") << "/run/postgresql"
+                                   << ""
+                                   << "" << true;
+    QTest::newRow("blanks around") << " localhost "
+                                   << ""
+                                   << "" << true;
+    QTest::newRow("name") << "db.example.hu"
+                          << ""
+                          << "" << false;
+    QTest::newRow("address") << "192.168.1.10"
+                             << ""
+                             << "" << false;
+    QTest::newRow("IPv6 address") << "fe80::1"
+                                  << ""
+                                  << "" << false;
+    QTest::newRow("other loopback address") << "127.0.0.2"
+                                            << ""
+                                            << "" << false;
+    QTest::newRow("look-alike") << "localhost.example.hu"
+                                << ""
+                                << "" << false;
+    QTest::newRow("relative folder") << "run/postgresql"
+                                     << ""
+                                     << "" << false;
+    // libpq tries the hosts of a list in turn: one that is not local is reached when
+    // those before it fail.
+    QTest::newRow("list: missing socket, then an address") << "/nonexistent,127.0.0.2"
+                                                           << ""
+                                                           << "" << false;
+    QTest::newRow("list: socket, then a name") << "/run/postgresql,db.example.hu"
+                                               << ""
+                                               << "" << false;
+    QTest::newRow("list: name first") << "db.example.hu,localhost"
+                                      << ""
+                                      << "" << false;
+    QTest::newRow("list: blank before a name") << ",db.example.hu"
+                                               << ""
+                                               << "" << false;
+    QTest::newRow("list: all local") << "/run/postgresql,localhost, ::1,127.0.0.1"
+                                     << ""
+                                     << "" << true;
+    QTest::newRow("list: socket and the default socket") << "/tmp/flottix,"
+                                                         << ""
+                                                         << "" << true;
+    // PGHOSTADDR's addresses are connected to in place of the hosts' own.
+    QTest::newRow("hostaddr: remote under localhost") << "localhost"
+                                                      << ""
+                                                      << "10.0.0.5" << false;
+    QTest::newRow("hostaddr: loopback") << "localhost"
+                                        << ""
+                                        << "127.0.0.1" << true;
+    QTest::newRow("hostaddr: list with a remote address") << "localhost,/tmp"
+                                                          << ""
+                                                          << "127.0.0.1,192.168.1.10" << false;
+    QTest::newRow("hostaddr: list of loopbacks") << "localhost,localhost"
+                                                 << ""
+                                                 << "::1,127.0.0.1" << true;
+    QTest::newRow("hostaddr: remote under a name") << "db.example.hu"
+                                                   << ""
+                                                   << "10.0.0.5" << false;
+    // An empty host is PGHOST's.
+    QTest::newRow("empty host: PGHOST remote") << ""
+                                               << "db.example.hu"
+                                               << "" << false;
+    QTest::newRow("empty host: PGHOST a socket") << ""
+                                                 << "/run/postgresql"
+                                                 << "" << true;
+    QTest::newRow("host given: PGHOST not used") << "localhost"
+                                                 << "db.example.hu"
+                                                 << "" << true;
 }
 
+// One rule for every host string, applied alike by the rule itself, the INI reader
+// (a weaker mode in the file is read as require) and the settings dialog (only the
+// encrypted modes offered, the note shown).
 void TestDbSettings::tlsRule()
 {
     QFETCH(QString, host);
+    QFETCH(QString, pgHost);
+    QFETCH(QString, pgHostAddr);
     QFETCH(bool, local);
-    QFETCH(QStringList, allowed);
+    const QStringList all = {"", "disable", "allow", "prefer", "require", "verify-ca", "verify-full"};
+    const QStringList encrypted = {"require", "verify-ca", "verify-full"};
+    const QByteArray oldHost = qgetenv("PGHOST");
+    const QByteArray oldHostAddr = qgetenv("PGHOSTADDR");
+    const auto restore = qScopeGuard([&] {
+        for (const auto &[name, value] :
+             {std::pair{"PGHOST", oldHost}, std::pair{"PGHOSTADDR", oldHostAddr}}) {
+            if (value.isNull())
+                qunsetenv(name);
+            else
+                qputenv(name, value);
+        }
+    });
+    for (const auto &[name, value] : {std::pair{"PGHOST", pgHost}, std::pair{"PGHOSTADDR", pgHostAddr}}) {
+        if (value.isEmpty())
+            qunsetenv(name);
+        else
+            qputenv(name, value.toUtf8());
+    }
+
     QCOMPARE(IsLocalServer(host), local);
-    QCOMPARE(AllowedSslModes(host), allowed);
+    QCOMPARE(AllowedSslModes(host), local ? all : encrypted);
+
+    IniWriteText("Adatbazis", "Motor", "PostgreSQL");
+    IniWriteText("Adatbazis", "Kiszolgalo", host);
+    IniWriteText("Adatbazis", "SslMod", "disable");
+    QCOMPARE(ReadDbLocation().sslMode, local ? QStringLiteral("disable") : QStringLiteral("require"));
+
+    DbConnectionFields fields;
+    fields.show();
+    DbLocation weak = ServerLocation();
+    weak.host = host;
+    weak.sslMode = "disable";
+    fields.setLocation(weak);
+    auto *mode = fields.findChild<QComboBox *>("cbSslMod");
+    QStringList offered;
+    for (int i = 0; i < mode->count(); ++i)
+        offered << mode->itemData(i).toString();
+    QCOMPARE(offered, local ? all : encrypted);
+    QCOMPARE(fields.findChild<QLabel *>("lblTls")->isVisible(), !local);
+    QCOMPARE(fields.location().sslMode, local ? QStringLiteral("disable") : QStringLiteral("require"));
 }
 
 void TestDbSettings::allowedSslMode_data()

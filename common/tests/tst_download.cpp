@@ -1,5 +1,7 @@
 #include "Download.h"
+#include "FullDisk.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -56,6 +58,7 @@ private slots:
     void downloadFile();
     void downloadFileWait_data();
     void downloadFileWait();
+    void fullDiskKeepsTheOldFile();
 
 private:
     void answer(QTcpSocket *socket);
@@ -234,6 +237,27 @@ void TestDownload::downloadFileWait()
     QCOMPARE(QFile::exists(m_file), fileLeft);
     if (fileLeft)
         QCOMPARE(readFile(m_file), expectedBytes(target));
+}
+
+// A download onto a full disk fails and leaves the older file byte for byte, with no
+// part of the answer beside it.
+void TestDownload::fullDiskKeepsTheOldFile()
+{
+    FullDisk disk(512 * 1024);
+    if (!disk.isReady())
+        QSKIP(qPrintable(disk.reason()));
+    const QString file = disk.filePath(QStringLiteral("hirek.txt"));
+    const QByteArray old = "57|Régi hír|A flotta költségei 2024-ben";
+    {
+        QFile older(file);
+        QVERIFY(older.open(QIODevice::WriteOnly));
+        older.write(old);
+    }
+    disk.fill(64 * 1024);
+    QVERIFY(!DownloadFile(address(Target::AtLimit), file));
+    QCOMPARE(readFile(file), old);
+    QCOMPARE(QDir(disk.folder()).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot),
+             QStringList({QStringLiteral(".filler"), QStringLiteral("hirek.txt")}));
 }
 
 QTEST_MAIN(TestDownload)

@@ -16,6 +16,8 @@ private slots:
     void parseNumber();
     void typingRule_data();
     void typingRule();
+    void displayText_data();
+    void displayText();
     void editText_data();
     void editText();
     void parseDate_data();
@@ -96,6 +98,37 @@ void TestNumbersDates::typingRule()
     QCOMPARE(int(NumberValidator::Check(text, integer)), state);
 }
 
+void TestNumbersDates::displayText_data()
+{
+    QTest::addColumn<QVariant>("value");
+    QTest::addColumn<QString>("mask");
+    QTest::addColumn<QString>("text");
+    const QString whole = QString::fromLatin1(IntegerMask);
+    const QString decimal = QString::fromLatin1(DecimalMask);
+    QTest::newRow("nine digits") << QVariant(197022310) << whole << "197 022 310";
+    QTest::newRow("ten digits") << QVariant(qlonglong(2197022310)) << whole << "2 197 022 310";
+    QTest::newRow("ten digits negative") << QVariant(qlonglong(-2147483648)) << whole << "-2 147 483 648";
+    QTest::newRow("ten digits decimals") << QVariant(2197022310.4) << decimal << "2 197 022 310,40";
+    QTest::newRow("ten digits decimals negative")
+        << QVariant(-2197022310.4) << decimal << "-2 197 022 310,40";
+    QTest::newRow("thirteen digits") << QVariant(1234567890123.0) << decimal << "1 234 567 890 123,00";
+    QTest::newRow("twelve digits") << QVariant(qlonglong(123456789012)) << whole << "123 456 789 012";
+    QTest::newRow("seven digits short mask") << QVariant(1234567.25) << "### ##0.0"
+                                             << "1 234 567,3";
+    QTest::newRow("small negative") << QVariant(-7.5) << decimal << "-7,50";
+    QTest::newRow("zero") << QVariant(0) << whole << "0";
+    QTest::newRow("ungrouped mask stays ungrouped") << QVariant(qlonglong(12345678901)) << "########0"
+                                                    << "12345678901";
+}
+
+void TestNumbersDates::displayText()
+{
+    QFETCH(QVariant, value);
+    QFETCH(QString, mask);
+    QFETCH(QString, text);
+    QCOMPARE(FormatMasked(value, mask), text);
+}
+
 void TestNumbersDates::editText_data()
 {
     QTest::addColumn<QVariant>("value");
@@ -115,8 +148,9 @@ void TestNumbersDates::editText_data()
     // Very small and very large values are written out, as a box takes them back.
     QTest::newRow("small decimals kept") << QVariant(0.000001) << DecimalMask << false << "0,000001";
     QTest::newRow("negative small decimals kept") << QVariant(-0.000001) << DecimalMask << false << "-0,000001";
-    // (digits beyond the mask stand in front, ungrouped)
-    QTest::newRow("large float") << QVariant(1.5e20) << DecimalMask << false << "150000000000000 000 000,00";
+    // (digits beyond the mask stand in front, grouped as well)
+    QTest::newRow("large float") << QVariant(1.5e20) << DecimalMask << false
+                                 << "150 000 000 000 000 000 000,00";
     QTest::newRow("plain small float") << QVariant(0.00001) << QString() << false << "0,00001";
     QTest::newRow("plain large float") << QVariant(1.5e20) << QString() << false << "150000000000000000000";
     QTest::newRow("plain float to 15 digits") << QVariant(8.80011476873942417e223) << QString() << false
@@ -124,15 +158,24 @@ void TestNumbersDates::editText_data()
     // The largest double: its shortest digits written out (the 15-digit form would be
     // beyond it), never the noise of its exact binary expansion.
     const QString largest = "17976931348623157" + QString(292, u'0');
-    QTest::newRow("largest float") << QVariant(DBL_MAX) << DecimalMask << false
-                                   << largest.left(303) + " " + largest.mid(303, 3) + " " + largest.mid(306)
-                                          + ",00";
-    QTest::newRow("largest negative float")
-        << QVariant(-DBL_MAX) << DecimalMask << false
-        << "-" + largest.left(303) + " " + largest.mid(303, 3) + " " + largest.mid(306) + ",00";
+    QString largestGrouped = largest;
+    for (qsizetype i = largestGrouped.size() - 3; i > 0; i -= 3)
+        largestGrouped.insert(i, u' ');
+    QTest::newRow("largest float") << QVariant(DBL_MAX) << DecimalMask << false << largestGrouped + ",00";
+    QTest::newRow("largest negative float") << QVariant(-DBL_MAX) << DecimalMask << false
+                                            << "-" + largestGrouped + ",00";
     QTest::newRow("plain largest float") << QVariant(DBL_MAX) << QString() << false << largest;
     QTest::newRow("large float beyond 15 digits")
-        << QVariant(1234567890123456789.0) << DecimalMask << false << "1234567890123 460 000,00";
+        << QVariant(1234567890123456789.0) << DecimalMask << false << "1 234 567 890 123 460 000,00";
+    // Whole numbers and short decimals are written on a quicker path: the same text.
+    QTest::newRow("plain whole float") << QVariant(38400.0) << QString() << false << "38400";
+    QTest::newRow("plain whole float of 15 digits")
+        << QVariant(999999999999999.0) << QString() << false << "999999999999999";
+    QTest::newRow("plain whole float of 16 digits")
+        << QVariant(1234567890123456.0) << QString() << false << "1234567890123460";
+    QTest::newRow("plain decimals of 15 digits")
+        << QVariant(-1234567890.12345) << QString() << false << "-1234567890,12345";
+    QTest::newRow("plain sum without noise") << QVariant(0.1 + 0.2) << QString() << false << "0,3";
     QTest::newRow("null") << QVariant() << DecimalMask << false << "";
 }
 

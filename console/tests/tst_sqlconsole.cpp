@@ -1,9 +1,13 @@
 // The SQL console: queries into the result grid, scripts in one transaction, files,
 // export, and the editor's looks. A real database and INI file from the test bed.
 #include "Database.h"
+#include "DelimitedExport.h"
 #include "FlottixResources.h"
+#include "FullDisk.h"
 #include "Globals.h"
 #include "Ini.h"
+#include "QueryDataset.h"
+#include "QueryResultModel.h"
 #include "SqlEditor.h"
 #include "TestBed.h"
 #include "TestHelpers.h"
@@ -17,6 +21,7 @@
 #include <QFileDialog>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSqlQueryModel>
@@ -87,17 +92,25 @@ private slots:
     void queryShowsResult();
     void queryError();
     void scriptRunsInOrder();
+    void statementWithoutSemicolonIsNotRun_data();
     void statementWithoutSemicolonIsNotRun();
     void semicolonInQuotedText();
     void selectionRunsAlone_data();
     void selectionRunsAlone();
+    void typedOverSelectionRunsWhatIsTyped_data();
+    void typedOverSelectionRunsWhatIsTyped();
+    void keyboardSelectionRunsAlone();
     void failingStatementUndoesTheScript();
+    void lostDatabaseGoesToTheProgram_data();
+    void lostDatabaseGoesToTheProgram();
     void scriptMayNotEndItsTransaction_data();
     void scriptMayNotEndItsTransaction();
     void exportOnlyWithOpenResult();
     void exportWritesTheResult();
+    void exportWritesStoredDatesAsDates();
     void saveAndOpen_data();
     void saveAndOpen();
+    void saveOnFullDiskKeepsTheOlderFile();
     void typedTextIsKeptUnlessGivenUp_data();
     void typedTextIsKeptUnlessGivenUp();
     void editorLooks();
@@ -194,14 +207,51 @@ void TestSqlConsole::scriptRunsInOrder()
     QVERIFY(!m_console->queryOpen());
 }
 
+void TestSqlConsole::statementWithoutSemicolonIsNotRun_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QStringList>("left");
+    const QString delete_ = QStringLiteral("DELETE FROM marka WHERE marka_nev = '%1'");
+    const QString named = QStringLiteral("Nem futott le: %1\r\n(Egy utasítás a záró \";\" jellel fut le.)");
+    const QString longName = QStringLiteral("Kiskunfélegyházi Mezőgazdasági Szolgáltató Zrt. ").repeated(8);
+    QTest::newRow("the last of two") << delete_.arg("Audi") + ";\n" + delete_.arg("Fiat")
+                                     << Done + "\r\n\r\n" + named.arg(delete_.arg("Fiat"))
+                                     << QStringList{"Fiat", "Skoda"};
+    QTest::newRow("a single statement")
+        << "  UPDATE marka SET marka_nev = 'Régi'\n"
+        << named.arg("UPDATE marka SET marka_nev = 'Régi'") << QStringList{"Audi", "Fiat", "Skoda"};
+    QTest::newRow("a long one quoted in part")
+        << "UPDATE marka SET marka_nev = '" + longName + "'"
+        << named.arg(("UPDATE marka SET marka_nev = '" + longName).left(300) + " …")
+        << QStringList{"Audi", "Fiat", "Skoda"};
+    QTest::newRow("a comment after the last")
+        << delete_.arg("Audi") + "; -- Fiat marad\n/* és a Skoda */" << Done << QStringList{"Fiat", "Skoda"};
+    QTest::newRow("only a comment") << "-- DELETE FROM marka;\n"
+                                    << "Nincs futtatható SQL utasítás."
+                                    << QStringList{"Audi", "Fiat", "Skoda"};
+    QTest::newRow("empty") << ""
+                           << "Nincs futtatható SQL utasítás." << QStringList{"Audi", "Fiat", "Skoda"};
+}
+
+// Text after the last ";" is never run and never passed over in silence.
 void TestSqlConsole::statementWithoutSemicolonIsNotRun()
 {
-    m_console->editor()->setText(QStringLiteral("DELETE FROM marka WHERE marka_nev = 'Audi';\n"
-                                                "DELETE FROM marka WHERE marka_nev = 'Fiat'"));
+    QFETCH(QString, text);
+    QFETCH(QString, message);
+    QFETCH(QStringList, left);
+    m_console->editor()->setText(text);
     Action(m_console.get(), "aFuttat")->trigger();
-    QCOMPARE(m_bed->messages.texts(), QStringList{Done});
-    QCOMPARE(Brands("Audi"), 0);
-    QCOMPARE(Brands("Fiat"), 1);
+    QCOMPARE(m_bed->messages.texts(), QStringList{message});
+    QCOMPARE(m_bed->messages.records.first().caption,
+             message == Done ? QStringLiteral("Üzenet") : QStringLiteral("Figyelmeztetés"));
+    QStringList brands;
+    for (const QString &name : {QStringLiteral("Audi"), QStringLiteral("Fiat"), QStringLiteral("Skoda")})
+        if (Brands(name) == 1)
+            brands << name;
+    QCOMPARE(brands, left);
+    QVERIFY(m_console->findChild<QProgressBar *>("pbFuttat")->isHidden());
+    QCOMPARE(m_console->editor()->text(), text);
 }
 
 void TestSqlConsole::semicolonInQuotedText()
@@ -242,6 +292,50 @@ void TestSqlConsole::selectionRunsAlone()
     QCOMPARE(Brands("Audi"), 1);
 }
 
+void TestSqlConsole::typedOverSelectionRunsWhatIsTyped_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<int>("fiatPicture");
+    const QString update = QStringLiteral("UPDATE marka SET kep = 7 WHERE marka_nev = 'Fiat'");
+    QTest::newRow("a statement") << update + ";" << Done << 7;
+    QTest::newRow("without its semicolon")
+        << update << "Nem futott le: " + update + "\r\n(Egy utasítás a záró \";\" jellel fut le.)" << 1;
+}
+
+// Ctrl+A and typing replace the old text: what the editor then holds is what runs
+// (the replaced selection was still taken for one, and nothing ran).
+void TestSqlConsole::typedOverSelectionRunsWhatIsTyped()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, message);
+    QFETCH(int, fiatPicture);
+    QVERIFY(ShowActive(*m_console));
+    SqlEditor *editor = m_console->editor();
+    editor->setText(QStringLiteral("DELETE FROM marka;"));
+    QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(editor, typed);
+    QCOMPARE(editor->text(), typed);
+    QTest::keyClick(editor, Qt::Key_F5);
+    QCOMPARE(m_bed->messages.texts(), QStringList{message});
+    QCOMPARE(m_bed->count("marka"), 3);
+    QCOMPARE(Scalar(QStringLiteral("SELECT kep FROM marka WHERE marka_nev = 'Fiat'")).toInt(), fiatPicture);
+}
+
+// A selection made with the keyboard runs alone.
+void TestSqlConsole::keyboardSelectionRunsAlone()
+{
+    QVERIFY(ShowActive(*m_console));
+    SqlEditor *editor = m_console->editor();
+    editor->setText(QStringLiteral("DELETE FROM marka WHERE marka_nev = 'Audi';\nDELETE FROM marka;"));
+    editor->setCursorPosition(0, 0);
+    QTest::keyClick(editor, Qt::Key_End, Qt::ShiftModifier);
+    QTest::keyClick(editor, Qt::Key_F5);
+    QCOMPARE(m_bed->messages.texts(), QStringList{Done});
+    QCOMPARE(m_bed->count("marka"), 2);
+    QCOMPARE(Brands("Audi"), 0);
+}
+
 void TestSqlConsole::failingStatementUndoesTheScript()
 {
     m_console->editor()->setText(QStringLiteral("UPDATE marka SET kep = 9;\n"
@@ -268,6 +362,37 @@ void TestSqlConsole::failingStatementUndoesTheScript()
     QCOMPARE(Brands("Fiat"), 0);
     QVERIFY(Database::Default().transaction());
     QVERIFY(Database::Default().rollback());
+}
+
+void TestSqlConsole::lostDatabaseGoesToTheProgram_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("reads");  // a query: SQLite still reads the file it opened
+    QTest::newRow("script") << "UPDATE marka SET kep = 4 WHERE marka_nev = 'Audi';" << false;
+    QTest::newRow("query") << "select marka_nev from marka" << true;
+}
+
+// The database lost under the console (the file gone from its folder, the server's
+// connection ended): the error goes to the program's handler, which says so and
+// connects again, not into the console's own "SQL hiba" box.
+void TestSqlConsole::lostDatabaseGoesToTheProgram()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, reads);
+    QVERIFY(m_bed->loseDatabase());
+    m_console->editor()->setText(text);
+    Action(m_console.get(), "aFuttat")->trigger();
+    QCOMPARE(m_bed->messages.texts(), QStringList());
+    const bool read = reads && TestBed::RunEngine() == DbEngine::SQLite;
+    QCOMPARE(m_bed->errors.size(), read ? 0 : 1);
+    QCOMPARE(m_console->queryOpen(), read);
+    QVERIFY(Database::MainConnectionLost());
+    m_bed->errors.clear();
+
+    QVERIFY(m_bed->bringBackDatabase());
+    QVERIFY(Database::Reconnect(Database::Default()));
+    QCOMPARE(m_bed->count("marka"), 3);
+    QCOMPARE(Scalar(QStringLiteral("SELECT COUNT(*) FROM marka WHERE kep = 4")).toInt(), 0);
 }
 
 void TestSqlConsole::scriptMayNotEndItsTransaction_data()
@@ -338,6 +463,71 @@ void TestSqlConsole::exportWritesTheResult()
     QFile file(target);
     QVERIFY(file.open(QIODevice::ReadOnly));
     QCOMPARE(file.readAll(), QByteArray("nev;fel;\r\n\"T\xfbz; G\xe9p\";1,5;\r\n"));
+}
+
+// A result column of stored dates ("2024-02-29", blanks allowed) exports as the card
+// writes dates; a column with other texts among them stays text.
+void TestSqlConsole::exportWritesStoredDatesAsDates()
+{
+    m_bed->insert(QStringLiteral("marka"),
+                  {{QStringLiteral("marka_nev"), QStringLiteral("Tűz; Gép")}, {QStringLiteral("kep"), 12}});
+    m_bed->insert(QStringLiteral("marka"),
+                  {{QStringLiteral("marka_nev"), QStringLiteral("Kovács Kft. márkaszerviz")},
+                   {QStringLiteral("kep"), 13}});
+    QueryResultModel model;
+    QVERIFY(model.setQuery(QStringLiteral("select marka_nev as nev, '2024-02-29' as datum, "
+                                          "case when kep = 12 then null else '2023-12-31' end as lejar, "
+                                          "case when kep = 12 then '2024-02-29' else 'nincs' end as vegyes "
+                                          "from marka where kep in (12, 13) order by kep"),
+                           Database::Default()));
+    QCOMPARE(model.rowCount(), 2);
+    QueryDataset data(&model);
+    QCOMPARE(data.fields().at(1).kind, ExportFieldKind::Date);
+    QCOMPARE(data.fields().at(2).kind, ExportFieldKind::Date);
+    QCOMPARE(data.fields().at(3).kind, ExportFieldKind::Text);
+    QCOMPARE(data.value(0, 1), QVariant(QDate(2024, 2, 29)));
+    const QStringList lines = DelimitedExport(data, DelimitedOptions()).textLines();
+    QCOMPARE(lines, QStringList({"nev;datum;lejar;vegyes;", "\"Tűz; Gép\";2024.02.29;;2024-02-29;",
+                                 "Kovács Kft. márkaszerviz;2024.02.29;2023.12.31;nincs;"}));
+}
+
+// A full disk: the older file stays byte for byte, the text stays in the editor as
+// not saved, and the message says why in Hungarian.
+void TestSqlConsole::saveOnFullDiskKeepsTheOlderFile()
+{
+    FullDisk disk(256 * 1024);
+    if (!disk.isReady())
+        QSKIP(qPrintable(disk.reason()));
+    const QString path = disk.filePath("Költségek összesítése.sql");
+    const QByteArray older = "select rendszam, sum(osszeg) from javit group by rendszam;\n";
+    {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(older);
+    }
+    QString script;
+    for (int i = 0; i < 3000; ++i)
+        script +=
+            QStringLiteral("update marka set nev = 'Szentgotthárdi Üzemanyag %1' where marka = %1;\n").arg(i);
+    m_console->editor()->setText(script);
+    disk.fill(16 * 1024);
+    bool seen = false;
+    ChooseFile(QStringLiteral("SQL mentése"), Tfrm_SQL::SqlFolder(), path, &seen);
+    // The file dialog's own question: replace the existing file.
+    WhenModalShown([](QWidget *w) { return qobject_cast<QMessageBox *>(w) != nullptr; },
+                   [](QWidget *w) { qobject_cast<QMessageBox *>(w)->button(QMessageBox::Yes)->click(); });
+    m_bed->messages.records.clear();
+    Action(m_console.get(), "aMent")->trigger();
+    QVERIFY(seen);
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), older);
+    QCOMPARE(m_bed->messages.records.size(), 1);
+    const QString text = m_bed->messages.records.first().text;
+    QVERIFY2(text.contains(QStringLiteral("nincs elég hely a lemezen")), qPrintable(text));
+    QVERIFY(text.contains(path));
+    QVERIFY(m_console->editor()->isModified());
+    QVERIFY(m_console->fileName().isEmpty());
 }
 
 void TestSqlConsole::saveAndOpen_data()

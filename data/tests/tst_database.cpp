@@ -4,6 +4,7 @@
 #include "Transaction.h"
 #include "TestBed.h"
 
+#include <QFile>
 #include <QMutex>
 #include <QSqlQuery>
 #include <QStringDecoder>
@@ -11,6 +12,7 @@
 #include <QThread>
 #include <QtTest>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -102,6 +104,8 @@ private slots:
     void collation_data();
     void collation();
     void hungarianOrder();
+    void caseTiesInKeyOrder_data();
+    void caseTiesInKeyOrder();
     void orderBy_data();
     void orderBy();
     void orderByUnknownFieldThrows();
@@ -121,6 +125,9 @@ private slots:
     void deleteRow();
     void valuesAndDates();
     void charFieldsAreCut();
+    void lostConnectionFoundAndOpenedAgain();
+    void typedTextStoredAlike_data();
+    void typedTextStoredAlike();
 
     void execWithParameters_data();
     void execWithParameters();
@@ -652,6 +659,43 @@ void TestDatabase::hungarianOrder()
     QCOMPARE(names.at(3).toLower(), QString("ödön"));
 }
 
+void TestDatabase::caseTiesInKeyOrder_data()
+{
+    QTest::addColumn<bool>("descending");
+    QTest::newRow("ascending") << false;
+    QTest::newRow("descending") << true;
+}
+
+// Names equal but for case come in the order of their keys on both engines, in the
+// browsers' tables and in the lookups' lists; stored out of key order here.
+void TestDatabase::caseTiesInKeyOrder()
+{
+    QFETCH(bool, descending);
+    for (const auto &[key, name] : QList<std::pair<int, QString>>{
+             {7, "NAGY ÖDÖN"}, {3, "Nagy Ödön"}, {9, "Kovács Béla"}, {5, "nagy ödön"}})
+        Database::Exec(m_db, "INSERT INTO dolgozo (dolgozo, dolgozo_nev) VALUES (:k, :n)",
+                       {{"k", key}, {"n", name}});
+    QVariantList expected{9, 3, 5, 7};
+    DbTable table("dolgozo", nullptr, m_db);
+    table.orderBy("dolgozo_nev", descending ? Qt::DescendingOrder : Qt::AscendingOrder);
+    table.open();
+    QVariantList keys;
+    for (int row = 0; row < table.rowCount(); ++row)
+        keys.append(table.value(row, "dolgozo").toInt());
+    if (descending)
+        std::reverse(expected.begin(), expected.end());
+    QCOMPARE(keys, expected);
+
+    if (!descending) {
+        const LookupDef *lookup = FindLookup("jarmu", "dolgozo");
+        QVERIFY(lookup);
+        QVariantList listed;
+        for (const QVariant &key : Column(m_db, LookupSql(*lookup)))
+            listed.append(key.toInt());
+        QCOMPARE(listed, expected);
+    }
+}
+
 void TestDatabase::orderBy_data()
 {
     QTest::addColumn<QString>("table");
@@ -945,6 +989,94 @@ void TestDatabase::charFieldsAreCut()
     table.post();
     QCOMPARE(Column(m_db, "SELECT rendszam FROM jarmu"), QVariantList{"ABCDEFGHIJ"});
     QCOMPARE(Column(m_db, "SELECT azon FROM jarmu"), QVariantList{"ŐŰÁÉÍ"});
+}
+
+// A connection is lost when its server session ends or its file leaves its place; a
+// failed statement or transaction does not make it lost. Opened again, the same
+// connection (and a table on it) works; a file not back is never made anew.
+void TestDatabase::lostConnectionFoundAndOpenedAgain()
+{
+    DbTable table("marka", nullptr, m_db);
+    table.open();
+    table.insertNew({{"marka_nev", "Tatra"}});
+    table.post();
+    QVERIFY(!Database::ConnectionLost(m_db));
+    QVERIFY(!QSqlQuery(m_db).exec("SELECT nincs_ilyen FROM marka"));
+    QVERIFY(!Database::ConnectionLost(m_db));
+    {
+        Transaction failed(m_db);
+        QVERIFY(!QSqlQuery(m_db).exec("SELECT 1/0 FROM nincs_ilyen"));
+        QVERIFY(!Database::ConnectionLost(m_db));
+    }
+
+    const QString path = m_db.databaseName();
+    QVERIFY(m_bed->loseDatabase());
+    QVERIFY(Database::ConnectionLost(m_db));
+    if (m_engine == DbEngine::SQLite) {
+        QVERIFY(!Database::Reconnect(m_db));
+        QVERIFY(!QFile::exists(path));
+        QVERIFY(Database::ConnectionLost(m_db));
+    }
+    QVERIFY(m_bed->bringBackDatabase());
+    QVERIFY(Database::Reconnect(m_db));
+    QVERIFY(!Database::ConnectionLost(m_db));
+
+    // The table saves through the connection opened again.
+    const int row = table.locate("marka_nev", "Tatra", DbTable::Match::Exact);
+    QVERIFY(row >= 0);
+    table.setValue(row, "marka_nev", "Tatra Kopřivnice Rt.");
+    table.post();
+    QCOMPARE(Column(m_db, "SELECT marka_nev FROM marka WHERE marka_nev LIKE 'Tatra%'"),
+             QVariantList{"Tatra Kopřivnice Rt."});
+}
+
+void TestDatabase::typedTextStoredAlike_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("stored");
+    const QString car = QString::fromUtf8("\xF0\x9F\x9A\x97");
+    QTest::newRow("NUL inside") << QStringLiteral("Kovács") + QChar(0) + QStringLiteral("és Társa Kft.")
+                                << QStringLiteral("Kovácsés Társa Kft.");
+    QTest::newRow("NUL before a quote") << QStringLiteral("O") + QChar(0) + QStringLiteral("'Brien Autóház")
+                                        << QStringLiteral("O'Brien Autóház");
+    QTest::newRow("lone high surrogate before a letter")
+        << QStringLiteral("Hódmezővásárhelyi ") + QChar(0xD83D) + QStringLiteral("Szerviz")
+        << QStringLiteral("Hódmezővásárhelyi Szerviz");
+    QTest::newRow("lone high surrogate before a quote")
+        << QStringLiteral("Bp") + QChar(0xD800) + QStringLiteral("'s") << QStringLiteral("Bp's");
+    QTest::newRow("lone low surrogate")
+        << QChar(0xDC00) + QStringLiteral("Győri Gumiszerviz") << QStringLiteral("Győri Gumiszerviz");
+    QTest::newRow("lone high surrogate at the end")
+        << QStringLiteral("Szombathely") + QChar(0xDBFF) << QStringLiteral("Szombathely");
+    QTest::newRow("pair kept") << car + QStringLiteral(" Kecskeméti Flotta")
+                               << car + QStringLiteral(" Kecskeméti Flotta");
+    QTest::newRow("only a NUL") << QString(QChar(0)) << QString();
+}
+
+// A typed text goes to either engine in one form, through a table and through a
+// statement's parameters alike, and is read back as stored.
+void TestDatabase::typedTextStoredAlike()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, stored);
+    DbTable table("szerviz", nullptr, m_db);
+    table.open();
+    table.insertNew({{"szerviz_nev", "tábla"}, {"cim_cim", typed}});
+    table.post();
+    Database::Exec(m_db, "INSERT INTO szerviz (szerviz_nev, cim_cim) VALUES ('paraméter', :c)",
+                   {{"c", typed}});
+    const QVariantList values = Column(m_db, "SELECT cim_cim FROM szerviz ORDER BY szerviz_nev");
+    QCOMPARE(values.size(), 2);
+    for (const QVariant &value : values)
+        QCOMPARE(value.toString(), stored);
+    if (m_engine == DbEngine::SQLite) {
+        // What another reader of the file finds: valid UTF-8, the same text.
+        for (const QVariant &bytes : Column(m_db, "SELECT CAST(cim_cim AS BLOB) FROM szerviz")) {
+            QStringDecoder utf8(QStringDecoder::Utf8);
+            QCOMPARE(QString(utf8.decode(bytes.toByteArray())), stored);
+            QVERIFY(!utf8.hasError());
+        }
+    }
 }
 
 void TestDatabase::execWithParameters_data()

@@ -179,10 +179,11 @@ JobRecorder TestIndexMaintenance::run(const QString &folderText)
 void TestIndexMaintenance::maintainedTablesInOrder()
 {
     const QStringList tables = MaintainedTables();
-    QCOMPARE(tables.size(), 24);
+    QCOMPARE(tables.size(), 25);
     QCOMPARE(tables.mid(0, 7), (QStringList{"autopalya", "beallit", "benzin", "egyeb", "felhasznalo", "dolgozo",
                                              "fogyaszt"}));
-    QCOMPARE(tables.at(22), QString("ugyfel"));
+    QCOMPARE(tables.at(20), QString("tankolokartya"));
+    QCOMPARE(tables.at(23), QString("ugyfel"));
     // The trip log's index on jarmu is rebuilt too, after the others.
     QCOMPARE(tables.last(), QString("utnyilv"));
     QVERIFY(!tables.contains("programok"));
@@ -234,8 +235,8 @@ void TestIndexMaintenance::twiceSameAsOnce()
 void TestIndexMaintenance::statusLineAndBar()
 {
     const JobRecorder recorder = run();
-    QCOMPARE(recorder.maximumSet, 25);
-    QCOMPARE(recorder.position, 25);
+    QCOMPARE(recorder.maximumSet, 26);
+    QCOMPARE(recorder.position, 26);
     QStringList expected;
     for (const QString &table : MaintainedTables())
         expected.append("Index készítés: " + table + ".DB");

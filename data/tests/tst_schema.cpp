@@ -9,18 +9,25 @@
 namespace {
 
 const QStringList AllTables = {
-    "autopalya",   "beallit",        "benzin",  "dolgozo",
-    "egyeb",       "felhasznalo",    "fogyaszt", "fogyaszt_rendben", "huk",
-    "irsz",        "jarmu",          "jarmu_kotelezo", "jarmu_kotelezo_datum",
-    "jarmu_muvelet", "jarmu_muvelet_datum", "jarmutip", "javit",
-    "kotelezo",    "marka",          "muvelet", "programok",
-    "szerviz",     "tmpossz",        "tulajdonos", "ugyfel",
-    "utnyilv",
+    "autopalya",      "beallit",
+    "benzin",         "dolgozo",
+    "egyeb",          "felhasznalo",
+    "fogyaszt",       "fogyaszt_rendben",
+    "huk",            "irsz",
+    "jarmu",
+    "jarmu_kotelezo", "jarmu_kotelezo_datum",
+    "jarmu_muvelet",  "jarmu_muvelet_datum",
+    "jarmutip",       "javit",
+    "kotelezo",       "marka",
+    "muvelet",        "programok",
+    "szerviz",        "tankolokartya",
+    "tmpossz",        "tulajdonos",
+    "ugyfel",         "utnyilv",
 };
 
 const QStringList VehicleTables = {
-    "autopalya", "egyeb", "fogyaszt", "huk", "jarmu_kotelezo_datum",
-    "jarmu_muvelet_datum", "javit", "tmpossz", "utnyilv",
+    "autopalya",           "egyeb", "fogyaszt",      "huk",     "jarmu_kotelezo_datum",
+    "jarmu_muvelet_datum", "javit", "tankolokartya", "tmpossz", "utnyilv",
 };
 
 // Stored (non-automatic) indexes of a table: name -> SQL text.
@@ -181,13 +188,20 @@ void TestSchema::fieldCounts_data()
     QTest::addColumn<QString>("table");
     QTest::addColumn<int>("count");
     const QList<QPair<const char *, int>> counts = {
-        {"autopalya", 6},  {"beallit", 3},   {"benzin", 3},   {"dolgozo", 8},
-        {"egyeb", 6},      {"felhasznalo", 5}, {"fogyaszt", 10}, {"huk", 20},
-        {"irsz", 3},       {"jarmu", 35},    {"jarmu_kotelezo", 5}, {"jarmu_kotelezo_datum", 7},
-        {"jarmu_muvelet", 7}, {"jarmu_muvelet_datum", 9}, {"jarmutip", 2}, {"javit", 7},
-        {"kotelezo", 3},   {"marka", 3},     {"muvelet", 4},  {"programok", 7},
-        {"szerviz", 8},    {"tmpossz", 5},   {"tulajdonos", 9}, {"ugyfel", 10},
-        {"utnyilv", 10},   {"fogyaszt_rendben", 6},
+        {"autopalya", 6},      {"beallit", 3},
+        {"benzin", 3},         {"dolgozo", 8},
+        {"egyeb", 6},          {"felhasznalo", 5},
+        {"fogyaszt", 10},      {"huk", 20},
+        {"irsz", 3},           {"jarmu", 35},
+        {"jarmu_kotelezo", 5}, {"jarmu_kotelezo_datum", 7},
+        {"jarmu_muvelet", 7},  {"jarmu_muvelet_datum", 9},
+        {"jarmutip", 2},       {"javit", 7},
+        {"kotelezo", 3},       {"marka", 3},
+        {"muvelet", 4},        {"programok", 7},
+        {"szerviz", 8},        {"tankolokartya", 5},
+        {"tmpossz", 5},        {"tulajdonos", 9},
+        {"ugyfel", 10},        {"utnyilv", 10},
+        {"fogyaszt_rendben", 6},
     };
     for (const auto &[table, count] : counts)
         QTest::newRow(table) << QString(table) << count;
@@ -257,6 +271,8 @@ void TestSchema::namedIndexes_data()
                             << QStringList{"idx_ugyfel_nev", "idx_telefon", "idx_cim_varos",
                                            "idx_cim_cim"}
                             << QStringList{"ugyfel_nev", "telefon", "cim_varos", "cim_cim"};
+    QTest::newRow("tankolokartya") << "tankolokartya" << QStringList{"idx_kartyaszam"}
+                                   << QStringList{"kartyaszam"};
     QTest::newRow("jarmu") << "jarmu" << QStringList{} << QStringList{};
 }
 
@@ -332,7 +348,7 @@ void TestSchema::newDatabaseIndexes()
                 ++vehicleIndexes;
         }
     }
-    QCOMPARE(vehicleIndexes, 9);
+    QCOMPARE(vehicleIndexes, 10);
     QVERIFY(StoredIndexes(m_db, "dolgozo").contains("dolgozo__idx_telefon"));
     QVERIFY(StoredIndexes(m_db, "szerviz").contains("szerviz__idx_telefon"));
     QVERIFY(StoredIndexes(m_db, "ugyfel").contains("ugyfel__idx_telefon"));
@@ -381,7 +397,7 @@ void TestSchema::autoIncAndCompositeKeys()
 void TestSchema::createNewRefusesExistingFile()
 {
     QVERIFY_THROWS_EXCEPTION(DbError, Database::CreateNew(m_bed->folder()));
-    QCOMPARE(Database::TableNames(m_db).size(), 25);
+    QCOMPARE(Database::TableNames(m_db).size(), 26);
 }
 
 void TestSchema::createMissingTablesOnEmptyFile()
@@ -394,7 +410,7 @@ void TestSchema::createMissingTablesOnEmptyFile()
     QSqlDatabase db = Database::Open(dir.path(), "empty-file");
     QVERIFY(Database::TableNames(db).isEmpty());
     Database::CreateMissingTables(db);
-    QCOMPARE(Database::TableNames(db).size(), 25);
+    QCOMPARE(Database::TableNames(db).size(), 26);
     QVERIFY(!Database::TableNames(db).contains("programok"));
     QCOMPARE(StoredIndexes(db, "ugyfel").keys(), ExpectedIndexes(*FindTable("ugyfel")).keys());
     QSqlQuery count = Database::Query(db, "SELECT COUNT(*) FROM jarmutip");

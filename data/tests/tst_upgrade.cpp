@@ -177,6 +177,7 @@ private slots:
     void archiveWrittenBeforeChanges();
     void currentDatabaseRunsNoStatement();
     void secondRunChangesNothing();
+    void uncountedPricesGetTheirHistory();
     void existingVehicleTypesGetNoRows();
     void presentFieldKeepsItsValues_data();
     void presentFieldKeepsItsValues();
@@ -339,9 +340,9 @@ void TestUpgrade::oldDatabaseGetsCurrentSchema()
     }
     // An integer liter became a floating-point field.
     QCOMPARE(storedType("fogyaszt", "liter"), m_engine == DbEngine::SQLite ? "REAL" : "double precision");
-    // The bar: maximum 35, one step for each of the 34 steps.
-    QCOMPARE(recorder.maximumSet, 35);
-    QCOMPARE(recorder.position, 35);
+    // The bar: maximum 36, one step for each of the 35 steps.
+    QCOMPARE(recorder.maximumSet, 36);
+    QCOMPARE(recorder.position, 36);
     QVERIFY(recorder.statuses.contains("Táblák létrehozása"));
     QVERIFY(recorder.statuses.contains("Mezők ellenőrzése, létrehozása"));
     QVERIFY(recorder.statuses.indexOf("Táblák létrehozása") < recorder.statuses.indexOf("Mezők ellenőrzése, létrehozása"));
@@ -448,8 +449,8 @@ void TestUpgrade::currentDatabaseRunsNoStatement()
     QVERIFY(!QFileInfo::exists(archiveFolder()));
     if (m_engine == DbEngine::SQLite)
         QCOMPARE(FileHash(path), before);
-    QCOMPARE(recorder.maximumSet, 35);
-    QCOMPARE(recorder.position, 35);
+    QCOMPARE(recorder.maximumSet, 36);
+    QCOMPARE(recorder.position, 36);
     QVERIFY(recorder.errors.isEmpty());
     QCOMPARE(UpgradeDoneMessage(result), QString("Verzióváltás kész"));
 }
@@ -467,6 +468,42 @@ void TestUpgrade::secondRunChangesNothing()
     QVERIFY(result.archive.isEmpty());
     if (m_engine == DbEngine::SQLite)
         QCOMPARE(FileHash(Database::FilePath(folder())), before);
+}
+
+// A current row with a price and no history row of its own gets one; the others
+// stay as they are, and a second run adds nothing.
+void TestUpgrade::uncountedPricesGetTheirHistory()
+{
+    makeOld();
+    fillOldRecords();
+    Database::Exec(m_db, "INSERT INTO jarmu_kotelezo (jarmu, kotelezo, datum, dat_lejar, ar) VALUES "
+                         "(1, 1, '2005-03-01', '2006-03-01', 86400), (1, 2, '2005-03-01', '2007-03-01', 0), "
+                         "(2, 1, '2005-05-10', '2006-05-10', 91250)");
+    Database::Exec(m_db, "INSERT INTO jarmu_kotelezo_datum (jarmu, kotelezo, datum, dat_lejar, ar) VALUES "
+                         "(2, 1, '2005-05-10', '2006-05-10', 91250)");
+    Database::Exec(m_db,
+                   "INSERT INTO jarmu_muvelet (jarmu, muvelet, datum, dat_lejar, km, km_lejar, ar) VALUES "
+                   "(1, 1, '2005-04-01', '2005-10-01', 98500, 113500, 1234567890)");
+    Database::Exec(m_db, "INSERT INTO jarmu_muvelet_datum (jarmu, muvelet, datum, dat_lejar, ar) VALUES "
+                         "(1, 1, '2004-10-01', '2005-04-01', 45000)");
+    QVERIFY(UpgradeNeeded(m_db));
+
+    JobRecorder recorder;
+    upgrade(recorder);
+    QVERIFY(recorder.errors.isEmpty());
+    QCOMPARE(Texts(Column(m_db, "SELECT jarmu || '/' || kotelezo || '/' || CAST(ar AS INTEGER) FROM "
+                                "jarmu_kotelezo_datum ORDER BY az")),
+             (QStringList{"2/1/91250", "1/1/86400"}));
+    QCOMPARE(
+        Texts(Column(
+            m_db,
+            "SELECT km_lejar || '/' || CAST(ar AS BIGINT) FROM jarmu_muvelet_datum WHERE km IS NOT NULL")),
+        QStringList{"113500/1234567890"});
+    QCOMPARE(Value(m_db, "SELECT COUNT(*) FROM jarmu_muvelet_datum").toInt(), 2);
+    QVERIFY(!UpgradeNeeded(m_db));
+
+    JobRecorder second;
+    QCOMPARE(upgrade(second).statements, 0);
 }
 
 void TestUpgrade::existingVehicleTypesGetNoRows()

@@ -51,6 +51,20 @@ T *Child(QWidget *parent, const char *name)
     return parent->findChild<T *>(QString::fromLatin1(name));
 }
 
+// Types the server fields of location into the connection fields under parent.
+void TypeServerFields(QWidget *parent, const DbLocation &location)
+{
+    const QList<QPair<const char *, QString>> typed = {{"edKiszolgalo", location.host},
+                                                       {"edPort", QString::number(location.port)},
+                                                       {"edNev", location.database},
+                                                       {"edFelhasznalo", location.user}};
+    for (const auto &[name, text] : typed) {
+        QLineEdit *edit = Child<QLineEdit>(parent, name);
+        edit->clear();
+        QTest::keyClicks(edit, text);
+    }
+}
+
 }  // namespace
 
 class TestUpdWindow : public QObject
@@ -76,6 +90,7 @@ private slots:
     void transferToServerAndBack();
     void transferRefusedOrCancelled_data();
     void transferRefusedOrCancelled();
+    void transferToUnreachableServerKeepsItsFields();
     void serverFromIni();
     void serverFieldProblem_data();
     void serverFieldProblem();
@@ -83,6 +98,8 @@ private slots:
     void jobsOnServer();
     void administratorLogin_data();
     void administratorLogin();
+    void unreadableLoginSetting_data();
+    void unreadableLoginSetting();
     void busyDatabase_data();
     void busyDatabase();
 
@@ -201,7 +218,7 @@ void TestUpdWindow::upgradeOnCurrentDatabase()
     Tfrm_UpdMain window;
     record(window);
     Child<QPushButton>(&window, "btnVerziovaltas")->click();
-    checkDone(window, QStringLiteral("Verzióváltás kész"), 35);
+    checkDone(window, QStringLiteral("Verzióváltás kész"), 36);
 }
 
 void TestUpdWindow::maintenanceReportsAndReturnsToIdle()
@@ -209,7 +226,7 @@ void TestUpdWindow::maintenanceReportsAndReturnsToIdle()
     Tfrm_UpdMain window;
     record(window);
     Child<QPushButton>(&window, "btnKarbantartas")->click();
-    checkDone(window, QStringLiteral("Indexek újraépítése kész."), 25);
+    checkDone(window, QStringLiteral("Indexek újraépítése kész."), 26);
 }
 
 void TestUpdWindow::missingFolder()
@@ -487,6 +504,50 @@ void TestUpdWindow::transferRefusedOrCancelled()
     QCOMPARE(asked.folder, target.isEmpty() ? QString() : m_bed->filePath(target));
 }
 
+// A move to a server that refuses it (here: none listens) shows why, and the dialog
+// opens again with every server field as typed, the source's folder too.
+void TestUpdWindow::transferToUnreachableServerKeepsItsFields()
+{
+    QTemporaryDir noSocket;
+    DbLocation server;
+    server.engine = DbEngine::PostgreSQL;
+    server.host = noSocket.path() + "/nincs";
+    server.port = 6543;
+    server.database = "flottix_kecskemet";
+    server.user = "flottakezelo";
+    server.sslMode = "prefer";
+    Tfrm_UpdMain window;
+    record(window);
+    m_answer = true;
+    window.setTransferAsker([&](Tfrm_UpdAttoltes &dialog) {
+        dialog.findChild<DbConnectionFields *>("dbForras")->setLocation(DbLocation::SQLiteFolder(m_data));
+        auto *target = dialog.findChild<DbConnectionFields *>("dbCel");
+        TypeServerFields(target, server);
+        auto *mode = target->findChild<QComboBox *>("cbSslMod");
+        mode->setCurrentIndex(mode->findData(server.sslMode));
+        dialog.findChild<QPushButton *>("btnOK")->click();
+        return dialog.result() == QDialog::Accepted;
+    });
+    Child<QPushButton>(&window, "btnAttoltesPostgres")->click();
+    QVERIFY(!m_shown.isEmpty());
+    QVERIFY2(m_shown.last().record.text.startsWith("Nem sikerült kapcsolódni az adatbázis-kiszolgálóhoz"),
+             qPrintable(m_shown.last().record.text));
+    QVERIFY(!window.findChild<Tfrm_UpdAttoltesEredmeny *>());
+
+    DbLocation askedSource;
+    DbLocation askedTarget;
+    window.setTransferAsker([&](Tfrm_UpdAttoltes &dialog) {
+        askedSource = dialog.source();
+        askedTarget = dialog.target();
+        return false;
+    });
+    Child<QPushButton>(&window, "btnAttoltesPostgres")->click();
+    QCOMPARE(askedSource.engine, DbEngine::SQLite);
+    QCOMPARE(askedSource.folder, m_data);
+    QCOMPARE(askedTarget.engine, DbEngine::PostgreSQL);
+    QVERIFY(askedTarget.sameDatabase(server));
+}
+
 // The INI's server is preselected; the Paradox import, which fills a database folder,
 // is off for it and says why, and back on for the folder.
 void TestUpdWindow::serverFromIni()
@@ -591,20 +652,12 @@ void TestUpdWindow::jobsOnServer()
         QCOMPARE(fields->location().engine, DbEngine::SQLite);
         auto *engine = Child<QComboBox>(&window, "cbMotor");
         engine->setCurrentIndex(engine->findData(int(DbEngine::PostgreSQL)));
-        const QList<QPair<const char *, QString>> typed = {{"edKiszolgalo", server.host},
-                                                           {"edPort", QString::number(server.port)},
-                                                           {"edNev", server.database},
-                                                           {"edFelhasznalo", server.user}};
-        for (const auto &[name, text] : typed) {
-            QLineEdit *edit = Child<QLineEdit>(&window, name);
-            edit->clear();
-            QTest::keyClicks(edit, text);
-        }
+        TypeServerFields(&window, server);
     }
     QVERIFY(!Child<QPushButton>(&window, "btnParadoxImport")->isEnabled());
 
     Child<QPushButton>(&window, "btnKarbantartas")->click();
-    checkDone(window, QStringLiteral("Indexek újraépítése kész."), 25);
+    checkDone(window, QStringLiteral("Indexek újraépítése kész."), 26);
     QVERIFY(Database::IndexNames(m_bed->db(), "marka").contains("marka__idx_marka_nev"));
 
     // A field of an older version missing: the upgrade archives the server's database
@@ -613,7 +666,7 @@ void TestUpdWindow::jobsOnServer()
     const QString archive = ArchiveFileName(ArchiveFolder(m_bed->folder()), QDate::currentDate());
     m_shown.clear();
     Child<QPushButton>(&window, "btnVerziovaltas")->click();
-    checkDone(window, "Verzióváltás kész\r\nMentés a változtatások előtt: " + archive, 35);
+    checkDone(window, "Verzióváltás kész\r\nMentés a változtatások előtt: " + archive, 36);
     QVERIFY(QFileInfo(archive).size() > 0);
     QVERIFY(Database::FieldNames(m_bed->db(), "dolgozo").contains("lakcim"));
 }
@@ -722,6 +775,51 @@ void TestUpdWindow::administratorLogin()
     }
     if (!ran)
         QCOMPARE(texts.size(), (refusal.isEmpty() ? 0 : 1) + (button == "btnAttoltesPostgres" ? 1 : 0));
+}
+
+void TestUpdWindow::unreadableLoginSetting_data()
+{
+    QTest::addColumn<QString>("settings");  // the settings table the database holds
+    QTest::addColumn<bool>("runs");
+    QTest::newRow("an older table without the login setting")
+        << "CREATE TABLE beallit (beallit INTEGER PRIMARY KEY, tulajdonos TEXT)" << true;
+    QTest::newRow("a table that cannot be read as the settings")
+        << "CREATE TABLE beallit (vanbelep TEXT); INSERT INTO beallit VALUES ('I')" << false;
+}
+
+// The login setting cannot be read: an older database that has none asks for no
+// login; a settings table that fails to read stops the job with its message instead
+// of letting it run without an administrator.
+void TestUpdWindow::unreadableLoginSetting()
+{
+    QFETCH(QString, settings);
+    QFETCH(bool, runs);
+    {
+        QSqlDatabase db = Database::Open(m_data, "upd-settings");
+        Database::Exec(db, "DROP TABLE beallit");
+        for (const QString &statement : settings.split("; "))
+            Database::Exec(db, statement);
+    }
+    Database::Close("upd-settings");
+
+    Tfrm_UpdMain window;
+    record(window);
+    m_answer = true;
+    int asked = 0;
+    window.setLoginAsker([&](Tfrm_UpdBelepes &) {
+        ++asked;
+        return true;
+    });
+    Child<QPushButton>(&window, "btnVerziovaltas")->click();
+    QCOMPARE(asked, 0);
+    QStringList texts;
+    for (const Shown &shown : m_shown)
+        texts.append(shown.record.text);
+    QCOMPARE(texts.filter("Verzióváltás kész").size(), runs ? 1 : 0);
+    if (!runs) {
+        QCOMPARE(texts.size(), 1);
+        QVERIFY2(texts.first().startsWith("A beállítások nem olvashatók"), qPrintable(texts.first()));
+    }
 }
 
 void TestUpdWindow::busyDatabase_data()

@@ -569,31 +569,48 @@ void TestEditDialogs::cancelling()
 
 void TestEditDialogs::saveErrorKeepsDialogOpen_data()
 {
-    layout_data();
+    QTest::addColumn<QString>("dialog");
+    QTest::addColumn<bool>("lost");  // the database file gone, not a refused row
+    for (const QString &name : Dialogs().keys()) {
+        QTest::newRow(qPrintable(name + ", refused row")) << name << false;
+        QTest::newRow(qPrintable(name + ", database lost")) << name << true;
+    }
 }
 
+// A save that fails keeps the dialog open with what was typed, and OK saves it once
+// the database takes it. A row the table refuses (as a locked table or a full disk
+// would) is shown as the dialog shows its errors; a database file gone from its folder
+// (a network share lost) goes to the program's handler, which says so and connects
+// again.
 void TestEditDialogs::saveErrorKeepsDialogOpen()
 {
     QFETCH(QString, dialog);
+    QFETCH(bool, lost);
     const DialogCase &c = Dialogs()[dialog];
-    // The table refuses new rows, as a locked table or a full disk would.
-    Database::Exec(Database::Default(),
-                   "CREATE TRIGGER refuse_rows BEFORE INSERT ON " + c.table
-                       + " BEGIN SELECT RAISE(ABORT, 'row refused by the table'); END;");
+    if (!lost)
+        Database::Exec(Database::Default(),
+                       "CREATE TRIGGER refuse_rows BEFORE INSERT ON " + c.table
+                           + " BEGIN SELECT RAISE(ABORT, 'row refused by the table'); END;");
     Opened o = openDialog(c);
     QDialog *dlg = o.dialog.get();
     QVERIFY(showActive(dlg));
     auto *first = dlg->findChild<QLineEdit *>("ed" + c.fields.first().name);
     QTest::keyClicks(first, "kept");
+    if (lost)
+        QVERIFY(m_bed->loseDatabase());
     auto *ok = dlg->findChild<QPushButton *>("btnOK");
     QTest::mouseClick(ok, Qt::LeftButton);
 
     QVERIFY(dlg->isVisible());
     QCOMPARE(dlg->result(), 0);
-    if (c.errorsToHandler) {
+    QCOMPARE(first->text(), QStringLiteral("kept"));
+    if (lost || c.errorsToHandler) {
         QVERIFY(m_bed->messages.records.isEmpty());
         QCOMPARE(m_bed->errors.size(), 1);
-        QVERIFY2(m_bed->errors.first().contains("row refused by the table"), qPrintable(m_bed->errors.first()));
+        if (!lost)
+            QVERIFY2(m_bed->errors.first().contains("row refused by the table"),
+                     qPrintable(m_bed->errors.first()));
+        m_bed->errors.clear();
     } else {
         QVERIFY(m_bed->errors.isEmpty());
         QCOMPARE(m_bed->messages.records.size(), 1);
@@ -601,10 +618,15 @@ void TestEditDialogs::saveErrorKeepsDialogOpen()
         QVERIFY(m_bed->messages.records.first().text.startsWith("Hiányos, vagy hibás adatmegadás\r\n"));
         QVERIFY(m_bed->messages.records.first().text.endsWith("row refused by the table"));
     }
-    QCOMPARE(CountWhere(c.table, c.fields.first().name, "kept"), 0);
 
-    // The row is still pending: once the table takes rows again, OK saves it.
-    Database::Exec(Database::Default(), "DROP TRIGGER refuse_rows;");
+    // The row is still pending: once the database takes rows again, OK saves it.
+    if (lost) {
+        QVERIFY(m_bed->bringBackDatabase());
+        QVERIFY(Database::Reconnect(Database::Default()));
+    } else {
+        QCOMPARE(CountWhere(c.table, c.fields.first().name, "kept"), 0);
+        Database::Exec(Database::Default(), "DROP TRIGGER refuse_rows;");
+    }
     QTest::mouseClick(ok, Qt::LeftButton);
     QTRY_COMPARE(dlg->result(), int(QDialog::Accepted));
     QCOMPARE(CountWhere(c.table, c.fields.first().name, "kept"), 1);

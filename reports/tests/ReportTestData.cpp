@@ -1,7 +1,12 @@
 #include "ReportTestData.h"
 
 #include "Database.h"
+#include "ReportFonts.h"
 #include "TestBed.h"
+
+#include <QDate>
+#include <QFontMetricsF>
+#include <QTest>
 
 ReportTestData::ReportTestData(TestBed &bed) : m_bed(bed)
 {
@@ -62,9 +67,222 @@ QStringList ReportTestData::OwnerLines()
             QStringLiteral("06 1 234 5678")};
 }
 
+void ReportTestData::addWideFleet()
+{
+    setOwner(QStringLiteral("Dél-alföldi Mezőgazdasági Termelő és Szolgáltató Szövetkezet Kft."),
+             QStringLiteral("6800"), QStringLiteral("Hódmezővásárhely"),
+             QStringLiteral("Szentesi út 123/B. II. emelet 14. ajtó"),
+             QStringLiteral("+36 62 123 4567 / 116"), QStringLiteral("12345678206"));
+    addBrand(QStringLiteral("Mercedes-Benz Haszonjármű"), 7);
+    addBrand(QStringLiteral("Škoda Octavia Combi Style"), 9);
+    const int fuel = addNamed(QStringLiteral("benzin"), QStringLiteral("benzin_nev"),
+                              QStringLiteral("Prémium dízel EN 590 téli"),
+                              {{QStringLiteral("ear"), 1234.56}});
+    const int driver = addNamed(
+        QStringLiteral("dolgozo"), QStringLiteral("dolgozo_nev"),
+        QStringLiteral("Szentgyörgyvölgyi-Kovácsházi Erzsébet Anna Mária"),
+        {{QStringLiteral("lakcim"),
+          QStringLiteral("6800 Hódmezővásárhely, Szentesi út 123/B. II. emelet 14. ajtó, "
+                         "hátsó kapu")},
+         {QStringLiteral("szulhely"), QStringLiteral("Balatonfüred-Balatonarács")},
+         {QStringLiteral("anya"), QStringLiteral("Kisfaludy-Szabó Ilona M.")},
+         {QStringLiteral("adoazon"), QStringLiteral("8412345678")}});
+    const int keeper = addNamed(QStringLiteral("ugyfel"), QStringLiteral("ugyfel_nev"),
+                                QStringLiteral("Magyar Közúti Fuvarozó és Logisztikai Zártkörű Rt."));
+    const int type = addNamed(QStringLiteral("jarmutip"), QStringLiteral("jarmutip_nev"),
+                              QStringLiteral("Tehergépkocsi 3,5 t-n túl"));
+    const QString longWords = QStringLiteral(
+        "A jobb hátsó ajtó zárja nehezen nyílik, a csomagtérben elsősegélydoboz, elakadásjelző háromszög, "
+        "láthatósági mellények, vonókötél és pótkerék; a téli gumik a telephelyen, a raktár második polcán.");
+    QVariantMap fields = {
+        {QStringLiteral("tipus"), QStringLiteral("Sprinter 516 CDI hosszú")},
+        {QStringLiteral("alvazszam"), QStringLiteral("WDB9066331S123456-ELSŐ-FORGALMI-ENGEDÉLY-SZERINT")},
+        {QStringLiteral("motorszam"), QStringLiteral("OM651955-30-123456789-CSERE-MOTOR-2024")},
+        {QStringLiteral("kmora"), 1234567},
+        {QStringLiteral("kmora_alap"), 1000000},
+        {QStringLiteral("ar"), 2147483647},
+        {QStringLiteral("cm3"), 2143},
+        {QStringLiteral("szin"), QStringLiteral("bordóvörös")},
+        {QStringLiteral("evjarat"), 2019},
+        {QStringLiteral("fogynormal"), 12.75},
+        {QStringLiteral("ktgnorma1ft"), 15.0},
+        {QStringLiteral("ktgnorma2ft"), 1234.56},
+        {QStringLiteral("dat_indul"), QDate(2019, 12, 31)},
+        {QStringLiteral("dat_ert"), QDate(2026, 12, 31)},
+        {QStringLiteral("benzin"), fuel},
+        {QStringLiteral("dolgozo"), driver},
+        {QStringLiteral("ugyfel"), keeper},
+        {QStringLiteral("jarmutip"), type},
+        {QStringLiteral("gumimeret"), QStringLiteral("235/65R16C 121R")},
+        {QStringLiteral("nyariteli"), QStringLiteral("négyévszak")},
+        {QStringLiteral("megjegyzes"), longWords},
+        {QStringLiteral("tartozek"), longWords}};
+    const int first = addVehicle(QStringLiteral("MXR-123456"), QStringLiteral("Mercedes-Benz Haszonjármű"),
+                                 fields);
+    const int second = addVehicle(QStringLiteral("WWW-999999"), QStringLiteral("Škoda Octavia Combi Style"),
+                                  fields);
+
+    const int insurance = addNamed(QStringLiteral("kotelezo"), QStringLiteral("kotelezo_nev"),
+                                   QStringLiteral("Kötelező gépjármű-felelősségbiztosítás"),
+                                   {{QStringLiteral("honap"), 12}});
+    const int inspection = addNamed(QStringLiteral("kotelezo"), QStringLiteral("kotelezo_nev"),
+                                    QStringLiteral("Műszaki vizsga és környezetvédelmi felülvizsgálat"),
+                                    {{QStringLiteral("honap"), 24}});
+    const int service = addNamed(QStringLiteral("muvelet"), QStringLiteral("muvelet_nev"),
+                                 QStringLiteral("Vezérműszíj, vízpumpa és feszítőgörgő cseréje"));
+    const int workshop = addNamed(QStringLiteral("szerviz"), QStringLiteral("szerviz_nev"),
+                                  QStringLiteral("Hódmezővásárhelyi Autójavító és Gumiszerviz Bt."));
+    const QString memo = longWords + QLatin1Char(' ') + longWords;
+    const QDate done(2026, 12, 28);
+    const QDate due(2026, 12, 31);
+    const double amount = 2197022310.4;
+    int row = 0;
+    for (const int vehicle : {first, second}) {
+        for (const int item : {insurance, inspection}) {
+            add(QStringLiteral("jarmu_kotelezo"), {{QStringLiteral("jarmu"), vehicle},
+                                                   {QStringLiteral("kotelezo"), item},
+                                                   {QStringLiteral("datum"), done},
+                                                   {QStringLiteral("dat_lejar"), due},
+                                                   {QStringLiteral("ar"), amount}});
+            add(QStringLiteral("jarmu_kotelezo_datum"), {{QStringLiteral("jarmu"), vehicle},
+                                                         {QStringLiteral("kotelezo"), item},
+                                                         {QStringLiteral("datum"), done},
+                                                         {QStringLiteral("dat_lejar"), due},
+                                                         {QStringLiteral("ar"), amount},
+                                                         {QStringLiteral("megjegyzes"), memo}});
+        }
+        add(QStringLiteral("jarmu_muvelet"), {{QStringLiteral("jarmu"), vehicle},
+                                              {QStringLiteral("muvelet"), service},
+                                              {QStringLiteral("datum"), done},
+                                              {QStringLiteral("dat_lejar"), due},
+                                              {QStringLiteral("km"), 1234567},
+                                              {QStringLiteral("km_lejar"), 1354567},
+                                              {QStringLiteral("ar"), amount}});
+        add(QStringLiteral("jarmu_muvelet_datum"), {{QStringLiteral("jarmu"), vehicle},
+                                                    {QStringLiteral("muvelet"), service},
+                                                    {QStringLiteral("datum"), done},
+                                                    {QStringLiteral("dat_lejar"), due},
+                                                    {QStringLiteral("km"), 1234567},
+                                                    {QStringLiteral("km_lejar"), 1354567},
+                                                    {QStringLiteral("ar"), amount},
+                                                    {QStringLiteral("megjegyzes"), memo}});
+        for (int i = 0; i < 2; ++i, ++row) {
+            add(QStringLiteral("fogyaszt"),
+                {{QStringLiteral("jarmu"), vehicle},
+                 {QStringLiteral("datum"), due},
+                 {QStringLiteral("kmora_nyito"), 1234567},
+                 {QStringLiteral("kmora_zaro"), 1299999},
+                 {QStringLiteral("benzin"), fuel},
+                 {QStringLiteral("szlaszam"), QStringLiteral("MOL/2026/118345-SZÁMLA-01")},
+                 {QStringLiteral("liter"), 9999.99},
+                 {QStringLiteral("ear"), 1234.56},
+                 {QStringLiteral("ar"), amount}});
+            add(QStringLiteral("javit"),
+                {{QStringLiteral("jarmu"), vehicle},
+                 {QStringLiteral("szerviz"), workshop},
+                 {QStringLiteral("datum"), due},
+                 {QStringLiteral("rovid"),
+                  QStringLiteral("Fékbetét, féktárcsa és fékfolyadék cseréje az első és a hátsó "
+                                 "tengelyen")},
+                 {QStringLiteral("leiras"), memo},
+                 {QStringLiteral("ar"), 2147483647}});
+            add(QStringLiteral("autopalya"),
+                {{QStringLiteral("jarmu"), vehicle},
+                 {QStringLiteral("datum_tol"), due},
+                 {QStringLiteral("datum_ig"), QDate(2027, 12, 31)},
+                 {QStringLiteral("megj"), QStringLiteral("Éves országos D2 matrica")},
+                 {QStringLiteral("ar"), amount}});
+            add(QStringLiteral("egyeb"),
+                {{QStringLiteral("jarmu"), vehicle},
+                 {QStringLiteral("datum"), due},
+                 {QStringLiteral("rovid"),
+                  QStringLiteral("Parkolási díj és behajtási engedély a belvárosi rakodóhelyre "
+                                 "egész évre")},
+                 {QStringLiteral("leiras"), memo},
+                 {QStringLiteral("ar"), 2147483647}});
+            add(QStringLiteral("utnyilv"),
+                {{QStringLiteral("jarmu"), vehicle},
+                 {QStringLiteral("datum"), due},
+                 {QStringLiteral("dolgozo"), driver},
+                 {QStringLiteral("kihez"), QStringLiteral("Élelmiszerlánc-biztonsági Hivatal")},
+                 {QStringLiteral("honnan_varos"), QStringLiteral("Hódmezővásárhely")},
+                 {QStringLiteral("honnan_cim"), QStringLiteral("Szentesi út 123/B. II. emelet 14.")},
+                 {QStringLiteral("hova_varos"), QStringLiteral("Székesfehérvár-Csala")},
+                 {QStringLiteral("hova_cim"), QStringLiteral("Berényi út 72-100. C épület porta")},
+                 {QStringLiteral("km"), 99999}});
+        }
+        const QList<QPair<int, QString>> totals = {
+            {0, QStringLiteral("Üzemanyag, javítás, kötelező tételek, egyéb ktg.")},
+            {1, QStringLiteral("Kötelező gépjármű-felelősségbiztosítás díjai")}};
+        for (const auto &[block, caption] : totals) {
+            add(QStringLiteral("tmpossz"), {{QStringLiteral("tipus"), 1},
+                                            {QStringLiteral("jarmu"), vehicle},
+                                            {QStringLiteral("blokk"), block},
+                                            {QStringLiteral("cim"), caption},
+                                            {QStringLiteral("ar"), amount}});
+        }
+    }
+}
+
 LaidOutReport LayOut(const ReportDefinition &report)
 {
-    return LayoutReport(report, ReadReportRows(report, Database::Default()));
+    LaidOutReport out = LayoutReport(report, ReadReportRows(report, Database::Default()));
+    const QStringList faults = LayoutFaults(out, report.margin);
+    QTest::qVerify(faults.isEmpty(), "LayoutFaults(out, report.margin).isEmpty()",
+                   qPrintable(faults.join('\n')), __FILE__, __LINE__);
+    return out;
+}
+
+namespace {
+
+// Where a text item's text stands when it is drawn, in millimetres.
+QRectF Ink(const PageItem &item)
+{
+    const QFontMetricsF metrics(ReportFont(item.fontSize, item.bold, item.italic), MeasureDevice());
+    const double width = metrics.horizontalAdvance(item.text) * MillimetresPerMeasureDot;
+    const double height = metrics.height() * MillimetresPerMeasureDot;
+    double x = item.rect.left();
+    if (item.align & Qt::AlignRight)
+        x = item.rect.right() - width;
+    else if (item.align & Qt::AlignHCenter)
+        x = item.rect.center().x() - width / 2;
+    return QRectF(x, item.rect.top(), width, height);
+}
+
+QString Describe(int page, const PageItem &item)
+{
+    return QStringLiteral("page %1, \"%2\" (%3)").arg(page + 1).arg(item.text, item.name);
+}
+
+}  // namespace
+
+QStringList LayoutFaults(const LaidOutReport &report, double margin)
+{
+    constexpr double Tolerance = 0.02;
+    QStringList faults;
+    const QRectF area(margin, margin, report.paperSize.width() - 2 * margin,
+                      report.paperSize.height() - 2 * margin);
+    for (int p = 0; p < report.pages.size(); ++p) {
+        QList<QPair<const PageItem *, QRectF>> drawn;
+        for (const PageItem &item : report.pages.at(p).items) {
+            if (item.kind != PageItem::Text || item.text.isEmpty())
+                continue;
+            const QRectF ink = Ink(item);
+            if (ink.width() > item.rect.width() + Tolerance)
+                faults.append(Describe(p, item)
+                              + QStringLiteral(": %1 mm wide in %2 mm")
+                                    .arg(ink.width(), 0, 'f', 2)
+                                    .arg(item.rect.width(), 0, 'f', 2));
+            if (!area.adjusted(-Tolerance, -Tolerance, Tolerance, Tolerance).contains(ink))
+                faults.append(Describe(p, item) + QStringLiteral(": outside the page"));
+            for (const auto &[other, otherInk] : std::as_const(drawn)) {
+                if (ink.adjusted(Tolerance, Tolerance, -Tolerance, -Tolerance).intersects(otherInk))
+                    faults.append(Describe(p, item) + QStringLiteral(" over ") + Describe(p, *other));
+            }
+            drawn.append({&item, ink});
+        }
+    }
+    return faults;
 }
 
 QStringList Texts(const ReportPage &page, const QString &name)

@@ -36,6 +36,11 @@ public:
     void addFleet();
     // The owner block the usual owner prints.
     static QStringList OwnerLines();
+    // A fleet of the widest values a report meets: an owner name of 66 characters, the
+    // longest item, workshop, service and driver names, invoice numbers and addresses
+    // the fields hold, towns such as "Hódmezővásárhely", 10-digit amounts and 7-digit
+    // odometer readings, two vehicles with a record of every kind in 2026.
+    void addWideFleet();
 
     int opel = 0;
     int suzuki = 0;
@@ -44,8 +49,13 @@ private:
     TestBed &m_bed;
 };
 
-// The report laid out on its rows read from the default connection.
+// The report laid out on its rows read from the default connection. Every page is
+// checked by LayoutFaults: a fault fails the test that laid it out.
 LaidOutReport LayOut(const ReportDefinition &report);
+// What is wrong with the drawing of the laid-out pages, one line each: two texts over
+// each other, a text wider than its item (a figure column too narrow, a text neither
+// cut nor wrapped), a text outside the page's margins. Empty when nothing is.
+QStringList LayoutFaults(const LaidOutReport &report, double margin);
 // The texts of the items of a name on a page, in the order they were placed.
 QStringList Texts(const ReportPage &page, const QString &name);
 // The text items of a name that stand on the same line as the item showing text.

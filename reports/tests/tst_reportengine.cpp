@@ -2,12 +2,20 @@
 #include "FlottixResources.h"
 #include "ReportLayout.h"
 #include "ReportParts.h"
+#include "ReportPreview.h"
 #include "ReportRenderer.h"
+#include "ReportRunner.h"
 #include "ReportTestData.h"
 #include "TestBed.h"
+#include "AppError.h"
+#include "FullDisk.h"
+#include "TestHelpers.h"
 
+#include <QAction>
 #include <QFile>
+#include <QPrinter>
 #include <QProcess>
+#include <QSpinBox>
 #include <QSqlField>
 #include <QStandardPaths>
 #include <QtTest>
@@ -131,6 +139,7 @@ private slots:
     void groupTotalsResetSummaryKeepsAll();
     void memoWrapsOntoLines();
     void memoContinuesOnNextPage();
+    void groupHeaderKeepsItsFirstRow();
     void pageNumbersAndFooterOnEveryPage();
     void printIfEmpty_data();
     void printIfEmpty();
@@ -144,6 +153,13 @@ private slots:
     void pagesWhileReadingAreTheWholeLayout();
     void cancelWhileReadingStopsThePages();
     void pdfWhileReading();
+    void pdfOnAFullDiskKeepsTheOlderFile();
+    void previewKeepsTheReportsPaper_data();
+    void previewKeepsTheReportsPaper();
+    void previewShowsOnePageAtATime();
+    void longPreviewOpensOnItsFirstPage();
+    void longPreviewClosedStopsTheLayout();
+    void packedPagesGiveTheSamePages();
 
 private:
     std::unique_ptr<TestBed> m_bed;
@@ -240,6 +256,37 @@ void TestReportEngine::memoWrapsOntoLines()
     const PageItem *next = page.find("y");
     QVERIFY(next);
     QVERIFY(next->rect.top() >= lines.at(lines.size() - 2).rect.bottom() - 0.001);
+}
+
+void TestReportEngine::groupHeaderKeepsItsFirstRow()
+{
+    // However many rows the first vehicle has, the next vehicle's header is never the
+    // last thing on a page: it stands on the page of its first row, just above it.
+    const ReportDefinition report = SmallReport();
+    int headersMoved = 0;
+    for (int first = 40; first <= 52; ++first) {
+        QList<QSqlRecord> rows;
+        for (int i = 0; i < first; ++i)
+            rows.append(Row({{"g", "A"}, {"name", QString("a%1").arg(i)}, {"n", 1}, {"m", ""}}));
+        rows.append(Row({{"g", "B"}, {"name", "b0"}, {"n", 1}, {"m", first % 2 ? LongMemo(60) : QString()}}));
+        rows.append(Row({{"g", "B"}, {"name", "b1"}, {"n", 1}, {"m", ""}}));
+        const LaidOutReport out = LayoutReport(report, rows);
+        int pageOfB = -1;
+        for (int p = 0; p < out.pages.size(); ++p) {
+            if (Texts(out.pages.at(p), "group").contains("B"))
+                pageOfB = p;
+        }
+        QVERIFY(pageOfB >= 0);
+        const ReportPage &page = out.pages.at(pageOfB);
+        const PageItem *header = page.find("B");
+        const PageItem *row = page.find("b0");
+        QVERIFY2(row, qPrintable(QString("%1 rows before: the header stands alone").arg(first)));
+        QVERIFY(qAbs(row->rect.top() - header->rect.bottom()) < 0.01);
+        if (pageOfB > 0 && Texts(out.pages.at(pageOfB - 1), "group_n").isEmpty() == false)
+            ++headersMoved;
+    }
+    // Some of the lengths put the group footer at the foot and the header over.
+    QVERIFY(headersMoved > 0);
 }
 
 void TestReportEngine::memoContinuesOnNextPage()
@@ -533,12 +580,17 @@ void TestReportEngine::pdfWhileReading()
     QVERIFY(pdf.read(5) == "%PDF-");
     pdf.close();
 
-    // A query that fails leaves no file of half a report behind.
+    // A query that fails leaves no file of half a report behind, and an older file of
+    // that name as it was.
     ReportDefinition broken = report;
     broken.sql = "SELECT * FROM nincs_ilyen_tabla";
     const QString brokenFile = m_bed->filePath("hibas.pdf");
     QVERIFY_THROWS_EXCEPTION(std::exception, SaveReportPdf(broken, db, brokenFile));
     QVERIFY(!QFile::exists(brokenFile));
+    QVERIFY(QFile::copy(file, brokenFile));
+    QVERIFY_THROWS_EXCEPTION(std::exception, SaveReportPdf(broken, db, brokenFile));
+    QCOMPARE(FileBytes(brokenFile), FileBytes(file));
+    QCOMPARE(QDir(m_bed->filePath({})).entryList(QDir::Hidden | QDir::Files).filter(".tmp"), QStringList());
 
     const QString text = PdfText(file);
     if (text.isNull())
@@ -548,6 +600,236 @@ void TestReportEngine::pdfWhileReading()
     QCOMPARE(text, PdfText(whole));
     QVERIFY(text.contains("Ősz 149"));
     QVERIFY(text.contains("oldal: 3"));
+}
+
+// On a full disk the PDF is not written and says so in Hungarian; an older PDF of
+// that name stays byte for byte as it was.
+void TestReportEngine::pdfOnAFullDiskKeepsTheOlderFile()
+{
+    FullDisk disk(2 << 20);
+    if (!disk.isReady())
+        QSKIP(qPrintable(disk.reason()));
+    ReportTestData data(*m_bed);
+    AddRows(data, 600);
+    const ReportDefinition report = StoredReport();
+    const QSqlDatabase db = Database::Default();
+    const QString target = disk.filePath("Tankolások 2026.pdf");
+    SaveReportPdf(LayoutReport(SmallReport(), {Row({{"g", "Tűzoltó"}, {"name", "Ősz"}, {"n", 1}})}), target);
+    const QByteArray before = FileBytes(target);
+    QVERIFY(before.startsWith("%PDF-"));
+    disk.fill(4096);
+    QString message;
+    try {
+        SaveReportPdf(report, db, target);
+    } catch (const AppError &e) {
+        message = e.message();
+    }
+    QVERIFY2(message.contains("nincs elég hely a lemezen"), qPrintable(message));
+    QCOMPARE(FileBytes(target), before);
+    QCOMPARE(QDir(disk.folder()).entryList(QDir::Hidden | QDir::Files).filter(".tmp"), QStringList());
+}
+
+void TestReportEngine::previewKeepsTheReportsPaper_data()
+{
+    QTest::addColumn<int>("orientation");   // of the report
+    QTest::addColumn<QString>("pageSize");  // as pdfinfo tells it
+    QTest::newRow("portrait") << int(QPageLayout::Portrait) << "595 x 842 pts (A4)";
+    QTest::newRow("landscape") << int(QPageLayout::Landscape) << "842 x 595 pts (A4)";
+}
+
+void TestReportEngine::previewKeepsTheReportsPaper()
+{
+    QFETCH(int, orientation);
+    QFETCH(QString, pageSize);
+    ReportDefinition report = SmallReport();
+    report.orientation = QPageLayout::Orientation(orientation);
+    const LaidOutReport out = LayoutReport(report, {Row({{"g", "A"}, {"name", "a"}, {"n", 1}, {"m", ""}})});
+    ReportPreview preview(out);
+    // No orientation or page setup is offered that the report was not laid out for.
+    for (const char *hidden : {"Portrait", "Landscape", "Page setup"}) {
+        for (const QAction *action : preview.findChildren<QAction *>())
+            QVERIFY2(action->text() != QCoreApplication::translate("QPrintPreviewDialog", hidden), hidden);
+    }
+    // Whatever the print dialog turned the printer to, the report prints on its own paper.
+    const QString file = m_bed->filePath("preview.pdf");
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(file);
+    printer.setPageOrientation(report.orientation == QPageLayout::Portrait ? QPageLayout::Landscape
+                                                                           : QPageLayout::Portrait);
+    printer.setPageSize(QPageSize(QPageSize::Letter));
+    preview.printTo(printer);
+    const QString pdfinfo = QStandardPaths::findExecutable("pdfinfo");
+    if (pdfinfo.isEmpty())
+        QSKIP("pdfinfo is not installed; the paper of the PDF was not read back");
+    QProcess process;
+    process.start(pdfinfo, {file});
+    QVERIFY(process.waitForFinished(30000));
+    const QString info = QString::fromUtf8(process.readAllStandardOutput());
+    QVERIFY2(info.contains(QRegularExpression("Page size: +" + QRegularExpression::escape(pageSize))),
+             qPrintable(info));
+    QVERIFY2(info.contains(QRegularExpression("Pages: +1\\n")), qPrintable(info));
+}
+
+void TestReportEngine::previewShowsOnePageAtATime()
+{
+    QList<QSqlRecord> rows;
+    for (int i = 0; i < 120; ++i)
+        rows.append(Row({{"g", "A"}, {"name", QString("r%1").arg(i)}, {"n", 1}, {"m", ""}}));
+    const LaidOutReport out = LayoutReport(SmallReport(), rows);
+    QCOMPARE(out.pages.size(), 3);
+    ReportPreview preview(out);
+    auto *pageBox = preview.findChild<QSpinBox *>("ePage");
+    QVERIFY(pageBox);
+    QCOMPARE(preview.currentPage(), 0);
+    QCOMPARE(pageBox->value(), 1);
+    QTest::keyClick(&preview, Qt::Key_PageDown);
+    QCOMPARE(preview.currentPage(), 1);
+    QCOMPARE(pageBox->value(), 2);
+    QTest::keyClick(&preview, Qt::Key_End);
+    QTest::keyClick(&preview, Qt::Key_PageDown);
+    QCOMPARE(preview.currentPage(), 2);
+    pageBox->setValue(1);
+    QCOMPARE(preview.currentPage(), 0);
+    preview.findChild<QAction *>("aUtolsoOldal")->trigger();
+    QCOMPARE(preview.currentPage(), 2);
+    // The sheet shows the page's texts: drawn, it is not blank paper.
+    const double before = preview.zoom();
+    preview.findChild<QAction *>("aNagyit")->trigger();
+    QVERIFY(preview.zoom() > before);
+    QWidget *sheet = preview.findChild<QWidget *>("sheet");
+    QVERIFY(sheet);
+    QImage image(sheet->size(), QImage::Format_RGB32);
+    image.fill(Qt::white);
+    sheet->render(&image);
+    bool ink = false;
+    for (int y = 0; y < image.height() && !ink; y += 2) {
+        for (int x = 0; x < image.width() && !ink; x += 2)
+            ink = image.pixel(x, y) != qRgb(255, 255, 255);
+    }
+    QVERIFY(ink);
+}
+
+void TestReportEngine::longPreviewOpensOnItsFirstPage()
+{
+    ReportTestData data(*m_bed);
+    AddRows(data, 3 * LongReportRows);
+    ReportDefinition report = StoredReport();
+    const int pages = int(LayoutReport(report, ReadReportRows(report, Database::Default())).pages.size());
+    // The preview is open (printing and saving not yet offered) while rows are still read.
+    int read = 0;
+    int openAt = 0;
+    bool offeredEarly = true;
+    report.calculate = [&](QSqlRecord &) {
+        ++read;
+        auto *preview = qobject_cast<ReportPreview *>(QApplication::activeModalWidget());
+        if (preview && openAt == 0) {
+            openAt = read;
+            offeredEarly = preview->findChild<QAction *>("aPdfMentes")->isEnabled()
+                           || preview->findChild<QAction *>("aNyomtat")->isEnabled() || preview->isComplete();
+        }
+    };
+    // When the last page is laid out, the preview has them all and offers printing.
+    int shownPages = 0;
+    bool offered = false;
+    WhenModalShown(
+        [](QWidget *modal) {
+            auto *preview = qobject_cast<ReportPreview *>(modal);
+            return preview && preview->isComplete();
+        },
+        [&](QWidget *modal) {
+            auto *preview = static_cast<ReportPreview *>(modal);
+            shownPages = preview->report().pageCount();
+            offered = preview->findChild<QAction *>("aPdfMentes")->isEnabled()
+                      && preview->findChild<QAction *>("aNyomtat")->isEnabled();
+            preview->close();
+        });
+    RunReport(report, Database::Default(), false);
+    QVERIFY2(openAt > 0 && openAt < read / 2,
+             qPrintable(QString("opened at row %1 of %2").arg(openAt).arg(read)));
+    QVERIFY(!offeredEarly);
+    QCOMPARE(shownPages, pages);
+    QVERIFY(offered);
+}
+
+void TestReportEngine::longPreviewClosedStopsTheLayout()
+{
+    ReportTestData data(*m_bed);
+    AddRows(data, 3 * LongReportRows);
+    ReportDefinition report = StoredReport();
+    int read = 0;
+    int closedAt = 0;
+    report.calculate = [&](QSqlRecord &) {
+        ++read;
+        auto *preview = qobject_cast<ReportPreview *>(QApplication::activeModalWidget());
+        if (preview && closedAt == 0) {
+            closedAt = read;
+            preview->close();
+        }
+    };
+    RunReport(report, Database::Default(), false);
+    QVERIFY(closedAt > 0);
+    // No row is read after the preview closed.
+    QCOMPARE(read, closedAt);
+    QVERIFY(!QApplication::activeModalWidget());
+}
+
+void TestReportEngine::packedPagesGiveTheSamePages()
+{
+    QList<QSqlRecord> rows;
+    for (int i = 0; i < 60; ++i)
+        rows.append(Row({{"g", i < 30 ? "Tűzoltó" : "Ősz"},
+                         {"name", QString("Árvíztűrő %1").arg(i)},
+                         {"n", i},
+                         {"m", i % 9 == 0 ? LongMemo(30) : QString()}}));
+    LaidOutReport out = LayoutReport(SmallReport(), rows);
+    QImage logo(8, 8, QImage::Format_RGB32);
+    logo.fill(Qt::red);
+    PageItem picture;
+    picture.kind = PageItem::Picture;
+    picture.name = "logo";
+    picture.rect = QRectF(10.25, 20.5, 12.7, 12.7);
+    picture.picture = logo;
+    out.pages.first().items.append(picture);
+    out.pages.last().items.append(picture);
+    PageItem wrapped;
+    wrapped.text = "felelősségbiztosítás";
+    wrapped.continued = true;
+    wrapped.bold = true;
+    wrapped.italic = true;
+    wrapped.align = Qt::AlignRight;
+    wrapped.fontSize = 8;
+    out.pages.first().items.append(wrapped);
+
+    LaidOutReport packed = ReportFrame(SmallReport());
+    for (const ReportPage &page : std::as_const(out.pages))
+        packed.packed.append(page);
+    QCOMPARE(packed.pageCount(), out.pageCount());
+    QCOMPARE(packed.texts(), out.texts());
+    for (int p = 0; p < out.pageCount(); ++p) {
+        const QList<PageItem> &want = out.pages.at(p).items;
+        const QList<PageItem> got = packed.page(p).items;
+        QCOMPARE(got.size(), want.size());
+        for (int i = 0; i < want.size(); ++i) {
+            QCOMPARE(got.at(i).kind, want.at(i).kind);
+            QCOMPARE(got.at(i).name, want.at(i).name);
+            QCOMPARE(got.at(i).text, want.at(i).text);
+            QVERIFY(qAbs(got.at(i).rect.left() - want.at(i).rect.left()) < 1e-3);
+            QVERIFY(qAbs(got.at(i).rect.top() - want.at(i).rect.top()) < 1e-3);
+            QVERIFY(qAbs(got.at(i).rect.width() - want.at(i).rect.width()) < 1e-3);
+            QVERIFY(qAbs(got.at(i).rect.height() - want.at(i).rect.height()) < 1e-3);
+            QCOMPARE(got.at(i).fontSize, want.at(i).fontSize);
+            QCOMPARE(got.at(i).bold, want.at(i).bold);
+            QCOMPARE(got.at(i).italic, want.at(i).italic);
+            QCOMPARE(got.at(i).continued, want.at(i).continued);
+            QCOMPARE(got.at(i).align, want.at(i).align);
+            QCOMPARE(got.at(i).picture, want.at(i).picture);
+        }
+    }
+    // A picture shown on several pages is kept once.
+    QCOMPARE(packed.page(0).items.last().picture.isNull(), true);
+    QCOMPARE(packed.page(0).items.at(packed.page(0).items.size() - 2).picture.cacheKey(),
+             packed.page(packed.pageCount() - 1).items.last().picture.cacheKey());
 }
 
 QTEST_MAIN(TestReportEngine)

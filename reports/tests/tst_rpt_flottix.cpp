@@ -36,6 +36,7 @@ private slots:
     void mandatoryItemRows();
     void oneVehicleByKey();
     void longRemarkGrowsTheBlock();
+    void vehiclesAlikeEachPrintOnce();
 
 private:
     LaidOutReport layout(int vehicle) const;
@@ -151,6 +152,50 @@ void TestRptFlottix::longRemarkGrowsTheBlock()
     QVERIFY(accessories->rect.top() >= lines.last().rect.bottom() - 0.01);
     QVERIFY(accessories->rect.top() > before);
     QVERIFY(page.find("Kötelező tétel / utoljára / lejárat")->rect.top() > accessories->rect.bottom());
+}
+
+void TestRptFlottix::vehiclesAlikeEachPrintOnce()
+{
+    // Two vehicles of one brand, neither with a registration number: only their keys
+    // tell them apart, and each must come out as one block with all its items.
+    ReportTestData data(*m_bed);
+    data.addBrand("Renault Teszt", 7);
+    const int brand = m_bed->keyOf("marka", "marka_nev", "Renault Teszt");
+    const int first = data.addNamed("jarmu", "motorszam", "K9K-000111", {{"marka", brand}});
+    const int second = data.addNamed("jarmu", "motorszam", "K9K-000222", {{"marka", brand}});
+    const int inspection = m_bed->keyOf("kotelezo", "kotelezo_nev", "Műszaki Teszt");
+    const int insurance = m_bed->keyOf("kotelezo", "kotelezo_nev", "Biztosítás Teszt");
+    for (const int vehicle : {first, second}) {
+        for (const int which : {inspection, insurance})
+            data.add("jarmu_kotelezo",
+                     {{"jarmu", vehicle}, {"kotelezo", which}, {"dat_lejar", QDate(2025, 1, vehicle)}});
+    }
+    const LaidOutReport out = layout(-1);
+    QStringList brands;
+    QStringList engines;
+    QList<QStringList> itemsOfBlock;
+    for (const ReportPage &page : out.pages) {
+        QList<PageItem> texts;
+        for (const PageItem &item : page.items) {
+            if (item.name == "marka_nev" || item.name == "motorszam" || item.name == "kotelezo_nev")
+                texts.append(item);
+        }
+        for (const PageItem &item : std::as_const(texts)) {
+            if (item.name == "marka_nev") {
+                brands.append(item.text);
+                itemsOfBlock.append(QStringList());
+            } else if (item.name == "motorszam") {
+                engines.append(item.text);
+            } else {
+                itemsOfBlock.last().append(item.text);
+            }
+        }
+    }
+    QCOMPARE(brands, (QStringList{"Ábel Teszt", "Opel Teszt", "Renault Teszt", "Renault Teszt"}));
+    QCOMPARE(engines, (QStringList{"", "", "K9K-000111", "K9K-000222"}));
+    const QStringList both{"Biztosítás Teszt", "Műszaki Teszt"};
+    QCOMPARE(itemsOfBlock.at(2), both);
+    QCOMPARE(itemsOfBlock.at(3), both);
 }
 
 QTEST_MAIN(TestRptFlottix)

@@ -339,9 +339,14 @@ void TestRptTripLog::settlementRowsAndTotals()
     for (const char *name : {"group_km", "group_liter", "group_koltseg", "group_adomentes", "group_adokoteles"})
         QVERIFY2(page.named(name).first().bold, name);
     // Street addresses on a second line under the towns.
-    const PageItem *town = page.find("Szeged");
-    const PageItem *street = page.find("Piac tér 170");
-    QVERIFY(town && street);
+    // (by name: a narrow "Kihez" column wraps "Ügyfél Szeged" onto a line "Szeged")
+    const QList<PageItem> towns = page.named("hova_varos");
+    const QList<PageItem> streets = page.named("hova_cim");
+    QVERIFY(!towns.isEmpty() && !streets.isEmpty());
+    const PageItem *town = &towns.first();
+    const PageItem *street = &streets.first();
+    QCOMPARE(town->text, QString("Szeged"));
+    QCOMPARE(street->text, QString("Piac tér 170"));
     QVERIFY(street->rect.top() >= town->rect.bottom() - 0.001);
     QVERIFY(qAbs(street->rect.left() - town->rect.left()) < 0.01);
     QVERIFY(page.named("honnan_cim").first().rect.top() >= page.named("honnan_varos").first().rect.bottom() - 0.001);

@@ -11,6 +11,7 @@
 #include "TestHelpers.h"
 
 #include <QDesktopServices>
+#include <QDir>
 #include <QList>
 #include <QObject>
 #include <QTemporaryDir>
@@ -37,6 +38,17 @@ public:
 public slots:
     void open(const QUrl &url) { urls.append(url); }
 };
+
+// The program's own folders in the bed, as a start finds them: BaseFolder
+// <bed>/Flottix with its INI file, a work area of 1024 x 700.
+inline bool PrepareProgramFolders(const TestBed &bed)
+{
+    ResolveFolders();
+    G().BaseFolder = bed.folder() + "/Flottix";
+    G().IniFileName = G().BaseFolder + "/Flottix.ini";
+    G().WorkArea = QRect(0, 0, 1024, 700);
+    return QDir().mkpath(G().BaseFolder);
+}
 
 // Runs a test object under the program's own application class, with the shared
 // data location in a temporary folder, so BaseFolder is <tmp>/Flottix.

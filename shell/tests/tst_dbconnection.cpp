@@ -89,11 +89,7 @@ bool TestDbConnection::startServerBed()
 // The program's own folders in the bed, as tst_mainwindow starts it.
 void TestDbConnection::prepareProgramStart()
 {
-    ResolveFolders();
-    G().BaseFolder = m_bed->folder() + "/Flottix";
-    G().IniFileName = G().BaseFolder + "/Flottix.ini";
-    G().WorkArea = QRect(0, 0, 1024, 700);
-    QVERIFY(QDir().mkpath(G().BaseFolder));
+    QVERIFY(PrepareProgramFolders(*m_bed));
 }
 
 QByteArray TestDbConnection::iniBytes() const

@@ -4,6 +4,7 @@
 #include "Config.h"
 #include "Database.h"
 #include "DbTable.h"
+#include "FullDisk.h"
 #include "Ini.h"
 #include "ListWindow.h"
 #include "TestWebServer.h"
@@ -77,6 +78,7 @@ private slots:
     void storedGeometryClampedToWorkArea_data();
     void storedGeometryClampedToWorkArea();
     void cardThatCannotSaveKeepsProgramOpen();
+    void cardOpensOnTheTabAsked();
     void closingWaitsForAnOpenDialog();
     void startupWarning_data();
     void startupWarning();
@@ -84,6 +86,7 @@ private slots:
     void newsCheckAfterStart();
     void catalogueCommandOpensTheCatalogue();
     void qtDialogsSpeakHungarian();
+    void iniOnFullDiskKeptAtExit();
 
 private:
     std::unique_ptr<Tfrm_Main> startMain();
@@ -597,6 +600,37 @@ void TestMainWindow::fullScreenGeometryWrittenAtExit()
     QCOMPARE(IniReadText("Alapertek", "Figyelmeztet", ""), QStringLiteral("0"));
 }
 
+// A full disk at exit: the INI file keeps its older lines (the configured database
+// among them) and the user reads why the settings were not saved.
+void TestMainWindow::iniOnFullDiskKeptAtExit()
+{
+    FullDisk disk(256 * 1024);
+    if (!disk.isReady())
+        QSKIP(qPrintable(disk.reason()));
+    G().IniFileName = disk.filePath("Flottix.ini");
+    QDir().mkpath(G().BaseFolder);
+    IniWriteText("Adatbazis", "Utvonal", G().BaseFolder + "/Data");
+    IniWriteBool("Alapertek", "TeljesKep", false);
+    IniWriteInt("Alapertek", "Bal", 12345);
+    IniWriteText("Web", "Cim", "https://flottix.example/hirek/");
+    auto main = startMain();
+    QVERIFY(!main->startFailed());
+    QFile file(G().IniFileName);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray before = file.readAll();
+    file.close();
+    m_bed->messages.records.clear();
+    disk.fill(0);
+    main->close();
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), before);
+    QCOMPARE(m_bed->messages.records.size(), 1);
+    const QString text = m_bed->messages.records.first().text;
+    QVERIFY2(text.contains(QStringLiteral("beállításai nem menthetők")), qPrintable(text));
+    QVERIFY2(text.contains(QStringLiteral("nincs elég hely a lemezen")), qPrintable(text));
+    QVERIFY(text.contains(G().IniFileName));
+}
+
 void TestMainWindow::storedGeometryUsedWithoutFullScreen()
 {
     QDir().mkpath(G().BaseFolder);
@@ -641,6 +675,33 @@ void TestMainWindow::storedGeometryClampedToWorkArea()
     QVERIFY(main->isVisible());
     QVERIFY(G().CardHeight > 0);
     main->close();
+}
+
+// "Ugrik" from the warnings opens the card, or brings the open one forward, on the
+// tab of the item's list; a plain open leaves the tab as it stands.
+void TestMainWindow::cardOpensOnTheTabAsked()
+{
+    QDir().mkpath(G().BaseFolder);
+    auto main = startMain();
+    main->showMain();
+    const int vehicle = Database::Query(
+                            Database::Default(),
+                            "INSERT INTO jarmu (rendszam, kmora, benzin) VALUES ('TAB-123', 87510, 1);")
+                            .lastInsertId()
+                            .toInt();
+    QVERIFY(vehicle > 0);
+    const int MandatoryTab = 3;  // "Kötelező..."
+    const int ServiceTab = 4;    // "Szerviz"
+    main->OpenVehicleCard(vehicle, ServiceTab);
+    QCOMPARE(main->mdiArea()->subWindowList().size(), 1);
+    auto *tabs = main->mdiArea()->subWindowList().first()->widget()->findChild<QTabWidget *>("pgLapok");
+    QVERIFY(tabs);
+    QCOMPARE(tabs->currentIndex(), ServiceTab);
+    main->OpenVehicleCard(vehicle, MandatoryTab);
+    QCOMPARE(main->mdiArea()->subWindowList().size(), 1);
+    QCOMPARE(tabs->currentIndex(), MandatoryTab);
+    main->OpenVehicleCard(vehicle);
+    QCOMPARE(tabs->currentIndex(), MandatoryTab);
 }
 
 void TestMainWindow::cardThatCannotSaveKeepsProgramOpen()

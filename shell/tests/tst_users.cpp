@@ -108,6 +108,7 @@ private slots:
     void editKeepsHashWhenFieldsEmpty();
     void editChangesPasswordAndFlags();
     void duplicateCodeRefused();
+    void lostDatabaseGoesToTheProgram();
     void deleteAsksFirst_data();
     void deleteAsksFirst();
     void actionsRecordLastAction_data();
@@ -873,6 +874,28 @@ void TestUsers::duplicateCodeRefused()
     QVERIFY(CheckCredentials(m_db, "Admin", "Masik-Jelszo"));
     QVERIFY(CheckCredentials(m_db, "admin", "Jelszo1"));
     QVERIFY(!CheckCredentials(m_db, "admin", "Masik-Jelszo"));
+}
+
+// The database file gone from its folder: the failed save goes to the program's
+// handler, not into "Hiányos adat megadás", and the editor keeps what was typed.
+void TestUsers::lostDatabaseGoesToTheProgram()
+{
+    Tfrm_Felhasznalo dialog(m_db);
+    QVERIFY(m_bed->loseDatabase());
+    bool closed = true;
+    QString kept;
+    WhenModalOf<Tfrm_FelhasznaloSzerkeszt>([&](Tfrm_FelhasznaloSzerkeszt *editor) {
+        closed = FillAndConfirm(editor, "kovacs.bela", "Titok-2027", "Titok-2027");
+        kept = editor->findChild<QLineEdit *>("edFelhasznalo")->text();
+        editor->findChild<QPushButton *>("btnMegsem")->click();
+    });
+    Child<QAction>(&dialog, "aUj")->trigger();
+    QVERIFY(!closed);
+    QCOMPARE(kept, QStringLiteral("kovacs.bela"));
+    QCOMPARE(m_bed->messages.texts(), QStringList());
+    QCOMPARE(m_bed->errors.size(), 1);
+    m_bed->errors.clear();
+    QVERIFY(m_bed->bringBackDatabase());
 }
 
 void TestUsers::deleteAsksFirst_data()

@@ -1,14 +1,17 @@
 // Delimited text, clipboard and Excel export: files written and read back by an
-// independent reader (Python's csv with the cp1250 codec, openpyxl, unzip -t).
+// independent reader (Python's csv with the cp1250 codec, openpyxl, unzip -t,
+// LibreOffice headless).
 #include "Database.h"
 #include "DbTable.h"
 #include "DelimitedExport.h"
 #include "ErrorSink.h"
 #include "ExcelExport.h"
+#include "FullDisk.h"
 #include "Globals.h"
 #include "MemoryDataset.h"
 #include "Messages.h"
 #include "TableDataset.h"
+#include "TestHelpers.h"
 #include "Tfrm_Export.h"
 #include "Windows1250.h"
 
@@ -16,8 +19,12 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QComboBox>
 #include <QDesktopServices>
+#include <QDir>
 #include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -27,10 +34,13 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStandardPaths>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
+#include <QUrl>
 
 #include <memory>
 
@@ -47,21 +57,6 @@ QList<ExportField> SampleFields()
             {"leiras", "Leírás", K::Memo}};
 }
 
-// Runs the system's python3 (where the Debian package python3-openpyxl lives) with a
-// script and arguments; its standard output parsed as JSON.
-QJsonValue Python(const QString &script, const QStringList &arguments)
-{
-    QProcess python;
-    const QString program = QFile::exists(QStringLiteral("/usr/bin/python3")) ? QStringLiteral("/usr/bin/python3")
-                                                                                 : QStringLiteral("python3");
-    python.start(program, QStringList{QStringLiteral("-c"), script} + arguments);
-    if (!python.waitForFinished(60000) || python.exitCode() != 0) {
-        qWarning() << python.readAllStandardError();
-        return {};
-    }
-    return QJsonDocument::fromJson("{\"v\":" + python.readAllStandardOutput() + "}").object().value("v");
-}
-
 // The rows Python's csv module reads from a file written in Windows-1250.
 QList<QStringList> ReadCsv(const QString &fileName, QChar delimiter, const QString &quote)
 {
@@ -70,19 +65,13 @@ QList<QStringList> ReadCsv(const QString &fileName, QChar delimiter, const QStri
         "with open(sys.argv[1], newline='', encoding='cp1250') as f:\n"
         "    print(json.dumps(list(csv.reader(f, delimiter=sys.argv[2], quotechar=sys.argv[3] or '\"'))))\n");
     QList<QStringList> rows;
-    for (const QJsonValue &row : Python(script, {fileName, QString(delimiter), quote}).toArray()) {
+    for (const QJsonValue &row : RunPython(script, {fileName, QString(delimiter), quote}).toArray()) {
         QStringList fields;
         for (const QJsonValue &field : row.toArray())
             fields << field.toString();
         rows << fields;
     }
     return rows;
-}
-
-QByteArray FileBytes(const QString &fileName)
-{
-    QFile file(fileName);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 template <typename T>
@@ -120,10 +109,18 @@ private slots:
     void excelFileName();
     void excelWorkbook();
     void excelUnwritable();
+    void valuesAsStored();
+    void libreOfficeReadsBack();
+    void formulaTexts_data();
+    void formulaTexts();
+    void fullDiskKeepsTheOlderFile_data();
+    void fullDiskKeepsTheOlderFile();
 
     void dialogDefaults();
     void dialogStopsAfterTen();
     void dialogWritesExcel();
+    void saveDialogTypeGivesExtension_data();
+    void saveDialogTypeGivesExtension();
     void dialogClipboard();
     void dialogUnwritableFile();
 
@@ -139,6 +136,13 @@ void TestExport::init()
     m_dir = std::make_unique<QTemporaryDir>();
     QVERIFY(m_dir->isValid());
     G().IniFileName = m_dir->filePath("Flottix.ini");
+    // The desktop's documents folder (xdg-user-dirs), not yet made.
+    QVERIFY(QDir(m_dir->path()).mkpath("config"));
+    QFile userDirs(m_dir->filePath("config/user-dirs.dirs"));
+    QVERIFY(userDirs.open(QIODevice::WriteOnly));
+    userDirs.write("XDG_DOCUMENTS_DIR=\"" + QFile::encodeName(m_dir->filePath("Dokumentumok")) + "\"\n");
+    userDirs.close();
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_dir->filePath("config")));
     m_messages.clear();
     m_errors.clear();
     m_opened.clear();
@@ -154,6 +158,7 @@ void TestExport::cleanup()
     SetMessageResponder({});
     SetAppErrorHandler({});
     Tfrm_Export::SetFileAsker({});
+    qunsetenv("XDG_CONFIG_HOME");
     m_dir.reset();
 }
 
@@ -309,7 +314,7 @@ void TestExport::clipboardText()
     DelimitedExport::Result result;
     const QString text = DelimitedExport(data, options).clipboardText(&result);
     QCOMPARE(text, QStringLiteral("Szám\tNév\tDátum\tÁr\tLeírás\t\r\n"
-                                  "1\tC:\\\\a\tb\t2019.02.03\t2,5\tsor1\\nsor,2\r\n"
+                                  "1\tC:\\\\a,b\t2019.02.03\t2,5\tsor1\\nsor,2\r\n"
                                   "2\tegy\\nkettő\t\t\t\r\n"));
     QCOMPARE(result.records, 2);
 }
@@ -456,7 +461,7 @@ void TestExport::excelWorkbook()
         "    rows.append(out)\n"
         "h = ws.cell(1, 1).font\n"
         "print(json.dumps({'rows': rows, 'bold': bool(h.b), 'font': h.name, 'columns': ws.max_column}))\n");
-    const QJsonObject book = Python(script, {file}).toObject();
+    const QJsonObject book = RunPython(script, {file}).toObject();
     QCOMPARE(book.value("font").toString(), QStringLiteral("Arial"));
     QVERIFY(book.value("bold").toBool());
     QCOMPARE(book.value("columns").toInt(), 4);
@@ -486,12 +491,228 @@ void TestExport::excelUnwritable()
     QVERIFY_THROWS_EXCEPTION(AppError, excel.write(m_dir->filePath("nincs/ilyen/mappa/a.xlsx")));
 }
 
+// What is stored comes back: a text in an integer column (imported data, a console
+// result), a fraction there, the workbook's own escape written as a text, under the
+// Hungarian locale (decimal commas in the text, points in the workbook's XML).
+void TestExport::valuesAsStored()
+{
+    MemoryDataset data(
+        {{"km", "Km", K::Integer}, {"osszeg", "Összeg", K::Float}, {"megj", "Megjegyzés", K::Text}});
+    data.addRecord({"12 km", 27764.37, "Szerviz_x000D_Győr"});
+    data.addRecord({12.7, "nincs adat", "_x0041_ betű"});
+    data.addRecord({1234567890, 1234567890.5, QVariant()});
+    const QString csv = m_dir->filePath("tarolt.csv");
+    DelimitedExport(data, DelimitedOptions()).writeFile(csv);
+    QCOMPARE(ReadCsv(csv, u';', QString()),
+             (QList<QStringList>{{"Km", "Összeg", "Megjegyzés", ""},
+                                 {"12 km", "27764,37", "Szerviz_x000D_Győr", ""},
+                                 {"12,7", "nincs adat", "_x0041_ betű", ""},
+                                 {"1234567890", "1234567890,5", "", ""}}));
+
+    const QString book = m_dir->filePath("tarolt.xlsx");
+    ExcelExport(data, {}).write(book);
+    // openpyxl leaves the workbook's character escapes (_xHHHH_) of inline strings as
+    // they are; spreadsheet programs decode them, as the script does after it.
+    const QString script = QStringLiteral(
+        "import json, re, sys, openpyxl\n"
+        "ws = openpyxl.load_workbook(open(sys.argv[1], 'rb')).active\n"
+        "def decoded(v):\n"
+        "    if not isinstance(v, str): return v\n"
+        "    return re.sub(r'_x([0-9A-Fa-f]{4})_', lambda m: chr(int(m.group(1), 16)), v)\n"
+        "print(json.dumps([[decoded(c.value) for c in row] for row in ws.iter_rows(min_row=2)]))\n");
+    const QJsonArray rows = RunPython(script, {book}).toArray();
+    QCOMPARE(rows.size(), 3);
+    QCOMPARE(rows.at(0).toArray().at(0).toString(), QStringLiteral("12 km"));
+    QCOMPARE(rows.at(0).toArray().at(1).toDouble(), 27764.37);
+    QCOMPARE(rows.at(0).toArray().at(2).toString(), QStringLiteral("Szerviz_x000D_Győr"));
+    QCOMPARE(rows.at(1).toArray().at(0).toDouble(), 12.7);
+    QCOMPARE(rows.at(1).toArray().at(1).toString(), QStringLiteral("nincs adat"));
+    QCOMPARE(rows.at(1).toArray().at(2).toString(), QStringLiteral("_x0041_ betű"));
+    QCOMPARE(rows.at(2).toArray().at(0).toDouble(), 1234567890.0);
+    QCOMPARE(rows.at(2).toArray().at(1).toDouble(), 1234567890.5);
+}
+
+// LibreOffice, where "Export után megnyitás" leads, reads the text export and the
+// workbook back as written under the Hungarian locale: amounts with their decimals,
+// dates as dates, and a text that looks like a formula as text (never run).
+void TestExport::libreOfficeReadsBack()
+{
+    const QString soffice = QStandardPaths::findExecutable(QStringLiteral("soffice"));
+    QVERIFY2(!soffice.isEmpty(), "soffice not found (libreoffice-calc-nogui, scripts/deps.sh)");
+    MemoryDataset data({{"nev", "Név", K::Text},
+                        {"osszeg", "Összeg", K::Float},
+                        {"datum", "Dátum", K::Date},
+                        {"km", "Km", K::Integer}});
+    const QStringList texts = {"Tűzoltó és Vízügyi Kft., Nyíregyháza",
+                               "=HYPERLINK(\"http://példa.hu\";\"katt\")",
+                               "=1+1",
+                               "+36 30 123 4567",
+                               "@SUM(A1)",
+                               "-Kovács"};
+    const QList<double> amounts = {27764.37, -612.9, 1234567890.5, 0.25, 39999.99, 7};
+    for (int i = 0; i < texts.size(); ++i)
+        data.addRecord({texts.at(i), amounts.at(i), QDate(2024, 2, 29).addDays(i), 1234567890 + i});
+    const QString csv = m_dir->filePath("lista.csv");
+    DelimitedExport(data, DelimitedOptions()).writeFile(csv);
+    const QString book = m_dir->filePath("munkalap.xlsx");
+    ExcelExport(data, {}).write(book);
+
+    // Each file into LibreOffice's own format, in a folder of its own.
+    const auto convert = [this, &soffice](const QString &file, const QString &folder,
+                                          const QStringList &filter) {
+        QProcess office;
+        office.start(
+            soffice,
+            QStringList{"-env:UserInstallation=" + QUrl::fromLocalFile(m_dir->filePath("lo")).toString(),
+                        "--headless"}
+                + filter + QStringList{"--convert-to", "ods", "--outdir", m_dir->filePath(folder), file});
+        return office.waitForFinished(120000) && office.exitStatus() == QProcess::NormalExit
+               && office.exitCode() == 0;
+    };
+    // Separator ';', quote '"', Windows-1250 (33), from line 1, Hungarian (1038).
+    QVERIFY(convert(csv, "lo-csv", {"--infilter=CSV:59,34,33,1,,1038"}));
+    QVERIFY(convert(book, "lo-xlsx", {}));
+
+    // The cells of LibreOffice's own file: [type, value] with a formula's text as its value.
+    const QString script = QStringLiteral(
+        "import json, sys, zipfile, xml.etree.ElementTree as ET\n"
+        "ns = {'table': 'urn:oasis:names:tc:opendocument:xmlns:table:1.0',\n"
+        "      'office': 'urn:oasis:names:tc:opendocument:xmlns:office:1.0',\n"
+        "      'text': 'urn:oasis:names:tc:opendocument:xmlns:text:1.0'}\n"
+        "q = lambda p, n: '{%s}%s' % (ns[p], n)\n"
+        "root = ET.fromstring(zipfile.ZipFile(sys.argv[1]).read('content.xml'))\n"
+        "rows = []\n"
+        "for row in root.iter(q('table', 'table-row')):\n"
+        "    cells = []\n"
+        "    for c in row.iter(q('table', 'table-cell')):\n"
+        "        kind = c.get(q('office', 'value-type'))\n"
+        "        if kind is None: continue\n"
+        "        if c.get(q('table', 'formula')): cells.append(['formula', c.get(q('table', 'formula'))])\n"
+        "        elif kind == 'float': cells.append(['float', float(c.get(q('office', 'value')))])\n"
+        "        elif kind == 'date': cells.append(['date', c.get(q('office', 'date-value'))[:10]])\n"
+        "        else: cells.append(['string', '\\n'.join(''.join(p.itertext()) for p in c.iter(q('text', "
+        "'p')))])\n"
+        "    if cells: rows.append(cells)\n"
+        "print(json.dumps(rows))\n");
+    for (const QString &converted :
+         {m_dir->filePath("lo-csv/lista.ods"), m_dir->filePath("lo-xlsx/munkalap.ods")}) {
+        const bool fromText = converted.contains("lo-csv");
+        const QJsonArray rows = RunPython(script, {converted}).toArray();
+        QCOMPARE(rows.size(), texts.size() + 1);
+        for (int i = 0; i < texts.size(); ++i) {
+            const QJsonArray row = rows.at(i + 1).toArray();
+            const QString shown = fromText ? TextNotFormula(texts.at(i)) : texts.at(i);
+            QCOMPARE(row.at(0).toArray().at(0).toString(), QStringLiteral("string"));
+            QCOMPARE(row.at(0).toArray().at(1).toString(), shown);
+            QCOMPARE(row.at(1).toArray().at(0).toString(), QStringLiteral("float"));
+            QCOMPARE(row.at(1).toArray().at(1).toDouble(), amounts.at(i));
+            QCOMPARE(row.at(2).toArray().at(1).toString(),
+                     QDate(2024, 2, 29).addDays(i).toString(Qt::ISODate));
+            QCOMPARE(row.at(3).toArray().at(1).toDouble(), double(1234567890 + i));
+        }
+    }
+}
+
+void TestExport::formulaTexts_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("written");
+    QTest::newRow("formula") << "=SUM(A1:A9)"
+                             << "'=SUM(A1:A9)";
+    QTest::newRow("link") << "=HYPERLINK(\"http://példa.hu\")"
+                          << "'=HYPERLINK(\"http://példa.hu\")";
+    QTest::newRow("phone number") << "+36 30 123 4567"
+                                  << "'+36 30 123 4567";
+    QTest::newRow("at") << "@SUM(A1)"
+                        << "'@SUM(A1)";
+    QTest::newRow("dash name") << "-Kovács"
+                               << "'-Kovács";
+    QTest::newRow("negative number") << "-3"
+                                     << "-3";
+    QTest::newRow("signed decimal") << "+2,5"
+                                    << "+2,5";
+    QTest::newRow("plain") << "Kovács Béla = főnök"
+                           << "Kovács Béla = főnök";
+    QTest::newRow("blank") << ""
+                           << "";
+}
+
+// In a text field, read back by Python's csv as written; the memo too.
+void TestExport::formulaTexts()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, written);
+    MemoryDataset data(
+        {{"nev", "Név", K::Text}, {"leiras", "Leírás", K::Memo}, {"szam", "Szám", K::Integer}});
+    data.addRecord({text, text, -3});
+    DelimitedOptions options;
+    options.memoAsText = true;
+    const QString file = m_dir->filePath("keplet.csv");
+    DelimitedExport(data, options).writeFile(file);
+    QCOMPARE(ReadCsv(file, u';', QString()).at(1), QStringList({written, written, "-3", ""}));
+}
+
+void TestExport::fullDiskKeepsTheOlderFile_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<qint64>("free");
+    QTest::newRow("text, no room") << "Jármű lista.csv" << qint64(0);
+    QTest::newRow("text, room for part") << "Jármű lista.csv" << qint64(96 * 1024);
+    QTest::newRow("workbook, no room") << "Jármű lista.xlsx" << qint64(0);
+    QTest::newRow("workbook, room for part") << "Jármű lista.xlsx" << qint64(96 * 1024);
+}
+
+// On a full disk the dialog's export says so in Hungarian, naming the file; the older
+// export of that name stays byte for byte and is not opened as if it were the new one.
+void TestExport::fullDiskKeepsTheOlderFile()
+{
+    QFETCH(QString, name);
+    QFETCH(qint64, free);
+    FullDisk disk(2 << 20);
+    if (!disk.isReady())
+        QSKIP(qPrintable(disk.reason()));
+    MemoryDataset data(SampleFields());
+    for (int i = 0; i < 3000; ++i)
+        data.addRecord({1234567890 + i,
+                        QStringLiteral("Szentgotthárdi Üzemanyag-kereskedelmi Kft. %1").arg(i),
+                        QDate(2024, 2, 29), 27764.37 + i, QStringLiteral("BSZ-2024/000%1").arg(i)});
+    const QString target = disk.filePath(name);
+    {
+        MemoryDataset older(SampleFields());
+        older.addRecord({1, "Kovács Béla", QDate(2018, 5, 14), 612.9, QVariant()});
+        if (ExcelExport::IsExcelFileName(name))
+            ExcelExport(older, {}).write(target);
+        else
+            DelimitedExport(older, DelimitedOptions()).writeFile(target);
+    }
+    const QByteArray before = FileBytes(target);
+    QVERIFY(!before.isEmpty());
+    disk.fill(free);
+
+    QDesktopServices::setUrlHandler("file", this, "recordOpen");
+    Tfrm_Export dialog(data, target);
+    Child<QCheckBox>(&dialog, "cbMegnyitas")->setChecked(true);
+    QTest::mouseClick(Child<QPushButton>(&dialog, "btnExport"), Qt::LeftButton);
+    QDesktopServices::unsetUrlHandler("file");
+
+    QCOMPARE(m_errors, QStringList());
+    QCOMPARE(m_messages.size(), 1);
+    QVERIFY2(m_messages.at(0).text.contains(QStringLiteral("nincs elég hely a lemezen")),
+             qPrintable(m_messages.at(0).text));
+    QVERIFY(m_messages.at(0).text.contains(QDir::toNativeSeparators(target)));
+    QCOMPARE(FileBytes(target), before);
+    QCOMPARE(m_opened, QStringList());
+    QCOMPARE(QDir(disk.folder()).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot),
+             QStringList({".filler", name}));
+}
+
 void TestExport::dialogDefaults()
 {
     MemoryDataset data(SampleFields());
     Tfrm_Export dialog(data, QString());
     QCOMPARE(dialog.windowTitle(), QStringLiteral("Határolt szöveg export"));
-    QVERIFY(Child<QLineEdit>(&dialog, "edFilenev")->text().endsWith("/File001.csv"));
+    // The documents folder as the desktop knows it, made by the export when missing.
+    QCOMPARE(Child<QLineEdit>(&dialog, "edFilenev")->text(), m_dir->filePath("Dokumentumok/File001.csv"));
     auto *list = Child<QListWidget>(&dialog, "lstMezok");
     QCOMPARE(list->count(), 5);
     QCOMPARE(list->item(4)->text(), QStringLiteral("leiras"));
@@ -516,9 +737,23 @@ void TestExport::dialogDefaults()
     QCOMPARE(dialog.options().qualifier, QStringLiteral("'"));
     QVERIFY(dialog.options().noHeader);
 
-    // A name given by the caller is used unchanged.
+    // A name without a folder (the warning list's) lies there too, never in the
+    // current folder; a full path is used unchanged.
     Tfrm_Export named(data, "Figyelmeztet.csv");
-    QCOMPARE(Child<QLineEdit>(&named, "edFilenev")->text(), QStringLiteral("Figyelmeztet.csv"));
+    QCOMPARE(Child<QLineEdit>(&named, "edFilenev")->text(), m_dir->filePath("Dokumentumok/Figyelmeztet.csv"));
+    Tfrm_Export placed(data, m_dir->filePath("lista.txt"));
+    QCOMPARE(Child<QLineEdit>(&placed, "edFilenev")->text(), m_dir->filePath("lista.txt"));
+    QVERIFY(!QFileInfo::exists(m_dir->filePath("Dokumentumok")));
+    QTest::mouseClick(Child<QPushButton>(&named, "btnExport"), Qt::LeftButton);
+    QVERIFY(QFileInfo(m_dir->filePath("Dokumentumok/Figyelmeztet.csv")).isFile());
+    QCOMPARE(m_messages.last().text,
+             QDir::toNativeSeparators(m_dir->filePath("Dokumentumok/Figyelmeztet.csv")) + " file kész.");
+
+    // The save dialog's file types: a name typed without an extension gets the chosen one's.
+    QCOMPARE(Tfrm_Export::SuffixForFilter("Excel munkalap (*.xlsx)"), QStringLiteral("xlsx"));
+    QCOMPARE(Tfrm_Export::SuffixForFilter("CSV állományok (*.csv)"), QStringLiteral("csv"));
+    QCOMPARE(Tfrm_Export::SuffixForFilter("Text állományok (*.txt)"), QStringLiteral("txt"));
+    QCOMPARE(Tfrm_Export::SuffixForFilter("Minden állomány (*)"), QString());
 }
 
 // "Megállít" pressed while the 11th record is due leaves the header and 10 lines.
@@ -573,6 +808,53 @@ void TestExport::dialogWritesExcel()
     QVERIFY(m_messages.isEmpty());
 }
 
+void TestExport::saveDialogTypeGivesExtension_data()
+{
+    QTest::addColumn<QString>("filter");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("chosen");
+    QTest::newRow("workbook") << "Excel munkalap (*.xlsx)"
+                              << "lista"
+                              << "lista.xlsx";
+    QTest::newRow("text") << "Text állományok (*.txt)"
+                          << "Jármű lista"
+                          << "Jármű lista.txt";
+    QTest::newRow("csv") << "CSV állományok (*.csv)"
+                         << "lista"
+                         << "lista.csv";
+    QTest::newRow("typed extension kept") << "Excel munkalap (*.xlsx)"
+                                          << "lista.csv"
+                                          << "lista.csv";
+}
+
+// The save dialog (Qt's own, driven as a user would): the file type chosen gives a
+// name typed without an extension its extension; one typed with an extension stays.
+void TestExport::saveDialogTypeGivesExtension()
+{
+    QFETCH(QString, filter);
+    QFETCH(QString, typed);
+    QFETCH(QString, chosen);
+    MemoryDataset data(SampleFields());
+    Tfrm_Export dialog(data, m_dir->filePath("File001.csv"));
+    bool seen = false;
+    WhenModalShown([](QWidget *w) { return qobject_cast<QFileDialog *>(w) != nullptr; },
+                   [&](QWidget *w) {
+                       auto *files = qobject_cast<QFileDialog *>(w);
+                       auto *types = files->findChild<QComboBox *>(QStringLiteral("fileTypeCombo"));
+                       const int index = types->findText(filter);
+                       seen = index >= 0;
+                       // What a user's choice in the list sends.
+                       types->setCurrentIndex(index);
+                       emit types->activated(index);
+                       emit types->textActivated(filter);
+                       files->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"))->setText(typed);
+                       static_cast<QDialog *>(files)->accept();  // QFileDialog::accept runs
+                   });
+    QTest::mouseClick(Child<QToolButton>(&dialog, "btnTalloz"), Qt::LeftButton);
+    QVERIFY(seen);
+    QCOMPARE(Child<QLineEdit>(&dialog, "edFilenev")->text(), m_dir->filePath(chosen));
+}
+
 void TestExport::dialogClipboard()
 {
     MemoryDataset data({{"nev", "Név", K::Text}, {"szam", "Szám", K::Integer}});
@@ -606,12 +888,18 @@ void TestExport::dialogUnwritableFile()
     QTest::mouseClick(Child<QPushButton>(&dialog, "btnExport"), Qt::LeftButton);
     QCOMPARE(m_messages.size(), 1);
     QCOMPARE(m_messages.at(0).caption, QStringLiteral("Hiba"));
-    QVERIFY(m_messages.at(0).text.startsWith("Hiba: "));
+    QVERIFY2(m_messages.at(0).text.contains(QDir::toNativeSeparators(m_dir->filePath("nincs/a.csv"))),
+             qPrintable(m_messages.at(0).text));
+    QVERIFY(m_messages.at(0).text.contains(QStringLiteral("nem létezik")));
 
-    // An Excel writer's failure goes to the program's error handling.
+    // So does the workbook's: a Hungarian message naming the file, not the error report.
     Child<QLineEdit>(&dialog, "edFilenev")->setText(m_dir->filePath("nincs/a.xlsx"));
     QTest::mouseClick(Child<QPushButton>(&dialog, "btnExport"), Qt::LeftButton);
-    QCOMPARE(m_errors.size(), 1);
+    QCOMPARE(m_errors, QStringList());
+    QCOMPARE(m_messages.size(), 2);
+    QVERIFY2(m_messages.at(1).text.contains(QDir::toNativeSeparators(m_dir->filePath("nincs/a.xlsx"))),
+             qPrintable(m_messages.at(1).text));
+    QVERIFY(m_messages.at(1).text.contains(QStringLiteral("nem létezik")));
 
     // The replaced character is counted in the completion message.
     m_messages.clear();

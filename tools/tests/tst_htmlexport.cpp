@@ -1,8 +1,11 @@
 // The HTML page of a grid, its dialog and the hand-over to the mail client.
 #include "ErrorSink.h"
+#include "FileError.h"
+#include "FullDisk.h"
 #include "Globals.h"
 #include "HtmlExport.h"
 #include "Messages.h"
+#include "TestHelpers.h"
 #include "Tfrm_HtmlExport.h"
 #include "Windows1250.h"
 
@@ -10,6 +13,8 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonObject>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStandardItemModel>
@@ -42,12 +47,6 @@ QList<HtmlColumn> TwoColumns()
             {"ar", "Ár", 300, Qt::AlignRight, "### ### ##0"}};
 }
 
-QByteArray FileBytes(const QString &fileName)
-{
-    QFile file(fileName);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
 }  // namespace
 
 class TestHtmlExport : public QObject
@@ -68,12 +67,15 @@ private slots:
     void escaping();
     void gridColumns();
     void okWritesAndOpens();
+    void readBackByHtml5lib();
+    void fullDiskKeepsTheOlderPage();
     void mailAndCancel();
 
 private:
     std::unique_ptr<QTemporaryDir> m_dir;
     QStringList m_opened;
     QStringList m_errors;
+    QStringList m_messages;
 };
 
 void TestHtmlExport::init()
@@ -85,9 +87,13 @@ void TestHtmlExport::init()
     G().HtmlFolder = m_dir->filePath("Html");
     m_opened.clear();
     m_errors.clear();
+    m_messages.clear();
     QDesktopServices::setUrlHandler("file", this, "recordOpen");
     SetAppErrorHandler([this](const QString &message) { m_errors << message; });
-    SetMessageResponder([](const MessageRecord &) { return true; });
+    SetMessageResponder([this](const MessageRecord &record) {
+        m_messages << record.text;
+        return true;
+    });
 }
 
 void TestHtmlExport::cleanup()
@@ -212,6 +218,67 @@ void TestHtmlExport::gridColumns()
     QVERIFY(!lines.join('\n').contains("Megjegyzés"));
 }
 
+// html5lib, a browser's parser, reads the page's cells back as the grid showed them:
+// Hungarian letters, characters outside Windows-1250, markup characters, the total.
+void TestHtmlExport::readBackByHtml5lib()
+{
+    Rows rows;
+    rows.texts = {{"Szentgotthárdi Üzemanyag-kereskedelmi Kft. <&> \"ő\"", "1 234 567 890"},
+                  {"Tűzoltó ✓ €", "27 764"},
+                  {"", ""}};
+    rows.values = {{QVariant(), 1234567890.0}, {QVariant(), 27764.37}, {QVariant(), QVariant()}};
+    const QString file = m_dir->filePath("Költségek.htm");
+    const QList<HtmlColumn> columns = {{"rovid", "Rövid leírás", 100, Qt::AlignLeft, QString()},
+                                       {"ar", "Ár", 300, Qt::AlignRight, "### ### ### ##0"}};
+    Page(rows, columns).write(file, "Költségek – 2024", "Kovács Béla", "ar");
+    const QString script = QStringLiteral(
+        "import html5lib, json, sys\n"
+        "doc = html5lib.parse(open(sys.argv[1], 'rb'), transport_encoding='windows-1250',\n"
+        "                     namespaceHTMLElements=False)\n"
+        "rows = [[''.join(td.itertext()) for td in tr.iter('td')] for tr in doc.iter('tr')]\n"
+        "print(json.dumps({'title': doc.find('head/title').text, 'rows': rows}))\n");
+    const QJsonObject page = RunPython(script, {file}).toObject();
+    QCOMPARE(page.value("title").toString(), QStringLiteral("Költségek – 2024"));
+    QList<QStringList> cells;
+    for (const QJsonValue &row : page.value("rows").toArray())
+        cells << row.toVariant().toStringList();
+    QCOMPARE(cells,
+             (QList<QStringList>{{"Rövid leírás", "Ár"},
+                                 {"Szentgotthárdi Üzemanyag-kereskedelmi Kft. <&> \"ő\"", "1 234 567 890"},
+                                 {"Tűzoltó ✓ €", "27 764"},
+                                 {"", ""},
+                                 {"", "1 234 595 654"}}));
+}
+
+// On a full disk the older page stays byte for byte and the message is Hungarian.
+void TestHtmlExport::fullDiskKeepsTheOlderPage()
+{
+    FullDisk disk(1 << 20);
+    if (!disk.isReady())
+        QSKIP(qPrintable(disk.reason()));
+    Rows rows;
+    for (int i = 0; i < 4000; ++i) {
+        rows.texts << QStringList{QStringLiteral("Budapest – Nyíregyháza, %1. forduló").arg(i), "1 234 567"};
+        rows.values << QVariantList{QVariant(), 1234567};
+    }
+    const QString file = disk.filePath("Útnyilvántartás.htm");
+    Rows older;
+    older.texts = {{"régi", "1"}};
+    older.values = {{QVariant(), 1}};
+    Page(older, TwoColumns()).write(file, "Útnyilvántartás", "", "");
+    const QByteArray before = FileBytes(file);
+    disk.fill(64 * 1024);
+    try {
+        Page(rows, TwoColumns()).write(file, "Útnyilvántartás", "", "ar");
+        QFAIL("written on a full disk");
+    } catch (const FileError &error) {
+        QVERIFY2(error.message().contains(QStringLiteral("nincs elég hely a lemezen")),
+                 qPrintable(error.message()));
+        QVERIFY(error.message().contains(QDir::toNativeSeparators(file)));
+    }
+    QCOMPARE(FileBytes(file), before);
+}
+
 void TestHtmlExport::okWritesAndOpens()
 {
     Rows rows;
@@ -231,15 +298,21 @@ void TestHtmlExport::okWritesAndOpens()
     QCOMPARE(G().HtmlFolder, m_dir->filePath("masik"));
     QCOMPARE(dialog.result(), int(QDialog::Accepted));
 
-    // An unwritable place goes to the error handling and the dialog stays open.
+    // An unwritable place gets a Hungarian message naming the file, not the error
+    // report; nothing is opened and the dialog stays open.
     Tfrm_HtmlExport second(page, "Útnyilvántartás", "", "");
     QFile blocker(m_dir->filePath("fajl"));
     QVERIFY(blocker.open(QIODevice::WriteOnly));
     blocker.close();
     second.findChild<QLineEdit *>("edMentesHelye")->setText(m_dir->filePath("fajl/lap.htm"));
     second.show();
+    m_messages.clear();
     second.findChild<QPushButton *>("btnOK")->click();
-    QCOMPARE(m_errors.size(), 1);
+    QCOMPARE(m_errors, QStringList());
+    QCOMPARE(m_messages.size(), 1);
+    QVERIFY2(m_messages.at(0).contains(QDir::toNativeSeparators(m_dir->filePath("fajl/lap.htm"))),
+             qPrintable(m_messages.at(0)));
+    QCOMPARE(m_opened, QStringList({file}));
     QVERIFY(second.isVisible());
 }
 

@@ -266,6 +266,8 @@ QWidget *Tfrm_Jarmu::createGeneralPage()
     QLineEdit *kmora = number("edKmora", "kmora", QStringLiteral("Km óra jelenleg"), {grid, 1, 2});
     m_dtIndul = new DateEdit(QDate::currentDate());
     m_tbl->setCaption(QStringLiteral("dat_indul"), QStringLiteral("Használatba vétel"));
+    // Written by the "Tartozékok" editor, saved with the general data.
+    m_tbl->setCaption(QStringLiteral("tartozek"), QStringLiteral("Tartozékok"));
     m_dtIndul->setObjectName(QStringLiteral("dtIndul"));
     m_dtIndul->setCalendarPopup(false);
     FormPlace(grid, 2, 2).put(QStringLiteral("Használatba vétel"), m_dtIndul);
@@ -376,6 +378,7 @@ void Tfrm_Jarmu::bindToVehicle(int vehicle, bool isNew)
     loadGeneral();
     const QDate started = m_tbl->dateValue(m_row, QStringLiteral("dat_indul"));
     m_dtIndul->setDate(started.isValid() ? started : QDate::currentDate());
+    m_shownStart = m_dtIndul->date();
 
     const QSqlDatabase db = m_tbl->database();
     if (!isNew)
@@ -574,14 +577,7 @@ void Tfrm_Jarmu::exportHtml(bool history)
     if (tab == SummaryTab) {
         if (!m_totals || !m_totals->table())
             return;
-        QTableView *grid = m_totals->grid();
-        DbTable *table = m_totals->table();
-        QStringList fields;
-        for (int c = 0; c < table->columnCount(); ++c)
-            fields << table->record().fieldName(c);
-        HtmlExport page(HtmlExport::GridColumns(grid, fields), grid->width(), table->rowCount(),
-                        [grid](int row, int column) { return grid->model()->index(row, column).data().toString(); },
-                        [table](int row, int column) { return table->index(row, column).data(); });
+        HtmlExport page = m_totals->htmlPage();
         ShowHtmlExport(page, title, subtitle, sums, this);
         return;
     }
@@ -838,26 +834,54 @@ void Tfrm_Jarmu::closeEvent(QCloseEvent *event)
         event->accept();
         return;
     }
-    const bool saved = RunGuarded([this] {
-        // A vehicle deleted meanwhile has nothing left to save.
+    bool keepOpen = false;
+    const bool saved = RunGuarded([this, &keepOpen] {
+        // A vehicle deleted meanwhile has nothing left to save. What was typed stays
+        // on the card once, to be copied; the next close closes it.
         if (!vehicleExists()) {
-            m_tbl->cancel();
+            storeGeneral();
+            keepOpen = m_tbl->isDirty() || m_dtIndul->date() != m_shownStart;
             m_discarded = true;
+            ShowWarning(keepOpen
+                            ? QStringLiteral("A járművet közben egy másik munkaállomás törölte, ezért az "
+                                             "adatlapon beírtak nem menthetők.\r\nAz adatlap nyitva marad, "
+                                             "hogy a beírtakat kimásolhassa; a „Bezár” ismét bezárja.")
+                            : QStringLiteral("A járművet közben egy másik munkaállomás törölte."),
+                        this);
             return;
         }
         storeGeneral();
-        const QDate started = m_tbl->dateValue(m_row, QStringLiteral("dat_indul"));
-        if (started != m_dtIndul->date())
+        // The picker is written back when the user changed it: a blank date, shown
+        // as today, stays blank (another card on the vehicle would see it changed).
+        if (m_dtIndul->date() != m_shownStart)
             m_tbl->setValue(m_row, QStringLiteral("dat_indul"), m_dtIndul->date());
         if (m_tbl->isDirty()) {
             m_tbl->post();
             relocate();
         }
     });
-    if (saved)
+    if (saved ? !keepOpen : mayCloseUnsaved())
         event->accept();
     else
         event->ignore();
+}
+
+// The general data could not be saved. When the database is gone (the connection
+// could not be made again), the user chooses: close without saving, or keep the card
+// open with what was typed, to save once the database is back.
+bool Tfrm_Jarmu::mayCloseUnsaved()
+{
+    if (!Database::ConnectionLost(m_tbl->database()))
+        return false;
+    const QString question = QStringLiteral(
+        "A jármű adatai nem menthetők, mert nincs kapcsolat az adatbázissal.\r\n\r\n"
+        "Bezárja a kártyát mentés nélkül? A beírt változások elvesznek.\r\n"
+        "(Nem: a kártya nyitva marad a beírt adatokkal, és a kapcsolat helyreállta után menthető.)");
+    if (!AskYesNo(question, QStringLiteral("Megerősítés"), QMessageBox::Warning, this))
+        return false;
+    m_tbl->cancel();
+    m_discarded = true;
+    return true;
 }
 
 void Tfrm_Jarmu::resizeEvent(QResizeEvent *event)

@@ -3,6 +3,7 @@
 #include "CardContext.h"
 #include "CardTabs.h"
 
+#include <QDate>
 #include <QHash>
 #include <QList>
 #include <QString>
@@ -29,7 +30,8 @@ class TotalsTab;
 // The vehicle card: the general data of one vehicle and its eight kinds of records,
 // each on a tab. It lives in an MDI sub-window of the main window; closing it (its
 // own "Bezár" or the sub-window's close button) saves the general data first and
-// stays open when that fails.
+// stays open when that fails. A card whose vehicle another workstation deleted says
+// so; what was typed on it stays once, to be copied, and the next close closes it.
 //
 // The creator binds it to its vehicle with bindToVehicle(). Tests drive it by
 // objectName: the tab widget "pgLapok", the general tab's controls (cbMarka,
@@ -102,6 +104,7 @@ private:
     void storeGeneral();
     void relocate();
     bool vehicleExists() const;
+    bool mayCloseUnsaved();
 
     void tabChanged(int index);
     void updateReportActions();
@@ -137,6 +140,7 @@ private:
     bool m_bound = false;
     bool m_discarded = false;
     bool m_shownOnce = false;
+    QDate m_shownStart;  // the date the "Használatba vétel" picker got when bound
 
     DbTable *m_tbl = nullptr;
     QTabWidget *m_tabs = nullptr;

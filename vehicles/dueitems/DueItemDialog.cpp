@@ -29,6 +29,15 @@ void DueItemDialog::addField(const QString &objectName, const QString &label, co
     QWidget *widget = m_binder->add(objectName, field, label, m_form);
     if (!before.isEmpty())
         setTabOrder(before.last(), widget);
+    m_captions.append({field, label});
+}
+
+void DueItemDialog::nameFieldsIn(DbTable *other) const
+{
+    if (!other)
+        return;
+    for (const auto &[field, caption] : m_captions)
+        other->setCaption(field, caption);
 }
 
 void DueItemDialog::finish()
@@ -48,10 +57,11 @@ void DueItemDialog::accept()
     const bool saved = RunGuarded([this] {
         m_binder->store();
         if (m_saver)
-            m_saver();
+            m_saver(m_row);
         else
             m_table->post();
     });
+    m_binder->setRow(m_row);
     if (saved)
         QDialog::accept();
 }

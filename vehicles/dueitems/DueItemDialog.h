@@ -2,6 +2,7 @@
 
 #include <QDialog>
 #include <QList>
+#include <QPair>
 #include <QString>
 
 #include <functional>
@@ -15,12 +16,14 @@ class RecordBinder;
 // insert or edit state. The controls are filled from the row when the dialog is
 // built and written back into it when it closes. OK runs the saver (by default the
 // table's post); when that fails the error goes to the program-wide handler and the
-// dialog stays open with its row unchanged. On "Mégsem" the caller cancels the row.
+// dialog stays open with its row still pending. A saver that reads the table again
+// tells where the row stands then, and the dialog follows it. On "Mégsem" the caller
+// cancels the row.
 class DueItemDialog : public QDialog
 {
     Q_OBJECT
 public:
-    using Saver = std::function<void()>;
+    using Saver = std::function<void(int &row)>;  // row: where the row stands
 
     DbTable *table() const { return m_table; }
     int row() const { return m_row; }
@@ -39,6 +42,9 @@ protected:
     void finish();
 
     void setSaver(Saver saver) { m_saver = std::move(saver); }
+    // Names the form's fields in another table's messages too (the current row a
+    // completion writes), by the captions of the form.
+    void nameFieldsIn(DbTable *other) const;
 
 private:
     DbTable *m_table;
@@ -46,4 +52,5 @@ private:
     RecordBinder *m_binder;
     QFormLayout *m_form = nullptr;
     Saver m_saver;
+    QList<QPair<QString, QString>> m_captions;  // field, caption
 };

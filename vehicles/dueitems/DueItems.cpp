@@ -97,38 +97,6 @@ QVariantMap CommonValues(const DueKind &kind, int vehicle, const QVariant &item,
             {QStringLiteral("dat_lejar"), DueDate(today, intervals.months)}};
 }
 
-// Every stored field of a row by name; a row not yet posted leaves out its AUTOINC key.
-QVariantMap RowValues(DbTable *table, int row, const QString &keyField)
-{
-    QVariantMap values;
-    const QSqlRecord rec = table->record();
-    for (int i = 0; i < rec.count(); ++i) {
-        const QString field = rec.fieldName(i);
-        const QVariant value = table->value(row, field);
-        if (field.compare(keyField, Qt::CaseInsensitive) == 0 && value.isNull())
-            continue;
-        values.insert(field, value);
-    }
-    return values;
-}
-
-// Puts a history row back the way it stood before a failed confirmation.
-void RestoreHistoryRow(DbTable *history, const QVariantMap &values)
-{
-    const QVariant az = values.value(QStringLiteral("az"));
-    if (az.isNull()) {
-        history->insertNew(values);
-        return;
-    }
-    const int row = history->locate(QStringLiteral("az"), az, DbTable::Match::Exact);
-    if (row < 0)
-        return;
-    for (auto it = values.cbegin(); it != values.cend(); ++it) {
-        if (it.key().compare(QStringLiteral("az"), Qt::CaseInsensitive) != 0)
-            history->setValue(row, it.key(), it.value());
-    }
-}
-
 }  // namespace
 
 QVariantMap NewCurrentValues(const DueKind &kind, int vehicle, const QVariant &item,
@@ -182,13 +150,66 @@ void RefuseItemTwice(QSqlDatabase db, const DueKind &kind, int vehicle, const QV
     throw EntryError(QStringLiteral("A(z) ") + name + QStringLiteral(" már szerepel a jármű tételei között."));
 }
 
+namespace {
+
+// Keeps the history row of a saved current row equal to it: the one it was made with
+// or copied from (the vehicle's latest history row of the item with the date the
+// current row had, found for an edited row only) takes its values; without one, a
+// row with a price gets one, so that the price counts once among the costs.
+void RecordOwnHistory(const DueKind &kind, QSqlDatabase db, const QVariantMap &values,
+                      const QVariant &storedItem, const QVariant &storedDate, bool isNew)
+{
+    QStringList fields = kind.copiedFields();
+    fields << kind.itemField;
+    if (!isNew) {
+        QStringList assignments;
+        for (const QString &field : std::as_const(fields))
+            assignments << field + QStringLiteral(" = :") + field;
+        QVariantMap bound = values;
+        bound.insert(QStringLiteral("stored_item"), storedItem);
+        // A row without a date has its history row without one.
+        const bool blankDate = storedDate.isNull() || storedDate.toString().isEmpty();
+        if (!blankDate)
+            bound.insert(QStringLiteral("stored_date"), storedDate);
+        QSqlQuery update = Database::Query(
+            db,
+            QStringLiteral("UPDATE ") + kind.historyTable + QStringLiteral(" SET ")
+                + assignments.join(QStringLiteral(", ")) + QStringLiteral(" WHERE az = (SELECT MAX(az) FROM ")
+                + kind.historyTable + QStringLiteral(" WHERE jarmu = :jarmu AND ") + kind.itemField
+                + QStringLiteral(" = :stored_item AND ")
+                + (blankDate ? QStringLiteral("datum IS NULL);") : QStringLiteral("datum = :stored_date);")),
+            bound);
+        if (update.numRowsAffected() > 0)
+            return;
+    }
+    if (NullToFloat(values.value(QStringLiteral("ar"))) == 0)
+        return;
+    fields << QStringLiteral("jarmu");
+    Database::Exec(db,
+                   QStringLiteral("INSERT INTO ") + kind.historyTable + QStringLiteral(" (")
+                       + fields.join(QStringLiteral(", ")) + QStringLiteral(") VALUES (:")
+                       + fields.join(QStringLiteral(", :")) + QStringLiteral(");"),
+                   values);
+}
+
+}  // namespace
+
 void SaveCurrentItem(const DueKind &kind, DbTable *current, int row, const QVariant &originalItem)
 {
     const QVariant item = current->value(row, kind.itemField);
+    QSqlDatabase db = current->database();
     if (item != originalItem)
-        RefuseItemTwice(current->database(), kind, NullToInt(current->value(row, QStringLiteral("jarmu")), -1),
-                        item);
+        RefuseItemTwice(db, kind, NullToInt(current->value(row, QStringLiteral("jarmu")), -1), item);
+    QVariantMap values{{QStringLiteral("jarmu"), current->value(row, QStringLiteral("jarmu"))},
+                       {kind.itemField, item}};
+    for (const QString &field : kind.copiedFields())
+        values.insert(field, current->value(row, field));
+    const bool isNew = current->isNewRow(row);
+    const QVariant storedDate = current->knownStoredValue(row, QStringLiteral("datum"));
+    Transaction transaction(db, Transaction::Lock::Immediate);
     current->post();
+    RecordOwnHistory(kind, db, values, originalItem, storedDate, isNew);
+    transaction.commit();
 }
 
 int FindCurrentRow(const DueKind &kind, DbTable *current, int vehicle, const QVariant &item)
@@ -204,11 +225,11 @@ int FindCurrentRow(const DueKind &kind, DbTable *current, int vehicle, const QVa
     return -1;
 }
 
-void ConfirmCompletion(const DueKind &kind, DbTable *history, int historyRow, DbTable *current)
+void ConfirmCompletion(const DueKind &kind, DbTable *history, int &historyRow, DbTable *current)
 {
-    const QVariantMap values = RowValues(history, historyRow, QStringLiteral("az"));
-    const int vehicle = NullToInt(values.value(QStringLiteral("jarmu")), -1);
-    const QVariant item = values.value(kind.itemField);
+    const DbTable::PendingRow pending = history->pendingRow(historyRow);
+    const int vehicle = NullToInt(pending.values.value(QStringLiteral("jarmu")), -1);
+    const QVariant item = pending.values.value(kind.itemField);
     try {
         Transaction transaction(history->database(), Transaction::Lock::Immediate);
         history->post();
@@ -216,21 +237,20 @@ void ConfirmCompletion(const DueKind &kind, DbTable *history, int historyRow, Db
             const int row = FindCurrentRow(kind, current, vehicle, item);
             if (row >= 0) {
                 for (const QString &field : kind.copiedFields())
-                    current->setValue(row, field, values.value(field));
+                    current->setValue(row, field, pending.values.value(field));
                 current->post();
             }
         }
         transaction.commit();
     } catch (...) {
         // The transaction has been rolled back: show what is stored, and give the
-        // dialog its row back.
+        // dialog its row back where it stands now (another workstation's rows may
+        // have come in before it).
         if (current) {
             current->cancel();
             current->refresh();
         }
-        history->cancel();
-        history->refresh();
-        RestoreHistoryRow(history, values);
+        historyRow = history->restorePending(pending);
         throw;
     }
 }

@@ -70,7 +70,11 @@ void RefuseItemTwice(QSqlDatabase db, const DueKind &kind, int vehicle, const QV
 
 // Posts a current row from its item dialog. An item changed in the dialog to one the
 // vehicle already has is refused by name first (EntryError); originalItem is the
-// item the row had when the dialog opened.
+// item the row had when the dialog opened. The price typed for an item counts once
+// among the costs, which read the history: in the same transaction, the history row
+// the current row was made with or copied from (the latest of the vehicle's item
+// with the date the row had) takes the row's values; a row without one gets one
+// when it has a price (the first period of a new item, paid when it was added).
 void SaveCurrentItem(const DueKind &kind, DbTable *current, int row, const QVariant &originalItem);
 
 // The row of current that belongs to (vehicle, item), or -1.
@@ -79,6 +83,7 @@ int FindCurrentRow(const DueKind &kind, DbTable *current, int vehicle, const QVa
 // Confirms a completion or an edited history row: posts the history row and copies
 // its dates, price (and readings) into the vehicle's current row for the same item,
 // when there is one, all in one transaction. On failure nothing is stored, both
-// tables are read again and the history row stands at historyRow again with the
-// values it had, so the dialog can be confirmed once more; the error is rethrown.
-void ConfirmCompletion(const DueKind &kind, DbTable *history, int historyRow, DbTable *current);
+// tables are read again and the history row is pending again with the values it had
+// (DbTable::restorePending); historyRow is set to where it stands now, so the dialog
+// can be confirmed once more. The error is rethrown.
+void ConfirmCompletion(const DueKind &kind, DbTable *history, int &historyRow, DbTable *current);

@@ -14,6 +14,6 @@ Tfrm_KotelezoSzerkeszt::Tfrm_KotelezoSzerkeszt(DbTable *table, int row, QWidget 
     // A new row comes with the item picked for it (the pick refuses one the vehicle
     // has); changing the item here is checked again on OK.
     const QVariant originalItem = table->value(row, MandatoryKind().itemField);
-    setSaver([table, row, originalItem] { SaveCurrentItem(MandatoryKind(), table, row, originalItem); });
+    setSaver([table, originalItem](int &row) { SaveCurrentItem(MandatoryKind(), table, row, originalItem); });
     finish();
 }

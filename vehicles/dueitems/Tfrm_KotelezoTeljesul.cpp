@@ -12,6 +12,7 @@ Tfrm_KotelezoTeljesul::Tfrm_KotelezoTeljesul(DbTable *history, int row, DbTable 
     addField(QStringLiteral("cmbKotelezo"), QStringLiteral("Kötelező tétel"), MandatoryKind().itemField);
     addField(QStringLiteral("edtAr"), QStringLiteral("Ár"), QStringLiteral("ar"));
     addField(QStringLiteral("memMegjegyzes"), QStringLiteral("Megjegyzés"), QStringLiteral("megjegyzes"));
-    setSaver([history, row, current] { ConfirmCompletion(MandatoryKind(), history, row, current); });
+    setSaver([history, current](int &row) { ConfirmCompletion(MandatoryKind(), history, row, current); });
+    nameFieldsIn(current);
     finish();
 }

@@ -18,6 +18,6 @@ Tfrm_MuveletSzerkeszt::Tfrm_MuveletSzerkeszt(DbTable *table, int row, QWidget *p
     // A new row comes with the item picked for it (the pick refuses one the vehicle
     // has); changing the item here is checked again on OK.
     const QVariant originalItem = table->value(row, ServiceKind().itemField);
-    setSaver([table, row, originalItem] { SaveCurrentItem(ServiceKind(), table, row, originalItem); });
+    setSaver([table, originalItem](int &row) { SaveCurrentItem(ServiceKind(), table, row, originalItem); });
     finish();
 }

@@ -15,6 +15,7 @@ Tfrm_MuveletTeljesul::Tfrm_MuveletTeljesul(DbTable *history, int row, DbTable *c
              QStringLiteral("km_lejar"));
     addField(QStringLiteral("memMegjegyzes"), QStringLiteral("Megjegyzés"), QStringLiteral("megjegyzes"));
     addField(QStringLiteral("edtAr"), QStringLiteral("Ár"), QStringLiteral("ar"));
-    setSaver([history, row, current] { ConfirmCompletion(ServiceKind(), history, row, current); });
+    setSaver([history, current](int &row) { ConfirmCompletion(ServiceKind(), history, row, current); });
+    nameFieldsIn(current);
     finish();
 }

@@ -29,12 +29,18 @@ int CreateVehicle(QSqlDatabase db, int brand)
 
 QStringList VehicleDeleteTables()
 {
-    return {QStringLiteral("jarmu"),          QStringLiteral("jarmu_kotelezo"),
-            QStringLiteral("jarmu_kotelezo_datum"), QStringLiteral("jarmu_muvelet"),
-            QStringLiteral("jarmu_muvelet_datum"),  QStringLiteral("autopalya"),
-            QStringLiteral("egyeb"),          QStringLiteral("fogyaszt"),
+    return {QStringLiteral("jarmu"),
+            QStringLiteral("jarmu_kotelezo"),
+            QStringLiteral("jarmu_kotelezo_datum"),
+            QStringLiteral("jarmu_muvelet"),
+            QStringLiteral("jarmu_muvelet_datum"),
+            QStringLiteral("autopalya"),
+            QStringLiteral("egyeb"),
+            QStringLiteral("fogyaszt"),
             QStringLiteral("fogyaszt_rendben"),
-            QStringLiteral("javit"),          QStringLiteral("tmpossz"),
+            QStringLiteral("javit"),
+            QStringLiteral("tankolokartya"),
+            QStringLiteral("tmpossz"),
             QStringLiteral("utnyilv")};
 }
 
@@ -83,9 +89,10 @@ const QList<VehicleListColumn> &VehicleListColumns()
 
 QString VehicleListSortTerm(int column)
 {
-    // Blank values first, as SQLite orders them and PostgreSQL only when told.
-    return VehicleListColumns().at(column).field + QStringLiteral(" COLLATE ")
-        + QLatin1String(HuCollation) + QStringLiteral(" NULLS FIRST");
+    // Blank values first, as SQLite orders them and PostgreSQL only when told; values
+    // equal in Hungarian order by the vehicle's key, alike on both engines.
+    return VehicleListColumns().at(column).field + QStringLiteral(" COLLATE ") + QLatin1String(HuCollation)
+           + QStringLiteral(" NULLS FIRST, jarmu.jarmu");
 }
 
 QList<int> VehicleListColumnWidths(int gridWidth)

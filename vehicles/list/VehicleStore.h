@@ -37,7 +37,8 @@ struct VehicleListColumn
 const QList<VehicleListColumn> &VehicleListColumns();
 // What the sort line orders by for a shown column: its field in the Hungarian
 // case-insensitive collation (the plain "ORDER BY 1" of the list would order
-// accented and lower-case letters by their codes).
+// accented and lower-case letters by their codes), and then the vehicle's key, so that
+// values equal in that order come alike on both engines.
 QString VehicleListSortTerm(int column);
 // Result column of the vehicle key in the list query.
 inline constexpr int VehicleKeyColumn = 5;

@@ -17,38 +17,6 @@ namespace {
 
 const QString KeyField = QStringLiteral("fogyaszt");
 
-// The row's values by field name, to put a row back into pending state.
-QVariantMap RowValues(DbTable &table, int row)
-{
-    QVariantMap values;
-    const QSqlRecord fields = table.record();
-    for (int i = 0; i < fields.count(); ++i)
-        values.insert(fields.fieldName(i), table.value(row, fields.fieldName(i)));
-    return values;
-}
-
-// After a failed commit the table is read again and the unsaved row made pending
-// once more, so the user can retry or cancel. Returns the row.
-int RestorePending(DbTable &table, const QVariantMap &values)
-{
-    table.cancel();
-    table.refresh();
-    const QVariant key = values.value(KeyField);
-    if (key.isNull()) {
-        QVariantMap fields = values;
-        fields.remove(KeyField);
-        return table.insertNew(fields);
-    }
-    const int row = table.locate(KeyField, key, DbTable::Match::Exact);
-    if (row >= 0) {
-        for (auto it = values.cbegin(); it != values.cend(); ++it) {
-            if (it.key() != KeyField)
-                table.setValue(row, it.key(), it.value());
-        }
-    }
-    return row;
-}
-
 QVariant VehicleValue(const CardContext &card, const QString &field)
 {
     if (card.vehicleTable)
@@ -110,13 +78,21 @@ void CheckReadingsUnchanged(const CardContext &card, DbTable &refuellings, int r
                           DbError::Kind::Conflict);
         }
     }
-    if (odometerMoved)
-        throw DbError(QStringLiteral("A jármű km. óra állását közben egy másik munkaállomás módosította, "
-                                     "ezért most semmi sem lett mentve.\r\nA km. óra állás most: ")
-                          + (odometer.isNull() ? QStringLiteral("(üres)")
-                                               : FormatMasked(odometer, QLatin1String(IntegerMask)))
-                          + QStringLiteral(". Ellenőrizze az adatokat, és mentse újra."),
+    if (!odometerMoved)
+        return;
+    const QString nowText = odometer.isNull() ? QStringLiteral("(üres)")
+                                              : FormatMasked(odometer, QLatin1String(IntegerMask));
+    // The same row saved by the other workstation moves the odometer too: one
+    // refusal names both.
+    const QString rowChanged = refuellings.changedElsewhere(row);
+    if (!rowChanged.isEmpty())
+        throw DbError(rowChanged + QStringLiteral("\r\nA jármű km. óra állása is megváltozott, most: ")
+                          + nowText + QLatin1Char('.'),
                       DbError::Kind::Conflict);
+    throw DbError(QStringLiteral("A jármű km. óra állását közben egy másik munkaállomás módosította, "
+                                 "ezért most semmi sem lett mentve.\r\nA km. óra állás most: ")
+                      + nowText + QStringLiteral(". Ellenőrizze az adatokat, és mentse újra."),
+                  DbError::Kind::Conflict);
 }
 
 QVariant LastClosingReading(DbTable &refuellings)
@@ -169,11 +145,48 @@ double TotalPrice(const QVariant &litres, const QVariant &unitPrice)
     return NullToFloat(litres) * NullToFloat(unitPrice);
 }
 
+QVariant OdometerAfterSave(QSqlDatabase db, const QVariant &vehicle, const QVariant &key,
+                           const QVariant &closing)
+{
+    const QVariant odometer = StoredOdometer(db, vehicle);
+    QVariantMap bound{{QStringLiteral("jarmu"), vehicle}};
+    QString others = QStringLiteral("SELECT MAX(kmora_zaro) FROM fogyaszt WHERE jarmu=:jarmu");
+    QVariant stored;
+    if (!key.isNull()) {
+        others += QStringLiteral(" AND fogyaszt<>:fogyaszt");
+        bound.insert(KeyField, key);
+        QSqlQuery row = Database::Query(
+            db, QStringLiteral("SELECT kmora_zaro FROM fogyaszt WHERE fogyaszt=:fogyaszt"),
+            {{KeyField, key}});
+        if (row.next() && !IsBlank(row.value(0)))
+            stored = row.value(0);
+    }
+    QSqlQuery highestOther = Database::Query(db, others, bound);
+    const QVariant other = highestOther.next() && !IsBlank(highestOther.value(0)) ? highestOther.value(0)
+                                                                                  : QVariant();
+
+    // Whether a reading is the highest of the vehicle's refuellings (a tie counts).
+    const auto highestOne = [&other](const QVariant &reading) {
+        return !IsBlank(reading) && (other.isNull() || NullToInt64(reading) >= NullToInt64(other));
+    };
+    const QVariant highest = highestOne(closing) ? closing : other;
+    if (highest.isNull())
+        return odometer;
+    const bool readingChanged = key.isNull() || !SameFieldValue(stored, closing);
+    // The latest refuelling's reading, new or corrected, is the odometer's; any other
+    // save keeps a higher reading typed on the general tab.
+    if (readingChanged && (highestOne(closing) || highestOne(stored)))
+        return highest;
+    return !IsBlank(odometer) && NullToInt64(odometer) > NullToInt64(highest) ? odometer : highest;
+}
+
 void SaveRefuelling(const CardContext &card, DbTable &refuellings, int &row)
 {
-    const QVariantMap values = RowValues(refuellings, row);
+    const DbTable::PendingRow pending = refuellings.pendingRow(row);
+    const QVariantMap &values = pending.values;
     const QVariant closing = values.value(QStringLiteral("kmora_zaro"));
     QSqlDatabase db = refuellings.database();
+    QVariant odometer;
     std::optional<DbError> commitError;
     {
         Transaction transaction(db, Transaction::Lock::Immediate);
@@ -181,8 +194,9 @@ void SaveRefuelling(const CardContext &card, DbTable &refuellings, int &row)
         Database::Exec(db, QStringLiteral("UPDATE benzin SET ear=:ear WHERE benzin=:benzin"),
                        {{QStringLiteral("ear"), NullToFloat(values.value(QStringLiteral("ear")))},
                         {QStringLiteral("benzin"), NullToInt(values.value(QStringLiteral("benzin")))}});
+        odometer = OdometerAfterSave(db, card.vehicle, pending.key, closing);
         Database::Exec(db, QStringLiteral("UPDATE jarmu SET kmora=:kmora WHERE jarmu=:jarmu"),
-                       {{QStringLiteral("kmora"), closing}, {QStringLiteral("jarmu"), card.vehicle}});
+                       {{QStringLiteral("kmora"), odometer}, {QStringLiteral("jarmu"), card.vehicle}});
         // Posted last: a failure up to here leaves the row pending by itself.
         refuellings.post();
         try {
@@ -192,12 +206,12 @@ void SaveRefuelling(const CardContext &card, DbTable &refuellings, int &row)
         }
     }  // a failed commit is rolled back here
     if (commitError) {
-        row = RestorePending(refuellings, values);
+        // Read again, the unsaved row pending once more, so the user can retry or cancel.
+        row = refuellings.restorePending(pending);
         throw *commitError;
     }
-    const QVariant key = values.value(KeyField);
-    row = key.isNull() ? refuellings.lastInsertRow()
-                       : refuellings.locate(KeyField, key, DbTable::Match::Exact);
+    row = pending.key.isNull() ? refuellings.lastInsertRow()
+                               : refuellings.locate(KeyField, pending.key, DbTable::Match::Exact);
     if (card.vehicleTable)
-        card.vehicleTable->setStoredValue(card.vehicleRow, QStringLiteral("kmora"), closing);
+        card.vehicleTable->setStoredValue(card.vehicleRow, QStringLiteral("kmora"), odometer);
 }

@@ -40,9 +40,20 @@ QVariant StoredOdometer(QSqlDatabase db, const QVariant &vehicle);
 // user what changed. Saving again stores the row.
 void CheckReadingsUnchanged(const CardContext &card, DbTable &refuellings, int row);
 
+// The vehicle's odometer after saving a refuelling with the closing reading closing
+// (key: the row's key, null for a new row), read inside the save. A save never turns
+// the odometer back by an older row: it is the highest closing reading of the
+// vehicle's refuellings, or a higher reading typed on the general tab, which stays
+// until the latest refuelling (the row with the highest closing reading, before or
+// after the save) is entered or its reading corrected; the latest row's corrected
+// reading is followed even when it is lower (a mistyped reading put right). Without
+// any reading the odometer stays as it is.
+QVariant OdometerAfterSave(QSqlDatabase db, const QVariant &vehicle, const QVariant &key,
+                           const QVariant &closing);
+
 // Saves the pending row all at once: the row itself, the fuel's unit price
 // (benzin.ear := the row's ear, 0 when blank) and the vehicle's odometer
-// (jarmu.kmora := the row's kmora_zaro, in the database and in the card's vehicle
+// (jarmu.kmora := OdometerAfterSave, in the database and in the card's vehicle
 // row). On failure nothing is stored, the row stays pending (row is updated to where
 // it stands) and the DbError is thrown. On success row is where the saved row stands.
 // Nothing is stored when another workstation changed what the row builds on

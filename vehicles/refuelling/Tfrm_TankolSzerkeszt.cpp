@@ -102,6 +102,8 @@ void Tfrm_TankolSzerkeszt::done(int result)
         else
             m_table->cancel();
     });
+    // A save that read the table again moved the row: the controls follow it.
+    m_binder->setRow(m_row);
     if (!ok && result == QDialog::Accepted)
         return;
     QDialog::done(result);

@@ -91,6 +91,8 @@ private slots:
     void tabsInOrder();
     void toolBars();
     void generalEnterOrder();
+    void enterTakesTheCompletionAndMovesOn_data();
+    void enterTakesTheCompletionAndMovesOn();
     void focusColour_data();
     void focusColour();
     void newCardFocusesFirstField_data();
@@ -131,7 +133,8 @@ private slots:
     void historyDoubleClickIgnored();
     void closeWritesStartDate();
     void closeRefusedWhenSaveFails();
-    void deletedVehicleClosesWithoutSaving();
+    void deletedVehicleKeepsWhatWasTyped();
+    void twoCardsOnABlankStartDate();
 
 private:
     std::unique_ptr<Tfrm_Jarmu> openCard(int vehicle, bool isNew = false);
@@ -186,7 +189,7 @@ void TestCard::formatting_data()
     QTest::newRow("thousand") << QVariant(1000) << IntegerMask << "1 000";
     QTest::newRow("negative") << QVariant(-1234) << IntegerMask << "-1 234";
     QTest::newRow("rounded to whole") << QVariant(1499.5) << IntegerMask << "1 500";
-    QTest::newRow("beyond mask") << QVariant(1234567890LL) << IntegerMask << "1234 567 890";
+    QTest::newRow("beyond mask grouped as well") << QVariant(1234567890LL) << IntegerMask << "1 234 567 890";
     QTest::newRow("null") << QVariant() << IntegerMask << "";
     QTest::newRow("text stored number") << QVariant("2500") << IntegerMask << "2 500";
     QTest::newRow("not a number") << QVariant("abc") << IntegerMask << "";
@@ -400,6 +403,39 @@ void TestCard::generalEnterOrder()
     QTest::keyClicks(memo, "b");
     QCOMPARE(memo->toPlainText(), QString("a\nb"));
     QCOMPARE(FocusName(), QString("meMegjegyzes"));
+}
+
+void TestCard::enterTakesTheCompletionAndMovesOn_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("taken");
+
+    QTest::newRow("completed") << "t"
+                               << "téli";
+    QTest::newRow("completed, typed in capitals") << "NY"
+                                                  << "nyári";
+    QTest::newRow("no item begins so") << "4 evszakos"
+                                       << "4 evszakos";
+}
+
+// "Szerelve" completes what is typed from its items; Enter takes the completion and
+// moves on, as in every other field.
+void TestCard::enterTakesTheCompletionAndMovesOn()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, taken);
+
+    auto card = openCard(newVehicle());
+    card->show();
+    QApplication::setActiveWindow(card.get());
+    QVERIFY(QTest::qWaitForWindowActive(card.get()));
+    auto *mounted = card->findChild<QComboBox *>("cbNyariteli");
+    mounted->setFocus();
+    QTRY_COMPARE(FocusName(), QString("cbNyariteli"));
+    QTest::keyClicks(QApplication::focusWidget(), typed);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QCOMPARE(FocusName(), QString("edFogynormal"));
+    QCOMPARE(mounted->currentText(), taken);
 }
 
 void TestCard::showActive(QWidget *window)
@@ -1364,15 +1400,33 @@ void TestCard::closeRefusedWhenSaveFails()
     QCOMPARE(VehicleText(vehicle, "szin"), QString("kék"));
 }
 
-void TestCard::deletedVehicleClosesWithoutSaving()
+// A card whose vehicle another workstation deleted says so on closing; what was typed
+// stays on it once, to be copied, and the next close closes it.
+void TestCard::deletedVehicleKeepsWhatWasTyped()
 {
     const int vehicle = newVehicle();
     auto card = openCard(vehicle);
-    card->findChild<QLineEdit *>("edSzin")->setText("zöld");
+    auto *colour = card->findChild<QLineEdit *>("edSzin");
+    colour->setText("zöld metál");
     DeleteVehicle(Database::Default(), vehicle);
+    QVERIFY(!card->close());
+    QCOMPARE(m_bed->messages.records.size(), 1);
+    QVERIFY(m_bed->messages.records.first().text.startsWith(
+        "A járművet közben egy másik munkaállomás törölte, ezért az adatlapon beírtak nem menthetők."));
+    QCOMPARE(colour->text(), QString("zöld metál"));
     QVERIFY(card->close());
+    QCOMPARE(m_bed->messages.records.size(), 1);
     QVERIFY(m_bed->errors.isEmpty());
     QCOMPARE(Scalar("SELECT COUNT(*) FROM jarmu").toInt(), 0);
+
+    // Nothing typed: the card says so and closes.
+    const int untouched = newVehicle();
+    auto plain = openCard(untouched);
+    DeleteVehicle(Database::Default(), untouched);
+    QVERIFY(plain->close());
+    QCOMPARE(m_bed->messages.records.size(), 2);
+    QCOMPARE(m_bed->messages.records.last().text,
+             QString("A járművet közben egy másik munkaállomás törölte."));
 
     const int other = newVehicle();
     auto second = openCard(other);
@@ -1380,6 +1434,30 @@ void TestCard::deletedVehicleClosesWithoutSaving()
     second->discardChanges();
     QVERIFY(second->close());
     QVERIFY(VehicleText(other, "szin").isEmpty());
+}
+
+// Two cards on a vehicle whose "Használatba vétel" is blank: neither close writes the
+// untouched picker, so the second is not refused; a date the user sets is saved.
+void TestCard::twoCardsOnABlankStartDate()
+{
+    const int vehicle = newVehicle();
+    Database::Exec(Database::Default(), "UPDATE jarmu SET dat_indul = NULL WHERE jarmu = :v",
+                   {{"v", vehicle}});
+    auto first = openCard(vehicle);
+    auto second = openCard(vehicle);
+    second->findChild<QLineEdit *>("edSzin")->setText("ezüst");
+    QVERIFY(first->close());
+    QVERIFY(second->close());
+    QVERIFY(m_bed->messages.records.isEmpty());
+    QVERIFY(m_bed->errors.isEmpty());
+    QVERIFY(Scalar("SELECT dat_indul FROM jarmu WHERE jarmu = :v", {{"v", vehicle}}).isNull());
+    QCOMPARE(VehicleText(vehicle, "szin"), QString("ezüst"));
+
+    auto third = openCard(vehicle);
+    third->findChild<QDateEdit *>("dtIndul")->setDate(QDate(2019, 9, 2));
+    QVERIFY(third->close());
+    QVERIFY(m_bed->messages.records.isEmpty());
+    QCOMPARE(VehicleText(vehicle, "dat_indul"), QString("2019-09-02"));
 }
 
 QTEST_MAIN(TestCard)

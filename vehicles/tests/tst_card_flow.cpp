@@ -214,9 +214,13 @@ void TestCardFlow::wholeVehicle()
                     Click(dialog, "btnOK");
                 }});
     QCOMPARE(m_card->listGrid("TblKotelezo")->model()->rowCount(), 1);
+    // The price typed for the new item is its first period's payment, in the history.
+    QCOMPARE(Scalar("SELECT SUM(ar) FROM jarmu_kotelezo_datum WHERE jarmu = :v", {{"v", vehicle}}).toInt(),
+             15000);
     run("aKotTeljesul", {[](QWidget *dialog) { Click(dialog, "btnOK"); }});
-    QCOMPARE(Scalar("SELECT COUNT(*) FROM jarmu_kotelezo_datum WHERE jarmu = :v", {{"v", vehicle}}).toInt(), 1);
-    QCOMPARE(m_card->listGrid("TblKotelezoLista")->model()->rowCount(), 1);
+    QCOMPARE(Scalar("SELECT COUNT(*) FROM jarmu_kotelezo_datum WHERE jarmu = :v", {{"v", vehicle}}).toInt(),
+             2);
+    QCOMPARE(m_card->listGrid("TblKotelezoLista")->model()->rowCount(), 2);
 
     // A service operation, added and completed.
     m_card->tabs()->setCurrentIndex(4);

@@ -15,6 +15,7 @@
 #include "Tfrm_KotelezoTeljesul.h"
 #include "Tfrm_MuveletSzerkeszt.h"
 #include "Tfrm_MuveletTeljesul.h"
+#include "TotalsLogic.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -164,6 +165,8 @@ private slots:
     void editHistory();
     void deleteHistory_data();
     void deleteHistory();
+    void typedPriceCountsOnce_data();
+    void typedPriceCountsOnce();
 
 private:
     // The card's tables of one kind, restricted to a vehicle.
@@ -1192,6 +1195,86 @@ void TestDueItems::deleteHistory()
     else
         DeleteServiceHistory(card->context, card->history.get(), -1);
     QVERIFY(m_bed->messages.records.isEmpty());
+}
+
+void TestDueItems::typedPriceCountsOnce_data()
+{
+    QTest::addColumn<Kind>("kind");
+    // The vehicle's item before the steps: none, completed on 2024-03-01 for 60 000,
+    // or kept without a date (as an older version left it) with its history row.
+    QTest::addColumn<QString>("before");
+    QTest::addColumn<QStringList>("steps");  // "new PRICE", "edit PRICE", "complete PRICE", in order
+    QTest::addColumn<int>("historyRows");
+    QTest::addColumn<int>("total");  // "Összesen", all time
+
+    for (const Kind kind : {Kind::Mandatory, Kind::Service}) {
+        const char *name = kind == Kind::Mandatory ? "mandatory" : "service";
+        QTest::addRow("%s: new with a price", name)
+            << kind << QString() << QStringList{"new 86400"} << 1 << 86400;
+        QTest::addRow("%s: new without a price", name) << kind << QString() << QStringList{"new 0"} << 0 << 0;
+        QTest::addRow("%s: new, then completed", name)
+            << kind << QString() << QStringList{"new 86400", "complete 91250"} << 2 << 177650;
+        QTest::addRow("%s: new, its price corrected", name)
+            << kind << QString() << QStringList{"new 86400", "edit 88000"} << 1 << 88000;
+        QTest::addRow("%s: new without a price, the price typed later", name)
+            << kind << QString() << QStringList{"new 0", "edit 1234567890"} << 1 << 1234567890;
+        QTest::addRow("%s: completed, the current row's price corrected", name)
+            << kind << QStringLiteral("completed") << QStringList{"edit 65000"} << 1 << 65000;
+        QTest::addRow("%s: completed, completed again", name)
+            << kind << QStringLiteral("completed") << QStringList{"complete 62000"} << 2 << 122000;
+        QTest::addRow("%s: undated, its price corrected", name)
+            << kind << QStringLiteral("undated") << QStringList{"edit 65000"} << 1 << 65000;
+    }
+}
+
+// Every price the user enters for an item counts once in "Összesen": the new item's
+// price is its first period's payment, a completion copies the current row into the
+// history without counting it twice, and correcting the current row's price corrects
+// the payment it shows.
+void TestDueItems::typedPriceCountsOnce()
+{
+    QFETCH(Kind, kind);
+    QFETCH(QString, before);
+    QFETCH(QStringList, steps);
+    QFETCH(int, historyRows);
+    QFETCH(int, total);
+
+    const DueKind &k = KindOf(kind);
+    if (!before.isEmpty()) {
+        const QDate done = before == QLatin1String("completed") ? QDate(2024, 3, 1) : QDate();
+        addCurrent(kind, Vehicle, Item, done, QDate(2025, 3, 1), 60000, 90000, 105000);
+        addHistory(kind, Vehicle, Item, done, QDate(2025, 3, 1), 60000);
+    }
+    auto card = openCard(kind);
+    SetDueItemPicker(k, [](QWidget *) { return Item; });
+    for (const QString &step : std::as_const(steps)) {
+        const QString price = step.section(QLatin1Char(' '), 1);
+        whenModalShown([price](QWidget *dialog) {
+            SetText(dialog, "edtAr", price);
+            Click(dialog, "btnOK");
+        });
+        const QString what = step.section(QLatin1Char(' '), 0, 0);
+        if (what == QLatin1String("new"))
+            kind == Kind::Mandatory ? NewMandatoryItem(card->context, card->current.get())
+                                    : NewServiceOperation(card->context, card->current.get());
+        else if (what == QLatin1String("edit"))
+            kind == Kind::Mandatory ? EditMandatoryItem(card->context, card->current.get(), 0)
+                                    : EditServiceOperation(card->context, card->current.get(), 0);
+        else
+            kind == Kind::Mandatory
+                ? CompleteMandatoryItem(card->context, card->current.get(), 0, card->history.get())
+                : CompleteServiceOperation(card->context, card->current.get(), 0, card->history.get());
+        QVERIFY2(m_bed->errors.isEmpty(), qPrintable(m_bed->errors.join('\n')));
+        card->current->refresh();
+        card->history->refresh();
+    }
+    QCOMPARE(Scalar("SELECT COUNT(*) FROM " + k.historyTable + " WHERE jarmu = :j", {{"j", Vehicle}}).toInt(),
+             historyRows);
+    RebuildVehicleTotals(Database::Default(), Vehicle, QDate::currentDate().year());
+    QCOMPARE(Scalar("SELECT ar FROM tmpossz WHERE jarmu = :j AND tipus = 4 AND blokk = :b",
+                    {{"j", Vehicle}, {"b", kind == Kind::Mandatory ? 1 : 2}})
+                 .toLongLong(),
+             qlonglong(total));
 }
 
 QTEST_MAIN(TestDueItems)

@@ -9,6 +9,7 @@
 #include "TestBed.h"
 #include "TestHelpers.h"
 #include "Tfrm_TankolSzerkeszt.h"
+#include "WarningLists.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -91,7 +92,9 @@ private slots:
     void saveThroughDialog();
     void savedPriceIsNextPrefillForThatFuel();
     void clearedPriceSetsZero();
-    void editingOlderRowSetsItsReading();
+    void editingOlderRowKeepsTheOdometer();
+    void odometerNeverTurnedBack_data();
+    void odometerNeverTurnedBack();
     void cancelLeavesNothing();
     void totalPrice_data();
     void totalPrice();
@@ -288,7 +291,7 @@ void TestRefuelling::clearedPriceSetsZero()
     QCOMPARE(FuelPriceNow(2).toDouble(), 0.0);
 }
 
-void TestRefuelling::editingOlderRowSetsItsReading()
+void TestRefuelling::editingOlderRowKeepsTheOdometer()
 {
     const int vehicle = AddVehicle(12000, 1);
     Card card(vehicle);
@@ -306,9 +309,70 @@ void TestRefuelling::editingOlderRowSetsItsReading()
         Field<QPushButton>(dialog, "btnOK")->click();
     });
     EditRefuelling(card.context, card.records.get(), 0);
-    QCOMPARE(OdometerNow(vehicle).toInt(), 13000);
-    QCOMPARE(card.vehicles->value(card.context.vehicleRow, "kmora").toInt(), 13000);
+    // The older row saved again does not turn the odometer back to its reading.
+    QCOMPARE(OdometerNow(vehicle).toInt(), 14000);
+    QCOMPARE(card.vehicles->value(card.context.vehicleRow, "kmora").toInt(), 14000);
     QCOMPARE(card.records->value(0, "kmora_nyito").toInt(), 12000);  // kept as stored
+}
+
+void TestRefuelling::odometerNeverTurnedBack_data()
+{
+    QTest::addColumn<QVariant>("odometer");  // as the general tab left it
+    QTest::addColumn<int>("edited");         // 0 the older refuelling, 1 the latest, -1 a new one
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QVariant>("value");
+    QTest::addColumn<int>("expected");
+
+    const QVariant invoice = QStringLiteral("MOL/2024/BP-XIII/0000187654");
+    QTest::newRow("an older row's invoice number") << QVariant(87510) << 0 << "szlaszam" << invoice << 87510;
+    QTest::newRow("an older row's reading")
+        << QVariant(87510) << 0 << "kmora_zaro" << QVariant(85700) << 87510;
+    QTest::newRow("an older row's reading put above the latest")
+        << QVariant(87510) << 0 << "kmora_zaro" << QVariant(88100) << 88100;
+    QTest::newRow("the latest row's invoice number")
+        << QVariant(87510) << 1 << "szlaszam" << invoice << 87510;
+    QTest::newRow("the latest row's mistyped reading corrected")
+        << QVariant(87510) << 1 << "kmora_zaro" << QVariant(87150) << 87150;
+    QTest::newRow("a new refuelling") << QVariant(87510) << -1 << "kmora_zaro" << QVariant(88240) << 88240;
+    QTest::newRow("typed above every refuelling, an older row's reading")
+        << QVariant(90000) << 0 << "kmora_zaro" << QVariant(85700) << 90000;
+    QTest::newRow("typed above every refuelling, the latest row's invoice")
+        << QVariant(90000) << 1 << "szlaszam" << invoice << 90000;
+    QTest::newRow("typed above every refuelling, the latest row's reading corrected")
+        << QVariant(90000) << 1 << "kmora_zaro" << QVariant(87600) << 87600;
+    QTest::newRow("blank on the general tab, an older row's invoice")
+        << QVariant() << 0 << "szlaszam" << invoice << 87510;
+}
+
+// Saving a refuelling sets the odometer to the highest closing reading, never back by
+// an older row; a service operation due by the odometer stays among the warnings.
+void TestRefuelling::odometerNeverTurnedBack()
+{
+    QFETCH(QVariant, odometer);
+    QFETCH(int, edited);
+    QFETCH(QString, field);
+    QFETCH(QVariant, value);
+    QFETCH(int, expected);
+
+    const int vehicle = AddVehicle(odometer, 1);
+    AddRefuelling(vehicle, QDate(2024, 3, 2), 85620);
+    AddRefuelling(vehicle, QDate(2024, 4, 18), 87510);
+    Database::Exec(
+        Database::Default(),
+        QStringLiteral("INSERT INTO jarmu_muvelet (jarmu, muvelet, datum, dat_lejar, km, km_lejar, ar) "
+                       "VALUES (:j, 1, '2024-01-10', '2030-01-10', 73000, 88000, 0)"),
+        {{QStringLiteral("j"), vehicle}});
+    Card card(vehicle);
+    int row = edited < 0 ? StartRefuelling(card.context, *card.records, QDate(2024, 5, 6)) : edited;
+    card.records->setValue(row, field, value);
+    SaveRefuelling(card.context, *card.records, row);
+
+    QCOMPARE(OdometerNow(vehicle).toInt(), expected);
+    QCOMPARE(card.vehicles->value(card.context.vehicleRow, "kmora").toInt(), expected);
+    const QList<DueRow> warnings = ReadServiceWarnings(Database::Default(),
+                                                       {QDate(2024, 5, 6), QDate(2024, 5, 20), 1000});
+    QCOMPARE(warnings.size(), 1);
+    QCOMPARE(warnings.first().vehicle.toInt(), vehicle);
 }
 
 void TestRefuelling::cancelLeavesNothing()

@@ -19,6 +19,7 @@
 #include <QChartView>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -591,7 +592,8 @@ void TestTotals::chartDataExport()
         dialog->findChild<QPushButton *>(QStringLiteral("btnBezar"))->click();
     });
     chart.findChild<QPushButton *>(QStringLiteral("btnAdatexport"))->click();
-    QCOMPARE(shownName, QStringLiteral("Árbevétel.csv"));
+    QVERIFY2(QFileInfo(shownName).isAbsolute(), qPrintable(shownName));
+    QCOMPARE(QFileInfo(shownName).fileName(), QStringLiteral("Árbevétel.csv"));
     QCOMPARE(fields, QStringList({"fogyaszt", "jarmu", "megtettkm", "liter"}));
     QFile written(file);
     QVERIFY(written.open(QIODevice::ReadOnly));
@@ -663,6 +665,18 @@ void TestTotals::totalsTab()
     QCOMPARE(grid->columnWidth(table->fieldPos("cim")), qRound(room * 0.70));
     QCOMPARE(grid->columnWidth(table->fieldPos("ar")), qRound(room * 0.15));
     QVERIFY(grid->isColumnHidden(table->fieldPos("tipus")));
+
+    // The HTML page is the grid as shown: no hidden columns, no field names, the
+    // amounts as the grid draws them.
+    const QStringList page = tab.htmlPage().lines("Összesen", "ABC-123", "");
+    const QString html = page.join('\n');
+    QCOMPARE(page.count("  <tr>"), 17);
+    const QString heading = page.at(page.indexOf("  <tr>") + 2);
+    QVERIFY2(heading.contains("Megnevezés"), qPrintable(heading));
+    for (const char *raw : {">tipus<", ">jarmu<", ">blokk<", ">cim<", ">ar<"})
+        QVERIFY2(!html.contains(QLatin1String(raw)), raw);
+    QVERIFY2(html.contains("<p align=\"right\">30 000</font>"), qPrintable(html));
+    QVERIFY(!html.contains(">30000<"));
 
     // A new refuelling shows on the next visit; a vehicle without any shows blanks.
     AddRefuelling(m_d, QDate(2023, 6, 1), 11000, 11500, 40, 20000);

@@ -66,6 +66,7 @@ private slots:
 
     void listShowsColumnsAndEveryVehicle();
     void titleClickSortsKeepsVehicleAndSearchesThatColumn();
+    void namesEqualButForCaseInKeyOrder();
     void searchBoxFindsPrefixIgnoringCase_data();
     void searchBoxFindsPrefixIgnoringCase();
     void searchBoxKeysMoveToGrid_data();
@@ -200,6 +201,8 @@ void TestVehicleList::fillEveryTable(int vehicle)
     Database::Exec(m_db, "INSERT INTO fogyaszt (jarmu) VALUES (:j)", key);
     Database::Exec(m_db, "INSERT INTO fogyaszt_rendben (jarmu, fogyaszt, jelzes) VALUES (:j, 0, 8)", key);
     Database::Exec(m_db, "INSERT INTO javit (jarmu) VALUES (:j)", key);
+    Database::Exec(m_db, "INSERT INTO tankolokartya (kartyaszam, jarmu) VALUES ('7081 2345 6789 0001', :j)",
+                   key);
     Database::Exec(m_db, "INSERT INTO tmpossz (tipus, jarmu, blokk) VALUES (1, :j, 1)", key);
     Database::Exec(m_db, "INSERT INTO utnyilv (jarmu) VALUES (:j)", key);
     Database::Exec(m_db, "INSERT INTO huk (jarmu) VALUES (:j)", key);
@@ -276,7 +279,7 @@ void TestVehicleList::deleteVehicleRemovesEveryRecord()
     DeleteVehicle(m_db, gone);
 
     const QStringList tables = VehicleDeleteTables();
-    QCOMPARE(tables.size(), 12);
+    QCOMPARE(tables.size(), 13);
     for (const QString &table : tables) {
         QVERIFY2(rowsOf(table, gone) == 0, qPrintable(table));
         QVERIFY2(rowsOf(table, kept) == 1, qPrintable(table));
@@ -415,7 +418,7 @@ void TestVehicleList::titleClickSortsKeepsVehicleAndSearchesThatColumn()
     for (int row = 0; row < plates.size(); ++row)
         QCOMPARE(plateAt(*form, row), plates.at(row));
     QCOMPARE(currentPlate(*form), QStringLiteral("KLM-300"));
-    QVERIFY(form->listSql().endsWith("\nORDER BY marka_nev COLLATE HU_NOCASE NULLS FIRST;"));
+    QVERIFY(form->listSql().endsWith("\nORDER BY marka_nev COLLATE HU_NOCASE NULLS FIRST, jarmu.jarmu;"));
     QCOMPARE(HighlightedColumn(grid), 1);
     QCOMPARE(form->searchField(), QStringLiteral("marka_nev"));
     QTRY_VERIFY(search->hasFocus());
@@ -428,6 +431,26 @@ void TestVehicleList::titleClickSortsKeepsVehicleAndSearchesThatColumn()
     search->clear();
     QTest::keyClicks(search, "O");
     QCOMPARE(currentPlate(*form), QStringLiteral("ÉVA-001"));
+}
+
+// Vehicles whose users' names differ only in case come in the order of the vehicles'
+// keys on both engines (the user rows made in the other order).
+void TestVehicleList::namesEqualButForCaseInKeyOrder()
+{
+    const int upper = addEmployee(QStringLiteral("NAGY ÖDÖN"));
+    const int mixed = addEmployee(QStringLiteral("Nagy Ödön"));
+    addVehicle(QStringLiteral("RXT-101"), QVariant(), QVariant(), mixed);
+    addVehicle(QStringLiteral("RXT-102"), QVariant(), QVariant(), upper);
+    addVehicle(QStringLiteral("RXT-103"), QVariant(), QVariant(), mixed);
+    addVehicle(QStringLiteral("AAA-100"), QVariant(), QVariant(), addEmployee(QStringLiteral("Kiss Éva")));
+    auto form = showList();
+    QHeaderView *header = form->grid()->horizontalHeader();
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
+                      QPoint(header->sectionViewportPosition(4) + 5, header->height() / 2));
+    QCOMPARE(form->grid()->model()->headerData(4, Qt::Horizontal).toString(), QStringLiteral("Használja"));
+    const QStringList plates{"AAA-100", "RXT-101", "RXT-102", "RXT-103"};
+    for (int row = 0; row < plates.size(); ++row)
+        QCOMPARE(plateAt(*form, row), plates.at(row));
 }
 
 void TestVehicleList::searchBoxFindsPrefixIgnoringCase_data()

@@ -1,4 +1,5 @@
 #include "CardListModel.h"
+#include "CardTabs.h"
 #include "Database.h"
 #include "Dates.h"
 #include "DueListModel.h"
@@ -20,9 +21,10 @@
 #include <QAction>
 #include <QApplication>
 #include <QDateEdit>
+#include <QFile>
+#include <QFileInfo>
 #include <QHeaderView>
 #include <QLabel>
-#include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
@@ -148,6 +150,8 @@ private slots:
     void askDateCaption();
 
     void operationDueByKilometresOnly();
+    void operationsAtTheWindowsEdges_data();
+    void operationsAtTheWindowsEdges();
     void operationsWithoutIntervalNotListed();
     void operationJumpOpensItsVehicle();
 
@@ -386,7 +390,19 @@ void TestWarnings::exportList()
         dialog->findChild<QPushButton *>("btnBezar")->click();
     });
     ActionOf(form.get(), "aExcel")->trigger();
-    QCOMPARE(shownName, QStringLiteral("Figyelmeztet.csv"));
+    // In the user's documents folder, never in the current folder.
+    QVERIFY2(QFileInfo(shownName).isAbsolute(), qPrintable(shownName));
+    QCOMPARE(QFileInfo(shownName).fileName(), QStringLiteral("Figyelmeztet.csv"));
+    // The vehicle's key beside the columns is a number (a number cell in a workbook).
+    const auto data = DueListDataset(*static_cast<const DueListModel *>(model));
+    bool keyFound = false;
+    for (const ExportField &field : data->fields()) {
+        if (field.name.compare(QLatin1String("jarmu"), Qt::CaseInsensitive) == 0) {
+            keyFound = true;
+            QCOMPARE(field.kind, ExportFieldKind::Integer);
+        }
+    }
+    QVERIFY(keyFound);
     QFile written(file);
     QVERIFY(written.open(QIODevice::ReadOnly));
     const QStringList lines = QString::fromLatin1(written.readAll()).split("\r\n");
@@ -500,6 +516,7 @@ void TestWarnings::jumpFromEitherRowGivesSameVehicle()
     QTRY_VERIFY(!form->isVisible());
     QCOMPARE(form->result(), int(QDialog::Accepted));
     QCOMPARE(form->resultVehicle(), Twice);
+    QCOMPARE(form->resultTab(), int(MandatoryTab));
     QCOMPARE(G().LastAction, QStringLiteral("frm_Figyelmeztet.aUgrik"));
 }
 
@@ -632,6 +649,36 @@ void TestWarnings::operationDueByKilometresOnly()
     QCOMPARE(model->rowCount(), 1);
 }
 
+void TestWarnings::operationsAtTheWindowsEdges_data()
+{
+    // The operation of vehicle, last done a year ago at 0 km, due on the day and
+    // at the reading given; the warning date is the window's last day, the distance
+    // 1 000 km. 1 ABC-123 stands at 98 500 km, 2 XYZ-789 has no reading (counts as 0).
+    QTest::addColumn<int>("vehicle");
+    QTest::addColumn<int>("daysAfterWindow");
+    QTest::addColumn<QVariant>("dueKm");
+    QTest::addColumn<bool>("listed");
+    QTest::newRow("last day of the window") << Twice << 0 << QVariant() << true;
+    QTest::newRow("day after, no reading") << Twice << 1 << QVariant() << false;
+    QTest::newRow("day after, reading at the distance") << Twice << 1 << QVariant(99500) << true;
+    QTest::newRow("day after, reading beyond the distance") << Twice << 1 << QVariant(99501) << false;
+    QTest::newRow("months later, reading passed") << Twice << 200 << QVariant(90000) << true;
+    QTest::newRow("no odometer, reading within the distance") << Expired << 200 << QVariant(900) << true;
+    QTest::newRow("no odometer, reading beyond the distance") << Expired << 200 << QVariant(10001) << false;
+}
+
+void TestWarnings::operationsAtTheWindowsEdges()
+{
+    QFETCH(int, vehicle);
+    QFETCH(int, daysAfterWindow);
+    QFETCH(QVariant, dueKm);
+    QFETCH(bool, listed);
+    const QDate until = AddMonths(Today(), 1);
+    AddService(vehicle, 1, Today().addYears(-1), until.addDays(daysAfterWindow), 0, dueKm);
+    auto form = openWarnings(until);
+    QCOMPARE(Vehicles(form->serviceModel()), listed ? QList<int>{vehicle} : QList<int>{});
+}
+
 void TestWarnings::operationsWithoutIntervalNotListed()
 {
     // Fékfolyadék has no interval: done today a year ago, due the same day and reading.
@@ -660,6 +707,8 @@ void TestWarnings::operationJumpOpensItsVehicle()
     QTRY_VERIFY(form->serviceGrid()->hasFocus());
     QTest::keyClick(form->serviceGrid(), Qt::Key_Return);
     QCOMPARE(form->resultVehicle(), Later);
+    // The card opens on the service operations.
+    QCOMPARE(form->resultTab(), int(ServiceTab));
 
     // With both lists, the one last used.
     AddMandatory(Twice, 1, Today(), Today().addDays(3));
@@ -671,6 +720,7 @@ void TestWarnings::operationJumpOpensItsVehicle()
     QTest::mouseDClick(both->serviceGrid()->viewport(), Qt::LeftButton, {}, cell.center());
     QTRY_VERIFY(!both->isVisible());
     QCOMPARE(both->resultVehicle(), Later);
+    QCOMPARE(both->resultTab(), int(ServiceTab));
 }
 
 // ---------------------------------------------------------------- ShowExpiryWarnings
@@ -704,7 +754,7 @@ void TestWarnings::showExpiryWarnings()
         AddService(Twice, 1, Today(), Today().addMonths(6), 84000, 99000);
 
     refuseModals();
-    QCOMPARE(ShowExpiryWarnings(automatic), -1);
+    QCOMPARE(ShowExpiryWarnings(automatic).vehicle, -1);
     QCOMPARE(m_modalsShown, shown);
     QVERIFY(m_bed->errors.isEmpty());
 }

@@ -13,7 +13,10 @@
 #include "SqlDialect.h"
 #include "TestBed.h"
 #include "TestHelpers.h"
+#include "Tfrm_KotelezoTeljesul.h"
+#include "Tfrm_MuveletTeljesul.h"
 #include "Tfrm_TankolSzerkeszt.h"
+#include "Tfrm_Utnyilv_Szerkeszt.h"
 #include "TripLog.h"
 
 #include <QLineEdit>
@@ -135,6 +138,13 @@ private slots:
     void heldDatabase_data();
     void heldDatabase();
     void refuellingDialogShowsTheStoredOpeningReading();
+    void completedOnBothWorkstations_data();
+    void completedOnBothWorkstations();
+    void sameRefuellingOnBothWorkstations_data();
+    void sameRefuellingOnBothWorkstations();
+    void tripDialogFollowsItsRow();
+    void pendingRowFollowsItsIdentity_data();
+    void pendingRowFollowsItsIdentity();
 
 private:
     std::unique_ptr<TestBed> m_bed;
@@ -480,6 +490,232 @@ void TestWorkstations::refuellingDialogShowsTheStoredOpeningReading()
     QTRY_VERIFY(!dialog.isVisible());
     VerifyReadingChain(vehicle, 2);
     QCOMPARE(Stored(QStringLiteral("jarmu"), vehicle, QStringLiteral("kmora")).toInt(), 1450);
+}
+
+void TestWorkstations::completedOnBothWorkstations_data()
+{
+    QTest::addColumn<bool>("service");
+    QTest::newRow("mandatory item") << false;
+    QTest::newRow("service operation") << true;
+}
+
+// Both workstations complete the same item: the second is refused (the current row
+// changed), confirms again, and both completions stay, each with its own price.
+void TestWorkstations::completedOnBothWorkstations()
+{
+    QFETCH(bool, service);
+    const DueKind &kind = service ? ServiceKind() : MandatoryKind();
+    const int vehicle = AddVehicle(87510);
+    Database::Exec(
+        Database::Default(),
+        QStringLiteral("INSERT INTO ") + kind.currentTable + QStringLiteral(" (jarmu, ") + kind.itemField
+            + QStringLiteral(", datum, dat_lejar, ar) VALUES (:j, 1, '2025-03-01', '2026-03-01', 86400)"),
+        {{QStringLiteral("j"), vehicle}});
+    // An earlier completion of the vehicle: the pending row is not the first one.
+    Database::Exec(
+        Database::Default(),
+        QStringLiteral("INSERT INTO ") + kind.historyTable + QStringLiteral(" (jarmu, ") + kind.itemField
+            + QStringLiteral(", datum, dat_lejar, ar) VALUES (:j, 1, '2025-03-01', '2026-03-01', 86400)"),
+        {{QStringLiteral("j"), vehicle}});
+    CardTables current(vehicle, kind.currentTable);
+    CardTables history(vehicle, kind.historyTable);
+    const int item = 1;
+    const int row = history.records->insertNew(
+        CompletionValues(kind, vehicle, item, LookupIntervals(Database::Default(), kind, item), 86400,
+                         VehicleOdometer(Database::Default(), vehicle), QDate::currentDate()));
+    std::unique_ptr<QDialog> dialog;
+    if (service)
+        dialog = std::make_unique<Tfrm_MuveletTeljesul>(history.records.get(), row, current.records.get());
+    else
+        dialog = std::make_unique<Tfrm_KotelezoTeljesul>(history.records.get(), row, current.records.get());
+    dialog->show();
+    QVERIFY(QTest::qWaitForWindowExposed(dialog.get()));
+    auto *price = dialog->findChild<QLineEdit *>(QStringLiteral("edtAr"));
+    auto *ok = dialog->findChild<QPushButton *>(QStringLiteral("btnOK"));
+    QVERIFY(price && ok);
+    price->selectAll();
+    QTest::keyClicks(price, QStringLiteral("55000"));
+
+    QVERIFY(RunPeer(*m_bed, {QStringLiteral("complete"), QString::number(vehicle),
+                             service ? QStringLiteral("service") : QStringLiteral("mandatory"),
+                             QString::number(item), QStringLiteral("60000")}));
+    QTest::mouseClick(ok, Qt::LeftButton);
+    QVERIFY(dialog->isVisible());
+    QCOMPARE(m_bed->messages.records.size(), 1);
+    // The current row's fields are named by the dialog's captions.
+    const QString refusal = m_bed->messages.records.first().text;
+    QVERIFY2(refusal.contains(QStringLiteral("\r\n  Ár: 60 000 (az Ön értéke: 55 000)\r\n")),
+             qPrintable(refusal));
+    QVERIFY2(refusal.contains(QStringLiteral("\r\n  Érvényes: ")), qPrintable(refusal));
+    QVERIFY2(!refusal.contains(QStringLiteral("dat_lejar")), qPrintable(refusal));
+    QVERIFY(m_bed->errors.isEmpty());
+    QCOMPARE(price->text(), QStringLiteral("55000"));
+
+    QTest::mouseClick(ok, Qt::LeftButton);
+    QTRY_VERIFY(!dialog->isVisible());
+    QSqlQuery prices = Database::Query(Database::Default(),
+                                       QStringLiteral("SELECT ar FROM ") + kind.historyTable
+                                           + QStringLiteral(" WHERE jarmu=:j ORDER BY az"),
+                                       {{QStringLiteral("j"), vehicle}});
+    QList<int> stored;
+    while (prices.next())
+        stored.append(prices.value(0).toInt());
+    QCOMPARE(stored, (QList<int>{86400, 60000, 55000}));
+    QCOMPARE(Scalar(QStringLiteral("SELECT ar FROM ") + kind.currentTable + QStringLiteral(" WHERE jarmu=:j"),
+                    {{QStringLiteral("j"), vehicle}})
+                 .toInt(),
+             55000);
+}
+
+void TestWorkstations::sameRefuellingOnBothWorkstations_data()
+{
+    QTest::addColumn<QString>("peerField");  // what the other workstation corrects in the latest refuelling
+    QTest::addColumn<QString>("peerValue");
+    QTest::addColumn<QStringList>("named");  // in the one refusal
+
+    QTest::newRow("its reading: the row and the odometer")
+        << "kmora_zaro"
+        << "87600"
+        << QStringList{"Km. óra jelenleg: 87 600", "km. óra állása is megváltozott, most: 87 600."};
+    QTest::newRow("its invoice number: the row")
+        << "szlaszam"
+        << "MOL/2024/BP-XIII/0001876" << QStringList{"Számlaszám: MOL/2024/BP-XIII/0001876"};
+}
+
+// The same refuelling saved on both workstations is refused once, naming all that the
+// other workstation changed (the row and the odometer it moved); saving again stores it.
+void TestWorkstations::sameRefuellingOnBothWorkstations()
+{
+    QFETCH(QString, peerField);
+    QFETCH(QString, peerValue);
+    QFETCH(QStringList, named);
+
+    const int vehicle = AddVehicle(87510);
+    AddRefuelling(vehicle, 85000, 85620);
+    const int latest = AddRefuelling(vehicle, 85620, 87510);
+    CardTables card(vehicle);
+    card.records->setCaption(QStringLiteral("kmora_zaro"), QStringLiteral("Km. óra jelenleg"));
+    card.records->setCaption(QStringLiteral("szlaszam"), QStringLiteral("Számlaszám"));
+    int row = card.records->locate(QStringLiteral("fogyaszt"), latest, DbTable::Match::Exact);
+    card.records->setValue(row, QStringLiteral("liter"), 41.5);
+    QVERIFY(RunPeer(*m_bed, {QStringLiteral("edit-refuelling"), QString::number(vehicle),
+                             QString::number(latest), peerField, peerValue}));
+
+    const bool saved = RunGuarded([&] { SaveRefuelling(card.context, *card.records, row); });
+    QVERIFY(!saved);
+    QVERIFY(m_bed->errors.isEmpty());
+    QCOMPARE(m_bed->messages.records.size(), 1);
+    const QString refusal = m_bed->messages.records.first().text;
+    for (const QString &part : std::as_const(named))
+        QVERIFY2(refusal.contains(part), qPrintable(refusal));
+    QVERIFY(SameFieldValue(card.records->value(row, peerField), peerValue));
+
+    QVERIFY(RunGuarded([&] { SaveRefuelling(card.context, *card.records, row); }));
+    QCOMPARE(m_bed->messages.records.size(), 1);
+    QCOMPARE(Stored(QStringLiteral("fogyaszt"), latest, QStringLiteral("liter")).toDouble(), 41.5);
+    QVERIFY(SameFieldValue(Stored(QStringLiteral("fogyaszt"), latest, peerField), peerValue));
+}
+
+// A trip whose save failed after the table was read again stands elsewhere: the dialog
+// follows it, so the next OK saves what it shows instead of writing into a row that
+// is gone (the vehicle's other trips went with the vehicle here).
+void TestWorkstations::tripDialogFollowsItsRow()
+{
+    const int vehicle = AddVehicle(1000);
+    for (int km : {45, 120})
+        Database::Exec(
+            Database::Default(),
+            QStringLiteral(
+                "INSERT INTO utnyilv (jarmu, datum, hova_varos, km) VALUES (:j, '2024-05-14', 'Győr', :km)"),
+            {{QStringLiteral("j"), vehicle}, {QStringLiteral("km"), km}});
+    CardTables card(vehicle, QStringLiteral("utnyilv"));
+    const int row = card.records->insertNew(NewTripValues(vehicle, QDate(2024, 6, 3)));
+    QCOMPARE(row, 2);
+    Tfrm_Utnyilv_Szerkeszt dialog(card.records.get(), row);
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    auto *km = dialog.findChild<QLineEdit *>(QStringLiteral("edKm"));
+    QVERIFY(km);
+    km->selectAll();
+    QTest::keyClicks(km, QStringLiteral("236"));
+    QVERIFY(RunPeer(*m_bed, {QStringLiteral("delete-vehicle"), QString::number(vehicle)}));
+
+    for (int attempt = 1; attempt <= 2; ++attempt) {
+        QVERIFY(!dialog.save());
+        QVERIFY2(m_bed->errors.isEmpty(), qPrintable(m_bed->errors.join(QLatin1Char('\n'))));
+        QCOMPARE(m_bed->messages.records.size(), attempt);
+        QCOMPARE(m_bed->messages.records.last().text, VehicleDeletedMessage());
+        QCOMPARE(card.records->recordCount(), 1);
+        QCOMPARE(card.records->value(0, QStringLiteral("km")).toInt(), 236);
+        QCOMPARE(km->text(), QStringLiteral("236"));
+    }
+    QCOMPARE(RowsOfVehicle(QStringLiteral("utnyilv"), vehicle), 0);
+}
+
+void TestWorkstations::pendingRowFollowsItsIdentity_data()
+{
+    QTest::addColumn<bool>("newRow");
+    QTest::addColumn<QStringList>("peer");  // %V the vehicle, %R the edited refuelling
+    QTest::addColumn<bool>("comesBackNew");
+    QTest::addColumn<QString>("peerField");  // left alone here, the stored value shows
+    QTest::addColumn<QVariant>("peerValue");
+
+    QTest::newRow("new row, another's row came in")
+        << true << QStringList{"refuel", "%V", "300"} << true << QString() << QVariant();
+    QTest::newRow("stored row, another field changed")
+        << false << QStringList{"set", "fogyaszt", "%R", "liter", "41.5"} << false << "liter"
+        << QVariant(41.5);
+    QTest::newRow("stored row deleted")
+        << false << QStringList{"delete", "fogyaszt", "%R"} << true << QString() << QVariant();
+}
+
+// A row kept pending across a re-read (a save rolled back) is found again by its key,
+// or added at the end again, never taken by its old position: the rows other
+// workstations stored meanwhile stay as they are.
+void TestWorkstations::pendingRowFollowsItsIdentity()
+{
+    QFETCH(bool, newRow);
+    QFETCH(QStringList, peer);
+    QFETCH(bool, comesBackNew);
+    QFETCH(QString, peerField);
+    QFETCH(QVariant, peerValue);
+
+    const int vehicle = AddVehicle(1000);
+    AddRefuelling(vehicle, 800, 900);
+    const int edited = AddRefuelling(vehicle, 900, 1000);
+    CardTables card(vehicle);
+    DbTable &records = *card.records;
+    int row = newRow ? records.insertNew(
+                  {{QStringLiteral("jarmu"), vehicle}, {QStringLiteral("kmora_nyito"), 1000}})
+                     : records.locate(QStringLiteral("fogyaszt"), edited, DbTable::Match::Exact);
+    records.setValue(row, QStringLiteral("kmora_zaro"), 1480);
+    records.setValue(row, QStringLiteral("szlaszam"), QStringLiteral("MOL-2024/000123456789"));
+    const DbTable::PendingRow pending = records.pendingRow(row);
+    peer.replaceInStrings(QStringLiteral("%V"), QString::number(vehicle));
+    peer.replaceInStrings(QStringLiteral("%R"), QString::number(edited));
+    QVERIFY(RunPeer(*m_bed, peer));
+    const int storedRows = RowsOfVehicle(QStringLiteral("fogyaszt"), vehicle);
+
+    row = records.restorePending(pending);
+    QCOMPARE(records.recordCount(), storedRows + (comesBackNew ? 1 : 0));
+    QCOMPARE(row, comesBackNew ? records.recordCount() - 1
+                               : records.locate(QStringLiteral("fogyaszt"), edited, DbTable::Match::Exact));
+    QCOMPARE(records.value(row, QStringLiteral("fogyaszt")).isNull(), comesBackNew);
+    QCOMPARE(records.value(row, QStringLiteral("kmora_zaro")).toInt(), 1480);
+    QCOMPARE(records.value(row, QStringLiteral("szlaszam")).toString(),
+             QStringLiteral("MOL-2024/000123456789"));
+    if (!peerField.isEmpty())
+        QVERIFY(SameFieldValue(records.value(row, peerField), peerValue));
+    // Every other row shows what is stored.
+    for (int other = 0; other < records.recordCount(); ++other) {
+        if (other == row)
+            continue;
+        const int key = records.value(other, QStringLiteral("fogyaszt")).toInt();
+        QVERIFY(SameFieldValue(records.value(other, QStringLiteral("kmora_zaro")),
+                               Stored(QStringLiteral("fogyaszt"), key, QStringLiteral("kmora_zaro"))));
+    }
+    records.post();
+    QCOMPARE(RowsOfVehicle(QStringLiteral("fogyaszt"), vehicle), storedRows + (comesBackNew ? 1 : 0));
 }
 
 QTEST_MAIN(TestWorkstations)

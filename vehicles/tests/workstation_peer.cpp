@@ -8,11 +8,18 @@
 //   workstation_peer DB set TABLE KEY FIELD VALUE  change one field of a row
 //   workstation_peer DB delete TABLE KEY           delete a row
 //   workstation_peer DB delete-vehicle VEHICLE     delete a vehicle with its rows
+//   workstation_peer DB edit-refuelling VEHICLE KEY FIELD VALUE
+//                                                  change a refuelling as its dialog
+//                                                  saves it
+//   workstation_peer DB complete VEHICLE KIND ITEM PRICE
+//                                                  complete a due item today (KIND:
+//                                                  mandatory or service) at PRICE
 //   workstation_peer DB hold MS                    keep every other workstation from
 //                                                  writing for MS ms
 #include "CardTables.h"
 #include "Database.h"
 #include "DbTable.h"
+#include "DueItems.h"
 #include "RefuellingLogic.h"
 #include "Schema.h"
 #include "SqlDialect.h"
@@ -59,6 +66,21 @@ void Refuel(int vehicle, int km, int times)
     std::printf("conflicts %d\n", conflicts);
 }
 
+void Complete(int vehicle, const QString &kindName, int item, double price)
+{
+    const DueKind &kind = kindName == QLatin1String("service") ? ServiceKind() : MandatoryKind();
+    const QSqlDatabase db = Database::Default();
+    DbTable current(kind.currentTable);
+    current.setVehicleFilter(vehicle);
+    current.open();
+    DbTable history(kind.historyTable);
+    history.setVehicleFilter(vehicle);
+    history.open();
+    int row = history.insertNew(CompletionValues(kind, vehicle, item, LookupIntervals(db, kind, item), price,
+                                                 VehicleOdometer(db, vehicle), QDate::currentDate()));
+    ConfirmCompletion(kind, &history, row, &current);
+}
+
 int Run(const QStringList &args)
 {
     Database::Open(TestBed::LocationOfArgument(args.value(0)));
@@ -76,6 +98,13 @@ int Run(const QStringList &args)
         table.deleteRow(Locate(table, args.value(3)));
     } else if (command == QLatin1String("delete-vehicle")) {
         DeleteVehicle(Database::Default(), args.value(2).toInt());
+    } else if (command == QLatin1String("edit-refuelling")) {
+        CardTables card(args.value(2).toInt());
+        int row = Locate(*card.records, args.value(3));
+        card.records->setValue(row, args.value(4), args.value(5));
+        SaveRefuelling(card.context, *card.records, row);
+    } else if (command == QLatin1String("complete")) {
+        Complete(args.value(2).toInt(), args.value(3), args.value(4).toInt(), args.value(5).toDouble());
     } else if (command == QLatin1String("hold")) {
         const QSqlDatabase db = Database::Default();
         Transaction held(db, Transaction::Lock::Immediate);

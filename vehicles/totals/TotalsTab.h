@@ -1,5 +1,6 @@
 #pragma once
 
+#include "HtmlExport.h"
 #include "TotalsConsumption.h"
 
 #include <QSqlDatabase>
@@ -26,6 +27,10 @@ public:
     // The shown cost table (the vehicle's rows), for the exports.
     DbTable *table() const;
     QTableView *grid() const { return m_grid; }
+    // The cost grid as the user sees it, for the HTML export: its shown columns (not
+    // tipus and jarmu) under Hungarian captions, each cell as the grid draws it
+    // ("40 000"), the stored amounts for a total.
+    HtmlExport htmlPage() const;
     const ConsumptionFigures &consumption() const { return m_figures; }
 
 protected:

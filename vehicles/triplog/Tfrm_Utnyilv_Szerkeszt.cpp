@@ -118,10 +118,13 @@ void Tfrm_Utnyilv_Szerkeszt::store()
 
 bool Tfrm_Utnyilv_Szerkeszt::save()
 {
-    return RunGuarded([this] {
+    const bool saved = RunGuarded([this] {
         store();
         SaveTrip(m_trips, m_row, m_return->isChecked());
     });
+    // A failed save read the table again and moved the row: the controls follow it.
+    m_binder->setRow(m_row);
+    return saved;
 }
 
 void Tfrm_Utnyilv_Szerkeszt::accept()

@@ -9,24 +9,6 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 
-namespace {
-
-const QString TripKey = QStringLiteral("utnyilv");
-
-// The fields of a row except its key, with their values.
-QVariantMap RowValues(const DbTable *trips, int row)
-{
-    QVariantMap values;
-    const QSqlRecord record = trips->record(row);
-    for (int i = 0; i < record.count(); ++i) {
-        if (record.fieldName(i).compare(TripKey, Qt::CaseInsensitive) != 0)
-            values.insert(record.fieldName(i), trips->value(row, record.fieldName(i)));
-    }
-    return values;
-}
-
-}  // namespace
-
 const QStringList &TripPickFields()
 {
     static const QStringList fields{QStringLiteral("kihez"), QStringLiteral("honnan_varos"),
@@ -79,8 +61,7 @@ QVariantMap ReturnTripValues(const DbTable *trips, int row)
 
 void SaveTrip(DbTable *trips, int &row, bool withReturn)
 {
-    const QVariant key = trips->value(row, TripKey);
-    const QVariantMap values = RowValues(trips, row);
+    const DbTable::PendingRow pending = trips->pendingRow(row);
     try {
         Transaction transaction(trips->database(), Transaction::Lock::Immediate);
         if (withReturn)
@@ -90,14 +71,7 @@ void SaveTrip(DbTable *trips, int &row, bool withReturn)
     } catch (...) {
         // The transaction is rolled back; the table may show rows that were written
         // before the failure, so it is read again and the row put back as it was.
-        trips->refresh();
-        row = key.isNull() ? -1 : trips->locate(TripKey, key, DbTable::Match::Exact);
-        if (row < 0) {
-            row = trips->insertNew(values);
-        } else {
-            for (auto it = values.cbegin(); it != values.cend(); ++it)
-                trips->setValue(row, it.key(), it.value());
-        }
+        row = trips->restorePending(pending);
         throw;
     }
 }

@@ -2,6 +2,8 @@
 
 #include "CardExport.h"
 
+#include <algorithm>
+
 DueListModel::DueListModel(const QList<CardColumn> &columns, QObject *parent)
     : QAbstractTableModel(parent), m_columns(columns)
 {
@@ -37,7 +39,7 @@ QVariant DueListModel::data(const QModelIndex &index, int role) const
     const DueRow &row = m_rows.at(index.row());
     switch (role) {
     case Qt::DisplayRole:
-        return CardCellText(column, row.fields.value(column.field));
+        return CardCellText(column, row.field(column.field));
     case Qt::TextAlignmentRole:
         return IsRightAligned(column) ? int(Qt::AlignRight | Qt::AlignVCenter) : int(Qt::AlignLeft | Qt::AlignVCenter);
     case Qt::ForegroundRole: {
@@ -75,9 +77,19 @@ std::unique_ptr<MemoryDataset> DueListDataset(const DueListModel &model)
         names.append(column.field);
     }
     if (!model.rows().isEmpty()) {
-        for (const QString &name : model.rows().first().fields.keys()) {
+        const DueRow &first = model.rows().first();
+        // The other fields in the order of their names.
+        QStringList others = first.names;
+        std::sort(others.begin(), others.end());
+        for (const QString &name : std::as_const(others)) {
             if (!names.contains(name, Qt::CaseInsensitive)) {
-                fields.append({name, name, ExportFieldKind::Text});
+                // A field beside the columns (the vehicle's key) is a number when it
+                // holds one, so that a workbook stores it as a number.
+                const QVariant value = first.field(name);
+                const ExportFieldKind kind = !IsNumberValue(value)                 ? ExportFieldKind::Text
+                                             : value.typeId() == QMetaType::Double ? ExportFieldKind::Float
+                                                                                   : ExportFieldKind::Integer;
+                fields.append({name, name, kind});
                 names.append(name);
             }
         }
@@ -86,7 +98,7 @@ std::unique_ptr<MemoryDataset> DueListDataset(const DueListModel &model)
     for (const DueRow &row : model.rows()) {
         QVariantList values;
         for (int f = 0; f < fields.size(); ++f) {
-            QVariant value = row.fields.value(names.at(f));
+            QVariant value = row.field(names.at(f));
             if (fields.at(f).kind == ExportFieldKind::Date && !value.isNull() && value.typeId() != QMetaType::QDate)
                 value = QDate::fromString(value.toString().left(10), Qt::ISODate);
             values.append(value);

@@ -1,6 +1,7 @@
 #include "Tfrm_Figyelmeztet.h"
 
 #include "ActionTable.h"
+#include "CardTabs.h"
 #include "Dates.h"
 #include "DueListModel.h"
 #include "ErrorSink.h"
@@ -210,6 +211,7 @@ void Tfrm_Figyelmeztet::jump()
     const QModelIndex current = m_activeGrid->currentIndex();
     const auto *model = static_cast<DueListModel *>(m_activeGrid->model());
     m_resultVehicle = current.isValid() ? model->vehicle(current.row()).toInt() : -1;
+    m_resultTab = m_activeGrid == m_serviceGrid ? ServiceTab : MandatoryTab;
     accept();
 }
 
@@ -252,12 +254,12 @@ bool Tfrm_Figyelmeztet::eventFilter(QObject *watched, QEvent *event)
     return ListWindow::eventFilter(watched, event);
 }
 
-int ShowExpiryWarnings(bool automatic, QWidget *parent)
+WarningJump ShowExpiryWarnings(bool automatic, QWidget *parent)
 {
     Tfrm_Figyelmeztet form(parent);
     form.refresh();
     if (automatic && form.isEmpty())
-        return -1;
+        return {};
     form.exec();
-    return form.resultVehicle();
+    return {form.resultVehicle(), form.resultTab()};
 }

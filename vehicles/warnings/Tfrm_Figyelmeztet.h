@@ -44,6 +44,9 @@ public:
     // After the window closed: the vehicle of the row "Ugrik" jumped to (0 when its
     // key is null), -1 when the window was closed otherwise or had no row to jump to.
     int resultVehicle() const;
+    // The card tab of the list "Ugrik" jumped from: the mandatory items' or the
+    // service operations' tab.
+    int resultTab() const { return m_resultTab; }
 
     DueListModel *mandatoryModel() const { return m_mandatory; }
     DueListModel *serviceModel() const { return m_service; }
@@ -69,6 +72,7 @@ private:
     QStringList m_sql;
     QDate m_warningDate;
     int m_resultVehicle = -1;
+    int m_resultTab = -1;
 
     DueListModel *m_mandatory = nullptr;
     DueListModel *m_service = nullptr;
@@ -85,8 +89,16 @@ private:
     QAction *m_aBezar = nullptr;
 };
 
-// Shows the expiry warnings for today plus one month, modally: the vehicle chosen
-// with "Ugrik" (0 when its key is null), -1 otherwise. At an automatic start the
-// window is not shown at all, and -1 returned, when nothing is due. Throws DbError
-// when the lists cannot be read.
-int ShowExpiryWarnings(bool automatic, QWidget *parent = nullptr);
+// Where "Ugrik" leads: the vehicle (0 when its key is null, -1 for nowhere) and the
+// card tab of the item's list.
+struct WarningJump
+{
+    int vehicle = -1;
+    int tab = -1;
+};
+
+// Shows the expiry warnings for today plus one month, modally: where "Ugrik" leads,
+// nowhere when the window was closed otherwise. At an automatic start the window is
+// not shown at all, and nowhere returned, when nothing is due. Throws DbError when
+// the lists cannot be read.
+WarningJump ShowExpiryWarnings(bool automatic, QWidget *parent = nullptr);

@@ -17,16 +17,32 @@ CardColumn Col(const char *field, const char *title, int share, const char *mask
     return CardColumn{QString::fromLatin1(field), QString::fromUtf8(title), share, QString::fromLatin1(mask), {}};
 }
 
-QVariantMap FieldsOf(const QSqlQuery &query)
+// The field names of a query's result, read once for all its rows.
+QStringList FieldNames(const QSqlQuery &query)
 {
     const QSqlRecord record = query.record();
-    QVariantMap fields;
+    QStringList names;
     for (int i = 0; i < record.count(); ++i)
-        fields.insert(record.fieldName(i), query.value(i));
-    return fields;
+        names.append(record.fieldName(i));
+    return names;
+}
+
+QVariantList ValuesOf(const QSqlQuery &query, int count)
+{
+    QVariantList values;
+    values.reserve(count);
+    for (int i = 0; i < count; ++i)
+        values.append(query.value(i));
+    return values;
 }
 
 }  // namespace
+
+QVariant DueRow::field(const QString &name) const
+{
+    const qsizetype i = names.indexOf(name);
+    return i >= 0 ? values.value(i) : QVariant();
+}
 
 QStringList MandatoryWarningSql()
 {
@@ -68,11 +84,13 @@ QList<DueRow> ReadMandatoryWarnings(QSqlDatabase db, const QStringList &sql, con
 {
     QSqlQuery query = Database::Query(db, sql.join(QLatin1Char('\n')), {{QStringLiteral("pdat"), warningDate}});
     QList<DueRow> rows;
+    const QStringList names = FieldNames(query);
     while (query.next()) {
         DueRow row;
-        row.fields = FieldsOf(query);
-        row.vehicle = row.fields.value(QStringLiteral("jarmu"));
-        const auto field = [&row](const QString &name) { return row.fields.value(name); };
+        row.names = names;
+        row.values = ValuesOf(query, names.size());
+        row.vehicle = row.field(QStringLiteral("jarmu"));
+        const auto field = [&row](const QString &name) { return row.field(name); };
         row.state = DueStateOf(RowDueFacts(DueRowKind::Mandatory, field, {}), window);
         rows.append(row);
     }
@@ -92,27 +110,40 @@ const QList<CardColumn> &ServiceWarningColumns()
 
 QList<DueRow> ReadServiceWarnings(QSqlDatabase db, const DueWindow &window)
 {
-    // Which operations are due is the state rule's to say, so every current
-    // operation is read and judged by it.
+    // Which operations are due is the state rule's to say. The query leaves out only
+    // those that cannot be: due after the window's last day (or without a due date)
+    // and with their due reading more than the distance ahead of the odometer (or
+    // without one); the rule judges the rest.
     QSqlQuery query = Database::Query(
-        db, QStringLiteral("SELECT jarmu.jarmu, jarmu.rendszam, jarmu.kmora, marka.marka_nev,"
-                           " jarmu_muvelet.datum, jarmu_muvelet.dat_lejar, jarmu_muvelet.km,"
-                           " jarmu_muvelet.km_lejar, muvelet.muvelet_nev"
-                           " FROM jarmu_muvelet"
-                           " INNER JOIN jarmu ON (jarmu_muvelet.jarmu = jarmu.jarmu)"
-                           " LEFT OUTER JOIN marka ON (jarmu.marka = marka.marka)"
-                           " LEFT OUTER JOIN muvelet ON (jarmu_muvelet.muvelet = muvelet.muvelet)"
-                           " ORDER BY jarmu_muvelet.dat_lejar, jarmu.rendszam COLLATE %1;")
-                .arg(QLatin1String(HuCollation)));
+        db,
+        QStringLiteral("SELECT jarmu.jarmu, jarmu.rendszam, jarmu.kmora, marka.marka_nev,"
+                       " jarmu_muvelet.datum, jarmu_muvelet.dat_lejar, jarmu_muvelet.km,"
+                       " jarmu_muvelet.km_lejar, muvelet.muvelet_nev"
+                       " FROM jarmu_muvelet"
+                       " INNER JOIN jarmu ON (jarmu_muvelet.jarmu = jarmu.jarmu)"
+                       " LEFT OUTER JOIN marka ON (jarmu.marka = marka.marka)"
+                       " LEFT OUTER JOIN muvelet ON (jarmu_muvelet.muvelet = muvelet.muvelet)"
+                       " WHERE jarmu_muvelet.dat_lejar <= :until"
+                       " OR jarmu_muvelet.km_lejar - COALESCE(jarmu.kmora, 0) <= :distance"
+                       " ORDER BY jarmu_muvelet.dat_lejar, jarmu.rendszam COLLATE %1;")
+            .arg(QLatin1String(HuCollation)),
+        {{QStringLiteral("until"), window.until}, {QStringLiteral("distance"), window.kmDistance}});
     QList<DueRow> rows;
+    const QStringList names = FieldNames(query);
+    // Most operations are not due: each row is judged from the result before its
+    // values are gathered.
+    const auto field = [&query, &names](const QString &name) { return query.value(names.indexOf(name)); };
     while (query.next()) {
+        const DueState state = DueStateOf(
+            RowDueFacts(DueRowKind::Service, field, field(QStringLiteral("kmora"))), window);
+        if (state == DueState::Fine)
+            continue;
         DueRow row;
-        row.fields = FieldsOf(query);
-        row.vehicle = row.fields.value(QStringLiteral("jarmu"));
-        const auto field = [&row](const QString &name) { return row.fields.value(name); };
-        row.state = DueStateOf(RowDueFacts(DueRowKind::Service, field, field(QStringLiteral("kmora"))), window);
-        if (row.state != DueState::Fine)
-            rows.append(row);
+        row.names = names;
+        row.values = ValuesOf(query, names.size());
+        row.vehicle = row.field(QStringLiteral("jarmu"));
+        row.state = state;
+        rows.append(row);
     }
     std::stable_sort(rows.begin(), rows.end(),
                      [](const DueRow &a, const DueRow &b) { return a.state > b.state; });

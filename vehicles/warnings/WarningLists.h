@@ -9,17 +9,21 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
-#include <QVariantMap>
+#include <QVariantList>
 
 // What the warnings window lists, callable without the window.
 
-// One row of a warnings list: the vehicle it belongs to, its fields by name and how
-// urgent it is.
+// One row of a warnings list: the vehicle it belongs to, its fields and how urgent
+// it is.
 struct DueRow
 {
     QVariant vehicle;     // jarmu
-    QVariantMap fields;
+    QStringList names;    // the result's field names (shared by the rows of a list)
+    QVariantList values;  // in the order of names
     DueState state = DueState::Fine;
+
+    // The value of a field by name; null when the row has no such field.
+    QVariant field(const QString &name) const;
 };
 
 // The mandatory-items list query, line by line, with the parameter :pdat (the
