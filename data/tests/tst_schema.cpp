@@ -115,7 +115,7 @@ void TestSchema::tableList()
         names.append(def.name);
         QCOMPARE(def.shipped, def.name != "programok");
     }
-    QCOMPARE(names.size(), 26);
+    QCOMPARE(names.size(), 27);
     QCOMPARE(names, AllTables);
 }
 

@@ -21,24 +21,24 @@ OverviewDueItem DueItemOf(const DueRow &row, DueRowKind kind, const QString &nam
 {
     OverviewDueItem item;
     item.vehicle = NullToInt(row.vehicle);
-    item.registration = NullToStr(row.fields.value(QStringLiteral("rendszam")));
-    item.item = NullToStr(row.fields.value(nameField));
+    item.registration = NullToStr(row.field(QStringLiteral("rendszam")));
+    item.item = NullToStr(row.field(nameField));
     item.kind = kind;
     item.state = row.state;
     // A date limit counts as the rule counts it: not on or before the last completion.
-    const QDate due = StoredDate(row.fields.value(QStringLiteral("dat_lejar")));
-    const QDate last = kind == DueRowKind::Service ? StoredDate(row.fields.value(QStringLiteral("datum")))
+    const QDate due = StoredDate(row.field(QStringLiteral("dat_lejar")));
+    const QDate last = kind == DueRowKind::Service ? StoredDate(row.field(QStringLiteral("datum")))
                                                    : QDate();
     if (due.isValid() && !(last.isValid() && due <= last)) {
         item.dueDate = due;
         item.daysLeft = today.daysTo(due);
     }
     if (kind == DueRowKind::Service) {
-        const QVariant dueKm = row.fields.value(QStringLiteral("km_lejar"));
+        const QVariant dueKm = row.field(QStringLiteral("km_lejar"));
         if (!IsBlankValue(dueKm)
-            && NullToFloat(dueKm) > NullToFloat(row.fields.value(QStringLiteral("km")))) {
+            && NullToFloat(dueKm) > NullToFloat(row.field(QStringLiteral("km")))) {
             item.dueKm = dueKm;
-            item.kmLeft = NullToFloat(dueKm) - NullToFloat(row.fields.value(QStringLiteral("kmora")));
+            item.kmLeft = NullToFloat(dueKm) - NullToFloat(row.field(QStringLiteral("kmora")));
         }
     }
     item.urgency = UrgencyOf(item.state, item.daysLeft, item.kmLeft);

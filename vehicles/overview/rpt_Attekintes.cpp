@@ -84,7 +84,7 @@ QList<QSqlRecord> OverviewReportRows(const ExportDataset &data)
 void ShowOverviewReport(const ExportDataset &data, const QString &title, QWidget *parent)
 {
     const ReportDefinition report = OverviewReport(data, title, ReadOwnerBlock(Database::Default()));
-    const LaidOutReport laidOut = LayoutWithProgress(report, OverviewReportRows(data), parent);
-    if (!laidOut.cancelled)
-        ShowReportPreview(laidOut, parent);
+    // The overview's lists are short: laid out at once.
+    ShowReportPreview(LayoutReport(report, OverviewReportRows(data)), parent);
+    GiveMemoryBack();
 }
