@@ -35,6 +35,7 @@ struct AppState
     QRect WorkArea;  // desktop work area, read once at start
 
     // Rights of the logged-in user.
+    QString UserName;  // empty when nobody logged in
     bool IsAdmin = false;
     bool CanEditMasterData = false;
     bool LoginRequired = false;

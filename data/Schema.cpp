@@ -99,6 +99,15 @@ QList<TableDef> BuildSchema()
                    true,
                    {"datum", "ar"}});
 
+    // A refuelling's flag of the fleet overview marked "Rendben": by whom, when
+    // ("yyyy-MM-dd hh:mm:ss") and on which values of the row (allapot); fogyaszt 0
+    // for a flag of the vehicle itself.
+    tables.append({"fogyaszt_rendben",
+                   {F("jarmu", Int), F("fogyaszt", Int), F("jelzes", Int), Char("allapot", 255),
+                    Char("felhasznalo", 20), Char("idopont", 19)},
+                   {"jarmu", "fogyaszt", "jelzes"},
+                   {}});
+
     tables.append({"huk",
                    {F("huk", AutoInc), F("jarmu", Int), F("dolgozo", Int), Char("szla", 25),
                     F("datum", Date), Char("helyseg", 50), Char("menetlevel", 25),
@@ -127,7 +136,8 @@ QList<TableDef> BuildSchema()
                     Char("megjegyzes", 255), F("dat_ert", Date), Added(Measure("fogynormal"), 0.0),
                     Added(Measure("ktgnorma1ft"), 0.0), Added(Measure("ktgnorma2ft"), 0.0),
                     Added(F("jarmutip", Int), 1), Char("gumimeret", 15),
-                    Added(Char("nyariteli", 10), QStringLiteral("nyári")), Char("tartozek", 255)},
+                    Added(Char("nyariteli", 10), QStringLiteral("nyári")), Char("tartozek", 255),
+                    Measure("tartaly")},
                    {"jarmu"},
                    {}});
 

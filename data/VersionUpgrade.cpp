@@ -26,6 +26,7 @@ const QStringList NewTables = {
     QStringLiteral("huk"),       QStringLiteral("utnyilv"),       QStringLiteral("jarmutip"),
     QStringLiteral("autopalya"), QStringLiteral("egyeb"),         QStringLiteral("irsz"),
     QStringLiteral("ugyfel"),    QStringLiteral("tankolokartya"),
+    QStringLiteral("fogyaszt_rendben"),
 };
 
 // The fields that older versions lack, in the order the upgrade adds them. Their
@@ -49,6 +50,7 @@ const QList<QPair<QString, QString>> NewFields = {
     {QStringLiteral("jarmu"), QStringLiteral("ar")},
     {QStringLiteral("jarmu"), QStringLiteral("azon")},
     {QStringLiteral("jarmu"), QStringLiteral("megjegyzes")},
+    {QStringLiteral("jarmu"), QStringLiteral("tartaly")},
 };
 
 // The trip log's purpose, odometer readings and private-trip flag, which the trip

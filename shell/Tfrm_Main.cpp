@@ -11,6 +11,7 @@
 #include "FormBehaviour.h"
 #include "Globals.h"
 #include "GridUtils.h"
+#include "Ini.h"
 #include "MaintenanceLaunch.h"
 #include "Messages.h"
 #include "NewsFeed.h"
@@ -21,6 +22,7 @@
 #include "SvgIconEngine.h"
 #include "Tfrm_Beallit.h"
 #include "Tfrm_Felhasznalo.h"
+#include "Tfrm_Attekintes.h"
 #include "Tfrm_Figyelmeztet.h"
 #include "Tfrm_Jarmu.h"
 #include "Tfrm_JarmuValaszt.h"
@@ -97,6 +99,7 @@ Tfrm_Main::Tfrm_Main(QWidget *parent)
         G().IniFileName = localIni;
 
     openDatabase();
+    createOverview();
 
     // Hints go to the middle status panel (see event()); hint windows are light orange.
     QPalette tipPalette = QToolTip::palette();
@@ -254,6 +257,13 @@ void Tfrm_Main::createCommands()
                      const WarningJump jump = ShowExpiryWarnings(false, this);
                      OpenVehicleCard(jump.vehicle, jump.tab);
                  }},
+                {&m_aAttekintes,
+                 "aAttekintes",
+                 "Flotta áttekintés",
+                 {},
+                 "Flotta áttekintés",
+                 "lista",
+                 [this] { showOverview(); }},
                 ActionSeparator(),
                 {&m_aJarmuBezar, "aJarmuBezar", "Bezár", {}, {}, "bezar", [this] { close(); }},
             });
@@ -398,8 +408,9 @@ void Tfrm_Main::createToolBar()
     m_toolBar->setIconSize(QSize(24, 24));
     m_toolBar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     addToolBar(Qt::TopToolBarArea, m_toolBar);
-    AddActions(m_toolBar, {m_aJarmuUj, m_aJarmuSzerkeszt, nullptr, m_aLejaro, nullptr, m_aBetuNovel, m_aBetuCsokkent,
-                           m_aRendszerBeallit, nullptr, m_aSugoHonlap, m_aSugoUjdonsag, nullptr, m_aJarmuBezar});
+    AddActions(m_toolBar, {m_aJarmuUj, m_aJarmuSzerkeszt, nullptr, m_aLejaro, m_aAttekintes, nullptr, m_aBetuNovel,
+                           m_aBetuCsokkent, m_aRendszerBeallit, nullptr, m_aSugoHonlap, m_aSugoUjdonsag, nullptr,
+                           m_aJarmuBezar});
     for (QAction *action : m_toolBar->actions()) {
         if (auto *button = qobject_cast<QToolButton *>(m_toolBar->widgetForAction(action))) {
             button->setAutoRaise(true);
@@ -620,7 +631,42 @@ Tfrm_Jarmu *Tfrm_Main::addVehicleCard(int vehicle, bool isNew)
     sub->resize(qMax(sub->width(), 685), G().CardHeight > 0 ? G().CardHeight : sub->height());
     sub->show();
     m_mdiArea->setActiveSubWindow(sub);
+    if (m_overview) {
+        connect(shown, &Tfrm_Jarmu::recordsChanged, m_overview, &Tfrm_Attekintes::refresh);
+        connect(sub, &QObject::destroyed, m_overview, &Tfrm_Attekintes::refresh);
+    }
     return shown;
+}
+
+void Tfrm_Main::createOverview()
+{
+    if (!IniReadBool(QStringLiteral("Attekintes"), QStringLiteral("Mutat"), true)) {
+        m_aAttekintes->setVisible(false);
+        return;
+    }
+    m_overview = new Tfrm_Attekintes(m_mdiArea->viewport());
+    connect(m_overview, &Tfrm_Attekintes::openCard, this, &Tfrm_Main::openCardOnRecord);
+    m_overview->show();
+    if (!m_startFailed)
+        m_overview->refresh();
+}
+
+void Tfrm_Main::showOverview()
+{
+    if (!m_overview)
+        return;
+    for (QMdiSubWindow *sub : m_mdiArea->subWindowList()) {
+        if (sub->isMaximized())
+            sub->showNormal();
+    }
+    m_overview->refresh();
+}
+
+void Tfrm_Main::openCardOnRecord(int vehicle, int tab, qint64 key)
+{
+    OpenVehicleCard(vehicle);
+    if (Tfrm_Jarmu *card = findVehicleCard(vehicle))
+        card->showRecord(tab, key);
 }
 
 void Tfrm_Main::OpenVehicleCard(int vehicle, int tab)

@@ -7,6 +7,7 @@
 struct ActionDef;
 class QLabel;
 class QMdiSubWindow;
+class Tfrm_Attekintes;
 class Tfrm_Jarmu;
 class QMdiArea;
 class QMenu;
@@ -70,6 +71,11 @@ private:
     void restoreDatabase();
     // CardHeight from the window's inside: what a new card gets.
     void updateCardHeight();
+    // The fleet overview in the work area (INI [Attekintes] Mutat, default on): the
+    // maximised cards go to their normal size and the overview is read again.
+    void createOverview();
+    void showOverview();
+    void openCardOnRecord(int vehicle, int tab, qint64 key);
 
     bool m_startFailed = true;
     QMdiArea *m_mdiArea = nullptr;
@@ -86,6 +92,8 @@ private:
     QAction *m_aSugoHonlap = nullptr;
     QAction *m_aSugoUjdonsag = nullptr;
     QAction *m_aJarmuBezar = nullptr;
+    QAction *m_aAttekintes = nullptr;
+    Tfrm_Attekintes *m_overview = nullptr;
     QLabel *m_statusPanels[3] = {};
     QTimer m_timer1;
     QTimer m_timerHirek;

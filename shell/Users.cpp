@@ -10,6 +10,7 @@ bool CheckCredentials(QSqlDatabase db, const QString &user, const QString &passw
     if (!rights)
         return false;
     AppState &g = G();
+    g.UserName = user;
     g.IsAdmin = rights->admin;
     g.CanEditMasterData = rights->editMasterData;
     return true;

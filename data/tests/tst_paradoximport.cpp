@@ -293,7 +293,8 @@ void TestParadoxImport::sequencesGoOnAfterTheHighestKey()
 // postcodes, and tables without the fields added later (an integer liter).
 void TestParadoxImport::olderFolderGetsFullSchema()
 {
-    const QStringList newer = {"huk", "jarmutip", "irsz", "ugyfel", "utnyilv", "autopalya", "egyeb", "programok", "tmpossz"};
+    const QStringList newer = {"huk", "jarmutip", "irsz", "ugyfel", "utnyilv", "autopalya", "egyeb", "programok", "tmpossz",
+                               "fogyaszt_rendben"};
     for (const TableDef &table : Schema()) {
         if (newer.contains(table.name))
             continue;
@@ -304,6 +305,8 @@ void TestParadoxImport::olderFolderGetsFullSchema()
         }
         if (table.name == "jarmu")
             leaveOut << "gumimeret" << "tartozek" << "dat_ert" << "ugyfel" << "azon" << "megjegyzes";
+        if (table.name == "jarmu")
+            leaveOut << "tartaly";
         if (table.name == "dolgozo")
             leaveOut << "lakcim" << "szulhely" << "anya" << "adoazon";
         if (table.name == "fogyaszt")

@@ -12,8 +12,9 @@ const QStringList AllTables = {
     "autopalya",      "beallit",
     "benzin",         "dolgozo",
     "egyeb",          "felhasznalo",
-    "fogyaszt",       "huk",
-    "irsz",           "jarmu",
+    "fogyaszt",       "fogyaszt_rendben",
+    "huk",            "irsz",
+    "jarmu",
     "jarmu_kotelezo", "jarmu_kotelezo_datum",
     "jarmu_muvelet",  "jarmu_muvelet_datum",
     "jarmutip",       "javit",
@@ -114,7 +115,7 @@ void TestSchema::tableList()
         names.append(def.name);
         QCOMPARE(def.shipped, def.name != "programok");
     }
-    QCOMPARE(names.size(), 26);
+    QCOMPARE(names.size(), 27);
     QCOMPARE(names, AllTables);
 }
 
@@ -137,6 +138,7 @@ void TestSchema::fields_data()
     row("jarmu", "fogynormal", 27, FieldType::Float, 0);
     row("jarmu", "jarmutip", 30, FieldType::Int, 0);
     row("jarmu", "tartozek", 33, FieldType::Char, 255);
+    row("jarmu", "tartaly", 34, FieldType::Float, 0);
     row("fogyaszt", "szlaszam", 8, FieldType::Char, 25);
     row("fogyaszt", "liter", 9, FieldType::Float, 0);
     row("javit", "leiras", 4, FieldType::Memo, 0);
@@ -193,7 +195,7 @@ void TestSchema::fieldCounts_data()
         {"benzin", 3},         {"dolgozo", 8},
         {"egyeb", 6},          {"felhasznalo", 5},
         {"fogyaszt", 10},      {"huk", 20},
-        {"irsz", 3},           {"jarmu", 34},
+        {"irsz", 3},           {"jarmu", 35},
         {"jarmu_kotelezo", 5}, {"jarmu_kotelezo_datum", 7},
         {"jarmu_muvelet", 7},  {"jarmu_muvelet_datum", 9},
         {"jarmutip", 2},       {"javit", 7},
@@ -202,6 +204,7 @@ void TestSchema::fieldCounts_data()
         {"szerviz", 8},        {"tankolokartya", 5},
         {"tmpossz", 5},        {"tulajdonos", 9},
         {"ugyfel", 10},        {"utnyilv", 14},
+        {"fogyaszt_rendben", 6},
     };
     for (const auto &[table, count] : counts)
         QTest::newRow(table) << QString(table) << count;
@@ -397,7 +400,7 @@ void TestSchema::autoIncAndCompositeKeys()
 void TestSchema::createNewRefusesExistingFile()
 {
     QVERIFY_THROWS_EXCEPTION(DbError, Database::CreateNew(m_bed->folder()));
-    QCOMPARE(Database::TableNames(m_db).size(), 25);
+    QCOMPARE(Database::TableNames(m_db).size(), 26);
 }
 
 void TestSchema::createMissingTablesOnEmptyFile()
@@ -410,7 +413,7 @@ void TestSchema::createMissingTablesOnEmptyFile()
     QSqlDatabase db = Database::Open(dir.path(), "empty-file");
     QVERIFY(Database::TableNames(db).isEmpty());
     Database::CreateMissingTables(db);
-    QCOMPARE(Database::TableNames(db).size(), 25);
+    QCOMPARE(Database::TableNames(db).size(), 26);
     QVERIFY(!Database::TableNames(db).contains("programok"));
     QCOMPARE(StoredIndexes(db, "ugyfel").keys(), ExpectedIndexes(*FindTable("ugyfel")).keys());
     QSqlQuery count = Database::Query(db, "SELECT COUNT(*) FROM jarmutip");

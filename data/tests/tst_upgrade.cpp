@@ -32,14 +32,16 @@ namespace {
 const QString Connection = QStringLiteral("upgrade-test");
 
 // What older versions lack, as the upgrade is to bring it.
-const QStringList OldMissingTables = {"huk", "utnyilv", "jarmutip", "autopalya", "egyeb", "irsz", "ugyfel"};
+const QStringList OldMissingTables = {"huk",   "utnyilv", "jarmutip",        "autopalya", "egyeb",
+                                      "irsz",  "ugyfel",  "fogyaszt_rendben"};
 const QList<QPair<QString, QString>> OldMissingFields = {
     {"beallit", "archivnap"},   {"dolgozo", "lakcim"},      {"dolgozo", "szulhely"},
     {"dolgozo", "anya"},        {"dolgozo", "adoazon"},     {"jarmu", "gumimeret"},
     {"jarmu", "tartozek"},      {"jarmu", "nyariteli"},     {"jarmu", "fogynormal"},
     {"jarmu", "ktgnorma1ft"},   {"jarmu", "ktgnorma2ft"},   {"jarmu", "jarmutip"},
     {"jarmu", "dat_ert"},       {"jarmu", "ugyfel"},        {"jarmu", "ar"},
-    {"jarmu", "azon"},          {"jarmu", "megjegyzes"},    {"fogyaszt", "szlaszam"},
+    {"jarmu", "azon"},          {"jarmu", "megjegyzes"},    {"jarmu", "tartaly"},
+    {"fogyaszt", "szlaszam"},
 };
 
 QVariantList Column(QSqlDatabase db, const QString &sql)
@@ -339,9 +341,9 @@ void TestUpgrade::oldDatabaseGetsCurrentSchema()
     }
     // An integer liter became a floating-point field.
     QCOMPARE(storedType("fogyaszt", "liter"), m_engine == DbEngine::SQLite ? "REAL" : "double precision");
-    // The bar: maximum 38, one step for each of the 37 steps.
-    QCOMPARE(recorder.maximumSet, 38);
-    QCOMPARE(recorder.position, 38);
+    // The bar: maximum 40, one step for each of the 39 steps.
+    QCOMPARE(recorder.maximumSet, 40);
+    QCOMPARE(recorder.position, 40);
     QVERIFY(recorder.statuses.contains("Táblák létrehozása"));
     QVERIFY(recorder.statuses.contains("Mezők ellenőrzése, létrehozása"));
     QVERIFY(recorder.statuses.indexOf("Táblák létrehozása") < recorder.statuses.indexOf("Mezők ellenőrzése, létrehozása"));
@@ -448,8 +450,8 @@ void TestUpgrade::currentDatabaseRunsNoStatement()
     QVERIFY(!QFileInfo::exists(archiveFolder()));
     if (m_engine == DbEngine::SQLite)
         QCOMPARE(FileHash(path), before);
-    QCOMPARE(recorder.maximumSet, 38);
-    QCOMPARE(recorder.position, 38);
+    QCOMPARE(recorder.maximumSet, 40);
+    QCOMPARE(recorder.position, 40);
     QVERIFY(recorder.errors.isEmpty());
     QCOMPARE(UpgradeDoneMessage(result), QString("Verzióváltás kész"));
 }

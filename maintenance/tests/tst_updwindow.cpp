@@ -218,7 +218,7 @@ void TestUpdWindow::upgradeOnCurrentDatabase()
     Tfrm_UpdMain window;
     record(window);
     Child<QPushButton>(&window, "btnVerziovaltas")->click();
-    checkDone(window, QStringLiteral("Verzióváltás kész"), 38);
+    checkDone(window, QStringLiteral("Verzióváltás kész"), 40);
 }
 
 void TestUpdWindow::maintenanceReportsAndReturnsToIdle()
@@ -666,7 +666,7 @@ void TestUpdWindow::jobsOnServer()
     const QString archive = ArchiveFileName(ArchiveFolder(m_bed->folder()), QDate::currentDate());
     m_shown.clear();
     Child<QPushButton>(&window, "btnVerziovaltas")->click();
-    checkDone(window, "Verzióváltás kész\r\nMentés a változtatások előtt: " + archive, 38);
+    checkDone(window, "Verzióváltás kész\r\nMentés a változtatások előtt: " + archive, 40);
     QVERIFY(QFileInfo(archive).size() > 0);
     QVERIFY(Database::FieldNames(m_bed->db(), "dolgozo").contains("lakcim"));
 }

@@ -1,13 +1,17 @@
 #include "ShellTestSupport.h"
 
 #include "Archive.h"
+#include "CardTabs.h"
 #include "Config.h"
 #include "Database.h"
+#include "DbTable.h"
 #include "FullDisk.h"
 #include "Folders.h"
 #include "Ini.h"
 #include "ListWindow.h"
 #include "TestWebServer.h"
+#include "Tfrm_Attekintes.h"
+#include "Tfrm_Jarmu.h"
 #include "Tfrm_Main.h"
 #include "Tfrm_Splash.h"
 #include "WorkFolder.h"
@@ -32,6 +36,7 @@
 #include <QStatusTipEvent>
 #include <QSysInfo>
 #include <QTabWidget>
+#include <QTableView>
 #include <QTimer>
 #include <QToolBar>
 #include <QWheelEvent>
@@ -47,6 +52,8 @@ public:
 private slots:
     void init();
     void cleanup();
+    void overviewInWorkArea();
+    void overviewTurnedOff();
 
     void firstStartCreatesDatabaseAndShowsOwner();
     void firstStartUnderUmask022KeepsDataPrivate();
@@ -224,14 +231,16 @@ void TestMainWindow::menusMatchCommandTable()
     const QList<QPair<QString, QStringList>> expected = {
         {"&Jármű",
          {"aJarmuUj|Új jármű||Új jármű", "aJarmuSzerkeszt|Megnyit||Jármű megnyitása", "-",
-          "aLejaro|Lejáró...||Lejáró tételek", "-", "aJarmuBezar|Bezár||Bezár"}},
+          "aLejaro|Lejáró...||Lejáró tételek", "aAttekintes|Flotta áttekintés||Flotta áttekintés", "-",
+          "aJarmuBezar|Bezár||Bezár"}},
         {"&Szerkesztés",
-         {"EditCut1|Kivág|Ctrl+X|Kivág", "EditCopy1|Másol|Ctrl+C|Másol", "EditPaste1|Beilleszt|Ctrl+V|Beilleszt",
-          "-", "EditSelectAll1|Mindet kijelöl|Ctrl+A|Mindet kijelöl", "-", "EditUndo1|Visszavon|Ctrl+Z|Visszavon"}},
+         {"EditCut1|Kivág|Ctrl+X|Kivág", "EditCopy1|Másol|Ctrl+C|Másol",
+          "EditPaste1|Beilleszt|Ctrl+V|Beilleszt", "-", "EditSelectAll1|Mindet kijelöl|Ctrl+A|Mindet kijelöl",
+          "-", "EditUndo1|Visszavon|Ctrl+Z|Visszavon"}},
         {"&Törzsadatok",
          {"aTorzsMarka|Márkák||Márkák", "aTorzsUzemanyag|Üzemanyag||Üzemanyag",
-          "aTorzsKotelezo|Kötelező tételek||Kötelező tételek", "aJarmuTipus|Jármű típusok||Jármű típusok", "-",
-          "aTorzsSzerviz|Szervizek||Szervizek", "-", "aTorzsMuvelet|Műveletek||Műveletek", "-",
+          "aTorzsKotelezo|Kötelező tételek||Kötelező tételek", "aJarmuTipus|Jármű típusok||Jármű típusok",
+          "-", "aTorzsSzerviz|Szervizek||Szervizek", "-", "aTorzsMuvelet|Műveletek||Műveletek", "-",
           "aTorzsDolgozo|Dolgozók||Dolgozók", "aTorzsUgyfel|Üzembentartók||Üzembentartók"}},
         {"&Nyomtatás",
          {"aNyomFlottix|Jármű adatlap||Jármű adatlap", "-", "aNyomTankolas|Tankolások||Tankolások",
@@ -245,18 +254,21 @@ void TestMainWindow::menusMatchCommandTable()
           "aNyomOsszes|Mibe került...||Mibe került"}},
         {"&Rendszer",
          {"aRendszerReg|Felhasználói adatok||Felhasználói adatok", "-",
-          "aRendszerFelhasznalo|Felhasználók||Felhasználók", "aRendszerSQL|Szabad lekérdezés||Szabad lekérdezés",
-          "-", "aRendszerArchival|Adatbázis archiválása||Adatbázis archiválása",
+          "aRendszerFelhasznalo|Felhasználók||Felhasználók",
+          "aRendszerSQL|Szabad lekérdezés||Szabad lekérdezés", "-",
+          "aRendszerArchival|Adatbázis archiválása||Adatbázis archiválása",
           "aRendszerVisszatolt|Visszatöltés archívumból||Visszatöltés archívumból",
           "aKarbantart|Adatbázis karbantartás||Adatbázis karbantartás", "-",
           "aRendszerBeallit|Beállítások||Beállítások"}},
         {"&Ablak",
-         {"WindowCascade1|Minden látszik||Minden látszik", "WindowTileHorizontal1|Egymás felett||Egymás felett",
+         {"WindowCascade1|Minden látszik||Minden látszik",
+          "WindowTileHorizontal1|Egymás felett||Egymás felett",
           "WindowTileVertical1|Egymás mellett||Egymás mellett", "-", "WindowClose1|Bezár||Bezár", "-"}},
         {"&Súgó",
          {"aSugoSugo|Súgó|F1|Súgó", "-", "aSugoHonlap|Honlapom||Brimsol honlapja",
-          "aSugoLevel|E-Mail||Levélküldés Brimsolnak", "aSugoUjdonsag|További programok||Brimsol további programjai",
-          "-", "aSugoNevjegy|Névjegy||Névjegy"}},
+          "aSugoLevel|E-Mail||Levélküldés Brimsolnak",
+          "aSugoUjdonsag|További programok||Brimsol további programjai", "-",
+          "aSugoNevjegy|Névjegy||Névjegy"}},
     };
 
     const QList<QAction *> menus = main->menuBar()->actions();
@@ -288,8 +300,9 @@ void TestMainWindow::toolBarOrder()
     QStringList actual;
     for (QAction *a : bar->actions())
         actual << (a->isSeparator() ? QStringLiteral("-") : a->text());
-    QCOMPARE(actual, (QStringList{"Új jármű", "Megnyit", "-", "Lejáró...", "-", "Nagyít", "Kicsinyít",
-                                  "Beállítások", "-", "Honlapom", "További programok", "-", "Bezár"}));
+    QCOMPARE(actual,
+             (QStringList{"Új jármű", "Megnyit", "-", "Lejáró...", "Flotta áttekintés", "-", "Nagyít",
+                          "Kicsinyít", "Beállítások", "-", "Honlapom", "További programok", "-", "Bezár"}));
     QCOMPARE(bar->toolButtonStyle(), Qt::ToolButtonTextBesideIcon);
     for (QAction *a : bar->actions()) {
         if (!a->isSeparator())
@@ -1013,5 +1026,71 @@ void TestMainWindow::dueItemsCommandOpensChosenCard()
 }
 
 FLOTTIX_SHELL_TEST_MAIN(TestMainWindow)
+// The fleet overview fills the work area: a double click on a flagged refuelling opens
+// the card on it; a save of the card reads the overview again.
+void TestMainWindow::overviewInWorkArea()
+{
+    auto main = startMain();
+    auto *overview = main->findChild<Tfrm_Attekintes *>();
+    QVERIFY(overview);
+    QCOMPARE(overview->parentWidget(), main->mdiArea()->viewport());
+    QVERIFY(main->command("aAttekintes")->isVisible());
+    QSqlDatabase db = Database::Default();
+    Database::Exec(db,
+                   "INSERT INTO jarmu (jarmu, rendszam, kmora, tartaly) VALUES (7, 'ABC-123', 48000, 50)");
+    Database::Exec(db,
+                   "INSERT INTO fogyaszt (fogyaszt, jarmu, datum, kmora_nyito, kmora_zaro, liter) VALUES "
+                   "(41, 7, :d, 47000, 47500, 30), (42, 7, :d, 47500, 48000, 55)",
+                   {{"d", QDate::currentDate()}});
+    Database::Exec(db, "DELETE FROM muvelet");
+    Database::Exec(db, "INSERT INTO muvelet (muvelet, muvelet_nev) VALUES (3, 'Olajcsere'), (4, 'Vezérlés')");
+    Database::Exec(db, "INSERT INTO jarmu_muvelet (jarmu, muvelet, datum, km, km_lejar) VALUES "
+                       "(7, 3, '2026-01-10', 30000, 90000), (7, 4, '2026-01-10', 30000, 48500)");
+    main->command("aAttekintes")->trigger();
+    QCOMPARE(overview->overview().flags.size(), 1);
+    QCOMPARE(overview->geometry(), main->mdiArea()->viewport()->rect());
+
+    auto *grid = overview->findChild<QTableView *>("grdTankolasok");
+    QCOMPARE(grid->model()->rowCount(), 1);
+    emit grid->doubleClicked(grid->model()->index(0, 0));
+    QCOMPARE(main->mdiArea()->subWindowList().size(), 1);
+    auto *card = qobject_cast<Tfrm_Jarmu *>(main->mdiArea()->subWindowList().first()->widget());
+    QVERIFY(card);
+    QCOMPARE(card->tabs()->currentIndex(), int(RefuellingTab));
+    QTableView *refuellings = card->listGrid("TblTankol");
+    QCOMPARE(card->listTable("TblTankol")->value(refuellings->currentIndex().row(), "fogyaszt").toInt(), 42);
+
+    // A due item: the card on its tab, standing on the item.
+    auto *due = overview->findChild<QTableView *>("grdEsedekes");
+    QCOMPARE(due->model()->rowCount(), 1);
+    emit due->doubleClicked(due->model()->index(0, 0));
+    QCOMPARE(card->tabs()->currentIndex(), int(ServiceTab));
+    QCOMPARE(card->listTable("TblMuvelet")
+                 ->value(card->listGrid("TblMuvelet")->currentIndex().row(), "muvelet")
+                 .toInt(),
+             4);
+
+    card->tabs()->setCurrentIndex(GeneralTab);
+    card->findChild<QLineEdit *>("edTartaly")->setText("60");
+    card->saveGeneralData();
+    QTRY_VERIFY(overview->overview().flags.isEmpty());
+    // Closing the card reads it again too.
+    Database::Exec(db, "UPDATE fogyaszt SET liter = 65 WHERE fogyaszt = 42");
+    main->mdiArea()->closeAllSubWindows();
+    QTRY_COMPARE(overview->overview().flags.size(), 1);
+    QVERIFY(m_bed->messages.records.isEmpty());
+}
+
+void TestMainWindow::overviewTurnedOff()
+{
+    QDir().mkpath(G().BaseFolder);
+    IniWriteBool("Attekintes", "Mutat", false);
+    auto main = startMain();
+    QVERIFY(!main->findChild<Tfrm_Attekintes *>());
+    QVERIFY(!main->command("aAttekintes")->isVisible());
+    main->command("aAttekintes")->trigger();  // does nothing
+    QVERIFY(m_bed->messages.records.isEmpty());
+}
+
 #include "moc_ShellTestSupport.cpp"
 #include "tst_mainwindow.moc"

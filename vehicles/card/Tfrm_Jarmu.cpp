@@ -258,6 +258,7 @@ QWidget *Tfrm_Jarmu::createGeneralPage()
                                               QStringLiteral("Értékesítés dátuma"), {grid, 9, 0});
     m_chRiaszto = m_binder->addCheck(QStringLiteral("chRiaszto"), QStringLiteral("riaszto"),
                                      QStringLiteral("Riasztó beszerelve?"), {grid, 10, 0});
+    QLineEdit *tartaly = number("edTartaly", "tartaly", QStringLiteral("Tank mérete (liter)"), {grid, 11, 0});
 
     // Right column.
     QLineEdit *kmAlap = number("edKmoraAlap", "kmora_alap", QStringLiteral("Km óra induláskor"),
@@ -316,7 +317,7 @@ QWidget *Tfrm_Jarmu::createGeneralPage()
     // The Enter (tab) order of the general data.
     const QList<QWidget *> order = {m_cbMarka, tipus,       rendszam,     alvaz,       motor,
                                     cm3,       szin,        m_cbBenzin,   evjarat,     datErt,
-                                    m_chRiaszto, kmAlap,    kmora,        m_dtIndul,   ar,
+                                    m_chRiaszto, tartaly, kmAlap,    kmora,        m_dtIndul,   ar,
                                     azon,      m_cbDolgozo, m_cbUgyfel,   gumi,        nyariteli,
                                     norma,     m_cbJarmutip, norma1,      norma2,      m_meMegjegyzes};
     for (int i = 1; i < order.size(); ++i)
@@ -469,6 +470,7 @@ void Tfrm_Jarmu::saveGeneralData()
     if (m_tbl->isDirty()) {
         m_tbl->post();
         relocate();
+        emit recordsChanged();
     }
 }
 
@@ -647,6 +649,25 @@ void Tfrm_Jarmu::afterRecordChange(int tab, int preferredRow, int preferredHisto
     selectRow(mainList(tab), preferredRow);
     selectRow(historyList(tab), preferredHistoryRow);
     reloadVehicle();
+    emit recordsChanged();
+}
+
+void Tfrm_Jarmu::showRecord(int tab, qint64 key)
+{
+    m_tabs->setCurrentIndex(tab);
+    const RecordList list = mainList(tab);
+    QString field;
+    if (tab == RefuellingTab)
+        field = QStringLiteral("fogyaszt");
+    else if (tab == MandatoryTab)
+        field = QStringLiteral("kotelezo");
+    else if (tab == ServiceTab)
+        field = QStringLiteral("muvelet");
+    if (field.isEmpty() || key <= 0 || !list.table)
+        return;
+    const int row = list.table->locate(field, key, DbTable::Match::Exact);
+    if (row >= 0)
+        selectRow(list, row);
 }
 
 // The vehicle row as the database and the editors left it (the general tab's controls

@@ -70,6 +70,14 @@ public:
     void saveGeneralData();
     // Lets the card close without saving: its vehicle is about to be deleted.
     void discardChanges();
+    // Shows a tab (CardTab) and stands on the record of key when its list holds it:
+    // the refuelling (fogyaszt), the mandatory item (kotelezo) or the service
+    // operation (muvelet) of this vehicle.
+    void showRecord(int tab, qint64 key);
+
+signals:
+    // The card stored something: its general data or a record.
+    void recordsChanged();
 
 protected:
     void closeEvent(QCloseEvent *event) override;

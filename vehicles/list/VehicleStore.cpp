@@ -37,6 +37,7 @@ QStringList VehicleDeleteTables()
             QStringLiteral("autopalya"),
             QStringLiteral("egyeb"),
             QStringLiteral("fogyaszt"),
+            QStringLiteral("fogyaszt_rendben"),
             QStringLiteral("javit"),
             QStringLiteral("tankolokartya"),
             QStringLiteral("tmpossz"),

@@ -379,7 +379,7 @@ void TestCard::generalEnterOrder()
 
     const QStringList expected = {
         "cbMarka",     "edTipus",   "edRendszam", "edAlvazszam", "edMotorszam",   "edCm3",
-        "edSzin",      "cbBenzin",  "edEvjarat",  "edDatErt",    "chRiaszto",     "edKmoraAlap",
+        "edSzin",      "cbBenzin",  "edEvjarat",  "edDatErt",    "chRiaszto",     "edTartaly",     "edKmoraAlap",
         "edKmora",     "dtIndul",   "edAr",       "edAzon",      "cbDolgozo",     "cbUgyfel",
         "edGumimeret", "cbNyariteli", "edFogynormal", "cbJarmutip", "edKtgnorma1ft",
         "edKtgnorma2ft", "meMegjegyzes"};

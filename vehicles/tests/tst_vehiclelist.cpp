@@ -199,6 +199,7 @@ void TestVehicleList::fillEveryTable(int vehicle)
     Database::Exec(m_db, "INSERT INTO autopalya (jarmu) VALUES (:j)", key);
     Database::Exec(m_db, "INSERT INTO egyeb (jarmu) VALUES (:j)", key);
     Database::Exec(m_db, "INSERT INTO fogyaszt (jarmu) VALUES (:j)", key);
+    Database::Exec(m_db, "INSERT INTO fogyaszt_rendben (jarmu, fogyaszt, jelzes) VALUES (:j, 0, 8)", key);
     Database::Exec(m_db, "INSERT INTO javit (jarmu) VALUES (:j)", key);
     Database::Exec(m_db, "INSERT INTO tankolokartya (kartyaszam, jarmu) VALUES ('7081 2345 6789 0001', :j)",
                    key);
@@ -278,7 +279,7 @@ void TestVehicleList::deleteVehicleRemovesEveryRecord()
     DeleteVehicle(m_db, gone);
 
     const QStringList tables = VehicleDeleteTables();
-    QCOMPARE(tables.size(), 12);
+    QCOMPARE(tables.size(), 13);
     for (const QString &table : tables) {
         QVERIFY2(rowsOf(table, gone) == 0, qPrintable(table));
         QVERIFY2(rowsOf(table, kept) == 1, qPrintable(table));

@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
+#include <QSqlQuery>
 
 namespace {
 
@@ -53,6 +54,18 @@ bool DeclaresParameter(const QString &statement, const QString &name)
     return statement.contains(QRegularExpression(QLatin1Char(':') + name + QStringLiteral("\\b")));
 }
 
+// The statement of a period step, checked to declare both of its parameters.
+QString PeriodStatement(const QString &folder, const TotalsStep &step)
+{
+    const QString name = QLatin1String(step.file);
+    const QString statement = ReadStatement(QDir(folder).filePath(name));
+    for (const QString &parameter : {QStringLiteral("d1"), QStringLiteral("d2")}) {
+        if (!DeclaresParameter(statement, parameter))
+            throw DbError(name + QStringLiteral(": hiányzó paraméter: ") + parameter);
+    }
+    return statement;
+}
+
 // Runs every statement file in the fixed order and appends its rows to tmpossz;
 // restrict, when not empty, is a condition on the rows appended (their columns
 // named tipus, jarmu, blokk, cim, ar by position, whatever the statement calls them).
@@ -65,14 +78,12 @@ void RunStatements(QSqlDatabase db, int year, const QString &folder, const QStri
     const QVariantMap allTime = {{QStringLiteral("d1"), QDate(1977, 1, 1)},
                                  {QStringLiteral("d2"), QDate(2100, 12, 31)}};
     for (const TotalsStep &step : Steps) {
-        const QString name = QLatin1String(step.file);
-        QString statement = ReadStatement(QDir(folder).filePath(name));
+        QString statement;
         QVariantMap params;
-        if (step.period != Period::None) {
-            for (const QString &parameter : {QStringLiteral("d1"), QStringLiteral("d2")}) {
-                if (!DeclaresParameter(statement, parameter))
-                    throw DbError(name + QStringLiteral(": hiányzó paraméter: ") + parameter);
-            }
+        if (step.period == Period::None) {
+            statement = ReadStatement(QDir(folder).filePath(QLatin1String(step.file)));
+        } else {
+            statement = PeriodStatement(folder, step);
             params = step.period == Period::Year ? currentYear : allTime;
         }
         if (!restrict.isEmpty()) {
@@ -140,4 +151,22 @@ void RebuildVehicleTotals(QSqlDatabase db, int vehicle, int year, const QString 
     for (const QString &table : tables)
         Database::Exec(db, QStringLiteral("DROP VIEW ") + tempSchema + QuoteIdentifier(table));
     transaction.commit();
+}
+
+QList<PeriodCost> ReadPeriodCosts(QSqlDatabase db, const QDate &from, const QDate &to, const QString &folder)
+{
+    const QVariantMap params = {{QStringLiteral("d1"), from}, {QStringLiteral("d2"), to}};
+    QList<PeriodCost> costs;
+    for (const TotalsStep &step : Steps) {
+        if (step.period != Period::Year)
+            continue;
+        // Columns by position (tipus, jarmu, blokk, cim, ar), as the rebuild stores them.
+        QSqlQuery query = Database::Query(db, PeriodStatement(folder, step), params,
+                                          Database::QueryRows::Forward);
+        while (query.next()) {
+            costs.append({query.value(1).toInt(), query.value(2).toInt(), query.value(3).toString(),
+                          query.value(4).toDouble()});
+        }
+    }
+    return costs;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QDate>
+#include <QList>
 #include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
@@ -24,3 +26,19 @@ void RebuildTotals(QSqlDatabase db, int year, const QString &folder = TotalsSqlF
 // vehicle's rows, so they read no other vehicle's records. All or nothing, as above.
 void RebuildVehicleTotals(QSqlDatabase db, int vehicle, int year,
                           const QString &folder = TotalsSqlFolder());
+
+// One cost block of one vehicle as the current-year statements give it: blokk 1
+// Kötelező tételek, 2 Szerviz, 3 Tankolás, 4 Javítások, 5 Autópálya, 6 Egyéb költségek.
+struct PeriodCost
+{
+    int vehicle = 0;
+    int block = 0;
+    QString title;  // the statement's cim
+    double amount = 0;
+};
+
+// What the current year's cost statements give for from..to, read without storing
+// anything (tmpossz is left alone): one row per vehicle and block, in the order of the
+// statements. The same files and checks as RebuildTotals; throws DbError.
+QList<PeriodCost> ReadPeriodCosts(QSqlDatabase db, const QDate &from, const QDate &to,
+                                  const QString &folder = TotalsSqlFolder());

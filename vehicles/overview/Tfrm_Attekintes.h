@@ -1,0 +1,67 @@
+#pragma once
+
+#include "FleetOverview.h"
+
+#include <QWidget>
+
+class OverviewTableModel;
+class QChartView;
+class QLabel;
+class QPushButton;
+class QTabWidget;
+class QTableView;
+
+// "Flotta áttekintés": the fleet at a glance in the main window's work area, read
+// only. Tabs: the due items by urgency (with the colours' legend), the vehicles, the
+// costs by category with the last twelve months' stacked bars, and the refuellings
+// that deserve a look. A double click asks for the vehicle's card on the item's tab
+// (openCard); "Rendben" marks the chosen flag in the name of the logged-in user (the
+// system's user when nobody logged in); "Exportálás..." hands the shown list to
+// the export dialog, "Nyomtatás..." lays it out with the report engine and shows the
+// preview. Tests drive it by objectName: pgAttekintes, grdEsedekes,
+// grdJarmuvek, grdKoltseg, grdHonapok, grdTankolasok, chKoltseg, btFrissit, btRendben,
+// btExport, btNyomtat.
+class Tfrm_Attekintes : public QWidget
+{
+    Q_OBJECT
+public:
+    // Placed in parent (the work area's viewport), it fills it and stays below the
+    // cards.
+    explicit Tfrm_Attekintes(QWidget *parent = nullptr);
+    ~Tfrm_Attekintes() override;
+
+    // Reads the overview again for today; a database error is reported in the caption
+    // line and the lists stay as they were.
+    void refresh();
+    const FleetOverview &overview() const { return m_overview; }
+    QTabWidget *tabs() const { return m_tabs; }
+
+signals:
+    // The card of vehicle, on tab (CardTab), standing on the record of key there (the
+    // refuelling, the mandatory item, the service operation), or 0.
+    void openCard(int vehicle, int tab, qint64 key);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    QTableView *addList(const QString &name, OverviewTableModel *model);
+    void activated(QTableView *grid, const QModelIndex &index);
+    void markFine();
+    OverviewTableModel *shownList() const;
+    void exportShown();
+    void printShown();
+    void fillChart();
+
+    QTabWidget *m_tabs = nullptr;
+    QLabel *m_caption = nullptr;
+    OverviewTableModel *m_due = nullptr;
+    OverviewTableModel *m_vehicles = nullptr;
+    OverviewTableModel *m_costs = nullptr;
+    OverviewTableModel *m_months = nullptr;
+    OverviewTableModel *m_flags = nullptr;
+    QTableView *m_flagGrid = nullptr;
+    QChartView *m_chart = nullptr;
+    QPushButton *m_btRendben = nullptr;
+    FleetOverview m_overview;
+};
