@@ -25,7 +25,7 @@ namespace {
 const QStringList NewTables = {
     QStringLiteral("huk"),       QStringLiteral("utnyilv"),       QStringLiteral("jarmutip"),
     QStringLiteral("autopalya"), QStringLiteral("egyeb"),         QStringLiteral("irsz"),
-    QStringLiteral("ugyfel"),    QStringLiteral("tankolokartya"),
+    QStringLiteral("ugyfel"),    QStringLiteral("tankolokartya"), QStringLiteral("tankimport"),
 };
 
 // The fields that older versions lack, in the order the upgrade adds them. Their
@@ -49,6 +49,7 @@ const QList<QPair<QString, QString>> NewFields = {
     {QStringLiteral("jarmu"), QStringLiteral("ar")},
     {QStringLiteral("jarmu"), QStringLiteral("azon")},
     {QStringLiteral("jarmu"), QStringLiteral("megjegyzes")},
+    {QStringLiteral("fogyaszt"), QStringLiteral("tankimport")},
 };
 
 const QString Refuelling = QStringLiteral("fogyaszt");

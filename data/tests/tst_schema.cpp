@@ -19,9 +19,10 @@ const QStringList AllTables = {
     "jarmutip",       "javit",
     "kotelezo",       "marka",
     "muvelet",        "programok",
-    "szerviz",        "tankolokartya",
-    "tmpossz",        "tulajdonos",
-    "ugyfel",         "utnyilv",
+    "szerviz",        "tankimport",
+    "tankolokartya",  "tmpossz",
+    "tulajdonos",     "ugyfel",
+    "utnyilv",
 };
 
 const QStringList VehicleTables = {
@@ -114,7 +115,7 @@ void TestSchema::tableList()
         names.append(def.name);
         QCOMPARE(def.shipped, def.name != "programok");
     }
-    QCOMPARE(names.size(), 26);
+    QCOMPARE(names.size(), 27);
     QCOMPARE(names, AllTables);
 }
 
@@ -189,16 +190,17 @@ void TestSchema::fieldCounts_data()
         {"autopalya", 6},      {"beallit", 3},
         {"benzin", 3},         {"dolgozo", 8},
         {"egyeb", 6},          {"felhasznalo", 5},
-        {"fogyaszt", 10},      {"huk", 20},
+        {"fogyaszt", 11},      {"huk", 20},
         {"irsz", 3},           {"jarmu", 34},
         {"jarmu_kotelezo", 5}, {"jarmu_kotelezo_datum", 7},
         {"jarmu_muvelet", 7},  {"jarmu_muvelet_datum", 9},
         {"jarmutip", 2},       {"javit", 7},
         {"kotelezo", 3},       {"marka", 3},
         {"muvelet", 4},        {"programok", 7},
-        {"szerviz", 8},        {"tankolokartya", 5},
-        {"tmpossz", 5},        {"tulajdonos", 9},
-        {"ugyfel", 10},        {"utnyilv", 10},
+        {"szerviz", 8},        {"tankimport", 9},
+        {"tankolokartya", 5},  {"tmpossz", 5},
+        {"tulajdonos", 9},     {"ugyfel", 10},
+        {"utnyilv", 10},
     };
     for (const auto &[table, count] : counts)
         QTest::newRow(table) << QString(table) << count;
@@ -268,6 +270,7 @@ void TestSchema::namedIndexes_data()
                             << QStringList{"idx_ugyfel_nev", "idx_telefon", "idx_cim_varos",
                                            "idx_cim_cim"}
                             << QStringList{"ugyfel_nev", "telefon", "cim_varos", "cim_cim"};
+    QTest::newRow("tankimport") << "tankimport" << QStringList{"idx_sha256"} << QStringList{"sha256"};
     QTest::newRow("tankolokartya") << "tankolokartya" << QStringList{"idx_kartyaszam"}
                                    << QStringList{"kartyaszam"};
     QTest::newRow("jarmu") << "jarmu" << QStringList{} << QStringList{};
@@ -394,7 +397,7 @@ void TestSchema::autoIncAndCompositeKeys()
 void TestSchema::createNewRefusesExistingFile()
 {
     QVERIFY_THROWS_EXCEPTION(DbError, Database::CreateNew(m_bed->folder()));
-    QCOMPARE(Database::TableNames(m_db).size(), 25);
+    QCOMPARE(Database::TableNames(m_db).size(), 26);
 }
 
 void TestSchema::createMissingTablesOnEmptyFile()
@@ -407,7 +410,7 @@ void TestSchema::createMissingTablesOnEmptyFile()
     QSqlDatabase db = Database::Open(dir.path(), "empty-file");
     QVERIFY(Database::TableNames(db).isEmpty());
     Database::CreateMissingTables(db);
-    QCOMPARE(Database::TableNames(db).size(), 25);
+    QCOMPARE(Database::TableNames(db).size(), 26);
     QVERIFY(!Database::TableNames(db).contains("programok"));
     QCOMPARE(StoredIndexes(db, "ugyfel").keys(), ExpectedIndexes(*FindTable("ugyfel")).keys());
     QSqlQuery count = Database::Query(db, "SELECT COUNT(*) FROM jarmutip");
