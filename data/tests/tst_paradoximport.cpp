@@ -292,7 +292,13 @@ void TestParadoxImport::sequencesGoOnAfterTheHighestKey()
 // postcodes, and tables without the fields added later (an integer liter).
 void TestParadoxImport::olderFolderGetsFullSchema()
 {
-    const QStringList newer = {"huk", "jarmutip", "irsz", "ugyfel", "utnyilv", "autopalya", "egyeb", "programok", "tmpossz"};
+    const QStringList newer = {"huk",   "jarmutip",  "irsz",    "ugyfel",        "utnyilv",   "autopalya",
+                               "egyeb", "programok", "tmpossz", "tankolokartya", "tankimport"};
+    // A statement batch and a fuel card of the data to be replaced.
+    Database::Exec(m_bed->db(),
+                   "INSERT INTO tankimport (fajlnev, sha256) VALUES ('MOL Flotta 2026-11.csv', 'ab')");
+    Database::Exec(m_bed->db(),
+                   "INSERT INTO tankolokartya (kartyaszam, jarmu) VALUES ('7081 2345 6789 0001', 1)");
     for (const TableDef &table : Schema()) {
         if (newer.contains(table.name))
             continue;
@@ -306,7 +312,8 @@ void TestParadoxImport::olderFolderGetsFullSchema()
         if (table.name == "dolgozo")
             leaveOut << "lakcim" << "szulhely" << "anya" << "adoazon";
         if (table.name == "fogyaszt")
-            leaveOut << "szlaszam";
+            leaveOut << "szlaszam"
+                     << "tankimport";
         QList<fixture::Field> fields = fixture::FieldsOf(table, leaveOut);
         QList<QVariantList> rows;
         if (table.name == "jarmu") {
@@ -350,6 +357,9 @@ void TestParadoxImport::olderFolderGetsFullSchema()
     QVERIFY(Scalar("SELECT liter FROM fogyaszt WHERE fogyaszt = 2").isNull());
     QCOMPARE(Scalar("SELECT datum FROM fogyaszt WHERE fogyaszt = 1").toString(), QString("2003-05-14"));
     QVERIFY(Scalar("SELECT szlaszam FROM fogyaszt WHERE fogyaszt = 1").isNull());
+    QVERIFY(Scalar("SELECT tankimport FROM fogyaszt WHERE fogyaszt = 1").isNull());
+    QCOMPARE(Scalar("SELECT COUNT(*) FROM tankimport").toInt(), 0);
+    QCOMPARE(Scalar("SELECT COUNT(*) FROM tankolokartya").toInt(), 0);
     QCOMPARE(Scalar("SELECT dolgozo_nev FROM dolgozo WHERE dolgozo = 3").toString(), QString("Kovács Éva"));
     QCOMPARE(Scalar("SELECT COUNT(*) FROM marka").toInt(), 0);  // the old folder's empty brand table
 }
@@ -706,6 +716,7 @@ void TestParadoxImport::missingMasterTableNamed()
         QVERIFY2(question.contains(name), qPrintable(name));
     QVERIFY(!question.contains("jarmu.DB"));
     QVERIFY(!question.contains("jarmutip.DB"));  // the upgrade's table
+    QVERIFY(!question.contains("tankimport.DB"));
     QCOMPARE(result.ran, goOn);
     if (goOn) {
         QCOMPARE(m_bed->count("jarmu"), 2);

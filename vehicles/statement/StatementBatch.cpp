@@ -70,6 +70,13 @@ QJsonArray Changes(const QMap<int, QVariant> &before, const QMap<int, QVariant> 
     return changes;
 }
 
+// The message of a line whose storing failed: the line, the reason, nothing stored.
+QString LineFailed(int line, const AppError &error)
+{
+    return QString::number(line) + QStringLiteral(". sor: ") + error.message()
+           + QStringLiteral("\r\nSemmi sem lett rögzítve.");
+}
+
 QVariant JsonNumber(const QJsonValue &value)
 {
     return value.isDouble() ? QVariant(value.toDouble()) : QVariant();
@@ -170,9 +177,9 @@ int StoreStatement(QSqlDatabase db, const StatementSource &source,
             refuellings->setValue(row, QStringLiteral("tankimport"), batch);
             StoreRefuelling(card, *refuellings, row);
         } catch (const DbError &error) {
-            throw DbError(QString::number(line.line.line) + QStringLiteral(". sor: ") + error.message()
-                              + QStringLiteral("\r\nSemmi sem lett rögzítve."),
-                          error.kind());
+            throw DbError(LineFailed(line.line.line, error), error.kind());
+        } catch (const AppError &error) {
+            throw AppError(LineFailed(line.line.line, error));
         }
     }
 
@@ -238,6 +245,10 @@ BatchRemoval RemoveStatementBatch(QSqlDatabase db, int batch)
                 continue;  // deleted since, with its refuellings
             const QString name = current.value(1).toString() + QLatin1Char(' ') + kind.caption;
             const QVariant before = JsonNumber(change.value(BeforeName));
+            QSqlQuery left = Database::Query(
+                db,
+                QStringLiteral("SELECT COUNT(*) FROM fogyaszt WHERE %1=:k AND tankimport=:b").arg(kind.table),
+                keyBound);
             // A refuelling entered after the batch's first one of the vehicle (or fuel),
             // not by the batch, started from what the batch left.
             QSqlQuery newer = Database::Query(
@@ -247,7 +258,11 @@ BatchRemoval RemoveStatementBatch(QSqlDatabase db, int batch)
                     "AND fogyaszt > (SELECT MIN(fogyaszt) FROM fogyaszt WHERE %1=:k AND tankimport=:b)")
                     .arg(kind.table),
                 keyBound);
-            if (newer.next() && newer.value(0).toInt() > 0)
+            // Without its refuellings (deleted one by one) the batch cannot tell what
+            // came after it: the value is left alone.
+            if (!left.next() || left.value(0).toInt() == 0)
+                removal.kept.append(name + QStringLiteral(": a tankolásai már nincsenek meg."));
+            else if (newer.next() && newer.value(0).toInt() > 0)
                 removal.kept.append(name + QStringLiteral(": azóta újabb tankolás épül rá."));
             else if (!SameFieldValue(current.value(0), JsonNumber(change.value(AfterName))))
                 removal.kept.append(name + QStringLiteral(": azóta módosították."));

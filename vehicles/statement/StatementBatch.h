@@ -65,7 +65,8 @@ struct BatchRemoval
 
 // Removes a batch and its refuellings in one transaction, putting back each odometer
 // and unit price it changed, unless a refuelling entered after the batch (of the
-// same vehicle, or of the same fuel for the price) builds on it or the value was
-// changed since: that value is left as it is and named in kept. Throws DbError of
+// same vehicle, or of the same fuel for the price) builds on it, the value was
+// changed since, or the batch's refuellings of that vehicle (fuel) were all deleted
+// one by one: that value is left as it is and named in kept. Throws DbError of
 // kind Conflict when the batch no longer exists.
 BatchRemoval RemoveStatementBatch(QSqlDatabase db, int batch);

@@ -77,6 +77,7 @@ private slots:
     void failureStoresNothing();
     void removalRestoresEveryValue();
     void newerRefuellingKeepsWhatItBuildsOn();
+    void rowsDeletedByHandKeepTheirValues();
     void sameFileRecognised();
 
 private:
@@ -279,6 +280,21 @@ void TestStatementBatch::newerRefuellingKeepsWhatItBuildsOn()
     QCOMPARE(Scalar("SELECT ear FROM benzin WHERE benzin = :b", {{"b", m_lpg}}).toDouble(), 309.9);
     // The batch's rows are gone, the hand-typed ones stay.
     QCOMPARE(Scalar("SELECT COUNT(*) FROM fogyaszt").toInt(), 2);
+}
+
+void TestStatementBatch::rowsDeletedByHandKeepTheirValues()
+{
+    const int batch = store(statement());
+    // XYZ-987's refuellings (the only LPG ones) deleted one by one: nothing tells any
+    // more what came after them.
+    Database::Exec(m_db, "DELETE FROM fogyaszt WHERE jarmu = :j", {{"j", m_xyz}});
+    const BatchRemoval removal = RemoveStatementBatch(m_db, batch);
+    QCOMPARE(removal.refuellings, 3);
+    QCOMPARE(removal.restored, QStringList({"ABC-123 km. óra állása: 184 000", "Gázolaj egységára: 598,50"}));
+    QCOMPARE(removal.kept, QStringList({"XYZ-987 km. óra állása: a tankolásai már nincsenek meg.",
+                                        "LPG/Autógáz egységára: a tankolásai már nincsenek meg."}));
+    QCOMPARE(Scalar("SELECT kmora FROM jarmu WHERE jarmu = :j", {{"j", m_xyz}}).toInt(), 20480);
+    QCOMPARE(Scalar("SELECT ear FROM benzin WHERE benzin = :b", {{"b", m_lpg}}).toDouble(), 312.9);
 }
 
 void TestStatementBatch::sameFileRecognised()
