@@ -198,6 +198,9 @@ void TestStatementBatch::chainEqualsManualEntry()
     QCOMPARE(Scalar("SELECT kmora FROM jarmu WHERE jarmu = :j", {{"j", m_xyz}}).toInt(), 20480);
     QCOMPARE(Scalar("SELECT kmora_nyito FROM fogyaszt WHERE szlaszam = 'MOL-2026/0000000004'").toInt(),
              184655);
+    // Same day, the later time second though the file gives it first.
+    QCOMPARE(Scalar("SELECT kmora_nyito FROM fogyaszt WHERE szlaszam = 'OMV-HU-2026/11/0000004711'").toInt(),
+             20300);
     QCOMPARE(Scalar("SELECT ear FROM benzin WHERE benzin = :b", {{"b", m_lpg}}).toDouble(), 312.9);
     QCOMPARE(Scalar("SELECT ear FROM benzin WHERE benzin = :b", {{"b", m_diesel}}).toDouble(), 619.9);
 }
