@@ -53,9 +53,9 @@ const QStringList &MaintainedTables()
         QStringLiteral("jarmutip"),       QStringLiteral("javit"),
         QStringLiteral("kotelezo"),       QStringLiteral("marka"),
         QStringLiteral("muvelet"),        QStringLiteral("szerviz"),
-        QStringLiteral("tankolokartya"),  QStringLiteral("tmpossz"),
-        QStringLiteral("tulajdonos"),     QStringLiteral("ugyfel"),
-        QStringLiteral("utnyilv"),
+        QStringLiteral("tankimport"),     QStringLiteral("tankolokartya"),
+        QStringLiteral("tmpossz"),        QStringLiteral("tulajdonos"),
+        QStringLiteral("ugyfel"),         QStringLiteral("utnyilv"),
     };
     return tables;
 }

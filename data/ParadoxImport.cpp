@@ -26,10 +26,14 @@
 namespace {
 
 // The tables older versions lack: when the folder has none of them, the table is left
-// as the version upgrade creates it (vehicle types with their three rows).
+// as the version upgrade creates it (vehicle types with their three rows). The fuel
+// cards, the statement batches and the refuellings marked as looked at name vehicles
+// and refuellings of the data replaced, so they are emptied too.
 const QStringList UpgradeTables = {
-    QStringLiteral("huk"),       QStringLiteral("utnyilv"), QStringLiteral("jarmutip"), QStringLiteral("autopalya"),
-    QStringLiteral("egyeb"),     QStringLiteral("irsz"),    QStringLiteral("ugyfel"),   QStringLiteral("tmpossz"),
+    QStringLiteral("huk"),        QStringLiteral("utnyilv"), QStringLiteral("jarmutip"),
+    QStringLiteral("autopalya"),  QStringLiteral("egyeb"),   QStringLiteral("irsz"),
+    QStringLiteral("ugyfel"),     QStringLiteral("tmpossz"), QStringLiteral("tankolokartya"),
+    QStringLiteral("tankimport"), QStringLiteral("fogyaszt_rendben"),
 };
 const QString Users = QStringLiteral("felhasznalo");
 const QString Password = QStringLiteral("jelszo");

@@ -91,9 +91,9 @@ QList<TableDef> BuildSchema()
                    {}});
 
     tables.append({"fogyaszt",
-                   {F("fogyaszt", AutoInc), F("jarmu", Int), F("datum", Date),
-                    Amount("kmora_nyito", Int), Amount("kmora_zaro", Int), F("benzin", Int),
-                    Measure("ear"), Measure("ar"), Char("szlaszam", 25), Measure("liter")},
+                   {F("fogyaszt", AutoInc), F("jarmu", Int), F("datum", Date), Amount("kmora_nyito", Int),
+                    Amount("kmora_zaro", Int), F("benzin", Int), Measure("ear"), Measure("ar"),
+                    Char("szlaszam", 25), Measure("liter"), F("tankimport", Int)},
                    {"fogyaszt"},
                    {},
                    true,
@@ -214,6 +214,17 @@ QList<TableDef> BuildSchema()
                    {{"idx_szerviz_nev", "szerviz_nev"},
                     {"idx_telefon", "telefon"},
                     {"idx_mobil", "mobil"}}});
+
+    // The imported fuel-card statements, one row a batch: the file, its SHA-256 (the same
+    // file imported again is recognised), when and by whom, the line counts, and what
+    // removing the batch puts back (the odometers and unit prices it changed, as JSON).
+    // The refuellings of a batch carry its key in fogyaszt.tankimport.
+    tables.append({"tankimport",
+                   {F("tankimport", AutoInc), Char("fajlnev", 255), Char("sha256", 64), Char("idopont", 19),
+                    Char("felhasznalo", 20), F("sorok", Int), F("rogzitett", Int), F("kihagyott", Int),
+                    F("visszaallit", Memo)},
+                   {"tankimport"},
+                   {{"idx_sha256", "sha256"}}});
 
     // The fuel cards of the vehicles: a statement line with a card number belongs to
     // the vehicle the card was given to on the line's day (blank dates: no limit).

@@ -26,7 +26,7 @@ const QStringList NewTables = {
     QStringLiteral("huk"),       QStringLiteral("utnyilv"),       QStringLiteral("jarmutip"),
     QStringLiteral("autopalya"), QStringLiteral("egyeb"),         QStringLiteral("irsz"),
     QStringLiteral("ugyfel"),    QStringLiteral("tankolokartya"),
-    QStringLiteral("fogyaszt_rendben"),
+    QStringLiteral("fogyaszt_rendben"), QStringLiteral("tankimport"),
 };
 
 // The fields that older versions lack, in the order the upgrade adds them. Their
@@ -51,6 +51,7 @@ const QList<QPair<QString, QString>> NewFields = {
     {QStringLiteral("jarmu"), QStringLiteral("azon")},
     {QStringLiteral("jarmu"), QStringLiteral("megjegyzes")},
     {QStringLiteral("jarmu"), QStringLiteral("tartaly")},
+    {QStringLiteral("fogyaszt"), QStringLiteral("tankimport")},
 };
 
 // The trip log's purpose, odometer readings and private-trip flag, which the trip

@@ -293,8 +293,15 @@ void TestParadoxImport::sequencesGoOnAfterTheHighestKey()
 // postcodes, and tables without the fields added later (an integer liter).
 void TestParadoxImport::olderFolderGetsFullSchema()
 {
-    const QStringList newer = {"huk", "jarmutip", "irsz", "ugyfel", "utnyilv", "autopalya", "egyeb", "programok", "tmpossz",
+    const QStringList newer = {"huk",   "jarmutip",  "irsz",    "ugyfel",        "utnyilv",   "autopalya",
+                               "egyeb", "programok", "tmpossz", "tankolokartya", "tankimport",
                                "fogyaszt_rendben"};
+    // A statement batch and a fuel card of the data to be replaced.
+    Database::Exec(m_bed->db(),
+                   "INSERT INTO tankimport (fajlnev, sha256) VALUES ('MOL Flotta 2026-11.csv', 'ab')");
+    Database::Exec(m_bed->db(),
+                   "INSERT INTO tankolokartya (kartyaszam, jarmu) VALUES ('7081 2345 6789 0001', 1)");
+    Database::Exec(m_bed->db(), "INSERT INTO fogyaszt_rendben (fogyaszt) VALUES (1)");
     for (const TableDef &table : Schema()) {
         if (newer.contains(table.name))
             continue;
@@ -310,7 +317,8 @@ void TestParadoxImport::olderFolderGetsFullSchema()
         if (table.name == "dolgozo")
             leaveOut << "lakcim" << "szulhely" << "anya" << "adoazon";
         if (table.name == "fogyaszt")
-            leaveOut << "szlaszam";
+            leaveOut << "szlaszam"
+                     << "tankimport";
         QList<fixture::Field> fields = fixture::FieldsOf(table, leaveOut);
         QList<QVariantList> rows;
         if (table.name == "jarmu") {
@@ -354,6 +362,10 @@ void TestParadoxImport::olderFolderGetsFullSchema()
     QVERIFY(Scalar("SELECT liter FROM fogyaszt WHERE fogyaszt = 2").isNull());
     QCOMPARE(Scalar("SELECT datum FROM fogyaszt WHERE fogyaszt = 1").toString(), QString("2003-05-14"));
     QVERIFY(Scalar("SELECT szlaszam FROM fogyaszt WHERE fogyaszt = 1").isNull());
+    QVERIFY(Scalar("SELECT tankimport FROM fogyaszt WHERE fogyaszt = 1").isNull());
+    QCOMPARE(Scalar("SELECT COUNT(*) FROM tankimport").toInt(), 0);
+    QCOMPARE(Scalar("SELECT COUNT(*) FROM tankolokartya").toInt(), 0);
+    QCOMPARE(Scalar("SELECT COUNT(*) FROM fogyaszt_rendben").toInt(), 0);
     QCOMPARE(Scalar("SELECT dolgozo_nev FROM dolgozo WHERE dolgozo = 3").toString(), QString("Kovács Éva"));
     QCOMPARE(Scalar("SELECT COUNT(*) FROM marka").toInt(), 0);  // the old folder's empty brand table
 }
@@ -733,6 +745,8 @@ void TestParadoxImport::missingMasterTableNamed()
         QVERIFY2(question.contains(name), qPrintable(name));
     QVERIFY(!question.contains("jarmu.DB"));
     QVERIFY(!question.contains("jarmutip.DB"));  // the upgrade's table
+    QVERIFY(!question.contains("tankimport.DB"));
+    QVERIFY(!question.contains("fogyaszt_rendben.DB"));
     QCOMPARE(result.ran, goOn);
     if (goOn) {
         QCOMPARE(m_bed->count("jarmu"), 2);

@@ -20,9 +20,10 @@ const QStringList AllTables = {
     "jarmutip",       "javit",
     "kotelezo",       "marka",
     "muvelet",        "programok",
-    "szerviz",        "tankolokartya",
-    "tmpossz",        "tulajdonos",
-    "ugyfel",         "utnyilv",
+    "szerviz",        "tankimport",
+    "tankolokartya",  "tmpossz",
+    "tulajdonos",     "ugyfel",
+    "utnyilv",
 };
 
 const QStringList VehicleTables = {
@@ -194,7 +195,7 @@ void TestSchema::fieldCounts_data()
         {"autopalya", 6},      {"beallit", 3},
         {"benzin", 3},         {"dolgozo", 8},
         {"egyeb", 6},          {"felhasznalo", 5},
-        {"fogyaszt", 10},      {"huk", 20},
+        {"fogyaszt", 11},      {"huk", 20},
         {"irsz", 3},           {"jarmu", 35},
         {"jarmu_kotelezo", 5}, {"jarmu_kotelezo_datum", 7},
         {"jarmu_muvelet", 7},  {"jarmu_muvelet_datum", 9},
@@ -204,7 +205,7 @@ void TestSchema::fieldCounts_data()
         {"szerviz", 8},        {"tankolokartya", 5},
         {"tmpossz", 5},        {"tulajdonos", 9},
         {"ugyfel", 10},        {"utnyilv", 14},
-        {"fogyaszt_rendben", 6},
+        {"fogyaszt_rendben", 6}, {"tankimport", 9},
     };
     for (const auto &[table, count] : counts)
         QTest::newRow(table) << QString(table) << count;
@@ -274,6 +275,7 @@ void TestSchema::namedIndexes_data()
                             << QStringList{"idx_ugyfel_nev", "idx_telefon", "idx_cim_varos",
                                            "idx_cim_cim"}
                             << QStringList{"ugyfel_nev", "telefon", "cim_varos", "cim_cim"};
+    QTest::newRow("tankimport") << "tankimport" << QStringList{"idx_sha256"} << QStringList{"sha256"};
     QTest::newRow("tankolokartya") << "tankolokartya" << QStringList{"idx_kartyaszam"}
                                    << QStringList{"kartyaszam"};
     QTest::newRow("jarmu") << "jarmu" << QStringList{} << QStringList{};

@@ -33,7 +33,7 @@ const QString Connection = QStringLiteral("upgrade-test");
 
 // What older versions lack, as the upgrade is to bring it.
 const QStringList OldMissingTables = {"huk",   "utnyilv", "jarmutip",        "autopalya", "egyeb",
-                                      "irsz",  "ugyfel",  "fogyaszt_rendben"};
+                                      "irsz",  "ugyfel",  "fogyaszt_rendben", "tankimport"};
 const QList<QPair<QString, QString>> OldMissingFields = {
     {"beallit", "archivnap"},   {"dolgozo", "lakcim"},      {"dolgozo", "szulhely"},
     {"dolgozo", "anya"},        {"dolgozo", "adoazon"},     {"jarmu", "gumimeret"},
@@ -41,7 +41,7 @@ const QList<QPair<QString, QString>> OldMissingFields = {
     {"jarmu", "ktgnorma1ft"},   {"jarmu", "ktgnorma2ft"},   {"jarmu", "jarmutip"},
     {"jarmu", "dat_ert"},       {"jarmu", "ugyfel"},        {"jarmu", "ar"},
     {"jarmu", "azon"},          {"jarmu", "megjegyzes"},    {"jarmu", "tartaly"},
-    {"fogyaszt", "szlaszam"},
+    {"fogyaszt", "szlaszam"},   {"fogyaszt", "tankimport"},
 };
 
 QVariantList Column(QSqlDatabase db, const QString &sql)
@@ -341,9 +341,9 @@ void TestUpgrade::oldDatabaseGetsCurrentSchema()
     }
     // An integer liter became a floating-point field.
     QCOMPARE(storedType("fogyaszt", "liter"), m_engine == DbEngine::SQLite ? "REAL" : "double precision");
-    // The bar: maximum 40, one step for each of the 39 steps.
-    QCOMPARE(recorder.maximumSet, 40);
-    QCOMPARE(recorder.position, 40);
+    // The bar: maximum 42, one step for each of the 41 steps.
+    QCOMPARE(recorder.maximumSet, 42);
+    QCOMPARE(recorder.position, 42);
     QVERIFY(recorder.statuses.contains("Táblák létrehozása"));
     QVERIFY(recorder.statuses.contains("Mezők ellenőrzése, létrehozása"));
     QVERIFY(recorder.statuses.indexOf("Táblák létrehozása") < recorder.statuses.indexOf("Mezők ellenőrzése, létrehozása"));
@@ -450,8 +450,8 @@ void TestUpgrade::currentDatabaseRunsNoStatement()
     QVERIFY(!QFileInfo::exists(archiveFolder()));
     if (m_engine == DbEngine::SQLite)
         QCOMPARE(FileHash(path), before);
-    QCOMPARE(recorder.maximumSet, 40);
-    QCOMPARE(recorder.position, 40);
+    QCOMPARE(recorder.maximumSet, 42);
+    QCOMPARE(recorder.position, 42);
     QVERIFY(recorder.errors.isEmpty());
     QCOMPARE(UpgradeDoneMessage(result), QString("Verzióváltás kész"));
 }
@@ -593,7 +593,7 @@ void TestUpgrade::floatLitresLeftAlone()
     const QStringList before = storedFields("fogyaszt");
     JobRecorder recorder;
     upgrade(recorder);
-    QCOMPARE(storedFields("fogyaszt"), before + QStringList{"szlaszam"});
+    QCOMPARE(storedFields("fogyaszt"), before + QStringList({"tankimport", "szlaszam"}));
     QCOMPARE(Value(m_db, "SELECT liter FROM fogyaszt WHERE fogyaszt = 1").toDouble(), 45.25);
 }
 
@@ -651,8 +651,9 @@ void TestUpgrade::failedConversionLeavesLitres()
     const QStringList before = storedFields("fogyaszt");
     JobRecorder recorder;
     QVERIFY_THROWS_EXCEPTION(AppError, upgrade(recorder));
-    // The conversion ended as a whole: no parked field, the litres where they were.
-    QCOMPARE(storedFields("fogyaszt"), before);
+    // The conversion ended as a whole: no parked field, the litres where they were
+    // (the batch field, a step before it, stays added).
+    QCOMPARE(storedFields("fogyaszt"), before + QStringList{"tankimport"});
     const QVariantList litres = Column(m_db, "SELECT liter FROM fogyaszt ORDER BY fogyaszt");
     QCOMPARE(litres.size(), 3);
     QCOMPARE(litres.at(0), QVariant(45));

@@ -17,12 +17,12 @@ namespace {
 
 const QString KeyField = QStringLiteral("fogyaszt");
 
-QVariant VehicleValue(const CardContext &card, const QString &field)
+QVariant VehicleValue(const CardContext &card, QSqlDatabase db, const QString &field)
 {
     if (card.vehicleTable)
         return card.vehicleTable->value(card.vehicleRow, field);
     // Without the card's table the stored record is the vehicle's.
-    QSqlQuery query = Database::Query(Database::Default(),
+    QSqlQuery query = Database::Query(db,
                                       QStringLiteral("SELECT kmora, benzin FROM jarmu WHERE jarmu=:jarmu"),
                                       {{QStringLiteral("jarmu"), card.vehicle}});
     return query.next() ? query.value(field) : QVariant();
@@ -126,8 +126,9 @@ QVariant FuelPrice(QSqlDatabase db, const QVariant &fuel)
 
 int StartRefuelling(const CardContext &card, DbTable &refuellings, const QDate &today)
 {
-    const int reading = OpeningReading(refuellings, VehicleValue(card, QStringLiteral("kmora")));
-    const QVariant fuel = VehicleValue(card, QStringLiteral("benzin"));
+    QSqlDatabase db = refuellings.database();
+    const int reading = OpeningReading(refuellings, VehicleValue(card, db, QStringLiteral("kmora")));
+    const QVariant fuel = VehicleValue(card, db, QStringLiteral("benzin"));
     return refuellings.insertNew({
         {QStringLiteral("jarmu"), card.vehicle},
         {QStringLiteral("datum"), today},
@@ -135,7 +136,7 @@ int StartRefuelling(const CardContext &card, DbTable &refuellings, const QDate &
         {QStringLiteral("kmora_zaro"), reading},
         {QStringLiteral("benzin"), fuel},
         {QStringLiteral("liter"), 0.0},
-        {QStringLiteral("ear"), FuelPrice(refuellings.database(), fuel)},
+        {QStringLiteral("ear"), FuelPrice(db, fuel)},
         {QStringLiteral("ar"), 0.0},
     });
 }
@@ -180,25 +181,35 @@ QVariant OdometerAfterSave(QSqlDatabase db, const QVariant &vehicle, const QVari
     return !IsBlank(odometer) && NullToInt64(odometer) > NullToInt64(highest) ? odometer : highest;
 }
 
+QVariant StoreRefuelling(const CardContext &card, DbTable &refuellings, int row)
+{
+    QSqlDatabase db = refuellings.database();
+    if (!Transaction::Active(db))
+        throw DbError(QStringLiteral("A tankolás csak egy megkezdett tranzakción belül tárolható."));
+    const DbTable::PendingRow pending = refuellings.pendingRow(row);
+    const QVariantMap &values = pending.values;
+    CheckReadingsUnchanged(card, refuellings, row);
+    Database::Exec(db, QStringLiteral("UPDATE benzin SET ear=:ear WHERE benzin=:benzin"),
+                   {{QStringLiteral("ear"), NullToFloat(values.value(QStringLiteral("ear")))},
+                    {QStringLiteral("benzin"), NullToInt(values.value(QStringLiteral("benzin")))}});
+    const QVariant odometer = OdometerAfterSave(db, card.vehicle, pending.key,
+                                                values.value(QStringLiteral("kmora_zaro")));
+    Database::Exec(db, QStringLiteral("UPDATE jarmu SET kmora=:kmora WHERE jarmu=:jarmu"),
+                   {{QStringLiteral("kmora"), odometer}, {QStringLiteral("jarmu"), card.vehicle}});
+    // Posted last: a failure up to here leaves the row pending by itself.
+    refuellings.post();
+    return odometer;
+}
+
 void SaveRefuelling(const CardContext &card, DbTable &refuellings, int &row)
 {
     const DbTable::PendingRow pending = refuellings.pendingRow(row);
-    const QVariantMap &values = pending.values;
-    const QVariant closing = values.value(QStringLiteral("kmora_zaro"));
     QSqlDatabase db = refuellings.database();
     QVariant odometer;
     std::optional<DbError> commitError;
     {
         Transaction transaction(db, Transaction::Lock::Immediate);
-        CheckReadingsUnchanged(card, refuellings, row);
-        Database::Exec(db, QStringLiteral("UPDATE benzin SET ear=:ear WHERE benzin=:benzin"),
-                       {{QStringLiteral("ear"), NullToFloat(values.value(QStringLiteral("ear")))},
-                        {QStringLiteral("benzin"), NullToInt(values.value(QStringLiteral("benzin")))}});
-        odometer = OdometerAfterSave(db, card.vehicle, pending.key, closing);
-        Database::Exec(db, QStringLiteral("UPDATE jarmu SET kmora=:kmora WHERE jarmu=:jarmu"),
-                       {{QStringLiteral("kmora"), odometer}, {QStringLiteral("jarmu"), card.vehicle}});
-        // Posted last: a failure up to here leaves the row pending by itself.
-        refuellings.post();
+        odometer = StoreRefuelling(card, refuellings, row);
         try {
             transaction.commit();
         } catch (const DbError &error) {

@@ -51,6 +51,14 @@ void CheckReadingsUnchanged(const CardContext &card, DbTable &refuellings, int r
 QVariant OdometerAfterSave(QSqlDatabase db, const QVariant &vehicle, const QVariant &key,
                            const QVariant &closing);
 
+// The part of SaveRefuelling that runs inside the caller's transaction (an import
+// stores many rows in one): checks the readings (CheckReadingsUnchanged), sets the
+// fuel's unit price and the vehicle's odometer in the database and posts the row.
+// Returns the vehicle's new odometer; the card's vehicle row is left to the caller.
+// Throws DbError when no transaction is active or any statement fails: the caller's
+// transaction is then to be rolled back.
+QVariant StoreRefuelling(const CardContext &card, DbTable &refuellings, int row);
+
 // Saves the pending row all at once: the row itself, the fuel's unit price
 // (benzin.ear := the row's ear, 0 when blank) and the vehicle's odometer
 // (jarmu.kmora := OdometerAfterSave, in the database and in the card's vehicle
