@@ -301,7 +301,7 @@ void TestParadoxImport::olderFolderGetsFullSchema()
                    "INSERT INTO tankimport (fajlnev, sha256) VALUES ('MOL Flotta 2026-11.csv', 'ab')");
     Database::Exec(m_bed->db(),
                    "INSERT INTO tankolokartya (kartyaszam, jarmu) VALUES ('7081 2345 6789 0001', 1)");
-    Database::Exec(m_bed->db(), "INSERT INTO fogyaszt_rendben (fogyaszt) VALUES (1)");
+    Database::Exec(m_bed->db(), "INSERT INTO fogyaszt_rendben (jarmu, fogyaszt, jelzes) VALUES (1, 1, 1)");
     for (const TableDef &table : Schema()) {
         if (newer.contains(table.name))
             continue;

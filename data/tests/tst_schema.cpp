@@ -116,7 +116,7 @@ void TestSchema::tableList()
         names.append(def.name);
         QCOMPARE(def.shipped, def.name != "programok");
     }
-    QCOMPARE(names.size(), 27);
+    QCOMPARE(names.size(), 28);
     QCOMPARE(names, AllTables);
 }
 
@@ -402,7 +402,7 @@ void TestSchema::autoIncAndCompositeKeys()
 void TestSchema::createNewRefusesExistingFile()
 {
     QVERIFY_THROWS_EXCEPTION(DbError, Database::CreateNew(m_bed->folder()));
-    QCOMPARE(Database::TableNames(m_db).size(), 26);
+    QCOMPARE(Database::TableNames(m_db).size(), 27);
 }
 
 void TestSchema::createMissingTablesOnEmptyFile()
@@ -415,7 +415,7 @@ void TestSchema::createMissingTablesOnEmptyFile()
     QSqlDatabase db = Database::Open(dir.path(), "empty-file");
     QVERIFY(Database::TableNames(db).isEmpty());
     Database::CreateMissingTables(db);
-    QCOMPARE(Database::TableNames(db).size(), 26);
+    QCOMPARE(Database::TableNames(db).size(), 27);
     QVERIFY(!Database::TableNames(db).contains("programok"));
     QCOMPARE(StoredIndexes(db, "ugyfel").keys(), ExpectedIndexes(*FindTable("ugyfel")).keys());
     QSqlQuery count = Database::Query(db, "SELECT COUNT(*) FROM jarmutip");
