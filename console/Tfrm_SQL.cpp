@@ -269,6 +269,12 @@ void Tfrm_SQL::runScript(const QString &text)
         ShowWarning(notRun.isEmpty() ? QStringLiteral("Nincs futtatható SQL utasítás.") : notRun, this);
         return;
     }
+    // The statements run together or not at all: a script whose end is unfinished is
+    // not run in part.
+    if (!notRun.isEmpty()) {
+        ShowWarning(notRun + QStringLiteral("\r\nA parancsok együtt futnak, ezért egyik sem futott le."), this);
+        return;
+    }
     // The script runs in a transaction of its own; one that ends it would leave the
     // statements after it outside, and an error could no longer undo them.
     for (const QString &statement : script.statements) {
@@ -311,10 +317,7 @@ void Tfrm_SQL::runScript(const QString &text)
         return;
     }
     m_progress->hide();
-    if (notRun.isEmpty())
-        ShowInfo(QStringLiteral("SQL futtatás kész."), this);
-    else
-        ShowWarning(QStringLiteral("SQL futtatás kész.\r\n\r\n") + notRun, this);
+    ShowInfo(QStringLiteral("SQL futtatás kész."), this);
 }
 
 void Tfrm_SQL::closeQuery()

@@ -215,9 +215,11 @@ void TestSqlConsole::statementWithoutSemicolonIsNotRun_data()
     const QString delete_ = QStringLiteral("DELETE FROM marka WHERE marka_nev = '%1'");
     const QString named = QStringLiteral("Nem futott le: %1\r\n(Egy utasítás a záró \";\" jellel fut le.)");
     const QString longName = QStringLiteral("Kiskunfélegyházi Mezőgazdasági Szolgáltató Zrt. ").repeated(8);
+    // The statements before it are not run either: a script runs whole or not at all.
     QTest::newRow("the last of two") << delete_.arg("Audi") + ";\n" + delete_.arg("Fiat")
-                                     << Done + "\r\n\r\n" + named.arg(delete_.arg("Fiat"))
-                                     << QStringList{"Fiat", "Skoda"};
+                                     << named.arg(delete_.arg("Fiat"))
+                                            + "\r\nA parancsok együtt futnak, ezért egyik sem futott le."
+                                     << QStringList{"Audi", "Fiat", "Skoda"};
     QTest::newRow("a single statement")
         << "  UPDATE marka SET marka_nev = 'Régi'\n"
         << named.arg("UPDATE marka SET marka_nev = 'Régi'") << QStringList{"Audi", "Fiat", "Skoda"};
@@ -234,7 +236,8 @@ void TestSqlConsole::statementWithoutSemicolonIsNotRun_data()
                            << "Nincs futtatható SQL utasítás." << QStringList{"Audi", "Fiat", "Skoda"};
 }
 
-// Text after the last ";" is never run and never passed over in silence.
+// Text after the last ";" is never run and never passed over in silence; nor is the
+// rest of its script run without it.
 void TestSqlConsole::statementWithoutSemicolonIsNotRun()
 {
     QFETCH(QString, text);
