@@ -13,6 +13,7 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QProgressDialog>
 #include <QRegularExpression>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -198,12 +199,15 @@ void ReportPreview::savePdf(const QString &fileName) const
     SaveReportPdf(m_report, fileName);
 }
 
-void ReportPreview::printTo(QPrinter &printer) const
+bool ReportPreview::printTo(QPrinter &printer, const LayoutProgress &progress) const
 {
     printer.setDocName(m_report.title);
     printer.setFullPage(true);
     printer.setPageLayout(m_report.pageLayout());
-    RenderReport(printer, m_report);
+    if (RenderReport(printer, m_report, progress))
+        return true;
+    printer.abort();
+    return false;
 }
 
 void ReportPreview::askAndPrint()
@@ -213,8 +217,21 @@ void ReportPreview::askAndPrint()
     printer.setPageLayout(m_report.pageLayout());
     QPrintDialog dialog(&printer, this);
     dialog.setWindowTitle(QStringLiteral("Nyomtatás"));
-    if (dialog.exec() == QDialog::Accepted)
-        printTo(printer);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    // A long report goes to the printer for a while: "Mégsem" withdraws it.
+    QProgressDialog bar(QStringLiteral("%1: nyomtatás...").arg(m_report.title), QStringLiteral("Mégsem"), 0,
+                        m_report.pageCount(), this);
+    bar.setObjectName(QStringLiteral("frm_PrintProgress"));
+    bar.setWindowTitle(m_report.title);
+    bar.setWindowModality(Qt::WindowModal);
+    bar.setMinimumDuration(300);
+    printTo(printer, [&bar](int done, int total) {
+        bar.setValue(done);
+        if (done + 1 == total)
+            bar.setValue(total);
+        return !bar.wasCanceled();
+    });
 }
 
 void ReportPreview::askAndSavePdf()

@@ -23,7 +23,9 @@ public:
     // Saves the report as fileName (throws AppError when it cannot be written).
     void savePdf(const QString &fileName) const;
     // Draws every page on printer, on the report's paper whatever the printer was set to.
-    void printTo(QPrinter &printer) const;
+    // Prints every page on printer; progress as for RenderReport. A print stopped by
+    // progress is withdrawn from the printer (nothing of it is printed).
+    bool printTo(QPrinter &printer, const LayoutProgress &progress = {}) const;
     // The pages shown.
     const LaidOutReport &report() const { return m_report; }
     // The page shown, from 0, and the zoom (1: the paper's real size on the screen).

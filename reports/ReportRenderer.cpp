@@ -123,9 +123,19 @@ void DrawReportPage(QPainter &painter, const ReportPage &page)
     painter.restore();
 }
 
-void RenderReport(QPagedPaintDevice &device, const LaidOutReport &report)
+bool RenderReport(QPagedPaintDevice &device, const LaidOutReport &report, const LayoutProgress &progress)
 {
-    Paint(device, NotDrawn(), [&report](const PageSink &draw) { HandOver(report, draw); });
+    bool whole = true;
+    Paint(device, NotDrawn(), [&](const PageSink &draw) {
+        for (int i = 0; i < report.pageCount(); ++i) {
+            if (progress && !progress(i, report.pageCount())) {
+                whole = false;
+                return;
+            }
+            draw(report.page(i));
+        }
+    });
+    return whole;
 }
 
 void PrintReport(const ReportDefinition &report, QSqlDatabase db, const LayoutProgress &progress, int total)

@@ -8,7 +8,9 @@ class QPainter;
 // Draws one laid-out page; the painter's device gives the resolution.
 void DrawReportPage(QPainter &painter, const ReportPage &page);
 // Draws every page on a paged device (printer, PDF writer), one device page each.
-void RenderReport(QPagedPaintDevice &device, const LaidOutReport &report);
+// progress, when given, hears the pages drawn (done of total) before each page and
+// stops the drawing by answering false; the result tells whether every page was drawn.
+bool RenderReport(QPagedPaintDevice &device, const LaidOutReport &report, const LayoutProgress &progress = {});
 // Prints on the default printer without a dialog, the pages going to the printer as
 // they are laid out; a cancelled report is withdrawn from the printer. Throws
 // EntryError when there is no default printer, AppError when printing cannot start.

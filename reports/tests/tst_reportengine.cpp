@@ -157,6 +157,8 @@ private slots:
     void previewKeepsTheReportsPaper_data();
     void previewKeepsTheReportsPaper();
     void previewShowsOnePageAtATime();
+    void printFromPreviewCanBeStopped_data();
+    void printFromPreviewCanBeStopped();
     void longPreviewOpensOnItsFirstPage();
     void longPreviewClosedStopsTheLayout();
     void packedPagesGiveTheSamePages();
@@ -669,6 +671,39 @@ void TestReportEngine::previewKeepsTheReportsPaper()
     QVERIFY2(info.contains(QRegularExpression("Page size: +" + QRegularExpression::escape(pageSize))),
              qPrintable(info));
     QVERIFY2(info.contains(QRegularExpression("Pages: +1\\n")), qPrintable(info));
+}
+
+void TestReportEngine::printFromPreviewCanBeStopped_data()
+{
+    QTest::addColumn<int>("stopAt");  // the page before which "Mégsem" is pressed; -1: never
+    QTest::addColumn<QList<int>>("asked");
+    QTest::addColumn<bool>("whole");
+    QTest::newRow("printed whole") << -1 << QList<int>{0, 1, 2} << true;
+    QTest::newRow("stopped before the second page") << 1 << QList<int>{0, 1} << false;
+    QTest::newRow("stopped before the first page") << 0 << QList<int>{0} << false;
+}
+
+// Printing from the preview hears each page before it is drawn and stops when told.
+void TestReportEngine::printFromPreviewCanBeStopped()
+{
+    QFETCH(int, stopAt);
+    QFETCH(QList<int>, asked);
+    QFETCH(bool, whole);
+    QList<QSqlRecord> rows;
+    for (int i = 0; i < 120; ++i)
+        rows.append(Row({{"g", "A"}, {"name", QString("r%1").arg(i)}, {"n", 1}, {"m", ""}}));
+    const LaidOutReport out = LayoutReport(SmallReport(), rows);
+    ReportPreview preview(out);
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(m_bed->filePath("nyomtatas.pdf"));
+    QList<int> told;
+    const bool printed = preview.printTo(printer, [&](int done, int total) {
+        told.append(done);
+        return total == 3 && done != stopAt;
+    });
+    QCOMPARE(printed, whole);
+    QCOMPARE(told, asked);
 }
 
 void TestReportEngine::previewShowsOnePageAtATime()
