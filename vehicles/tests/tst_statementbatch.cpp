@@ -5,6 +5,7 @@
 #include "DbError.h"
 #include "RefuellingLogic.h"
 #include "StatementBatch.h"
+#include "StatementLines.h"
 #include "StatementMatcher.h"
 #include "StatementPreview.h"
 #include "TestBed.h"
@@ -25,22 +26,12 @@ StatementLine Line(int number, const QString &plate, const QDateTime &when, cons
                    double litres, double unitPrice, const QVariant &odometer = QVariant(),
                    const QString &invoice = QString())
 {
-    StatementLine line;
-    line.line = number;
-    line.registration = plate;
-    line.when = when;
-    line.product = product;
-    line.litres = litres;
-    line.unitPrice = unitPrice;
-    line.gross = std::round(litres * unitPrice * 100.0) / 100.0;
-    line.odometer = odometer;
-    line.invoice = invoice;
-    return line;
+    return MakeStatementLine(number, plate, when, product, litres, unitPrice, odometer, invoice);
 }
 
 QDateTime Day(int day, int hour = 8)
 {
-    return QDateTime(QDate(2026, 11, day), QTime(hour, 0));
+    return StatementDay(day, hour);
 }
 
 // Every row of a table in key order, each as text "field=value|…", leaving out the

@@ -1,6 +1,7 @@
 // The preview of a fuel-card statement: each line's status and reason against a real
 // database with stored refuellings (and again on PostgreSQL as tst_statementpreview_pg).
 #include "Database.h"
+#include "StatementLines.h"
 #include "StatementMatcher.h"
 #include "StatementPreview.h"
 #include "TestBed.h"
@@ -19,22 +20,12 @@ StatementLine Line(const QString &plate, const QDateTime &when, const QString &p
                    const QString &invoice = QString())
 {
     static int number = 1;
-    StatementLine line;
-    line.line = ++number;
-    line.registration = plate;
-    line.when = when;
-    line.product = product;
-    line.litres = litres;
-    line.unitPrice = unitPrice;
-    line.gross = std::round(litres * unitPrice * 100.0) / 100.0;
-    line.odometer = odometer;
-    line.invoice = invoice;
-    return line;
+    return MakeStatementLine(++number, plate, when, product, litres, unitPrice, odometer, invoice);
 }
 
 QDateTime Day(int day, int hour = 8)
 {
-    return QDateTime(QDate(2026, 11, day), QTime(hour, 0));
+    return StatementDay(day, hour);
 }
 
 }  // namespace
