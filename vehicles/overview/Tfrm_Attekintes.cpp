@@ -156,7 +156,8 @@ bool Tfrm_Attekintes::canBeSeen() const
     if (!isVisible() || window()->isMinimized())
         return false;
     if (parentWidget()) {
-        for (const QMdiSubWindow *card : parentWidget()->findChildren<QMdiSubWindow *>(Qt::FindDirectChildrenOnly)) {
+        for (const QMdiSubWindow *card :
+             parentWidget()->findChildren<QMdiSubWindow *>(Qt::FindDirectChildrenOnly)) {
             if (card->isVisible() && card->isMaximized())
                 return false;
         }
