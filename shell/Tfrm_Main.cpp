@@ -531,6 +531,10 @@ void Tfrm_Main::showMain()
 
     auto *splash = new Tfrm_Splash(this);
     splash->start();
+    // Read once the window and the splash are on the screen: showing the splash runs
+    // the event loop, which would read it before they are drawn.
+    if (m_overview)
+        m_overview->refresh();
 }
 
 void Tfrm_Main::updateCardHeight()
@@ -647,8 +651,6 @@ void Tfrm_Main::createOverview()
     m_overview = new Tfrm_Attekintes(m_mdiArea->viewport());
     connect(m_overview, &Tfrm_Attekintes::openCard, this, &Tfrm_Main::openCardOnRecord);
     m_overview->show();
-    if (!m_startFailed)
-        m_overview->refresh();
 }
 
 void Tfrm_Main::showOverview()

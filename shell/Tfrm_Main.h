@@ -71,8 +71,9 @@ private:
     void restoreDatabase();
     // CardHeight from the window's inside: what a new card gets.
     void updateCardHeight();
-    // The fleet overview in the work area (INI [Attekintes] Mutat, default on): the
-    // maximised cards go to their normal size and the overview is read again.
+    // The fleet overview in the work area (INI [Attekintes] Mutat, default on), read
+    // once the main window shows; its command brings the maximised cards to their
+    // normal size and has the overview read again.
     void createOverview();
     void showOverview();
     void openCardOnRecord(int vehicle, int tab, qint64 key);

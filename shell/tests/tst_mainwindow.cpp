@@ -31,6 +31,7 @@
 #include <QMenuBar>
 #include <QPointer>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QSqlQuery>
 #include <QStatusBar>
 #include <QStatusTipEvent>
@@ -54,6 +55,9 @@ private slots:
     void cleanup();
     void overviewInWorkArea();
     void overviewTurnedOff();
+    void overviewReadOnceForSeveralSaves();
+    void overviewWaitsWhileCovered_data();
+    void overviewWaitsWhileCovered();
 
     void firstStartCreatesDatabaseAndShowsOwner();
     void firstStartUnderUmask022KeepsDataPrivate();
@@ -1028,6 +1032,21 @@ void TestMainWindow::dueItemsCommandOpensChosenCard()
 FLOTTIX_SHELL_TEST_MAIN(TestMainWindow)
 // The fleet overview fills the work area: a double click on a flagged refuelling opens
 // the card on it; a save of the card reads the overview again.
+namespace {
+
+// Vehicle 7 with a 50-litre tank and a 55-litre refuelling today: one flag.
+void AddVehicleOverTank(QSqlDatabase db)
+{
+    Database::Exec(db,
+                   "INSERT INTO jarmu (jarmu, rendszam, kmora, tartaly) VALUES (7, 'ABC-123', 48000, 50)");
+    Database::Exec(db,
+                   "INSERT INTO fogyaszt (fogyaszt, jarmu, datum, kmora_nyito, kmora_zaro, liter) VALUES "
+                   "(41, 7, :d, 47000, 47500, 30), (42, 7, :d, 47500, 48000, 55)",
+                   {{"d", QDate::currentDate()}});
+}
+
+}  // namespace
+
 void TestMainWindow::overviewInWorkArea()
 {
     auto main = startMain();
@@ -1035,19 +1054,23 @@ void TestMainWindow::overviewInWorkArea()
     QVERIFY(overview);
     QCOMPARE(overview->parentWidget(), main->mdiArea()->viewport());
     QVERIFY(main->command("aAttekintes")->isVisible());
+    // It is read once the main window shows.
+    auto *caption = overview->findChild<QLabel *>("lbFrissitve");
+    QCOMPARE(caption->text(), QStringLiteral("  Az áttekintés betöltése…"));
+    QSignalSpy rebuilt(overview, &Tfrm_Attekintes::rebuilt);
+    QCoreApplication::processEvents();
+    QCOMPARE(rebuilt.size(), 0);
+    main->showMain();
+    QTRY_COMPARE(rebuilt.size(), 1);
+    QVERIFY(caption->text().contains(QStringLiteral("esedékes tétel")));
     QSqlDatabase db = Database::Default();
-    Database::Exec(db,
-                   "INSERT INTO jarmu (jarmu, rendszam, kmora, tartaly) VALUES (7, 'ABC-123', 48000, 50)");
-    Database::Exec(db,
-                   "INSERT INTO fogyaszt (fogyaszt, jarmu, datum, kmora_nyito, kmora_zaro, liter) VALUES "
-                   "(41, 7, :d, 47000, 47500, 30), (42, 7, :d, 47500, 48000, 55)",
-                   {{"d", QDate::currentDate()}});
+    AddVehicleOverTank(db);
     Database::Exec(db, "DELETE FROM muvelet");
     Database::Exec(db, "INSERT INTO muvelet (muvelet, muvelet_nev) VALUES (3, 'Olajcsere'), (4, 'Vezérlés')");
     Database::Exec(db, "INSERT INTO jarmu_muvelet (jarmu, muvelet, datum, km, km_lejar) VALUES "
                        "(7, 3, '2026-01-10', 30000, 90000), (7, 4, '2026-01-10', 30000, 48500)");
     main->command("aAttekintes")->trigger();
-    QCOMPARE(overview->overview().flags.size(), 1);
+    QTRY_COMPARE(overview->overview().flags.size(), 1);
     QCOMPARE(overview->geometry(), main->mdiArea()->viewport()->rect());
 
     auto *grid = overview->findChild<QTableView *>("grdTankolasok");
@@ -1089,6 +1112,75 @@ void TestMainWindow::overviewTurnedOff()
     QVERIFY(!main->findChild<Tfrm_Attekintes *>());
     QVERIFY(!main->command("aAttekintes")->isVisible());
     main->command("aAttekintes")->trigger();  // does nothing
+    QVERIFY(m_bed->messages.records.isEmpty());
+}
+
+// Several saves of a card in a row read the overview once, after them.
+void TestMainWindow::overviewReadOnceForSeveralSaves()
+{
+    auto main = startMain();
+    auto *overview = main->findChild<Tfrm_Attekintes *>();
+    AddVehicleOverTank(Database::Default());
+    main->showMain();
+    main->OpenVehicleCard(7, GeneralTab);
+    auto *timer = overview->findChild<QTimer *>("tmFrissit");
+    QTRY_VERIFY(!timer->isActive());
+    QCOMPARE(overview->overview().flags.size(), 1);
+    auto *card = qobject_cast<Tfrm_Jarmu *>(main->mdiArea()->subWindowList().first()->widget());
+    QSignalSpy rebuilt(overview, &Tfrm_Attekintes::rebuilt);
+    QSignalSpy saved(card, &Tfrm_Jarmu::recordsChanged);
+    for (const char *size : {"52", "54", "60"}) {
+        card->findChild<QLineEdit *>("edTartaly")->setText(size);
+        card->saveGeneralData();
+    }
+    QCOMPARE(saved.size(), 3);
+    QCOMPARE(rebuilt.size(), 0);
+    QTRY_COMPARE(rebuilt.size(), 1);
+    QTRY_VERIFY(!timer->isActive());
+    QCOMPARE(rebuilt.size(), 1);
+    QVERIFY(overview->overview().flags.isEmpty());
+    QVERIFY(m_bed->messages.records.isEmpty());
+}
+
+// Under a maximised card or in a minimised main window a save does not read the
+// overview; it is read when it can be seen again.
+void TestMainWindow::overviewWaitsWhileCovered_data()
+{
+    QTest::addColumn<bool>("minimise");
+    QTest::newRow("a card maximised") << false;
+    QTest::newRow("the main window minimised") << true;
+}
+
+void TestMainWindow::overviewWaitsWhileCovered()
+{
+    QFETCH(bool, minimise);
+    auto main = startMain();
+    auto *overview = main->findChild<Tfrm_Attekintes *>();
+    AddVehicleOverTank(Database::Default());
+    main->showMain();
+    main->OpenVehicleCard(7, GeneralTab);
+    auto *timer = overview->findChild<QTimer *>("tmFrissit");
+    QTRY_VERIFY(!timer->isActive());
+    QCOMPARE(overview->overview().flags.size(), 1);
+    QMdiSubWindow *sub = main->mdiArea()->subWindowList().first();
+    auto *card = qobject_cast<Tfrm_Jarmu *>(sub->widget());
+    if (minimise)
+        main->showMinimized();
+    else
+        sub->showMaximized();
+    QTRY_VERIFY(!timer->isActive());
+    QSignalSpy rebuilt(overview, &Tfrm_Attekintes::rebuilt);
+    card->findChild<QLineEdit *>("edTartaly")->setText("60");
+    card->saveGeneralData();
+    QTRY_VERIFY(!timer->isActive());
+    QCOMPARE(rebuilt.size(), 0);
+    QCOMPARE(overview->overview().flags.size(), 1);
+    if (minimise)
+        main->showNormal();
+    else
+        sub->showNormal();
+    QTRY_COMPARE(rebuilt.size(), 1);
+    QVERIFY(overview->overview().flags.isEmpty());
     QVERIFY(m_bed->messages.records.isEmpty());
 }
 

@@ -21,11 +21,13 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QSplitter>
 #include <QStackedBarSeries>
 #include <QTabWidget>
 #include <QTableView>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <QValueAxis>
 
@@ -46,7 +48,7 @@ Tfrm_Attekintes::Tfrm_Attekintes(QWidget *parent) : QWidget(parent)
     auto *layout = new QVBoxLayout(this);
     auto *top = new QHBoxLayout;
     auto *title = new QLabel(QStringLiteral("<b>Flotta áttekintés</b>"));
-    m_caption = new QLabel;
+    m_caption = new QLabel(QStringLiteral("  Az áttekintés betöltése…"));
     m_caption->setObjectName(QStringLiteral("lbFrissitve"));
     auto *refresh = new QPushButton(QStringLiteral("Frissítés"));
     refresh->setObjectName(QStringLiteral("btFrissit"));
@@ -109,20 +111,64 @@ Tfrm_Attekintes::Tfrm_Attekintes(QWidget *parent) : QWidget(parent)
     connect(exportButton, &QPushButton::clicked, this, &Tfrm_Attekintes::exportShown);
     connect(printButton, &QPushButton::clicked, this, &Tfrm_Attekintes::printShown);
     connect(m_btRendben, &QPushButton::clicked, this, &Tfrm_Attekintes::markFine);
+    m_rebuildTimer = new QTimer(this);
+    m_rebuildTimer->setObjectName(QStringLiteral("tmFrissit"));
+    m_rebuildTimer->setSingleShot(true);
+    m_rebuildTimer->setInterval(0);
+    connect(m_rebuildTimer, &QTimer::timeout, this, &Tfrm_Attekintes::rebuildIfSeen);
     if (parent) {
         parent->installEventFilter(this);
         setGeometry(parent->rect());
         lower();
     }
+    // Its own window's showing, minimising and restoring, and its own showing when it
+    // is a window itself.
+    window()->installEventFilter(this);
 }
 
 bool Tfrm_Attekintes::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == parentWidget() && event->type() == QEvent::Resize) {
+    const QEvent::Type type = event->type();
+    if (watched == parentWidget() && type == QEvent::Resize) {
         setGeometry(parentWidget()->rect());
         lower();
     }
+    // The cards in the work area: their maximising, restoring and closing.
+    if (watched == parentWidget() && type == QEvent::ChildAdded) {
+        if (auto *card = qobject_cast<QMdiSubWindow *>(static_cast<QChildEvent *>(event)->child()))
+            card->installEventFilter(this);
+    }
+    if (m_stale
+        && (type == QEvent::Show || type == QEvent::Hide || type == QEvent::WindowStateChange
+            || type == QEvent::ChildRemoved))
+        m_rebuildTimer->start();
     return QWidget::eventFilter(watched, event);
+}
+
+void Tfrm_Attekintes::refresh()
+{
+    m_stale = true;
+    m_rebuildTimer->start();
+}
+
+bool Tfrm_Attekintes::canBeSeen() const
+{
+    if (!isVisible() || window()->isMinimized())
+        return false;
+    if (parentWidget()) {
+        for (const QMdiSubWindow *card :
+             parentWidget()->findChildren<QMdiSubWindow *>(Qt::FindDirectChildrenOnly)) {
+            if (card->isVisible() && card->isMaximized())
+                return false;
+        }
+    }
+    return true;
+}
+
+void Tfrm_Attekintes::rebuildIfSeen()
+{
+    if (m_stale && canBeSeen())
+        rebuild();
 }
 
 Tfrm_Attekintes::~Tfrm_Attekintes() = default;
@@ -147,8 +193,9 @@ QTableView *Tfrm_Attekintes::addList(const QString &name, OverviewTableModel *mo
     return grid;
 }
 
-void Tfrm_Attekintes::refresh()
+void Tfrm_Attekintes::rebuild()
 {
+    m_stale = false;
     const QDate today = QDate::currentDate();
     try {
         m_overview = BuildFleetOverview(Database::Default(), today, DefaultDueWindow(today),
@@ -174,6 +221,7 @@ void Tfrm_Attekintes::refresh()
                            .arg(FormatDate(today))
                            .arg(m_overview.due.size())
                            .arg(m_overview.flags.size()));
+    emit rebuilt();
 }
 
 void Tfrm_Attekintes::fillChart()

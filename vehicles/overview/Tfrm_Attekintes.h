@@ -10,6 +10,7 @@ class QLabel;
 class QPushButton;
 class QTabWidget;
 class QTableView;
+class QTimer;
 
 // "Flotta áttekintés": the fleet at a glance in the main window's work area, read
 // only. Tabs: the due items by urgency (with the colours' legend), the vehicles, the
@@ -20,7 +21,7 @@ class QTableView;
 // the export dialog, "Nyomtatás..." lays it out with the report engine and shows the
 // preview. Tests drive it by objectName: pgAttekintes, grdEsedekes,
 // grdJarmuvek, grdKoltseg, grdHonapok, grdTankolasok, chKoltseg, btFrissit, btRendben,
-// btExport, btNyomtat.
+// btExport, btNyomtat; the rebuild's timer tmFrissit.
 class Tfrm_Attekintes : public QWidget
 {
     Q_OBJECT
@@ -30,8 +31,11 @@ public:
     explicit Tfrm_Attekintes(QWidget *parent = nullptr);
     ~Tfrm_Attekintes() override;
 
-    // Reads the overview again for today; a database error is reported in the caption
-    // line and the lists stay as they were.
+    // Marks the overview stale and reads it again for today once control is back in the
+    // event loop (several requests give one read), and only while it can be seen: under
+    // a maximised card, in a minimised main window or hidden it waits until it shows
+    // again. A database error is reported in the caption line and the lists stay as
+    // they were.
     void refresh();
     const FleetOverview &overview() const { return m_overview; }
     QTabWidget *tabs() const { return m_tabs; }
@@ -40,11 +44,16 @@ signals:
     // The card of vehicle, on tab (CardTab), standing on the record of key there (the
     // refuelling, the mandatory item, the service operation), or 0.
     void openCard(int vehicle, int tab, qint64 key);
+    // The overview has been read again and the lists filled.
+    void rebuilt();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    bool canBeSeen() const;
+    void rebuildIfSeen();
+    void rebuild();
     QTableView *addList(const QString &name, OverviewTableModel *model);
     void activated(QTableView *grid, const QModelIndex &index);
     void markFine();
@@ -63,5 +72,7 @@ private:
     QTableView *m_flagGrid = nullptr;
     QChartView *m_chart = nullptr;
     QPushButton *m_btRendben = nullptr;
+    QTimer *m_rebuildTimer = nullptr;
+    bool m_stale = false;
     FleetOverview m_overview;
 };

@@ -795,7 +795,10 @@ void TestOverview::windowSortsAndMarks()
                                {"kmora_zaro", 48000},
                                {"liter", 70.0}});
     Tfrm_Attekintes window;
+    window.show();
+    QSignalSpy rebuilt(&window, &Tfrm_Attekintes::rebuilt);
     window.refresh();
+    QTRY_COMPARE(rebuilt.size(), 1);
     auto *grid = window.findChild<QTableView *>("grdJarmuvek");
     const auto column = [grid](int c) {
         QStringList texts;
@@ -819,7 +822,7 @@ void TestOverview::windowSortsAndMarks()
     QCOMPARE(flags->model()->rowCount(), 1);
     flags->setCurrentIndex(flags->model()->index(0, 0));
     window.findChild<QPushButton *>("btRendben")->click();
-    QCOMPARE(flags->model()->rowCount(), 0);
+    QTRY_COMPARE(flags->model()->rowCount(), 0);
     QCOMPARE(m_bed->count("fogyaszt_rendben"), 1);
     emit flags->doubleClicked(QModelIndex());
     QCOMPARE(opened.size(), 1);
