@@ -251,6 +251,9 @@ void Tfrm_Attekintes::fillChart()
     series->attachAxis(axisY);
     // Round steps from 0, once the axis has the bars' range.
     axisY->setMin(0);
+    // A fleet without costs yet: an empty axis of some height, not a range of nothing.
+    if (!(axisY->max() > 0))
+        axisY->setMax(10000);
     axisY->applyNiceNumbers();
     chart->legend()->setAlignment(Qt::AlignRight);
     QChart *old = m_chart->chart();
