@@ -31,6 +31,19 @@ QDate AddMonths(const QDate &date, int months)
 
 QString FormatDate(const QDate &date)
 {
+    // A four-digit year (every date a record holds) is written straight: the format
+    // read again for each date was a third of the time of a date column's export.
+    int year = 0;
+    int month = 0;
+    int day = 0;
+    date.getDate(&year, &month, &day);
+    if (date.isValid() && year >= 1000 && year <= 9999) {
+        const auto digit = [](int n) { return QChar(char16_t(u'0' + n % 10)); };
+        const QChar text[10] = {digit(year / 1000), digit(year / 100), digit(year / 10), digit(year), u'.',
+                                digit(month / 10),  digit(month),      u'.',             digit(day / 10),
+                                digit(day)};
+        return QString(text, 10);
+    }
     return date.toString(QStringLiteral("yyyy.MM.dd"));
 }
 

@@ -64,6 +64,29 @@ qint64 ReadSigned(const char *&p)
     return qint64(value >> 1) ^ -qint64(value & 1);
 }
 
+// Steps over one value: its kind byte and its own bytes.
+void SkipValue(const char *&p)
+{
+    switch (*p++) {
+    case Double:
+        p += sizeof(double);
+        return;
+    case False:
+    case True:
+        return;
+    case Text:
+    case Bytes: {
+        const auto size = qsizetype(ReadUnsigned(p));
+        p += size;
+        return;
+    }
+    default:
+        // A null's type, a whole number, a Julian day or a place in the other values.
+        ReadUnsigned(p);
+        return;
+    }
+}
+
 bool HasLoneSurrogate(const QString &text)
 {
     for (qsizetype i = 0; i < text.size(); ++i) {
@@ -209,65 +232,63 @@ void QueryResultModel::endRow()
     m_pending.truncate(0);
 }
 
+QVariant QueryResultModel::decodeValue(const char *&p) const
+{
+    switch (*p++) {
+    case Null:
+        return QVariant(QMetaType(int(ReadUnsigned(p))));
+    case Int:
+        return int(ReadSigned(p));
+    case UInt:
+        return uint(ReadUnsigned(p));
+    case LongLong:
+        return qlonglong(ReadSigned(p));
+    case ULongLong:
+        return qulonglong(ReadUnsigned(p));
+    case Double: {
+        double number;
+        std::memcpy(&number, p, sizeof number);
+        p += sizeof number;
+        return number;
+    }
+    case False:
+        return false;
+    case True:
+        return true;
+    case Text: {
+        const auto size = qsizetype(ReadUnsigned(p));
+        const QString text = QString::fromUtf8(p, size);
+        p += size;
+        return text;
+    }
+    case Bytes: {
+        const auto size = qsizetype(ReadUnsigned(p));
+        const QByteArray bytes(p, size);
+        p += size;
+        return bytes;
+    }
+    case Date:
+        return QDate::fromJulianDay(ReadSigned(p));
+    default:
+        return m_others.at(qsizetype(ReadUnsigned(p)));
+    }
+}
+
+const char *QueryResultModel::rowStart(int row) const
+{
+    const RowStart start = m_rows.at(std::size_t(row));
+    return m_blocks.at(start.block).constData() + start.offset;
+}
+
 void QueryResultModel::decodeRow(int row) const
 {
     if (row == m_decodedRow)
         return;
-    const RowStart start = m_rows.at(std::size_t(row));
-    const char *p = m_blocks.at(start.block).constData() + start.offset;
+    const char *p = rowStart(row);
     const int columns = m_record.count();
     m_decoded.resize(columns);
-    for (int column = 0; column < columns; ++column) {
-        QVariant &value = m_decoded[column];
-        switch (*p++) {
-        case Null:
-            value = QVariant(QMetaType(int(ReadUnsigned(p))));
-            break;
-        case Int:
-            value = int(ReadSigned(p));
-            break;
-        case UInt:
-            value = uint(ReadUnsigned(p));
-            break;
-        case LongLong:
-            value = qlonglong(ReadSigned(p));
-            break;
-        case ULongLong:
-            value = qulonglong(ReadUnsigned(p));
-            break;
-        case Double: {
-            double number;
-            std::memcpy(&number, p, sizeof number);
-            p += sizeof number;
-            value = number;
-            break;
-        }
-        case False:
-            value = false;
-            break;
-        case True:
-            value = true;
-            break;
-        case Text: {
-            const auto size = qsizetype(ReadUnsigned(p));
-            value = QString::fromUtf8(p, size);
-            p += size;
-            break;
-        }
-        case Bytes: {
-            const auto size = qsizetype(ReadUnsigned(p));
-            value = QByteArray(p, size);
-            p += size;
-            break;
-        }
-        case Date:
-            value = QDate::fromJulianDay(ReadSigned(p));
-            break;
-        default:
-            value = m_others.at(qsizetype(ReadUnsigned(p)));
-            break;
-        }
-    }
+    for (int column = 0; column < columns; ++column)
+        m_decoded[column] = decodeValue(p);
     m_decodedRow = row;
 }
 
@@ -277,6 +298,18 @@ QVariant QueryResultModel::value(int row, int column) const
         return {};
     decodeRow(row);
     return m_decoded.at(column);
+}
+
+QVariant QueryResultModel::columnValue(int row, int column) const
+{
+    if (row < 0 || row >= rowCount() || column < 0 || column >= columnCount())
+        return {};
+    if (row == m_decodedRow)
+        return m_decoded.at(column);
+    const char *p = rowStart(row);
+    for (int before = 0; before < column; ++before)
+        SkipValue(p);
+    return decodeValue(p);
 }
 
 int QueryResultModel::rowCount(const QModelIndex &parent) const

@@ -33,6 +33,9 @@ public:
     // The result's fields: names and types as the driver gives them.
     QSqlRecord record() const { return m_record; }
     QVariant value(int row, int column) const;
+    // The same value read alone, without decoding the rest of its row: for a pass down
+    // one column.
+    QVariant columnValue(int row, int column) const;
 
     int rowCount(const QModelIndex &parent = QModelIndex()) const override;
     int columnCount(const QModelIndex &parent = QModelIndex()) const override;
@@ -50,6 +53,9 @@ private:
     void reset();
     void appendValue(const QVariant &value);
     void endRow();
+    const char *rowStart(int row) const;
+    // Reads the value at p and moves p past it.
+    QVariant decodeValue(const char *&p) const;
     void decodeRow(int row) const;
 
     QSqlRecord m_record;

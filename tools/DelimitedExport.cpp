@@ -17,6 +17,9 @@ QString PlainExportText(const QVariant &value, ExportFieldKind kind)
     case ExportFieldKind::Float: {
         // What is stored: a text that is no number as it is, a fraction with its decimals.
         const QVariant stored = NumberAsStored(value);
+        // A whole number, the most usual value, as FormatPlainNumber writes it.
+        if (stored.typeId() == QMetaType::LongLong)
+            return QString::number(*static_cast<const qlonglong *>(stored.constData()));
         if (!IsNumberValue(stored))
             return stored.toString();
         return FormatPlainNumber(stored, stored.metaType().id() != QMetaType::Double);

@@ -19,8 +19,20 @@ bool IsNumberValue(const QVariant &value)
 
 QVariant NumberAsStored(const QVariant &value)
 {
-    if (value.isNull() || !value.isValid())
+    // What the database gives most often is already stored as it is (a null one too),
+    // without a round of conversions for each value.
+    if (value.typeId() == QMetaType::LongLong)
         return value;
+    if (value.isNull())
+        return value;
+    if (value.typeId() == QMetaType::Double) {
+        const double number = *static_cast<const double *>(value.constData());
+        if (std::isfinite(number) && number != std::trunc(number))
+            return value;
+        // A whole number well inside the 64-bit range as the conversions below give it.
+        if (std::isfinite(number) && std::fabs(number) < 0x1p62)
+            return QVariant(qlonglong(number));
+    }
     bool ok = false;
     const double number = value.toDouble(&ok);
     if (!ok || !std::isfinite(number))

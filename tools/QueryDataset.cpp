@@ -37,6 +37,23 @@ QDate StoredDate(const QVariant &value)
     if (value.metaType().id() == QMetaType::QDate)
         return value.toDate();
     const QString text = value.toString();
+    // The usual "yyyy-MM-dd" of ASCII digits is read straight, without the pattern and
+    // the parser for each value of the column (twice: when the column is told a date
+    // column and when it is written); anything else takes the pattern below.
+    if (text.size() == 10 && text.at(4) == u'-' && text.at(7) == u'-') {
+        int parts[3] = {0, 0, 0};
+        bool digits = true;
+        for (qsizetype i = 0; i < 10 && digits; ++i) {
+            if (i == 4 || i == 7)
+                continue;
+            const char16_t c = text.at(i).unicode();
+            digits = c >= u'0' && c <= u'9';
+            int &part = parts[i < 4 ? 0 : i < 7 ? 1 : 2];
+            part = part * 10 + (c - u'0');
+        }
+        if (digits)
+            return parts[0] > 0 ? QDate(parts[0], parts[1], parts[2]) : QDate();
+    }
     return form.match(text).hasMatch() ? QDate::fromString(text, Qt::ISODate) : QDate();
 }
 
@@ -46,7 +63,7 @@ bool HoldsDates(const QueryResultModel *model, int column)
 {
     bool any = false;
     for (int row = 0; row < model->rowCount(); ++row) {
-        const QVariant value = model->value(row, column);
+        const QVariant value = model->columnValue(row, column);
         if (value.isNull())
             continue;
         if (!StoredDate(value).isValid())

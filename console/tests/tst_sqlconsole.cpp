@@ -108,6 +108,8 @@ private slots:
     void exportOnlyWithOpenResult();
     void exportWritesTheResult();
     void exportWritesStoredDatesAsDates();
+    void storedDateForms_data();
+    void storedDateForms();
     void saveAndOpen_data();
     void saveAndOpen();
     void saveOnFullDiskKeepsTheOlderFile();
@@ -492,6 +494,35 @@ void TestSqlConsole::exportWritesStoredDatesAsDates()
     const QStringList lines = DelimitedExport(data, DelimitedOptions()).textLines();
     QCOMPARE(lines, QStringList({"nev;datum;lejar;vegyes;", "\"Tűz; Gép\";2024.02.29;;2024-02-29;",
                                  "Kovács Kft. márkaszerviz;2024.02.29;2023.12.31;nincs;"}));
+}
+
+// Only a real day written "yyyy-MM-dd" makes a date column; a text that looks
+// like one but is no day keeps the column text, as it is.
+void TestSqlConsole::storedDateForms_data()
+{
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<QString>("written");
+    QTest::newRow("leap day") << "2024-02-29" << "2024.02.29";
+    QTest::newRow("first day") << "0001-01-01" << "0001.01.01";
+    QTest::newRow("three-digit year") << "0999-12-31" << "0999.12.31";
+    QTest::newRow("last day") << "9999-12-31" << "9999.12.31";
+    QTest::newRow("no leap day") << "2023-02-29" << "2023-02-29";
+    QTest::newRow("month 13") << "2024-13-01" << "2024-13-01";
+    QTest::newRow("day 0") << "2024-01-00" << "2024-01-00";
+    QTest::newRow("year 0") << "0000-01-01" << "0000-01-01";
+    QTest::newRow("letter") << "2024-0l-01" << "2024-0l-01";
+    QTest::newRow("slashes") << "2024/02/29" << "2024/02/29";
+    QTest::newRow("time after") << "2024-02-29 10:00" << "2024-02-29 10:00";
+}
+
+void TestSqlConsole::storedDateForms()
+{
+    QFETCH(QString, stored);
+    QFETCH(QString, written);
+    QueryResultModel model;
+    QVERIFY(model.setQuery(QStringLiteral("select '%1' as datum").arg(stored), Database::Default()));
+    QueryDataset data(&model);
+    QCOMPARE(DelimitedExport(data, DelimitedOptions()).textLines(), QStringList({"datum;", written + u';'}));
 }
 
 // A full disk: the older file stays byte for byte, the text stays in the editor as
