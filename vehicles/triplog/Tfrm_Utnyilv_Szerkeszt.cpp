@@ -115,6 +115,14 @@ Tfrm_Utnyilv_Szerkeszt::Tfrm_Utnyilv_Szerkeszt(DbTable *trips, int row, QWidget 
     FormBehaviour::Attach(this, FormBehaviour::Placement::Position);
 }
 
+Tfrm_Utnyilv_Szerkeszt::~Tfrm_Utnyilv_Szerkeszt()
+{
+    // Closing hides the dialog after this destructor, and the box that then loses the
+    // focus finishes its editing: nothing of this dialog may run by then.
+    for (QLineEdit *edit : findChildren<QLineEdit *>())
+        edit->disconnect(this);
+}
+
 QComboBox *Tfrm_Utnyilv_Szerkeszt::pickBox(const QString &field) const
 {
     const int i = TripPickFields().indexOf(field);

@@ -27,6 +27,7 @@ class Tfrm_Utnyilv_Szerkeszt : public QDialog
     Q_OBJECT
 public:
     Tfrm_Utnyilv_Szerkeszt(DbTable *trips, int row, QWidget *parent = nullptr);
+    ~Tfrm_Utnyilv_Szerkeszt() override;
 
     // The editable combo box of a pick-list field (kihez, honnan_varos, ...).
     QComboBox *pickBox(const QString &field) const;
