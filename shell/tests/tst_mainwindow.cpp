@@ -44,6 +44,8 @@
 
 #include <sys/stat.h>
 
+struct OverviewWithCard;
+
 class TestMainWindow : public QObject
 {
     Q_OBJECT
@@ -103,6 +105,7 @@ private slots:
 
 private:
     std::unique_ptr<Tfrm_Main> startMain();
+    OverviewWithCard openOverviewWithCard();
     std::unique_ptr<TestBed> m_bed;
 };
 
@@ -1115,18 +1118,40 @@ void TestMainWindow::overviewTurnedOff()
     QVERIFY(m_bed->messages.records.isEmpty());
 }
 
+// The shown main window with vehicle 7 (more litres than its tank) on its card and
+// the overview read once, flagging it.
+struct OverviewWithCard
+{
+    std::unique_ptr<Tfrm_Main> main;
+    Tfrm_Attekintes *overview = nullptr;
+    QTimer *timer = nullptr;
+    QMdiSubWindow *sub = nullptr;
+    Tfrm_Jarmu *card = nullptr;
+};
+
+OverviewWithCard TestMainWindow::openOverviewWithCard()
+{
+    OverviewWithCard shown;
+    shown.main = startMain();
+    shown.overview = shown.main->findChild<Tfrm_Attekintes *>();
+    AddVehicleOverTank(Database::Default());
+    shown.main->showMain();
+    shown.main->OpenVehicleCard(7, GeneralTab);
+    shown.timer = shown.overview->findChild<QTimer *>("tmFrissit");
+    shown.sub = shown.main->mdiArea()->subWindowList().first();
+    shown.card = qobject_cast<Tfrm_Jarmu *>(shown.sub->widget());
+    return shown;
+}
+
 // Several saves of a card in a row read the overview once, after them.
 void TestMainWindow::overviewReadOnceForSeveralSaves()
 {
-    auto main = startMain();
-    auto *overview = main->findChild<Tfrm_Attekintes *>();
-    AddVehicleOverTank(Database::Default());
-    main->showMain();
-    main->OpenVehicleCard(7, GeneralTab);
-    auto *timer = overview->findChild<QTimer *>("tmFrissit");
+    OverviewWithCard shown = openOverviewWithCard();
+    Tfrm_Attekintes *overview = shown.overview;
+    QTimer *timer = shown.timer;
     QTRY_VERIFY(!timer->isActive());
     QCOMPARE(overview->overview().flags.size(), 1);
-    auto *card = qobject_cast<Tfrm_Jarmu *>(main->mdiArea()->subWindowList().first()->widget());
+    Tfrm_Jarmu *card = shown.card;
     QSignalSpy rebuilt(overview, &Tfrm_Attekintes::rebuilt);
     QSignalSpy saved(card, &Tfrm_Jarmu::recordsChanged);
     for (const char *size : {"52", "54", "60"}) {
@@ -1154,16 +1179,14 @@ void TestMainWindow::overviewWaitsWhileCovered_data()
 void TestMainWindow::overviewWaitsWhileCovered()
 {
     QFETCH(bool, minimise);
-    auto main = startMain();
-    auto *overview = main->findChild<Tfrm_Attekintes *>();
-    AddVehicleOverTank(Database::Default());
-    main->showMain();
-    main->OpenVehicleCard(7, GeneralTab);
-    auto *timer = overview->findChild<QTimer *>("tmFrissit");
+    OverviewWithCard shown = openOverviewWithCard();
+    auto &main = shown.main;
+    Tfrm_Attekintes *overview = shown.overview;
+    QTimer *timer = shown.timer;
     QTRY_VERIFY(!timer->isActive());
     QCOMPARE(overview->overview().flags.size(), 1);
-    QMdiSubWindow *sub = main->mdiArea()->subWindowList().first();
-    auto *card = qobject_cast<Tfrm_Jarmu *>(sub->widget());
+    QMdiSubWindow *sub = shown.sub;
+    Tfrm_Jarmu *card = shown.card;
     if (minimise)
         main->showMinimized();
     else
