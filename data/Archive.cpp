@@ -8,6 +8,7 @@
 #include "JobProgress.h"
 #include "NumberFormat.h"
 #include "SafeFile.h"
+#include "ScratchDatabase.h"
 #include "Transaction.h"
 #include "WorkFolder.h"
 #include "ZipReader.h"
@@ -275,12 +276,20 @@ void RestoreFile(const QString &folder, const WorkFolder &work, const QString &k
     closeBoth();
 }
 
-// Puts the unpacked dump of work in place of the server database of location.
+// Puts the unpacked dump of work in place of the server database of location. The
+// dump is restored into a scratch database, checked and brought up to date there, and
+// what passed is dumped anew: that dump replaces the live tables.
 void RestoreServer(const DbLocation &location, const WorkFolder &work, const QString &keepArchivePath,
                    JobProgress *progress, Bar &bar)
 {
+    const ScratchDatabase scratch(location);
+    ServerArchive::RestoreInto(scratch.location(), work.filePath(QLatin1String(ServerDumpEntry)),
+                               work.filePath(QStringLiteral("ellenorzes")));
+    PrepareArchivedDatabase(scratch.location(), work.path());
+    const QString checked = work.filePath(QStringLiteral("ellenorzott.pgdump"));
+    ServerArchive::Dump(scratch.location(), checked);
     const QString script = work.filePath(QStringLiteral("visszatoltes.sql"));
-    ServerArchive::PrepareRestore(location, work.filePath(QLatin1String(ServerDumpEntry)), script);
+    ServerArchive::PrepareRestore(location, checked, script);
 
     WriteDatabaseArchive(location, keepArchivePath, progress);
 

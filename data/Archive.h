@@ -65,12 +65,14 @@ inline constexpr qint64 MaxRestoreBytes = 16LL * 1024 * 1024 * 1024;
 // failure leaves the old one. Throws DbError when the engine fails.
 void RestoreDatabaseArchive(const QString &databaseFolder, const QString &zipPath, const QString &keepArchivePath,
                             JobProgress *progress = nullptr, qint64 maxBytes = MaxRestoreBytes);
-// The same for the database of location. On PostgreSQL the archive's dump is read
-// whole by pg_restore before anything changes (a damaged dump or one without the
-// Flottix tables is refused with AppError); then, after the live database was
-// archived, one transaction drops the tables of the schema and rebuilds the archived
-// ones: the database is the archived one, or after a failure the one it was. A table
-// that another connection holds for more than a few seconds ends it (DbError,
-// Kind::Busy).
+// The same for the database of location. On PostgreSQL the archive's dump is first
+// restored into a scratch database of its own on the server (ScratchDatabase; the
+// login needs the right to create databases) and checked and made fit there as an
+// SQLite file is on its copy; a damaged or foreign dump, or one that fails the check,
+// is refused with AppError. Only then, after the live database was archived, one
+// transaction drops the tables of the schema and rebuilds them from what passed: the
+// database is the archived one, or after a failure the one it was. A table that
+// another connection holds for more than a few seconds ends it (DbError, Kind::Busy),
+// as does another restore of the same database under way.
 void RestoreDatabaseArchive(const DbLocation &location, const QString &zipPath, const QString &keepArchivePath,
                             JobProgress *progress = nullptr, qint64 maxBytes = MaxRestoreBytes);

@@ -250,6 +250,24 @@ QString DamagedDump(const QString &errors)
     return QStringLiteral("Az archívumban lévő adatbázis sérült: ") + ErrorLines(errors);
 }
 
+// Reads the list of the dump's contents with program (pg_restore), refuses a dump
+// without the vehicle table, and writes beside workPath the list of what is restored
+// of it; returns that list's path.
+QString KeptList(const QString &program, const DbLocation &location, const QString &dumpPath,
+                 const QString &workPath)
+{
+    const QString listPath = workPath + QStringLiteral(".list");
+    const Finished list = RunClient(
+        program, {QStringLiteral("--list"), QStringLiteral("--file"), listPath, dumpPath}, location);
+    if (!list.ok)
+        throw AppError(DamagedDump(list.errors));
+    if (!ListsTable(listPath, QStringLiteral("jarmu")))
+        throw AppError(QStringLiteral("Az archívumban lévő állomány nem Flottix adatbázis."));
+    const QString keptPath = workPath + QStringLiteral(".kept");
+    WriteDataOnlyList(listPath, keptPath);
+    return keptPath;
+}
+
 }  // namespace
 
 namespace ServerArchive {
@@ -308,21 +326,29 @@ void Dump(const DbLocation &location, const QString &dumpPath, const std::functi
     }
 }
 
+void RestoreInto(const DbLocation &scratch, const QString &dumpPath, const QString &workPath)
+{
+    const QString program = FindClientProgram(QStringLiteral("pg_restore"), ReadServer(scratch).major);
+    const QString keptPath = KeptList(program, scratch, dumpPath, workPath);
+    // The objects get the restoring user as their owner: the one who archived may be
+    // another workstation's user. Every row is read: a damaged dump is found here.
+    QStringList arguments = {QStringLiteral("--no-owner"),
+                             QStringLiteral("--exit-on-error"),
+                             QStringLiteral("--single-transaction"),
+                             QStringLiteral("--use-list"),
+                             keptPath,
+                             dumpPath};
+    arguments += ConnectionArguments(scratch);
+    const Finished restore = RunClient(program, arguments, scratch);
+    if (!restore.ok)
+        throw AppError(DamagedDump(restore.errors));
+}
+
 void PrepareRestore(const DbLocation &location, const QString &dumpPath, const QString &scriptPath)
 {
     const QString program = FindClientProgram(QStringLiteral("pg_restore"), ReadServer(location).major);
-    const QString listPath = scriptPath + QStringLiteral(".list");
-    const Finished list = RunClient(program, {QStringLiteral("--list"), QStringLiteral("--file"), listPath, dumpPath},
-                                    location);
-    if (!list.ok)
-        throw AppError(DamagedDump(list.errors));
-    if (!ListsTable(listPath, QStringLiteral("jarmu")))
-        throw AppError(QStringLiteral("Az archívumban lévő állomány nem Flottix adatbázis."));
-    // The objects get the restoring user as their owner: the one who archived may be
-    // another workstation's user. Reading every row here finds a damaged dump before
-    // anything changes.
-    const QString keptPath = scriptPath + QStringLiteral(".kept");
-    WriteDataOnlyList(listPath, keptPath);
+    const QString keptPath = KeptList(program, location, dumpPath, scriptPath);
+    // Owned by the restoring user, as in RestoreInto.
     const Finished script = RunClient(program,
                                       {QStringLiteral("--clean"), QStringLiteral("--if-exists"),
                                        QStringLiteral("--no-owner"), QStringLiteral("--exit-on-error"),

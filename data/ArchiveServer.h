@@ -27,6 +27,12 @@ QString FindClientProgram(const QString &name, int serverMajor,
 // (Busy when a table stays locked by another connection) and AppError.
 void Dump(const DbLocation &location, const QString &dumpPath, const std::function<void(double)> &progress = {});
 
+// Restores the tables and rows of the dump at dumpPath (what PrepareRestore would keep
+// of it) into the empty database scratch, in one transaction, with files of its work
+// beside workPath. Throws AppError when the dump is damaged or holds no Flottix
+// database.
+void RestoreInto(const DbLocation &scratch, const QString &dumpPath, const QString &workPath);
+
 // Reads the dump at dumpPath whole and writes the statements that rebuild its tables
 // (dropping those of the same name first) into scriptPath; the database is not
 // touched. Throws AppError when the dump is damaged or holds no Flottix database.

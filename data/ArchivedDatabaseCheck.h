@@ -1,5 +1,7 @@
 #pragma once
 
+#include "DbLocation.h"
+
 #include <QString>
 
 // The check of a database unpacked from an archive before it replaces the live one:
@@ -18,3 +20,9 @@ inline constexpr int ArchiveCheckSeconds = 600;
 // schema's kinds, and its key; the indexes are rebuilt from the schema; the settings
 // row must read. Each check that reads the file stops after secondsPerCheck.
 void PrepareArchivedDatabase(const QString &folder, int secondsPerCheck = ArchiveCheckSeconds);
+// The same for the database of copy: an SQLite file as above, or a scratch database on
+// the server holding what a dump restored (there the server vouches for its pages,
+// and constraints beside the primary keys are dropped too). The upgrade's archive of
+// the copy goes to workFolder's "Archiv".
+void PrepareArchivedDatabase(const DbLocation &copy, const QString &workFolder,
+                             int secondsPerCheck = ArchiveCheckSeconds);

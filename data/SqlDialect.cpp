@@ -163,6 +163,18 @@ QString FieldNames(DbEngine engine)
     return QStringLiteral("SELECT name FROM pragma_table_info(:table) ORDER BY cid");
 }
 
+QString ColumnsWithKey(DbEngine engine)
+{
+    if (engine == DbEngine::PostgreSQL)
+        return QStringLiteral(
+            "SELECT a.attname, format_type(a.atttypid, a.atttypmod), EXISTS (SELECT 1 FROM pg_index x "
+            "WHERE x.indrelid = t.oid AND x.indisprimary AND a.attnum = ANY (x.indkey)) "
+            "FROM pg_attribute a JOIN pg_class t ON t.oid = a.attrelid "
+            "WHERE t.relnamespace = (SELECT oid FROM pg_namespace WHERE nspname = current_schema()) "
+            "AND t.relname = :table AND a.attnum > 0 AND NOT a.attisdropped ORDER BY a.attnum");
+    return QStringLiteral("SELECT name, type, pk > 0 FROM pragma_table_info(:table) ORDER BY cid");
+}
+
 QString IndexNames(DbEngine engine)
 {
     if (engine == DbEngine::PostgreSQL)

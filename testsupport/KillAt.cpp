@@ -2,7 +2,9 @@
 // a power cut or a killed program would) just before its n-th commit boundary, the
 // n-th call of fsync, fdatasync, rename, renameat, renameat2, unlink or unlinkat, where
 // n is FLOTTIX_KILL_AT. The headers that declare those functions are not included, so
-// that these definitions are the only ones here.
+// that these definitions are the only ones here. It stays in the process it was loaded
+// into: the programs that process starts (the database server's client programs) run
+// without it, so the n-th boundary is always the process's own.
 #include <dlfcn.h>
 #include <signal.h>
 #include <stdlib.h>
@@ -19,6 +21,12 @@ void Boundary()
     }();
     if (++calls == at)
         raise(SIGKILL);
+}
+
+// Before the program's own code runs, so its children get an environment without it.
+__attribute__((constructor)) void LeaveChildrenAlone()
+{
+    unsetenv("LD_PRELOAD");
 }
 
 template<typename Function>

@@ -4,6 +4,7 @@
 #include "ArchivedDatabaseCheck.h"
 #include "Database.h"
 #include "JobRecorder.h"
+#include "ScratchDatabase.h"
 #include "TestBed.h"
 #include "Transaction.h"
 #include "WorkFolder.h"
@@ -168,6 +169,11 @@ private slots:
     void serverRestoreRefusesDamagedDump();
     void serverRestoreFailsWholeWhileTableHeld();
     void serverRestoreLeavesCodeOfTheDumpOut();
+    void serverRestoreRefusesWhatIsNoFlottixDatabase_data();
+    void serverRestoreRefusesWhatIsNoFlottixDatabase();
+    void serverRestoreUpgradesAnOlderVersionsArchive();
+    void serverRestoreNeedsTheRightToCreateADatabase();
+    void serverRestoreKilledAtEachCommitBoundary();
     void serverArchiveWaitsBrieflyForHeldTable();
     void clientProgramOfServerVersion_data();
     void clientProgramOfServerVersion();
@@ -885,6 +891,8 @@ void TestArchive::serverArchiveRestoresArchivedRows()
     RestoreDatabaseArchive(location, keep, m_bed->filePath("Archiv/masodik.zip"));
     QCOMPARE(Rows(m_db), changed);
     QVERIFY(Database::TableNames(m_db).contains("programok"));
+    // The scratch databases of the checks are gone.
+    QCOMPARE(ScratchDatabase::Existing(location), QStringList());
 }
 
 void TestArchive::serverRestoreRefusesDamagedDump_data()
@@ -1061,11 +1069,21 @@ void TestArchive::serverRestoreLeavesCodeOfTheDumpOut()
     Database::Exec(m_db,
                    "CREATE TRIGGER torles AFTER INSERT ON fogyaszt FOR EACH ROW EXECUTE FUNCTION torles()");
     Database::Exec(m_db, "CREATE VIEW kimutatas AS SELECT rendszam FROM jarmu");
+    // A vehicle's deletion that takes its refuellings along, and what nobody's.
+    Database::Exec(m_db,
+                   "ALTER TABLE fogyaszt ADD CONSTRAINT elvisz FOREIGN KEY (jarmu) REFERENCES jarmu (jarmu) "
+                   "ON DELETE CASCADE");
+    Database::Exec(m_db, "ALTER TABLE javit ADD CONSTRAINT olcso CHECK (ar < 1000)");
+    Database::Exec(m_db, "CREATE TABLE idegen (x serial, y text)");
+    Database::Exec(m_db, "CREATE SEQUENCE szamlalo");
+    Database::Exec(m_db, "CREATE INDEX idx_furcsa ON jarmu (rendszam, jarmu)");
     const QString zip = m_bed->filePath("kezzel.zip");
     WriteDatabaseArchive(location, zip);
     Database::Exec(m_db, "DROP TRIGGER torles ON fogyaszt");
     Database::Exec(m_db, "DROP FUNCTION torles()");
     Database::Exec(m_db, "DROP VIEW kimutatas");
+    Database::Exec(m_db, "DROP TABLE idegen");
+    Database::Exec(m_db, "DROP SEQUENCE szamlalo");
 
     RestoreDatabaseArchive(location, zip, m_bed->filePath("Archiv/elozo.zip"));
     QCOMPARE(Scalar(m_db, "SELECT COUNT(*) FROM pg_trigger WHERE tgname = 'torles'").toInt(), 0);
@@ -1073,6 +1091,203 @@ void TestArchive::serverRestoreLeavesCodeOfTheDumpOut()
     QCOMPARE(Scalar(m_db, "SELECT COUNT(*) FROM pg_views WHERE viewname = 'kimutatas'").toInt(), 0);
     Database::Exec(m_db, "INSERT INTO fogyaszt (jarmu, datum, kmora_zaro) VALUES (1, '2018-05-14', 87510)");
     QCOMPARE(Scalar(m_db, "SELECT rendszam FROM jarmu").toString(), QString("PGT-001"));
+    QVERIFY(!Database::TableNames(m_db).contains("idegen"));
+    QCOMPARE(
+        Scalar(m_db, "SELECT COUNT(*) FROM pg_class WHERE relname IN ('szamlalo', 'idx_furcsa')").toInt(), 0);
+    QCOMPARE(Scalar(m_db, "SELECT COUNT(*) FROM pg_constraint c JOIN pg_class t ON t.oid = c.conrelid "
+                          "WHERE t.relname IN ('fogyaszt', 'javit') AND c.contype <> 'p'")
+                 .toInt(),
+             0);
+    QVERIFY(Database::IndexNames(m_db, "jarmu").isEmpty());
+    // A dear repair is stored, and the vehicle's deletion leaves its refuelling.
+    Database::Exec(m_db, "INSERT INTO javit (jarmu, rovid, ar) VALUES (1, 'Motorfelújítás', 1234567890)");
+    Database::Exec(m_db, "DELETE FROM jarmu");
+    QCOMPARE(Count(m_db, "fogyaszt"), 1);
+}
+
+void TestArchive::serverRestoreRefusesWhatIsNoFlottixDatabase_data()
+{
+    QTest::addColumn<QStringList>("statements");
+    QTest::addColumn<QString>("message");
+    const QString refused = "Az archívumban lévő állomány nem Flottix adatbázis: ";
+    QTest::newRow("missing table") << QStringList{"DROP TABLE beallit"}
+                                   << refused + "hiányzó táblák: beallit.";
+    QTest::newRow("missing field") << QStringList{"ALTER TABLE javit DROP COLUMN leiras"}
+                                   << refused + "hiányzó mezők: javit.leiras.";
+    QTest::newRow("table without its key") << QStringList{"ALTER TABLE javit DROP CONSTRAINT javit_pkey"}
+                                           << refused + "a(z) javit tábla kulcsa más.";
+    QTest::newRow("key of another field")
+        << QStringList{"UPDATE tulajdonos SET adoszam = '12345678241'",
+                       "ALTER TABLE tulajdonos DROP CONSTRAINT tulajdonos_pkey",
+                       "ALTER TABLE tulajdonos ADD PRIMARY KEY (adoszam)"}
+        << refused + "a(z) tulajdonos tábla kulcsa más.";
+    QTest::newRow("field of no version") << QStringList{"ALTER TABLE jarmu ADD COLUMN titkos_megjegyzes text"}
+                                         << refused + "ismeretlen mező: jarmu.titkos_megjegyzes.";
+    QTest::newRow("field of another kind") << QStringList{"ALTER TABLE fogyaszt ALTER COLUMN liter TYPE text"}
+                                           << refused + "a(z) fogyaszt.liter mező típusa más (text).";
+}
+
+// A dump that restores but is no database of the program is refused after its check in
+// the scratch database: the live rows stay, nothing is archived, no scratch is left.
+void TestArchive::serverRestoreRefusesWhatIsNoFlottixDatabase()
+{
+    QFETCH(QStringList, statements);
+    QFETCH(QString, message);
+    SERVER_BED(server);
+    Database::Exec(m_db, "INSERT INTO jarmu (rendszam) VALUES ('MARAD-1')");
+    const QStringList rows = Rows(m_db);
+
+    TestBed other(TestBed::Start::WithoutDatabase, DbEngine::PostgreSQL);
+    QVERIFY(other.isValid());
+    Database::CreateNew(other.location());
+    {
+        QSqlDatabase db = Database::Connect(other.location(), "archive-hand-made");
+        Database::Exec(db, "INSERT INTO jarmu (rendszam) VALUES ('IDEGEN-1')");
+        for (const QString &statement : statements)
+            Database::Exec(db, statement);
+    }
+    Database::Close("archive-hand-made");
+    const QString zip = m_bed->filePath("kezzel.zip");
+    WriteDatabaseArchive(other.location(), zip);
+
+    const QString keep = m_bed->filePath("Archiv/megorzott.zip");
+    try {
+        RestoreDatabaseArchive(server->location(), zip, keep);
+        QFAIL("the archive was restored");
+    } catch (const AppError &error) {
+        QCOMPARE(error.message(), message);
+    }
+    QCOMPARE(Rows(m_db), rows);
+    QVERIFY(!QFileInfo::exists(keep));
+    QCOMPARE(ScratchDatabase::Existing(server->location()), QStringList());
+}
+
+// An older version's dump (no customer table, vehicles without its field, a password
+// in clear) is brought up to date in the scratch database before it goes in place.
+void TestArchive::serverRestoreUpgradesAnOlderVersionsArchive()
+{
+    SERVER_BED(server);
+    const DbLocation location = server->location();
+    Database::Exec(m_db, "INSERT INTO jarmu (rendszam) VALUES ('RÉGI-01')");
+    Database::Exec(m_db, "INSERT INTO felhasznalo (felhasznalo, felhasznalo_nev, jelszo, rendszergazda) "
+                         "VALUES ('kovacs', 'Kovács Ödön', 'titok123', 'I')");
+    Database::Exec(m_db, "DROP TABLE ugyfel");
+    Database::Exec(m_db, "ALTER TABLE jarmu DROP COLUMN ugyfel");
+    const QString zip = m_bed->filePath("regi.zip");
+    WriteDatabaseArchive(location, zip);
+    Database::Exec(m_db, "DELETE FROM jarmu");
+
+    RestoreDatabaseArchive(location, zip, m_bed->filePath("Archiv/elozo.zip"));
+    QVERIFY(Database::TableNames(m_db).contains("ugyfel"));
+    QVERIFY(Database::FieldNames(m_db, "jarmu").contains("ugyfel"));
+    QCOMPARE(Scalar(m_db, "SELECT rendszam FROM jarmu").toString(), QString("RÉGI-01"));
+    QVERIFY(Scalar(m_db, "SELECT jelszo FROM felhasznalo WHERE felhasznalo = 'kovacs'").toString()
+            != "titok123");
+    QCOMPARE(
+        Scalar(m_db, "SELECT COUNT(*) FROM jarmu LEFT JOIN ugyfel ON ugyfel.ugyfel = jarmu.ugyfel").toInt(),
+        1);
+    QCOMPARE(ScratchDatabase::Existing(location), QStringList());
+}
+
+// A login that may not create the scratch database is told so before anything changes.
+void TestArchive::serverRestoreNeedsTheRightToCreateADatabase()
+{
+    SERVER_BED(server);
+    Database::Exec(m_db, "INSERT INTO jarmu (rendszam) VALUES ('MARAD-1')");
+    const QString zip = m_bed->filePath("mentes.zip");
+    WriteDatabaseArchive(server->location(), zip);
+    Database::Exec(m_db, "INSERT INTO jarmu (rendszam) VALUES ('MARAD-2')");
+    const QStringList rows = Rows(m_db);
+
+    const QString role = "flottix_korlatozott_" + QUuid::createUuid().toString(QUuid::Id128).left(8);
+    Database::Exec(m_db, "CREATE ROLE " + role + " LOGIN NOCREATEDB");
+    DbLocation limited = server->location();
+    limited.user = role;
+    const QString keep = m_bed->filePath("Archiv/megorzott.zip");
+    QString message;
+    try {
+        RestoreDatabaseArchive(limited, zip, keep);
+    } catch (const AppError &error) {
+        message = error.message();
+    }
+    Database::Exec(m_db, "DROP ROLE " + role);
+    QCOMPARE(message,
+             "Az archívumot a program a visszatöltés előtt egy ideiglenes adatbázisban ellenőrzi, de a(z) „"
+                 + role
+                 + "” felhasználónak nincs joga adatbázist létrehozni. Kérje meg a kiszolgáló "
+                   "rendszergazdáját, hogy adja meg ezt a jogot (CREATEDB), vagy töltse vissza az archívumot "
+                   "egy ilyen jogú felhasználóval. Az adatbázis nem változott.");
+    QCOMPARE(Rows(m_db), rows);
+    QVERIFY(!QFileInfo::exists(keep));
+}
+
+// The restore ended at each of its own commit boundaries (the server's client
+// programs are not ended) leaves the server database as it was or as archived, any
+// archive it names whole, and nothing that the next run does not remove: no work
+// folder, no scratch database.
+void TestArchive::serverRestoreKilledAtEachCommitBoundary()
+{
+    SERVER_BED(server);
+    const DbLocation location = server->location();
+    for (int i = 1; i <= 200; ++i)
+        Database::Exec(m_db, "INSERT INTO javit (jarmu, rovid, ar) VALUES (:j, 'Fékbetét csere', 1234567890)",
+                       {{"j", i}});
+    const QStringList archived = Rows(m_db);
+    const QString zip = m_bed->filePath("mentes.zip");
+    WriteDatabaseArchive(location, zip);
+    const auto change = [this] {
+        Database::Exec(m_db, "DELETE FROM javit WHERE javit > 50");
+        Database::Exec(m_db, "UPDATE tulajdonos SET tulajdonos = 'Kiskunfélegyházi Fuvarozó Kft.'");
+    };
+    change();
+    const QStringList before = Rows(m_db);
+    const QString temporary = m_bed->filePath("tmp");
+    QVERIFY(QDir().mkpath(temporary));
+    const QString archiveFolder = m_bed->filePath("Archiv");
+    const QString keep = QDir(archiveFolder).filePath("elozo.zip");
+
+    bool finished = false;
+    int boundary = 1;
+    for (; boundary < 500 && !finished; ++boundary) {
+        change();
+        QFile::remove(keep);
+        QProcess job;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("LD_PRELOAD", KILL_AT_LIBRARY);
+        environment.insert("FLOTTIX_KILL_AT", QString::number(boundary));
+        environment.insert("ASAN_OPTIONS", environment.value("ASAN_OPTIONS") + ":verify_asan_link_order=0");
+        environment.insert("TMPDIR", temporary);
+        job.setProcessEnvironment(environment);
+        job.start(ARCHIVE_JOB, {"restore", server->locationArgument(), zip, keep});
+        QVERIFY(job.waitForFinished(60000));
+        finished = job.exitStatus() == QProcess::NormalExit;
+        if (finished)
+            QVERIFY2(job.exitCode() == 0, job.readAllStandardError().constData());
+
+        const QStringList rows = Rows(m_db);
+        QVERIFY2(rows == before || rows == archived, qPrintable(QString("boundary %1").arg(boundary)));
+        if (finished)
+            QCOMPARE(rows, archived);
+        if (QFileInfo::exists(keep))
+            QCOMPARE(Unzip({"-tq", keep}).first, 0);
+        // The server ends the killed job's session (and its lock) as it notices.
+        QTRY_VERIFY([&] {
+            ScratchDatabase::RemoveLeftovers(location);
+            return ScratchDatabase::Existing(location).isEmpty();
+        }());
+        WorkFolder::RemoveLeftovers(temporary);
+        WorkFolder::RemoveLeftovers(archiveFolder);
+        QCOMPARE(QDir(temporary).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                 QStringList());
+        QCOMPARE(QDir(archiveFolder)
+                     .entryList({"*"}, QDir::Files | QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot)
+                     .filter(QRegularExpression("^(?!elozo\\.zip$)")),
+                 QStringList());
+    }
+    QVERIFY(finished);
+    // Enough boundaries to have met the unpacking, the archive of the live database and
+    // the removal of the work.
+    QVERIFY2(boundary > 10, qPrintable(QString::number(boundary)));
 }
 
 // The restore ended at each of its commit boundaries (each fsync, rename and unlink)
