@@ -131,6 +131,59 @@ QStringList Objects(QSqlDatabase db, const QString &type)
     return names;
 }
 
+// The records of an older version's database: a vehicle, an administrator whose
+// password is kept in clear.
+void AddOlderVersionsRecords(QSqlDatabase db)
+{
+    Database::Exec(db, "INSERT INTO jarmu (rendszam) VALUES ('RÉGI-01')");
+    Database::Exec(db, "INSERT INTO felhasznalo (felhasznalo, felhasznalo_nev, jelszo, rendszergazda) "
+                       "VALUES ('kovacs', 'Kovács Ödön', 'titok123', 'I')");
+}
+
+// Those records restored and brought up to date: the customer table and field, the
+// password hashed.
+void VerifyOlderVersionsRecordsUpgraded(QSqlDatabase db)
+{
+    QVERIFY(Database::TableNames(db).contains("ugyfel"));
+    QVERIFY(Database::FieldNames(db, "jarmu").contains("ugyfel"));
+    QCOMPARE(Scalar(db, "SELECT rendszam FROM jarmu").toString(), QString("RÉGI-01"));
+    QVERIFY(Scalar(db, "SELECT jelszo FROM felhasznalo WHERE felhasznalo = 'kovacs'").toString()
+            != "titok123");
+    // The vehicle list's query of a current database runs.
+    QCOMPARE(
+        Scalar(db, "SELECT COUNT(*) FROM jarmu LEFT JOIN ugyfel ON ugyfel.ugyfel = jarmu.ugyfel").toInt(), 1);
+}
+
+// Runs the archive job with arguments, ended with SIGKILL just before its boundary-th
+// commit boundary (TMPDIR set to temporary where given); true when it finished
+// before that, with exit code 0.
+bool RunJobKilledAt(int boundary, const QStringList &arguments, const QString &temporary = QString())
+{
+    QProcess job;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("LD_PRELOAD", KILL_AT_LIBRARY);
+    environment.insert("FLOTTIX_KILL_AT", QString::number(boundary));
+    // Under the address sanitizer the library stands before its runtime.
+    environment.insert("ASAN_OPTIONS", environment.value("ASAN_OPTIONS") + ":verify_asan_link_order=0");
+    if (!temporary.isEmpty())
+        environment.insert("TMPDIR", temporary);
+    job.setProcessEnvironment(environment);
+    job.start(ARCHIVE_JOB, arguments);
+    if (!job.waitForFinished(60000))
+        qFatal("the archive job did not end");
+    const bool finished = job.exitStatus() == QProcess::NormalExit;
+    if (finished && job.exitCode() != 0)
+        qFatal("the archive job failed: %s", job.readAllStandardError().constData());
+    return finished;
+}
+
+// What the archive folder holds besides the kept archive "elozo.zip".
+QStringList BesideTheKeptArchive(const QString &archiveFolder)
+{
+    return QDir(archiveFolder)
+        .entryList({"*"}, QDir::Files | QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot)
+        .filter(QRegularExpression("^(?!elozo\\.zip$)"));
+}
 }  // namespace
 
 class TestArchive : public QObject
@@ -757,9 +810,7 @@ void TestArchive::restoreDropsWhatTheSchemaDoesNotKnow()
 // in clear) is brought up to date on its copy before it goes in place.
 void TestArchive::restoreUpgradesAnOlderVersionsArchive()
 {
-    Database::Exec(m_db, "INSERT INTO jarmu (rendszam) VALUES ('RÉGI-01')");
-    Database::Exec(m_db, "INSERT INTO felhasznalo (felhasznalo, felhasznalo_nev, jelszo, rendszergazda) "
-                         "VALUES ('kovacs', 'Kovács Ödön', 'titok123', 'I')");
+    AddOlderVersionsRecords(m_db);
     const QString current = archiveNow("mai.zip");
     QTemporaryDir unpacked;
     QCOMPARE(Unzip({"-q", current, "-d", unpacked.path()}).first, 0);
@@ -770,15 +821,7 @@ void TestArchive::restoreUpgradesAnOlderVersionsArchive()
     Database::Exec(m_db, "DELETE FROM jarmu");
 
     RestoreDatabaseArchive(m_data, zip, m_bed->filePath("Archiv/elozo.zip"));
-    QVERIFY(Database::TableNames(m_db).contains("ugyfel"));
-    QVERIFY(Database::FieldNames(m_db, "jarmu").contains("ugyfel"));
-    QCOMPARE(Scalar(m_db, "SELECT rendszam FROM jarmu").toString(), QString("RÉGI-01"));
-    QVERIFY(Scalar(m_db, "SELECT jelszo FROM felhasznalo WHERE felhasznalo = 'kovacs'").toString()
-            != "titok123");
-    // The vehicle list's query of a current database runs.
-    QCOMPARE(
-        Scalar(m_db, "SELECT COUNT(*) FROM jarmu LEFT JOIN ugyfel ON ugyfel.ugyfel = jarmu.ugyfel").toInt(),
-        1);
+    VerifyOlderVersionsRecordsUpgraded(m_db);
 }
 
 // A check that runs past its time refuses the archive (with no time at all, the first
@@ -1168,9 +1211,7 @@ void TestArchive::serverRestoreUpgradesAnOlderVersionsArchive()
 {
     SERVER_BED(server);
     const DbLocation location = server->location();
-    Database::Exec(m_db, "INSERT INTO jarmu (rendszam) VALUES ('RÉGI-01')");
-    Database::Exec(m_db, "INSERT INTO felhasznalo (felhasznalo, felhasznalo_nev, jelszo, rendszergazda) "
-                         "VALUES ('kovacs', 'Kovács Ödön', 'titok123', 'I')");
+    AddOlderVersionsRecords(m_db);
     Database::Exec(m_db, "DROP TABLE ugyfel");
     Database::Exec(m_db, "ALTER TABLE jarmu DROP COLUMN ugyfel");
     const QString zip = m_bed->filePath("regi.zip");
@@ -1178,14 +1219,7 @@ void TestArchive::serverRestoreUpgradesAnOlderVersionsArchive()
     Database::Exec(m_db, "DELETE FROM jarmu");
 
     RestoreDatabaseArchive(location, zip, m_bed->filePath("Archiv/elozo.zip"));
-    QVERIFY(Database::TableNames(m_db).contains("ugyfel"));
-    QVERIFY(Database::FieldNames(m_db, "jarmu").contains("ugyfel"));
-    QCOMPARE(Scalar(m_db, "SELECT rendszam FROM jarmu").toString(), QString("RÉGI-01"));
-    QVERIFY(Scalar(m_db, "SELECT jelszo FROM felhasznalo WHERE felhasznalo = 'kovacs'").toString()
-            != "titok123");
-    QCOMPARE(
-        Scalar(m_db, "SELECT COUNT(*) FROM jarmu LEFT JOIN ugyfel ON ugyfel.ugyfel = jarmu.ugyfel").toInt(),
-        1);
+    VerifyOlderVersionsRecordsUpgraded(m_db);
     QCOMPARE(ScratchDatabase::Existing(location), QStringList());
 }
 
@@ -1251,18 +1285,7 @@ void TestArchive::serverRestoreKilledAtEachCommitBoundary()
     for (; boundary < 500 && !finished; ++boundary) {
         change();
         QFile::remove(keep);
-        QProcess job;
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert("LD_PRELOAD", KILL_AT_LIBRARY);
-        environment.insert("FLOTTIX_KILL_AT", QString::number(boundary));
-        environment.insert("ASAN_OPTIONS", environment.value("ASAN_OPTIONS") + ":verify_asan_link_order=0");
-        environment.insert("TMPDIR", temporary);
-        job.setProcessEnvironment(environment);
-        job.start(ARCHIVE_JOB, {"restore", server->locationArgument(), zip, keep});
-        QVERIFY(job.waitForFinished(60000));
-        finished = job.exitStatus() == QProcess::NormalExit;
-        if (finished)
-            QVERIFY2(job.exitCode() == 0, job.readAllStandardError().constData());
+        finished = RunJobKilledAt(boundary, {"restore", server->locationArgument(), zip, keep}, temporary);
 
         const QStringList rows = Rows(m_db);
         QVERIFY2(rows == before || rows == archived, qPrintable(QString("boundary %1").arg(boundary)));
@@ -1279,10 +1302,7 @@ void TestArchive::serverRestoreKilledAtEachCommitBoundary()
         WorkFolder::RemoveLeftovers(archiveFolder);
         QCOMPARE(QDir(temporary).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
                  QStringList());
-        QCOMPARE(QDir(archiveFolder)
-                     .entryList({"*"}, QDir::Files | QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot)
-                     .filter(QRegularExpression("^(?!elozo\\.zip$)")),
-                 QStringList());
+        QCOMPARE(BesideTheKeptArchive(archiveFolder), QStringList());
     }
     QVERIFY(finished);
     // Enough boundaries to have met the unpacking, the archive of the live database and
@@ -1318,18 +1338,7 @@ void TestArchive::restoreKilledAtEachCommitBoundary()
         QFile::remove(live + "-journal");
         QVERIFY(QFile::copy(saved, live));
         QFile::remove(keep);
-        QProcess job;
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert("LD_PRELOAD", KILL_AT_LIBRARY);
-        environment.insert("FLOTTIX_KILL_AT", QString::number(boundary));
-        // Under the address sanitizer the library stands before its runtime.
-        environment.insert("ASAN_OPTIONS", environment.value("ASAN_OPTIONS") + ":verify_asan_link_order=0");
-        job.setProcessEnvironment(environment);
-        job.start(ARCHIVE_JOB, {"restore", m_data, zip, keep});
-        QVERIFY(job.waitForFinished(60000));
-        finished = job.exitStatus() == QProcess::NormalExit;
-        if (finished)
-            QVERIFY2(job.exitCode() == 0, job.readAllStandardError().constData());
+        finished = RunJobKilledAt(boundary, {"restore", m_data, zip, keep});
 
         // The next start sees one of the two databases, whole.
         {
@@ -1347,10 +1356,7 @@ void TestArchive::restoreKilledAtEachCommitBoundary()
         WorkFolder::RemoveLeftovers(archiveFolder);
         const QStringList work = {".flottix-munka-*"};
         QCOMPARE(QDir(m_data).entryList(work, QDir::AllEntries | QDir::Hidden), QStringList());
-        QCOMPARE(QDir(archiveFolder)
-                     .entryList({"*"}, QDir::Files | QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot)
-                     .filter(QRegularExpression("^(?!elozo\\.zip$)")),
-                 QStringList());
+        QCOMPARE(BesideTheKeptArchive(archiveFolder), QStringList());
     }
     QVERIFY(finished);
     // Enough boundaries to have met the snapshot, the packing and the copy.
