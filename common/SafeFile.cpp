@@ -2,10 +2,12 @@
 
 #include "FileError.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 
 #include <cerrno>
 #include <fcntl.h>
@@ -16,6 +18,37 @@ namespace {
 
 // How many random names are tried before the temporary file counts as not creatable.
 constexpr int NameAttempts = 20;
+
+// How long a temporary file stays unchanged at most while its write is under way: a
+// writer changes it as it goes, and libxlsxwriter, which fills it only at its end, makes
+// a workbook in far less. One unchanged for longer is a killed write's.
+constexpr qint64 LeftoverSeconds = 3600;
+
+// The random part of a temporary name: a 32-bit number in base 36.
+QString RandomPart()
+{
+    return QString::number(QRandomGenerator::global()->generate(), 36);
+}
+
+// Removes what killed writes of target left beside it: files of this class's name for
+// target (".<name>.<random>.tmp"), plain files of this user, unchanged for
+// LeftoverSeconds. Never the target, never a link or folder, nobody else's.
+void RemoveLeftovers(const QFileInfo &target)
+{
+    const QRegularExpression ours(QStringLiteral("^\\.") + QRegularExpression::escape(target.fileName())
+                                  + QStringLiteral("\\.[0-9a-z]{1,7}\\.tmp$"));
+    const QDir folder = target.absoluteDir();
+    const qint64 before = QDateTime::currentSecsSinceEpoch() - LeftoverSeconds;
+    for (const QString &name : folder.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
+        if (!ours.match(name).hasMatch())
+            continue;
+        const QByteArray path = QFile::encodeName(folder.filePath(name));
+        struct stat info;
+        if (::lstat(path.constData(), &info) == 0 && S_ISREG(info.st_mode) && info.st_uid == ::getuid()
+            && info.st_mtime < before)
+            ::unlink(path.constData());
+    }
+}
 
 // Syncs a folder, so that a rename inside it is on disk; file systems that cannot sync
 // a folder say so with an error that changes nothing here.
@@ -66,11 +99,11 @@ SafeFile::SafeFile(const QString &fileName)
     }
 
     const QFileInfo final(m_fileName);
+    RemoveLeftovers(final);
     const QString prefix = final.absolutePath() + QStringLiteral("/.") + final.fileName() + u'.';
     int error = EEXIST;
     for (int attempt = 0; attempt < NameAttempts && error == EEXIST; ++attempt) {
-        const QString candidate = prefix + QString::number(QRandomGenerator::global()->generate(), 36)
-                                  + QStringLiteral(".tmp");
+        const QString candidate = prefix + RandomPart() + QStringLiteral(".tmp");
         m_fd = ::open(QFile::encodeName(candidate).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC,
                       0666);
         error = m_fd >= 0 ? 0 : errno;

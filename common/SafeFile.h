@@ -18,6 +18,10 @@
 // The new file gets the older file's permissions, or for a new file those of the umask,
 // unless setPermissions() names others (0600 for the files of the user's data folder).
 // A symbolic link as target is followed: the file it points at is replaced.
+//
+// A write that was killed leaves its temporary file; the next SafeFile of the same
+// target removes such files of its own name pattern (plain files of this user,
+// unchanged for an hour, which no running write holds), never anything else.
 class SafeFile
 {
 public:

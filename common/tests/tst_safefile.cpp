@@ -11,6 +11,7 @@
 #include <QTest>
 
 #include <cerrno>
+#include <fcntl.h>
 #include <sys/stat.h>
 
 namespace {
@@ -69,6 +70,8 @@ private slots:
     void fullDisk();
     void readOnlyDisk();
     void uncommittedLeavesNothing();
+    void leftoversOfAKilledWriteGo_data();
+    void leftoversOfAKilledWriteGo();
 };
 
 void TestSafeFile::replacesWhole_data()
@@ -224,6 +227,54 @@ void TestSafeFile::uncommittedLeavesNothing()
     }
     QCOMPARE(FileBytes(target), QByteArray("régi"));
     QCOMPARE(Leftovers(dir.path(), {QStringLiteral("lista.xlsx")}), QStringList());
+}
+
+void TestSafeFile::leftoversOfAKilledWriteGo_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("link");
+    QTest::addColumn<int>("minutesOld");
+    QTest::addColumn<bool>("removed");
+    QTest::newRow("killed write of the target") << ".tankolasok.csv.1z141z3.tmp" << false << 61 << true;
+    QTest::newRow("killed yesterday") << ".tankolasok.csv.a0.tmp" << false << 24 * 60 << true;
+    QTest::newRow("write under way") << ".tankolasok.csv.k3x9q.tmp" << false << 59 << false;
+    QTest::newRow("another target's") << ".szamlak.csv.k3x9q.tmp" << false << 120 << false;
+    QTest::newRow("not our random part") << ".tankolasok.csv.K3X9Q.tmp" << false << 120 << false;
+    QTest::newRow("longer name") << ".tankolasok.csv.k3x9q.tmp.bak" << false << 120 << false;
+    QTest::newRow("no random part") << ".tankolasok.csv..tmp" << false << 120 << false;
+    QTest::newRow("link of our name") << ".tankolasok.csv.k3x9q.tmp" << true << 120 << false;
+}
+
+// What a killed write of the target left beside it goes with the next write of it; a
+// file that a write under way may hold, or that is no leftover of ours, stays.
+void TestSafeFile::leftoversOfAKilledWriteGo()
+{
+    QFETCH(QString, name);
+    QFETCH(bool, link);
+    QFETCH(int, minutesOld);
+    QFETCH(bool, removed);
+    QTemporaryDir dir;
+    const QString target = dir.filePath(QStringLiteral("tankolasok.csv"));
+    WriteBytes(target, "régi");
+    const QString leftover = dir.filePath(name);
+    const QString outside = dir.filePath(QStringLiteral("kint/adatok.csv"));
+    QVERIFY(QDir().mkpath(QFileInfo(outside).absolutePath()));
+    WriteBytes(outside, InvoiceLines(3));
+    if (link)
+        QVERIFY(QFile::link(outside, leftover));
+    else
+        WriteBytes(leftover, InvoiceLines(3));
+    const qint64 age = qint64(minutesOld) * 60;
+    const struct timespec times[2] = {{time(nullptr) - age, 0}, {time(nullptr) - age, 0}};
+    QCOMPARE(::utimensat(AT_FDCWD, QFile::encodeName(leftover).constData(), times, AT_SYMLINK_NOFOLLOW), 0);
+    QCOMPARE(::utimensat(AT_FDCWD, QFile::encodeName(outside).constData(), times, 0), 0);
+
+    SafeFile::WriteWhole(target, InvoiceLines(5));
+    QCOMPARE(FileBytes(target), InvoiceLines(5));
+    QCOMPARE(QFileInfo(leftover).isSymLink() || QFileInfo::exists(leftover), !removed);
+    QCOMPARE(FileBytes(outside), InvoiceLines(3));
+    QCOMPARE(Leftovers(dir.path(), {QStringLiteral("tankolasok.csv")}),
+             removed ? QStringList() : QStringList{name});
 }
 
 QTEST_MAIN(TestSafeFile)
