@@ -370,6 +370,9 @@ void PrepareArchivedDatabase(const DbLocation &copy, const QString &workFolder, 
         clock.run([&] { CheckFields(db); });
         clock.run([&] {
             Transaction transaction(db);
+            // The collation of the indexes, where a hand-made dump lacks it.
+            for (const QString &statement : SqlDialect::SchemaPrerequisites(copy.engine))
+                Database::Exec(db, statement);
             for (const QString &table : Database::TableNames(db)) {
                 if (FindTable(table))
                     Database::RebuildIndexes(db, table);

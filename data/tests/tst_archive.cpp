@@ -225,6 +225,7 @@ private slots:
     void serverRestoreRefusesWhatIsNoFlottixDatabase_data();
     void serverRestoreRefusesWhatIsNoFlottixDatabase();
     void serverRestoreUpgradesAnOlderVersionsArchive();
+    void serverRestoreMakesTheMissingCollation();
     void serverRestoreNeedsTheRightToCreateADatabase();
     void serverRestoreKilledAtEachCommitBoundary();
     void serverArchiveWaitsBrieflyForHeldTable();
@@ -1221,6 +1222,26 @@ void TestArchive::serverRestoreUpgradesAnOlderVersionsArchive()
     RestoreDatabaseArchive(location, zip, m_bed->filePath("Archiv/elozo.zip"));
     VerifyOlderVersionsRecordsUpgraded(m_db);
     QCOMPARE(ScratchDatabase::Existing(location), QStringList());
+}
+
+// A dump without the Hungarian collation (its indexes went with it) comes back with both.
+void TestArchive::serverRestoreMakesTheMissingCollation()
+{
+    SERVER_BED(server);
+    const DbLocation location = server->location();
+    Database::Exec(m_db, "INSERT INTO marka (marka_nev) VALUES ('Škoda Österreich')");
+    Database::Exec(m_db, "DROP COLLATION hu_nocase CASCADE");
+    QVERIFY(Database::IndexNames(m_db, "marka").isEmpty());
+    const QString zip = m_bed->filePath("gyujtes.zip");
+    WriteDatabaseArchive(location, zip);
+
+    RestoreDatabaseArchive(location, zip, m_bed->filePath("Archiv/elozo.zip"));
+    QCOMPARE(Scalar(m_db, "SELECT COUNT(*) FROM pg_collation WHERE collname = 'hu_nocase'").toInt(), 1);
+    QCOMPARE(Database::IndexNames(m_db, "marka"), QStringList{"marka__idx_marka_nev"});
+    QCOMPARE(
+        Scalar(m_db, "SELECT marka_nev FROM marka WHERE marka_nev = 'ŠKODA ÖSTERREICH' COLLATE hu_nocase")
+            .toString(),
+        QString("Škoda Österreich"));
 }
 
 // A login that may not create the scratch database is told so before anything changes.
