@@ -20,10 +20,11 @@
 #include "Placement.h"
 #include "ShellOpen.h"
 #include "SvgIconEngine.h"
+#include "Tfrm_Attekintes.h"
 #include "Tfrm_Beallit.h"
 #include "Tfrm_Felhasznalo.h"
-#include "Tfrm_Attekintes.h"
 #include "Tfrm_Figyelmeztet.h"
+#include "Tfrm_Importalasok.h"
 #include "Tfrm_Jarmu.h"
 #include "Tfrm_JarmuValaszt.h"
 #include "Tfrm_Login.h"
@@ -32,6 +33,7 @@
 #include "Tfrm_Reg.h"
 #include "Tfrm_SQL.h"
 #include "Tfrm_Splash.h"
+#include "Tfrm_TankImport.h"
 #include "Tfrm_TorzsDolgozo.h"
 #include "Tfrm_TorzsGkTipus.h"
 #include "Tfrm_TorzsKotelezo.h"
@@ -264,6 +266,21 @@ void Tfrm_Main::createCommands()
                  "Flotta áttekintés",
                  "lista",
                  [this] { showOverview(); }},
+                ActionSeparator(),
+                {nullptr,
+                 "aTankImport",
+                 "Tankolások importálása…",
+                 {},
+                 "Tankolások importálása kivonatból",
+                 "lista",
+                 [this] { importStatement(); }},
+                {nullptr,
+                 "aImportalasok",
+                 "Importálások…",
+                 {},
+                 "Az importált kivonatok, visszavonásuk",
+                 "lista",
+                 [this] { showImports(); }},
                 ActionSeparator(),
                 {&m_aJarmuBezar, "aJarmuBezar", "Bezár", {}, {}, "bezar", [this] { close(); }},
             });
@@ -662,6 +679,19 @@ void Tfrm_Main::showOverview()
             sub->showNormal();
     }
     m_overview->refresh();
+}
+
+void Tfrm_Main::importStatement()
+{
+    if (Tfrm_TankImport::Run(this) && m_overview)
+        m_overview->refresh();
+}
+
+void Tfrm_Main::showImports()
+{
+    Tfrm_Importalasok::Run(this);
+    if (m_overview)
+        m_overview->refresh();
 }
 
 void Tfrm_Main::openCardOnRecord(int vehicle, int tab, qint64 key)
