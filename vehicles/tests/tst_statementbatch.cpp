@@ -149,8 +149,8 @@ QStringList TestStatementBatch::state()
 
 int TestStatementBatch::store(const QList<S::Line> &lines)
 {
-    return StoreStatement(m_db, {"MOL Flotta 2026-11 kimutatás.csv", QString(64, 'a'), "adminisztrator", 6},
-                          lines);
+    return StoreStatement(
+        m_db, {"MOL Flotta 2026-11 kimutatás.csv", QString(64, 'a'), "adminisztrator", 6, {}}, lines);
 }
 
 void TestStatementBatch::chainEqualsManualEntry()
@@ -305,7 +305,7 @@ void TestStatementBatch::sameFileRecognised()
 
     QVERIFY(!FindStatementBatch(m_db, sha));
     const int batch = StoreStatement(
-        m_db, {"MOL Flotta 2026-11 kimutatás.csv", sha.toUpper(), "Kovács-Szentgyörgyi", 9}, statement());
+        m_db, {"MOL Flotta 2026-11 kimutatás.csv", sha.toUpper(), "Kovács-Szentgyörgyi", 9, {}}, statement());
     const std::optional<StatementBatch> found = FindStatementBatch(m_db, sha);
     QVERIFY(found);
     QCOMPARE(found->batch, batch);
