@@ -84,7 +84,7 @@ Tfrm_TankImport::Tfrm_TankImport(QSqlDatabase db, QWidget *parent) : QDialog(par
 {
     setObjectName(QStringLiteral("frm_TankImport"));
     setWindowTitle(QStringLiteral("Tankolások importálása"));
-    resize(900, 600);
+    resize(1060, 620);
 
     auto *layout = new QVBoxLayout(this);
     m_stepTitle = new QLabel(this);
@@ -262,12 +262,12 @@ QWidget *Tfrm_TankImport::createPreviewPage()
     m_counts->setWordWrap(true);
     layout->addWidget(m_counts);
     m_previewGrid = NewGrid(QStringLiteral("gridElonezet"),
-                            {QStringLiteral("Sor"), QStringLiteral("Állapot"), QStringLiteral("Dátum"),
-                             QStringLiteral("Rendszám"), QStringLiteral("Termék"),
+                            {QStringLiteral("Sor"), QStringLiteral("Állapot"), QStringLiteral("Megjegyzés"),
+                             QStringLiteral("Dátum"), QStringLiteral("Rendszám"), QStringLiteral("Termék"),
                              QStringLiteral("Mennyiség"), QStringLiteral("Egységár"),
-                             QStringLiteral("Bruttó"), QStringLiteral("Km óra"),
-                             QStringLiteral("Megjegyzés")},
+                             QStringLiteral("Bruttó"), QStringLiteral("Km óra")},
                             page);
+    m_previewGrid->horizontalHeader()->setStretchLastSection(false);
     layout->addWidget(m_previewGrid, 1);
     m_implausible = new QCheckBox(QStringLiteral("A valószínűtlen sorok is legyenek importálva"), page);
     m_implausible->setObjectName(QStringLiteral("chkValoszinutlen"));
@@ -591,17 +591,18 @@ void Tfrm_TankImport::showPreview()
         const StatementLine &l = line.line;
         SetCell(m_previewGrid, row, 0, QString::number(l.line), true);
         SetCell(m_previewGrid, row, 1, StatementPreview::Caption(line.status));
-        SetCell(m_previewGrid, row, 2,
+        SetCell(m_previewGrid, row, 2, line.reason);
+        m_previewGrid->item(row, 2)->setToolTip(line.reason);
+        SetCell(m_previewGrid, row, 3,
                 l.when.isValid()
                     ? FormatDate(l.when.date()) + l.when.time().toString(QStringLiteral(" HH:mm"))
                     : QString());
-        SetCell(m_previewGrid, row, 3, l.registration.isEmpty() ? l.cardNumber : l.registration);
-        SetCell(m_previewGrid, row, 4, l.product);
-        SetCell(m_previewGrid, row, 5, l.error.isEmpty() ? Number(l.litres, DecimalMask) : QString(), true);
-        SetCell(m_previewGrid, row, 6, Number(l.unitPrice, DecimalMask), true);
-        SetCell(m_previewGrid, row, 7, Number(l.gross, DecimalMask), true);
-        SetCell(m_previewGrid, row, 8, Number(l.odometer, IntegerMask), true);
-        SetCell(m_previewGrid, row, 9, line.reason);
+        SetCell(m_previewGrid, row, 4, l.registration.isEmpty() ? l.cardNumber : l.registration);
+        SetCell(m_previewGrid, row, 5, l.product);
+        SetCell(m_previewGrid, row, 6, l.error.isEmpty() ? Number(l.litres, DecimalMask) : QString(), true);
+        SetCell(m_previewGrid, row, 7, Number(l.unitPrice, DecimalMask), true);
+        SetCell(m_previewGrid, row, 8, Number(l.gross, DecimalMask), true);
+        SetCell(m_previewGrid, row, 9, Number(l.odometer, IntegerMask), true);
         if (line.status != StatementPreview::New && line.status != StatementPreview::Older) {
             const QColor shade = line.status == StatementPreview::Implausible ? QColor(255, 236, 179)
                                  : line.status == StatementPreview::Duplicate
@@ -613,6 +614,8 @@ void Tfrm_TankImport::showPreview()
         }
     }
     m_previewGrid->resizeColumnsToContents();
+    // A long reason is shown whole in its tip; the values beside it stay in sight.
+    m_previewGrid->setColumnWidth(2, std::min(m_previewGrid->columnWidth(2), 240));
     m_previewGrid->setUpdatesEnabled(true);
 
     QStringList counts;

@@ -275,7 +275,8 @@ void TestStatementWizard::wholeStatementThroughTheSteps()
     QCOMPARE(ColumnTexts(grid, 0), (QStringList{"2", "3", "4", "5", "6", "7", "8"}));
     QCOMPARE(ColumnTexts(grid, 1), (QStringList{"új, régebbi", "új", "nem üzemanyag", "már rögzítve", "új",
                                                 "ismétlődik a fájlban", "valószínűtlen"}));
-    QVERIFY(ColumnTexts(grid, 9).at(6).contains("km"));
+    QVERIFY(ColumnTexts(grid, 2).at(6).contains("km"));
+    QCOMPARE(ColumnTexts(grid, 4).at(1), "7005 4400 1234 5678");
     const QString counts = Child<QLabel>(&wizard, "lblSzamok")->text();
     QVERIFY2(counts.contains("új: 2") && counts.contains("új, régebbi: 1")
                  && counts.contains("már rögzítve: 1") && counts.contains("valószínűtlen: 1")
@@ -511,17 +512,18 @@ void TestStatementWizard::rightsAreCheckedWhereTheCommandRuns()
     QVERIFY(wizard.storedBatch() > 0);
 }
 
-// A month of a fleet of 20 vehicles: every step shows all of it. FLOTTIX_SHOTS, when
-// set, names a folder where each step is saved as a picture to look at.
+// A month of a fleet of 20 vehicles and the statement's seven lines of every kind:
+// every step shows all of it. FLOTTIX_SHOTS, when set, names a folder where each
+// step is saved as a picture to look at.
 void TestStatementWizard::twoHundredLines()
 {
-    QList<QStringList> rows = {Header};
+    QList<QStringList> rows = QList<QStringList>{Header} + Statement();
     const QStringList towns = {"Székesfehérvár, Budai út 1.", "Hódmezővásárhely, Andrássy út 12.",
                                "Balatonfüred, Széchenyi István utca 94/B", "Kecskemét, Izsáki út 5."};
     for (int v = 1; v <= 20; ++v) {
         Database::Exec(m_db, "INSERT INTO jarmu (rendszam, kmora, benzin) VALUES (:r, 100000, :b)",
                        {{"r", QString("MFL-%1").arg(100 + v)}, {"b", m_diesel}});
-        for (int i = 0; i < 10; ++i) {
+        for (int i = 0; i < 10 && rows.size() < 201; ++i) {
             const int day = 1 + i * 3;
             const QString litres = QString::number(35 + (v * 7 + i * 3) % 25) + ",37";
             rows << QStringList{QString("2026.11.%1").arg(day, 2, 10, QChar('0')),
@@ -552,17 +554,27 @@ void TestStatementWizard::twoHundredLines()
     Click(&wizard, "btnTovabb");
     shoot("2-oszlopok.png");
     Click(&wizard, "btnTovabb");
-    QCOMPARE(Child<QTableWidget>(&wizard, "gridTermekek")->rowCount(), 1);
-    Child<QComboBox>(&wizard, "cbTermek0")->setCurrentIndex(1);
+    auto *products = Child<QTableWidget>(&wizard, "gridTermekek");
+    QCOMPARE(ColumnTexts(products, 0), (QStringList{"Autógáz", "Autómosó program 3", "Autómosó prémium"}));
+    auto *gas = Child<QComboBox>(&wizard, "cbTermek0");
+    gas->setCurrentIndex(gas->findText("LPG/Autógáz"));
+    Child<QComboBox>(&wizard, "cbTermek1")->setCurrentIndex(1);
+    Child<QComboBox>(&wizard, "cbTermek2")->setCurrentIndex(1);
+    auto *vehicle = Child<QComboBox>(&wizard, "cbJarmu0");
+    vehicle->setCurrentIndex(vehicle->findText("XYZ-987"));
     shoot("3-jarmuvek.png");
     Click(&wizard, "btnTovabb");
     QCOMPARE(Child<QTableWidget>(&wizard, "gridElonezet")->rowCount(), 200);
-    QCOMPARE(wizard.preview()->count(StatementPreview::New), 196);
+    QCOMPARE(wizard.preview()->count(StatementPreview::New), 192);
+    QCOMPARE(wizard.preview()->count(StatementPreview::Older), 1);
     QCOMPARE(wizard.preview()->count(StatementPreview::NotFuel), 4);
+    QCOMPARE(wizard.preview()->count(StatementPreview::Duplicate), 1);
+    QCOMPARE(wizard.preview()->count(StatementPreview::Repeated), 1);
+    QCOMPARE(wizard.preview()->count(StatementPreview::Implausible), 1);
     shoot("4-elonezet.png");
     Click(&wizard, "btnImport");
     QCOMPARE(count(QString("SELECT COUNT(*) FROM fogyaszt WHERE tankimport = %1").arg(wizard.storedBatch())),
-             196);
+             193);
 }
 
 QTEST_MAIN(TestStatementWizard)
