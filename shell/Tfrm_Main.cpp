@@ -34,6 +34,7 @@
 #include "Tfrm_SQL.h"
 #include "Tfrm_Splash.h"
 #include "Tfrm_TankImport.h"
+#include "Tfrm_Tankolokartyak.h"
 #include "Tfrm_TorzsDolgozo.h"
 #include "Tfrm_TorzsGkTipus.h"
 #include "Tfrm_TorzsKotelezo.h"
@@ -302,20 +303,69 @@ void Tfrm_Main::createCommands()
     const auto browse = [this](int (*showBrowser)(int, bool, QWidget *)) -> Handler {
         return [this, showBrowser] { showBrowser(-1, false, this); };
     };
-    addMenu(QStringLiteral("&Törzsadatok"), "mnuTorzsadatok", {
-        {nullptr, "aTorzsMarka", "Márkák", {}, {}, "marka", browse(&Tfrm_TorzsMarka::ShowBrowser)},
-        {nullptr, "aTorzsUzemanyag", "Üzemanyag", {}, {}, "uzemanyag", browse(&Tfrm_TorzsUzemanyag::ShowBrowser)},
-        {nullptr, "aTorzsKotelezo", "Kötelező tételek", {}, {}, "kotelezo",
-         browse(&Tfrm_TorzsKotelezo::ShowBrowser)},
-        {nullptr, "aJarmuTipus", "Jármű típusok", {}, {}, "jarmutipus", browse(&Tfrm_TorzsGkTipus::ShowBrowser)},
-        ActionSeparator(),
-        {nullptr, "aTorzsSzerviz", "Szervizek", {}, {}, "szerviz", browse(&Tfrm_TorzsSzerviz::ShowBrowser)},
-        ActionSeparator(),
-        {nullptr, "aTorzsMuvelet", "Műveletek", {}, {}, "muvelet", browse(&Tfrm_TorzsMuvelet::ShowBrowser)},
-        ActionSeparator(),
-        {nullptr, "aTorzsDolgozo", "Dolgozók", {}, {}, "dolgozo", browse(&Tfrm_TorzsDolgozo::ShowBrowser)},
-        {nullptr, "aTorzsUgyfel", "Üzembentartók", {}, {}, "ugyfel", browse(&Tfrm_UgyfelValaszt::ShowBrowser)},
-    });
+    addMenu(QStringLiteral("&Törzsadatok"), "mnuTorzsadatok",
+            {
+                {nullptr, "aTorzsMarka", "Márkák", {}, {}, "marka", browse(&Tfrm_TorzsMarka::ShowBrowser)},
+                {nullptr,
+                 "aTorzsUzemanyag",
+                 "Üzemanyag",
+                 {},
+                 {},
+                 "uzemanyag",
+                 browse(&Tfrm_TorzsUzemanyag::ShowBrowser)},
+                {nullptr,
+                 "aTorzsKotelezo",
+                 "Kötelező tételek",
+                 {},
+                 {},
+                 "kotelezo",
+                 browse(&Tfrm_TorzsKotelezo::ShowBrowser)},
+                {nullptr,
+                 "aJarmuTipus",
+                 "Jármű típusok",
+                 {},
+                 {},
+                 "jarmutipus",
+                 browse(&Tfrm_TorzsGkTipus::ShowBrowser)},
+                {nullptr,
+                 "aTankolokartya",
+                 "Tankolókártyák",
+                 {},
+                 {},
+                 "uzemanyag",
+                 browse(&Tfrm_Tankolokartyak::ShowBrowser)},
+                ActionSeparator(),
+                {nullptr,
+                 "aTorzsSzerviz",
+                 "Szervizek",
+                 {},
+                 {},
+                 "szerviz",
+                 browse(&Tfrm_TorzsSzerviz::ShowBrowser)},
+                ActionSeparator(),
+                {nullptr,
+                 "aTorzsMuvelet",
+                 "Műveletek",
+                 {},
+                 {},
+                 "muvelet",
+                 browse(&Tfrm_TorzsMuvelet::ShowBrowser)},
+                ActionSeparator(),
+                {nullptr,
+                 "aTorzsDolgozo",
+                 "Dolgozók",
+                 {},
+                 {},
+                 "dolgozo",
+                 browse(&Tfrm_TorzsDolgozo::ShowBrowser)},
+                {nullptr,
+                 "aTorzsUgyfel",
+                 "Üzembentartók",
+                 {},
+                 {},
+                 "ugyfel",
+                 browse(&Tfrm_UgyfelValaszt::ShowBrowser)},
+            });
 
     // Reports from here are previews of all vehicles.
     addMenu(QStringLiteral("&Nyomtatás"), "mnuNyomtatas", {

@@ -8,6 +8,7 @@
 #include "Globals.h"
 #include "Messages.h"
 #include "NumberFormat.h"
+#include "Tfrm_Tankolokartyak.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -240,7 +241,14 @@ QWidget *Tfrm_TankImport::createMatchPage()
                        "(az importálással együtt)."),
         vehicles);
     vehicleHint->setWordWrap(true);
-    vehicleLayout->addWidget(vehicleHint);
+    auto *hintRow = new QHBoxLayout;
+    hintRow->addWidget(vehicleHint, 1);
+    auto *cards = new QPushButton(QStringLiteral("Tankolókártyák…"), vehicles);
+    cards->setObjectName(QStringLiteral("btnKartyak"));
+    cards->setAutoDefault(false);
+    hintRow->addWidget(cards);
+    vehicleLayout->addLayout(hintRow);
+    connect(cards, &QPushButton::clicked, this, &Tfrm_TankImport::editCards);
     layout->addWidget(vehicles, 1);
 
     auto *products = new QGroupBox(QStringLiteral("Ismeretlen termékek"), page);
@@ -469,15 +477,36 @@ bool Tfrm_TankImport::leaveColumnsPage()
     m_lines.reserve(m_table.rows.size());
     for (const ReadRow &row : std::as_const(m_table.rows))
         m_lines.append(StatementLine::Read(row, columns));
+    m_newCards.clear();
+    m_chosenRegistrations.clear();
     try {
-        m_matcher = std::make_unique<StatementMatcher>(m_db);
+        newMatcher();
+        showMatches();
     } catch (const DbError &error) {
         ShowError(error.message(), this);
         return false;
     }
-    m_newCards.clear();
-    showMatches();
     return true;
+}
+
+void Tfrm_TankImport::newMatcher()
+{
+    m_matcher = std::make_unique<StatementMatcher>(m_db);
+    for (const auto &[registration, vehicle] : std::as_const(m_chosenRegistrations))
+        m_matcher->assignRegistration(registration, vehicle);
+    for (const auto &[number, vehicle] : std::as_const(m_newCards))
+        m_matcher->assignCard(number, vehicle);
+}
+
+void Tfrm_TankImport::editCards()
+{
+    try {
+        Tfrm_Tankolokartyak::ShowBrowser(-1, false, this);
+        newMatcher();
+        showMatches();
+    } catch (const DbError &error) {
+        ShowError(error.message(), this);
+    }
 }
 
 void Tfrm_TankImport::showMatches()
@@ -566,6 +595,7 @@ void Tfrm_TankImport::leaveMatchPage()
         const UnknownVehicle &unknown = m_unknownVehicles.at(row);
         if (unknown.cardNumber.isEmpty()) {
             m_matcher->assignRegistration(unknown.registration, vehicle);
+            m_chosenRegistrations.append({unknown.registration, vehicle});
         } else {
             m_matcher->assignCard(unknown.cardNumber, vehicle);
             m_newCards.append({unknown.cardNumber, vehicle});

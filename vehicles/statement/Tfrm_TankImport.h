@@ -79,6 +79,10 @@ private:
     bool leaveFilePage();
     bool leaveColumnsPage();
     void leaveMatchPage();
+    // The fuel cards' browser; the vehicles are found again afterwards.
+    void editCards();
+    // A matcher read now, with the choices made in this wizard.
+    void newMatcher();
     void goTo(int page);
     void next();
     void back();
@@ -97,7 +101,8 @@ private:
     std::unique_ptr<StatementPreview> m_preview;
     QList<UnknownVehicle> m_unknownVehicles;
     QList<UnknownProduct> m_unknownProducts;
-    QList<QPair<QString, int>> m_newCards;
+    QList<QPair<QString, int>> m_newCards;             // card number, vehicle
+    QList<QPair<QString, int>> m_chosenRegistrations;  // registration, vehicle
     int m_batch = 0;
 
     QStackedWidget *m_pages = nullptr;

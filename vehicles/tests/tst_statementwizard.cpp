@@ -2,14 +2,18 @@
 // driven by their controls, the list of imports removing a batch, the rights, against
 // a real database (and again on PostgreSQL as tst_statementwizard_pg) and statement
 // files written by Python's csv module.
+#include "BrowserGridDelegate.h"
 #include "Database.h"
+#include "DbTable.h"
 #include "Globals.h"
 #include "StatementBatch.h"
 #include "TestBed.h"
 #include "TestHelpers.h"
 #include "Tfrm_Importalasok.h"
 #include "Tfrm_TankImport.h"
+#include "Tfrm_Tankolokartyak.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -17,6 +21,7 @@
 #include <QJsonDocument>
 #include <QLabel>
 #include <QLineEdit>
+#include <QTableView>
 #include <QTableWidget>
 #include <QtTest>
 
@@ -112,6 +117,7 @@ private slots:
     void sameFileIsRecognised();
     void importsWindowRemovesABatch();
     void rightsAreCheckedWhereTheCommandRuns();
+    void fuelCardsHaveTheirBrowser();
     void twoHundredLines();
 
 private:
@@ -510,6 +516,52 @@ void TestStatementWizard::rightsAreCheckedWhereTheCommandRuns()
     G().CanEditMasterData = true;
     Click(&wizard, "btnImport");
     QVERIFY(wizard.storedBatch() > 0);
+}
+
+// The fuel cards are kept like the other master data: a browser showing the vehicle
+// by its registration, a dialog whose days may stay blank; the wizard's vehicles step
+// opens it and finds the vehicles again afterwards.
+void TestStatementWizard::fuelCardsHaveTheirBrowser()
+{
+    G().CanEditMasterData = true;
+    {
+        Tfrm_Tankolokartyak browser;
+        browser.prepare(-1, false);
+        browser.show();
+        WhenModalNamed("frm_TankolokartyaSzerkeszt", [this](QWidget *dialog) {
+            Child<QLineEdit>(dialog, "edKartyaszam")->setText("7005 4400 1234 5678");
+            auto *vehicle = Child<QComboBox>(dialog, "cbJarmu");
+            vehicle->setCurrentIndex(vehicle->findText("XYZ-987"));
+            Child<QLineEdit>(dialog, "edErvenyes_tol")->setText("2026.11.01");
+            Click(dialog, "btnOK");
+        });
+        browser.findChild<QAction *>("aUj")->trigger();
+        QCOMPARE(count("SELECT COUNT(*) FROM tankolokartya"), 1);
+        QCOMPARE(Scalar("SELECT jarmu FROM tankolokartya").toInt(), m_xyz);
+        QCOMPARE(Scalar("SELECT ervenyes_tol FROM tankolokartya").toDate(), QDate(2026, 11, 1));
+        QVERIFY(IsBlank(Scalar("SELECT ervenyes_ig FROM tankolokartya")));
+        auto *grid = Child<QTableView>(&browser, "grdAdat");
+        auto *delegate = qobject_cast<BrowserGridDelegate *>(grid->itemDelegate());
+        QVERIFY(delegate);
+        const int column = browser.table()->fieldPos("jarmu");
+        QCOMPARE(delegate->cellText(column, browser.table()->value(0, "jarmu")), "XYZ-987");
+    }
+
+    // The card given in the browser while the wizard waits answers its line.
+    Database::Exec(m_db, "DELETE FROM tankolokartya");
+    Tfrm_TankImport wizard(m_db);
+    wizard.show();
+    wizard.openFile(writeStatement());
+    Click(&wizard, "btnTovabb");
+    Click(&wizard, "btnTovabb");
+    QCOMPARE(Child<QTableWidget>(&wizard, "gridJarmuvek")->rowCount(), 1);
+    WhenModalNamed("frm_Tankolokartyak", [this](QWidget *browser) {
+        Database::Exec(m_db, "INSERT INTO tankolokartya (kartyaszam, jarmu) VALUES ('700544001234 5678', :j)",
+                       {{"j", m_xyz}});
+        static_cast<QDialog *>(browser)->reject();
+    });
+    Click(&wizard, "btnKartyak");
+    QCOMPARE(Child<QTableWidget>(&wizard, "gridJarmuvek")->rowCount(), 0);
 }
 
 // A month of a fleet of 20 vehicles and the statement's seven lines of every kind:
