@@ -3,9 +3,9 @@
 #include "Database.h"
 #include "DbError.h"
 #include "FormBehaviour.h"
-#include "Globals.h"
 #include "Messages.h"
 #include "StatementBatch.h"
+#include "Tfrm_TankImport.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -13,17 +13,6 @@
 #include <QPushButton>
 #include <QTableWidget>
 #include <QVBoxLayout>
-
-namespace {
-
-const QString NoRight = QStringLiteral("Nincs jogosultság a művelethez.");
-
-bool MayImport()
-{
-    return G().IsAdmin || G().CanEditMasterData;
-}
-
-}  // namespace
 
 Tfrm_Importalasok::Tfrm_Importalasok(QSqlDatabase db, QWidget *parent) : QDialog(parent), m_db(db)
 {
@@ -63,10 +52,8 @@ Tfrm_Importalasok::Tfrm_Importalasok(QSqlDatabase db, QWidget *parent) : QDialog
 
 void Tfrm_Importalasok::Run(QWidget *parent)
 {
-    if (!MayImport()) {
-        ShowError(NoRight, parent);
+    if (!Tfrm_TankImport::CheckRight(parent))
         return;
-    }
     try {
         Tfrm_Importalasok window(Database::Default(), parent);
         window.exec();
@@ -104,10 +91,8 @@ void Tfrm_Importalasok::reload()
 
 void Tfrm_Importalasok::removeCurrent()
 {
-    if (!MayImport()) {
-        ShowError(NoRight, this);
+    if (!Tfrm_TankImport::CheckRight(this))
         return;
-    }
     const int row = m_grid->currentRow();
     if (row < 0 || !m_grid->item(row, 0)) {
         ShowError(QStringLiteral("Nincs kiválasztott importálás."), this);

@@ -128,13 +128,19 @@ Tfrm_TankImport::Tfrm_TankImport(QSqlDatabase db, QWidget *parent) : QDialog(par
 
 Tfrm_TankImport::~Tfrm_TankImport() = default;
 
+bool Tfrm_TankImport::CheckRight(QWidget *owner)
+{
+    if (G().IsAdmin || G().CanEditMasterData)
+        return true;
+    ShowError(NoRight, owner);
+    return false;
+}
+
 bool Tfrm_TankImport::Run(QWidget *parent)
 {
     // The right is checked here, where the import runs, not only by the menu.
-    if (!G().IsAdmin && !G().CanEditMasterData) {
-        ShowError(NoRight, parent);
+    if (!CheckRight(parent))
         return false;
-    }
     Tfrm_TankImport wizard(Database::Default(), parent);
     return wizard.exec() == QDialog::Accepted;
 }
@@ -736,10 +742,8 @@ void Tfrm_TankImport::store()
 {
     if (!m_preview)
         return;
-    if (!G().IsAdmin && !G().CanEditMasterData) {
-        ShowError(NoRight, this);
+    if (!CheckRight(this))
         return;
-    }
     const QList<StatementPreview::Line> refuellings = accepted();
     const QList<StatementPreview::Line> costs = otherCosts();
     if (refuellings.isEmpty() && costs.isEmpty()) {

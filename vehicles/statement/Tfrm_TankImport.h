@@ -42,6 +42,9 @@ public:
     // (an administrator or a user who may edit master data). True when a batch was
     // stored.
     static bool Run(QWidget *parent = nullptr);
+    // Whether the logged-in user may import statements and remove imported ones; when
+    // not, the refusal is shown over owner.
+    static bool CheckRight(QWidget *owner);
 
     // Reads the file with the choices found out from it and shows it.
     void openFile(const QString &fileName);

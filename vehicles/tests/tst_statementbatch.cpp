@@ -92,8 +92,6 @@ void TestStatementBatch::init()
     m_bed = std::make_unique<TestBed>();
     QVERIFY2(m_bed->isValid(), qPrintable(m_bed->problem()));
     m_db = m_bed->db();
-    m_diesel = Scalar("SELECT benzin FROM benzin WHERE benzin_nev = 'Gázolaj'").toInt();
-    m_lpg = Scalar("SELECT benzin FROM benzin WHERE benzin_nev = 'LPG/Autógáz'").toInt();
     addFleet();
 }
 
@@ -105,19 +103,11 @@ void TestStatementBatch::cleanup()
 
 void TestStatementBatch::addFleet()
 {
-    Database::Exec(m_db, "UPDATE benzin SET ear = 598.5 WHERE benzin = :d", {{"d", m_diesel}});
-    Database::Exec(m_db, "UPDATE benzin SET ear = 309.9 WHERE benzin = :l", {{"l", m_lpg}});
-    Database::Exec(m_db, "INSERT INTO jarmu (rendszam, kmora, benzin) VALUES ('ABC-123', 184000, :b)",
-                   {{"b", m_diesel}});
-    m_abc = Scalar("SELECT MAX(jarmu) FROM jarmu").toInt();
-    Database::Exec(m_db, "INSERT INTO jarmu (rendszam, kmora, benzin) VALUES ('XYZ-987', NULL, :b)",
-                   {{"b", m_lpg}});
-    m_xyz = Scalar("SELECT MAX(jarmu) FROM jarmu").toInt();
-    // A refuelling of ABC-123 on the 20th: the statement's earlier lines are older ones.
-    Database::Exec(m_db,
-                   "INSERT INTO fogyaszt (jarmu, datum, kmora_nyito, kmora_zaro, benzin, ear, ar, liter) "
-                   "VALUES (:j, '2026-11-20', 183500, 184000, :b, 598.5, 23940, 40)",
-                   {{"j", m_abc}, {"b", m_diesel}});
+    const StatementFleet fleet = AddStatementFleet(m_db, QVariant());
+    m_diesel = fleet.diesel;
+    m_lpg = fleet.lpg;
+    m_abc = fleet.abc;
+    m_xyz = fleet.xyz;
 }
 
 QList<S::Line> TestStatementBatch::statement()

@@ -7,6 +7,7 @@
 #include "DbTable.h"
 #include "Globals.h"
 #include "StatementBatch.h"
+#include "StatementLines.h"
 #include "TestBed.h"
 #include "TestHelpers.h"
 #include "Tfrm_Importalasok.h"
@@ -154,21 +155,11 @@ void TestStatementWizard::cleanup()
 
 void TestStatementWizard::addFleet()
 {
-    m_diesel = Scalar("SELECT benzin FROM benzin WHERE benzin_nev = 'Gázolaj'").toInt();
-    m_lpg = Scalar("SELECT benzin FROM benzin WHERE benzin_nev = 'LPG/Autógáz'").toInt();
-    Database::Exec(m_db, "UPDATE benzin SET ear = 598.5 WHERE benzin = :d", {{"d", m_diesel}});
-    Database::Exec(m_db, "UPDATE benzin SET ear = 309.9 WHERE benzin = :l", {{"l", m_lpg}});
-    Database::Exec(m_db, "INSERT INTO jarmu (rendszam, kmora, benzin) VALUES ('ABC-123', 184000, :b)",
-                   {{"b", m_diesel}});
-    m_abc = Scalar("SELECT MAX(jarmu) FROM jarmu").toInt();
-    Database::Exec(m_db, "INSERT INTO jarmu (rendszam, kmora, benzin) VALUES ('XYZ-987', 20000, :b)",
-                   {{"b", m_lpg}});
-    m_xyz = Scalar("SELECT MAX(jarmu) FROM jarmu").toInt();
-    // Stored on the 20th: the statement's line of that day is a duplicate, earlier ones are older.
-    Database::Exec(m_db,
-                   "INSERT INTO fogyaszt (jarmu, datum, kmora_nyito, kmora_zaro, benzin, ear, ar, liter) "
-                   "VALUES (:j, '2026-11-20', 183500, 184000, :b, 598.5, 23940, 40)",
-                   {{"j", m_abc}, {"b", m_diesel}});
+    const StatementFleet fleet = AddStatementFleet(m_db, 20000);
+    m_diesel = fleet.diesel;
+    m_lpg = fleet.lpg;
+    m_abc = fleet.abc;
+    m_xyz = fleet.xyz;
 }
 
 QString TestStatementWizard::writeStatement(const QString &name)
