@@ -131,10 +131,7 @@ private:
 
     std::unique_ptr<TestBed> m_bed;
     QSqlDatabase m_db;
-    int m_diesel = 0;
-    int m_lpg = 0;
-    int m_abc = 0;
-    int m_xyz = 0;
+    StatementFleet m_fleet;
 };
 
 void TestStatementWizard::init()
@@ -155,11 +152,7 @@ void TestStatementWizard::cleanup()
 
 void TestStatementWizard::addFleet()
 {
-    const StatementFleet fleet = AddStatementFleet(m_db, 20000);
-    m_diesel = fleet.diesel;
-    m_lpg = fleet.lpg;
-    m_abc = fleet.abc;
-    m_xyz = fleet.xyz;
+    m_fleet = AddStatementFleet(m_db, 20000);
 }
 
 QString TestStatementWizard::writeStatement(const QString &name)
@@ -293,15 +286,15 @@ void TestStatementWizard::wholeStatementThroughTheSteps()
     if (otherCosts) {
         QCOMPARE(Scalar("SELECT rovid FROM egyeb").toString(), "Autómosó program 3");
         QCOMPARE(Scalar("SELECT ar FROM egyeb").toInt(), 4990);
-        QCOMPARE(Scalar("SELECT jarmu FROM egyeb").toInt(), m_abc);
+        QCOMPARE(Scalar("SELECT jarmu FROM egyeb").toInt(), m_fleet.abc);
     }
     // The card chosen for XYZ-987 is one of the fuel cards now; the line went to it.
     QCOMPARE(Scalar("SELECT jarmu FROM tankolokartya WHERE kartyaszam = '7005 4400 1234 5678'").toInt(),
-             m_xyz);
-    QCOMPARE(Scalar("SELECT kmora FROM jarmu WHERE jarmu = :j", {{"j", m_xyz}}).toInt(), 20480);
-    QCOMPARE(Scalar("SELECT szlaszam FROM fogyaszt WHERE jarmu = :j", {{"j", m_xyz}}).toString(),
+             m_fleet.xyz);
+    QCOMPARE(Scalar("SELECT kmora FROM jarmu WHERE jarmu = :j", {{"j", m_fleet.xyz}}).toInt(), 20480);
+    QCOMPARE(Scalar("SELECT szlaszam FROM fogyaszt WHERE jarmu = :j", {{"j", m_fleet.xyz}}).toString(),
              "OMV-HU-2026/11/0000004711");
-    QCOMPARE(Scalar("SELECT kmora FROM jarmu WHERE jarmu = :j", {{"j", m_abc}}).toInt(),
+    QCOMPARE(Scalar("SELECT kmora FROM jarmu WHERE jarmu = :j", {{"j", m_fleet.abc}}).toInt(),
              184655);  // an implausible lower reading never lowers it
     const std::optional<StatementBatch> stored = FindStatementBatch(
         m_db, FileSha256(m_bed->filePath("MOL Flotta kivonat 2026-11.csv")));
@@ -382,7 +375,7 @@ void TestStatementWizard::failureNamesTheLineAndStoresNothing()
     walkToPreview(wizard, writeStatement());
     Child<QCheckBox>(&wizard, "chkEgyebKoltseg")->setChecked(true);
     const int refuellings = count("SELECT COUNT(*) FROM fogyaszt");
-    const QVariant odometer = Scalar("SELECT kmora FROM jarmu WHERE jarmu = :j", {{"j", m_abc}});
+    const QVariant odometer = Scalar("SELECT kmora FROM jarmu WHERE jarmu = :j", {{"j", m_fleet.abc}});
     // The refuelling of the 24th (line 6) cannot be written.
     RefuseWrites("fogyaszt", "INSERT", "a tároló megtelt", "NEW.szlaszam = 'MOL-2026/0000000003'");
     Click(&wizard, "btnImport");
@@ -397,7 +390,7 @@ void TestStatementWizard::failureNamesTheLineAndStoresNothing()
     QCOMPARE(count("SELECT COUNT(*) FROM tankimport"), 0);
     QCOMPARE(count("SELECT COUNT(*) FROM tankolokartya"), 0);
     QCOMPARE(count("SELECT COUNT(*) FROM egyeb"), 0);
-    QCOMPARE(Scalar("SELECT kmora FROM jarmu WHERE jarmu = :j", {{"j", m_abc}}), odometer);
+    QCOMPARE(Scalar("SELECT kmora FROM jarmu WHERE jarmu = :j", {{"j", m_fleet.abc}}), odometer);
 
     // Once it can be written, the same preview goes in.
     Click(&wizard, "btnImport");
@@ -452,8 +445,8 @@ void TestStatementWizard::importsWindowRemovesABatch()
     Database::Exec(m_db,
                    "INSERT INTO fogyaszt (jarmu, datum, kmora_nyito, kmora_zaro, benzin, ear, ar, liter) "
                    "VALUES (:j, '2026-11-30', 20480, 20900, :b, 312.9, 3129, 10)",
-                   {{"j", m_xyz}, {"b", m_lpg}});
-    Database::Exec(m_db, "UPDATE jarmu SET kmora = 20900 WHERE jarmu = :j", {{"j", m_xyz}});
+                   {{"j", m_fleet.xyz}, {"b", m_fleet.lpg}});
+    Database::Exec(m_db, "UPDATE jarmu SET kmora = 20900 WHERE jarmu = :j", {{"j", m_fleet.xyz}});
 
     Tfrm_Importalasok window(m_db);
     window.show();
@@ -472,11 +465,11 @@ void TestStatementWizard::importsWindowRemovesABatch()
     QCOMPARE(count("SELECT COUNT(*) FROM tankimport"), 0);
     QCOMPARE(count("SELECT COUNT(*) FROM fogyaszt WHERE tankimport IS NOT NULL"), 0);
     QCOMPARE(count("SELECT COUNT(*) FROM egyeb"), 0);
-    QCOMPARE(Scalar("SELECT kmora FROM jarmu WHERE jarmu = :j", {{"j", m_abc}}).toInt(), 184000);
-    QCOMPARE(Scalar("SELECT kmora FROM jarmu WHERE jarmu = :j", {{"j", m_xyz}}).toInt(), 20900);
-    QCOMPARE(Scalar("SELECT ear FROM benzin WHERE benzin = :b", {{"b", m_diesel}}).toDouble(), 598.5);
+    QCOMPARE(Scalar("SELECT kmora FROM jarmu WHERE jarmu = :j", {{"j", m_fleet.abc}}).toInt(), 184000);
+    QCOMPARE(Scalar("SELECT kmora FROM jarmu WHERE jarmu = :j", {{"j", m_fleet.xyz}}).toInt(), 20900);
+    QCOMPARE(Scalar("SELECT ear FROM benzin WHERE benzin = :b", {{"b", m_fleet.diesel}}).toDouble(), 598.5);
     // The refuelling typed since is of LPG too: its price stays.
-    QCOMPARE(Scalar("SELECT ear FROM benzin WHERE benzin = :b", {{"b", m_lpg}}).toDouble(), 312.9);
+    QCOMPARE(Scalar("SELECT ear FROM benzin WHERE benzin = :b", {{"b", m_fleet.lpg}}).toDouble(), 312.9);
     const QString told = m_bed->messages.texts().last();
     QVERIFY2(told.contains("1 egyéb költséggel")
                  && told.contains("XYZ-987 km. óra állása: azóta újabb tankolás"),
@@ -528,7 +521,7 @@ void TestStatementWizard::fuelCardsHaveTheirBrowser()
         });
         browser.findChild<QAction *>("aUj")->trigger();
         QCOMPARE(count("SELECT COUNT(*) FROM tankolokartya"), 1);
-        QCOMPARE(Scalar("SELECT jarmu FROM tankolokartya").toInt(), m_xyz);
+        QCOMPARE(Scalar("SELECT jarmu FROM tankolokartya").toInt(), m_fleet.xyz);
         QCOMPARE(Scalar("SELECT ervenyes_tol FROM tankolokartya").toDate(), QDate(2026, 11, 1));
         QVERIFY(IsBlank(Scalar("SELECT ervenyes_ig FROM tankolokartya")));
         auto *grid = Child<QTableView>(&browser, "grdAdat");
@@ -548,7 +541,7 @@ void TestStatementWizard::fuelCardsHaveTheirBrowser()
     QCOMPARE(Child<QTableWidget>(&wizard, "gridJarmuvek")->rowCount(), 1);
     WhenModalNamed("frm_Tankolokartyak", [this](QWidget *browser) {
         Database::Exec(m_db, "INSERT INTO tankolokartya (kartyaszam, jarmu) VALUES ('700544001234 5678', :j)",
-                       {{"j", m_xyz}});
+                       {{"j", m_fleet.xyz}});
         static_cast<QDialog *>(browser)->reject();
     });
     Click(&wizard, "btnKartyak");
@@ -565,7 +558,7 @@ void TestStatementWizard::twoHundredLines()
                                "Balatonfüred, Széchenyi István utca 94/B", "Kecskemét, Izsáki út 5."};
     for (int v = 1; v <= 20; ++v) {
         Database::Exec(m_db, "INSERT INTO jarmu (rendszam, kmora, benzin) VALUES (:r, 100000, :b)",
-                       {{"r", QString("MFL-%1").arg(100 + v)}, {"b", m_diesel}});
+                       {{"r", QString("MFL-%1").arg(100 + v)}, {"b", m_fleet.diesel}});
         for (int i = 0; i < 10 && rows.size() < 201; ++i) {
             const int day = 1 + i * 3;
             const QString litres = QString::number(35 + (v * 7 + i * 3) % 25) + ",37";
