@@ -314,10 +314,19 @@ void Tfrm_TankImport::readAgain()
     if (m_fileName.isEmpty())
         return;
     CsvReader::Options options;
-    options.encoding = CsvReader::Encoding(m_encoding->currentData().toInt());
-    options.separator = m_separator->currentData().toString().at(0);
+    // A workbook has neither encoding nor separator: its boxes show none.
+    if (!m_table.workbook) {
+        options.encoding = CsvReader::Encoding(m_encoding->currentData().toInt());
+        const QString separator = m_separator->currentData().toString();
+        if (!separator.isEmpty())
+            options.separator = separator.at(0);
+    }
     options.header = m_header->isChecked() ? CsvReader::Header::Present : CsvReader::Header::Absent;
-    readFile(options, std::max(0, m_sheet->currentIndex()));
+    const int sheet = std::max(0, m_sheet->currentIndex());
+    // Another sheet has a header line of its own, or none: it is looked for again.
+    if (m_table.workbook && sheet != m_table.sheet)
+        options.header = CsvReader::Header::Detect;
+    readFile(options, sheet);
 }
 
 void Tfrm_TankImport::readFile(const CsvReader::Options &options, int sheet)

@@ -113,6 +113,7 @@ private slots:
     void wholeStatementThroughTheSteps_data();
     void wholeStatementThroughTheSteps();
     void headerlessFileIsMappedByHand();
+    void workbookSheetIsChosen();
     void mappingIsRememberedPerLayout();
     void failureNamesTheLineAndStoresNothing();
     void sameFileIsRecognised();
@@ -341,6 +342,55 @@ void TestStatementWizard::headerlessFileIsMappedByHand()
     QCOMPARE(wizard.preview()->count(StatementPreview::UnknownVehicle), 1);
     // The card's line is of an unknown vehicle before its product is looked at.
     QCOMPARE(wizard.preview()->count(StatementPreview::UnknownProduct), 1);
+}
+
+// A workbook written by openpyxl: a summary sheet first, the lines on the second one
+// (their days as dates of the sheet).
+void TestStatementWizard::workbookSheetIsChosen()
+{
+    const QString path = m_bed->filePath("MOL Flotta 2026-11.xlsx");
+    QJsonArray rows;
+    for (const QStringList &row : QList<QStringList>{Header} + Statement())
+        rows.append(QJsonArray::fromStringList(row));
+    const QString script = QStringLiteral(
+        "import datetime, json, sys, openpyxl\n"
+        "book = openpyxl.Workbook()\n"
+        "book.active.title = 'Összesítő'\n"
+        "book.active.append(['Időszak', '2026. november'])\n"
+        "sheet = book.create_sheet('Tranzakciók')\n"
+        "for i, row in enumerate(json.loads(sys.argv[2])):\n"
+        "    if i > 0:\n"
+        "        row[0] = datetime.datetime.strptime(row[0].replace('-', '.'), '%Y.%m.%d')\n"
+        "    sheet.append(row)\n"
+        "book.save(sys.argv[1])\n"
+        "print('true')\n");
+    QCOMPARE(RunPython(script, {path, QString::fromUtf8(QJsonDocument(rows).toJson())}), QJsonValue(true));
+
+    Tfrm_TankImport wizard(m_db);
+    wizard.show();
+    wizard.openFile(path);
+    auto *sheets = Child<QComboBox>(&wizard, "cbMunkalap");
+    QVERIFY(sheets->isEnabled());
+    QVERIFY(!Child<QComboBox>(&wizard, "cbElvalaszto")->isEnabled());
+    QCOMPARE(sheets->count(), 2);
+    QCOMPARE(sheets->currentText(), "Összesítő");
+    auto *sample = Child<QTableWidget>(&wizard, "gridMinta");
+    QCOMPARE(sample->rowCount(), 1);
+    sheets->setCurrentIndex(1);
+    emit sheets->activated(1);
+    // The header is looked for again on the chosen sheet.
+    QVERIFY(Child<QCheckBox>(&wizard, "chkFejlec")->isChecked());
+    QCOMPARE(sample->rowCount(), int(Statement().size()));
+    QCOMPARE(sample->item(0, 0)->text(), "2026-11-03");
+    QCOMPARE(sheets->currentText(), "Tranzakciók");
+    Click(&wizard, "btnTovabb");
+    QCOMPARE(wizard.page(), int(Tfrm_TankImport::ColumnsPage));
+    Click(&wizard, "btnTovabb");
+    Click(&wizard, "btnTovabb");
+    QCOMPARE(wizard.page(), int(Tfrm_TankImport::PreviewPage));
+    QCOMPARE(wizard.preview()->count(StatementPreview::Older), 1);
+    QCOMPARE(wizard.preview()->count(StatementPreview::Duplicate), 1);
+    QCOMPARE(wizard.preview()->count(StatementPreview::Implausible), 1);
 }
 
 void TestStatementWizard::mappingIsRememberedPerLayout()
