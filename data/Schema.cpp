@@ -428,6 +428,7 @@ const QList<LookupDef> &Lookups()
         {"jarmu_muvelet", "muvelet", "muvelet", "muvelet_nev", false, false},
         {"jarmu_muvelet_datum", "muvelet", "muvelet", "muvelet_nev", false, false},
         {"utnyilv", "dolgozo", "dolgozo", "dolgozo_nev"},
+        {"tankolokartya", "jarmu", "jarmu", "rendszam", true},
     };
     return lookups;
 }

@@ -7,6 +7,7 @@
 
 #include "BrowserGridDelegate.h"
 #include "BrowserLogic.h"
+#include "Database.h"
 #include "DbTable.h"
 #include "Schema.h"
 #include "Seged.h"
@@ -15,6 +16,7 @@
 #include <QEvent>
 #include <QHeaderView>
 #include <QMouseEvent>
+#include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTableView>
 
@@ -96,16 +98,24 @@ void MasterBrowser::setUpColumns()
     const QSqlRecord record = m_table->record();
     m_columns.clear();
     QHash<int, FieldDef> numeric;
+    QHash<int, QHash<qint64, QString>> lookups;
     for (const BrowserDef::Column &column : m_def.columns) {
         const int pos = m_table->fieldPos(column.field);
         if (pos < 0)
             continue;
         m_columns.append(pos);
         m_table->setHeaderData(pos, Qt::Horizontal, column.title);
-        if (const FieldDef *field = NumericField(m_def.table, column.field))
+        if (const LookupDef *lookup = FindLookup(m_def.table, column.field)) {
+            QHash<qint64, QString> &names = lookups[pos];
+            QSqlQuery rows = Database::Query(m_table->database(), LookupSql(*lookup));
+            while (rows.next())
+                names.insert(rows.value(0).toLongLong(), rows.value(1).toString());
+        } else if (const FieldDef *field = NumericField(m_def.table, column.field)) {
             numeric.insert(pos, *field);
+        }
     }
     m_delegate->setNumericColumns(numeric);
+    m_delegate->setLookupColumns(lookups);
     QHeaderView *header = m_grid->horizontalHeader();
     for (int pos = 0; pos < record.count(); ++pos)
         m_grid->setColumnHidden(pos, !m_columns.contains(pos));

@@ -4,7 +4,9 @@
 # the current mandatory items and service operations of every vehicle and a trip log;
 # and the same with 10,000 vehicles) and prints every figure beside a reference
 # measured in the same run, the ratio, the goal and the peak memory of each process,
-# then the figures of both fleets side by side with their growth factor.
+# then the figures of both fleets side by side with their growth factor, and the
+# import of a fuel-card statement of 10,000 lines over 500 vehicles (preview, store)
+# beside a bare SQLite insert of the same rows.
 #
 # Builds what it needs in build/bench-release (Release, -DFLOTTIX_BENCH=ON; the
 # environment variables BENCH_BUILD_DIR and BENCH_BUILD_TYPE choose another tree). Each fleet
@@ -39,7 +41,7 @@ command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
 echo "Building the benchmark programs ($buildType) in ${build#"$root"/} ..."
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE="$buildType" -DFLOTTIX_BENCH=ON "${launcher[@]}" >/dev/null
 cmake --build "$build" -j"$(nproc)" --target bench_flottix bench_bare_window bench_bare_window_libs bench_bare_pdf \
-  bench_bare_xlsx bench_preview >/dev/null
+  bench_bare_xlsx bench_preview bench_statement >/dev/null
 
 export QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-offscreen}
 export LC_ALL=C.UTF-8
@@ -287,6 +289,18 @@ if ((postgresql)); then
   echo "PostgreSQL beside SQLite (Flottix's time on each):"
   side_by_side rows pgRows SQLite PostgreSQL ratio
 fi
+echo
+echo "Fuel-card statement import (a fresh database; best of three):"
+statementBest=""
+for _ in 1 2 3; do
+  out=$("$bin/bench_statement" 10000 500)
+  store=$(sed -n 's/^  store as one batch: *\([0-9]*\) ms.*/\1/p' <<<"$out")
+  if [[ -z $statementBest ]] || ((store < statementBestStore)); then
+    statementBest=$out
+    statementBestStore=$store
+  fi
+done
+echo "$statementBest"
 echo
 echo "Notes:"
 for n in "${notes[@]}"; do echo "  $n"; done

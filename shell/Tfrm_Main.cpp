@@ -20,10 +20,11 @@
 #include "Placement.h"
 #include "ShellOpen.h"
 #include "SvgIconEngine.h"
+#include "Tfrm_Attekintes.h"
 #include "Tfrm_Beallit.h"
 #include "Tfrm_Felhasznalo.h"
-#include "Tfrm_Attekintes.h"
 #include "Tfrm_Figyelmeztet.h"
+#include "Tfrm_Importalasok.h"
 #include "Tfrm_Jarmu.h"
 #include "Tfrm_JarmuValaszt.h"
 #include "Tfrm_Login.h"
@@ -32,6 +33,8 @@
 #include "Tfrm_Reg.h"
 #include "Tfrm_SQL.h"
 #include "Tfrm_Splash.h"
+#include "Tfrm_TankImport.h"
+#include "Tfrm_Tankolokartyak.h"
 #include "Tfrm_TorzsDolgozo.h"
 #include "Tfrm_TorzsGkTipus.h"
 #include "Tfrm_TorzsKotelezo.h"
@@ -265,6 +268,21 @@ void Tfrm_Main::createCommands()
                  "lista",
                  [this] { showOverview(); }},
                 ActionSeparator(),
+                {nullptr,
+                 "aTankImport",
+                 "Tankolások importálása…",
+                 {},
+                 "Tankolások importálása kivonatból",
+                 "lista",
+                 [this] { importStatement(); }},
+                {nullptr,
+                 "aImportalasok",
+                 "Importálások…",
+                 {},
+                 "Az importált kivonatok, visszavonásuk",
+                 "lista",
+                 [this] { showImports(); }},
+                ActionSeparator(),
                 {&m_aJarmuBezar, "aJarmuBezar", "Bezár", {}, {}, "bezar", [this] { close(); }},
             });
 
@@ -285,20 +303,69 @@ void Tfrm_Main::createCommands()
     const auto browse = [this](int (*showBrowser)(int, bool, QWidget *)) -> Handler {
         return [this, showBrowser] { showBrowser(-1, false, this); };
     };
-    addMenu(QStringLiteral("&Törzsadatok"), "mnuTorzsadatok", {
-        {nullptr, "aTorzsMarka", "Márkák", {}, {}, "marka", browse(&Tfrm_TorzsMarka::ShowBrowser)},
-        {nullptr, "aTorzsUzemanyag", "Üzemanyag", {}, {}, "uzemanyag", browse(&Tfrm_TorzsUzemanyag::ShowBrowser)},
-        {nullptr, "aTorzsKotelezo", "Kötelező tételek", {}, {}, "kotelezo",
-         browse(&Tfrm_TorzsKotelezo::ShowBrowser)},
-        {nullptr, "aJarmuTipus", "Jármű típusok", {}, {}, "jarmutipus", browse(&Tfrm_TorzsGkTipus::ShowBrowser)},
-        ActionSeparator(),
-        {nullptr, "aTorzsSzerviz", "Szervizek", {}, {}, "szerviz", browse(&Tfrm_TorzsSzerviz::ShowBrowser)},
-        ActionSeparator(),
-        {nullptr, "aTorzsMuvelet", "Műveletek", {}, {}, "muvelet", browse(&Tfrm_TorzsMuvelet::ShowBrowser)},
-        ActionSeparator(),
-        {nullptr, "aTorzsDolgozo", "Dolgozók", {}, {}, "dolgozo", browse(&Tfrm_TorzsDolgozo::ShowBrowser)},
-        {nullptr, "aTorzsUgyfel", "Üzembentartók", {}, {}, "ugyfel", browse(&Tfrm_UgyfelValaszt::ShowBrowser)},
-    });
+    addMenu(QStringLiteral("&Törzsadatok"), "mnuTorzsadatok",
+            {
+                {nullptr, "aTorzsMarka", "Márkák", {}, {}, "marka", browse(&Tfrm_TorzsMarka::ShowBrowser)},
+                {nullptr,
+                 "aTorzsUzemanyag",
+                 "Üzemanyag",
+                 {},
+                 {},
+                 "uzemanyag",
+                 browse(&Tfrm_TorzsUzemanyag::ShowBrowser)},
+                {nullptr,
+                 "aTorzsKotelezo",
+                 "Kötelező tételek",
+                 {},
+                 {},
+                 "kotelezo",
+                 browse(&Tfrm_TorzsKotelezo::ShowBrowser)},
+                {nullptr,
+                 "aJarmuTipus",
+                 "Jármű típusok",
+                 {},
+                 {},
+                 "jarmutipus",
+                 browse(&Tfrm_TorzsGkTipus::ShowBrowser)},
+                {nullptr,
+                 "aTankolokartya",
+                 "Tankolókártyák",
+                 {},
+                 {},
+                 "uzemanyag",
+                 browse(&Tfrm_Tankolokartyak::ShowBrowser)},
+                ActionSeparator(),
+                {nullptr,
+                 "aTorzsSzerviz",
+                 "Szervizek",
+                 {},
+                 {},
+                 "szerviz",
+                 browse(&Tfrm_TorzsSzerviz::ShowBrowser)},
+                ActionSeparator(),
+                {nullptr,
+                 "aTorzsMuvelet",
+                 "Műveletek",
+                 {},
+                 {},
+                 "muvelet",
+                 browse(&Tfrm_TorzsMuvelet::ShowBrowser)},
+                ActionSeparator(),
+                {nullptr,
+                 "aTorzsDolgozo",
+                 "Dolgozók",
+                 {},
+                 {},
+                 "dolgozo",
+                 browse(&Tfrm_TorzsDolgozo::ShowBrowser)},
+                {nullptr,
+                 "aTorzsUgyfel",
+                 "Üzembentartók",
+                 {},
+                 {},
+                 "ugyfel",
+                 browse(&Tfrm_UgyfelValaszt::ShowBrowser)},
+            });
 
     // Reports from here are previews of all vehicles.
     addMenu(QStringLiteral("&Nyomtatás"), "mnuNyomtatas", {
@@ -662,6 +729,19 @@ void Tfrm_Main::showOverview()
             sub->showNormal();
     }
     m_overview->refresh();
+}
+
+void Tfrm_Main::importStatement()
+{
+    if (Tfrm_TankImport::Run(this) && m_overview)
+        m_overview->refresh();
+}
+
+void Tfrm_Main::showImports()
+{
+    Tfrm_Importalasok::Run(this);
+    if (m_overview)
+        m_overview->refresh();
 }
 
 void Tfrm_Main::openCardOnRecord(int vehicle, int tab, qint64 key)

@@ -76,6 +76,10 @@ private:
     // normal size and has the overview read again.
     void createOverview();
     void showOverview();
+    // The fuel-card statement import and the list of imports; the overview is read
+    // again afterwards (open cards learn of the new rows as of another workstation's).
+    void importStatement();
+    void showImports();
     void openCardOnRecord(int vehicle, int tab, qint64 key);
 
     bool m_startFailed = true;

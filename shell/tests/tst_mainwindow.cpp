@@ -239,6 +239,8 @@ void TestMainWindow::menusMatchCommandTable()
         {"&Jármű",
          {"aJarmuUj|Új jármű||Új jármű", "aJarmuSzerkeszt|Megnyit||Jármű megnyitása", "-",
           "aLejaro|Lejáró...||Lejáró tételek", "aAttekintes|Flotta áttekintés||Flotta áttekintés", "-",
+          "aTankImport|Tankolások importálása…||Tankolások importálása kivonatból",
+          "aImportalasok|Importálások…||Az importált kivonatok, visszavonásuk", "-",
           "aJarmuBezar|Bezár||Bezár"}},
         {"&Szerkesztés",
          {"EditCut1|Kivág|Ctrl+X|Kivág", "EditCopy1|Másol|Ctrl+C|Másol",
@@ -247,8 +249,9 @@ void TestMainWindow::menusMatchCommandTable()
         {"&Törzsadatok",
          {"aTorzsMarka|Márkák||Márkák", "aTorzsUzemanyag|Üzemanyag||Üzemanyag",
           "aTorzsKotelezo|Kötelező tételek||Kötelező tételek", "aJarmuTipus|Jármű típusok||Jármű típusok",
-          "-", "aTorzsSzerviz|Szervizek||Szervizek", "-", "aTorzsMuvelet|Műveletek||Műveletek", "-",
-          "aTorzsDolgozo|Dolgozók||Dolgozók", "aTorzsUgyfel|Üzembentartók||Üzembentartók"}},
+          "aTankolokartya|Tankolókártyák||Tankolókártyák", "-", "aTorzsSzerviz|Szervizek||Szervizek", "-",
+          "aTorzsMuvelet|Műveletek||Műveletek", "-", "aTorzsDolgozo|Dolgozók||Dolgozók",
+          "aTorzsUgyfel|Üzembentartók||Üzembentartók"}},
         {"&Nyomtatás",
          {"aNyomFlottix|Jármű adatlap||Jármű adatlap", "-", "aNyomTankolas|Tankolások||Tankolások",
           "aNyomJavit|Javítások||Javítások", "aNyomAutopalya|Autópálya díjak||Autópálya díjak",
@@ -320,14 +323,44 @@ void TestMainWindow::toolBarOrder()
 void TestMainWindow::everyBuiltCommandIsEnabled()
 {
     auto main = startMain();
-    for (const char *name : {"aLejaro", "aJarmuBezar", "EditCopy1", "aTorzsMarka", "aTorzsUzemanyag", "aTorzsKotelezo",
-                             "aJarmuTipus", "aTorzsSzerviz", "aTorzsMuvelet", "aTorzsDolgozo", "aTorzsUgyfel",
-                             "aRendszerReg", "aRendszerFelhasznalo", "aRendszerSQL", "aRendszerBeallit", "aRendszerArchival",
-                             "aRendszerVisszatolt", "aKarbantart", "aSugoSugo",
-                             "aSugoNevjegy", "aSugoUjdonsag", "aBetuNovel", "aBetuCsokkent", "aNyomTankolas", "aNyomJavit",
-                             "aNyomAutopalya", "aNyomEgyebKoltseg", "aNyomKotelezoLejar", "aNyomKotelezo",
-                             "aNyomSzerviz", "aNyomFlottix", "aNyomKotelezoL", "aNyomSzervizL",
-                             "aNyomSzervizLejar", "aNyomUtNyilvDolg", "aNyomOsszes"})
+    for (const char *name : {"aLejaro",
+                             "aJarmuBezar",
+                             "EditCopy1",
+                             "aTorzsMarka",
+                             "aTorzsUzemanyag",
+                             "aTorzsKotelezo",
+                             "aJarmuTipus",
+                             "aTorzsSzerviz",
+                             "aTorzsMuvelet",
+                             "aTorzsDolgozo",
+                             "aTorzsUgyfel",
+                             "aRendszerReg",
+                             "aRendszerFelhasznalo",
+                             "aRendszerSQL",
+                             "aRendszerBeallit",
+                             "aRendszerArchival",
+                             "aRendszerVisszatolt",
+                             "aKarbantart",
+                             "aSugoSugo",
+                             "aSugoNevjegy",
+                             "aSugoUjdonsag",
+                             "aBetuNovel",
+                             "aBetuCsokkent",
+                             "aNyomTankolas",
+                             "aNyomJavit",
+                             "aNyomAutopalya",
+                             "aNyomEgyebKoltseg",
+                             "aNyomKotelezoLejar",
+                             "aNyomKotelezo",
+                             "aNyomSzerviz",
+                             "aNyomFlottix",
+                             "aNyomKotelezoL",
+                             "aNyomSzervizL",
+                             "aNyomSzervizLejar",
+                             "aNyomUtNyilvDolg",
+                             "aNyomOsszes",
+                             "aTankImport",
+                             "aImportalasok"})
         QVERIFY2(main->command(name)->isEnabled(), name);
 }
 
@@ -395,6 +428,9 @@ void TestMainWindow::administratorCommandsNeedTheRight_data()
     QTest::newRow("users") << "aRendszerFelhasznalo";
     QTest::newRow("restore from an archive") << "aRendszerVisszatolt";
     QTest::newRow("SQL console") << "aRendszerSQL";
+    // These two also let users with master-data rights in.
+    QTest::newRow("statement import") << "aTankImport";
+    QTest::newRow("imports") << "aImportalasok";
 }
 
 void TestMainWindow::administratorCommandsNeedTheRight()
@@ -402,6 +438,7 @@ void TestMainWindow::administratorCommandsNeedTheRight()
     QFETCH(QString, command);
     auto main = startMain();
     G().IsAdmin = false;
+    G().CanEditMasterData = false;
     main->command(command)->trigger();
     QCOMPARE(m_bed->messages.texts(), QStringList{"Nincs jogosultság a művelethez."});
     QCOMPARE(m_bed->messages.records.first().caption, QStringLiteral("Hiba"));

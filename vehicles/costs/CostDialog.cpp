@@ -10,6 +10,7 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QFormLayout>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QVBoxLayout>
 
@@ -40,7 +41,8 @@ CostDialog::CostDialog(const QString &windowName, const QString &caption, DbTabl
 
     auto *form = new QFormLayout;
     for (const Field &f : fields) {
-        QWidget *control = m_binder->add(QString(), f.field, f.label, form);
+        QWidget *control = f.blankDate ? m_binder->addDateText(QString(), f.field, f.label, form)
+                                       : m_binder->add(QString(), f.field, f.label, form);
         control->setObjectName(ControlName(control, f.field));
         if (auto *memo = qobject_cast<QPlainTextEdit *>(control))
             memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);

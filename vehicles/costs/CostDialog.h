@@ -23,6 +23,9 @@ public:
     {
         QString label;
         QString field;
+        // A date that may stay blank: a text box instead of the picker (which always
+        // holds a day).
+        bool blankDate = false;
     };
 
     CostDialog(const QString &windowName, const QString &caption, DbTable *table, int row,

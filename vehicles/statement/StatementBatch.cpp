@@ -2,6 +2,7 @@
 
 #include "CardContext.h"
 #include "Conversions.h"
+#include "CostRecords.h"
 #include "Database.h"
 #include "DbError.h"
 #include "DbTable.h"
@@ -28,6 +29,7 @@ const QString Fuels = QStringLiteral("benzin");
 const QString KeyName = QStringLiteral("kulcs");
 const QString BeforeName = QStringLiteral("elotte");
 const QString AfterName = QStringLiteral("utana");
+const QString OtherCosts = QStringLiteral("egyeb");
 
 const QString BatchColumns = QStringLiteral(
     "SELECT tankimport, fajlnev, sha256, idopont, felhasznalo, sorok, rogzitett, kihagyott FROM tankimport ");
@@ -82,6 +84,22 @@ QVariant JsonNumber(const QJsonValue &value)
     return value.isDouble() ? QVariant(value.toDouble()) : QVariant();
 }
 
+// Stores a line that is no fuel as an other cost of its vehicle; returns its key.
+int StoreOtherCost(DbTable &costs, const StatementPreview::Line &line)
+{
+    QStringList description;
+    for (const QString &part : {line.line.station, line.line.invoice}) {
+        if (!part.isEmpty())
+            description << part;
+    }
+    const int row = costs.insertNew(NewOtherCostValues(line.vehicle, line.line.when.date()));
+    costs.setValue(row, QStringLiteral("rovid"), line.line.product.left(75));
+    costs.setValue(row, QStringLiteral("leiras"), description.join(QStringLiteral(", ")));
+    costs.setValue(row, QStringLiteral("ar"), qRound64(line.line.gross.toDouble()));
+    costs.post();
+    return costs.lastInsertKey().toInt();
+}
+
 }  // namespace
 
 QString FileSha256(const QString &path)
@@ -113,7 +131,8 @@ std::optional<StatementBatch> FindStatementBatch(QSqlDatabase db, const QString 
 }
 
 int StoreStatement(QSqlDatabase db, const StatementSource &source,
-                   const QList<StatementPreview::Line> &accepted)
+                   const QList<StatementPreview::Line> &accepted,
+                   const QList<StatementPreview::Line> &otherCosts)
 {
     QList<StatementPreview::Line> lines = accepted;
     QSet<int> vehicles;
@@ -130,6 +149,13 @@ int StoreStatement(QSqlDatabase db, const StatementSource &source,
         vehicles.insert(line.vehicle);
         fuels.insert(line.fuel);
     }
+    for (const StatementPreview::Line &line : otherCosts) {
+        const QString where = QString::number(line.line.line) + QStringLiteral(". sor: ");
+        if (line.vehicle <= 0)
+            throw AppError(where + QStringLiteral("nincs meg a járműve, ezért semmi sem lett rögzítve."));
+        if (line.line.gross.isNull())
+            throw AppError(where + QStringLiteral("nincs bruttó összege, ezért semmi sem lett rögzítve."));
+    }
     std::stable_sort(lines.begin(), lines.end(),
                      [](const StatementPreview::Line &a, const StatementPreview::Line &b) {
                          if (a.vehicle != b.vehicle)
@@ -143,16 +169,26 @@ int StoreStatement(QSqlDatabase db, const StatementSource &source,
 
     DbTable batches(QStringLiteral("tankimport"), nullptr, db);
     batches.open();
-    batches.insertNew({{QStringLiteral("fajlnev"), source.fileName},
-                       {QStringLiteral("sha256"), source.sha256.toLower()},
-                       {QStringLiteral("idopont"),
-                        QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))},
-                       {QStringLiteral("felhasznalo"), source.user},
-                       {QStringLiteral("sorok"), source.lines},
-                       {QStringLiteral("rogzitett"), int(lines.size())},
-                       {QStringLiteral("kihagyott"), std::max(0, source.lines - int(lines.size()))}});
+    batches.insertNew(
+        {{QStringLiteral("fajlnev"), source.fileName},
+         {QStringLiteral("sha256"), source.sha256.toLower()},
+         {QStringLiteral("idopont"),
+          QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))},
+         {QStringLiteral("felhasznalo"), source.user},
+         {QStringLiteral("sorok"), source.lines},
+         {QStringLiteral("rogzitett"), int(lines.size() + otherCosts.size())},
+         {QStringLiteral("kihagyott"), std::max(0, source.lines - int(lines.size() + otherCosts.size()))}});
     batches.post();
     const int batch = batches.lastInsertKey().toInt();
+
+    if (!source.newCards.isEmpty()) {
+        DbTable cards(QStringLiteral("tankolokartya"), nullptr, db);
+        cards.open();
+        for (const auto &[number, vehicle] : source.newCards) {
+            cards.insertNew({{QStringLiteral("kartyaszam"), number}, {QStringLiteral("jarmu"), vehicle}});
+            cards.post();
+        }
+    }
 
     std::unique_ptr<DbTable> refuellings;
     CardContext card;
@@ -183,8 +219,28 @@ int StoreStatement(QSqlDatabase db, const StatementSource &source,
         }
     }
 
+    QJsonArray costKeys;
+    std::unique_ptr<DbTable> costs;
+    int costsVehicle = 0;
+    for (const StatementPreview::Line &line : otherCosts) {
+        try {
+            if (line.vehicle != costsVehicle) {
+                costs = std::make_unique<DbTable>(OtherCosts, nullptr, db);
+                costs->setVehicleFilter(line.vehicle);
+                costs->open();
+                costsVehicle = line.vehicle;
+            }
+            costKeys.append(StoreOtherCost(*costs, line));
+        } catch (const DbError &error) {
+            throw DbError(LineFailed(line.line.line, error), error.kind());
+        } catch (const AppError &error) {
+            throw AppError(LineFailed(line.line.line, error));
+        }
+    }
+
     const QJsonObject restore{{Vehicles, Changes(odometersBefore, StoredValues(db, Vehicles, vehicles))},
-                              {Fuels, Changes(pricesBefore, StoredValues(db, Fuels, fuels))}};
+                              {Fuels, Changes(pricesBefore, StoredValues(db, Fuels, fuels))},
+                              {OtherCosts, costKeys}};
     Database::Exec(
         db, QStringLiteral("UPDATE tankimport SET visszaallit=:v WHERE tankimport=:b"),
         {{QStringLiteral("v"), QString::fromUtf8(QJsonDocument(restore).toJson(QJsonDocument::Compact))},
@@ -195,7 +251,11 @@ int StoreStatement(QSqlDatabase db, const StatementSource &source,
 
 QString BatchRemoval::message() const
 {
-    QString text = QStringLiteral("Az importálás törölve, %1 tankolással.").arg(refuellings);
+    QString text = otherCosts > 0
+                       ? QStringLiteral("Az importálás törölve, %1 tankolással és %2 egyéb költséggel.")
+                             .arg(refuellings)
+                             .arg(otherCosts)
+                       : QStringLiteral("Az importálás törölve, %1 tankolással.").arg(refuellings);
     if (!restored.isEmpty())
         text += QStringLiteral("\r\nVisszaállítva:\r\n") + restored.join(QStringLiteral("\r\n"));
     if (!kept.isEmpty())
@@ -280,6 +340,12 @@ BatchRemoval RemoveStatementBatch(QSqlDatabase db, int batch)
                                       bound);
     removal.refuellings = count.next() ? count.value(0).toInt() : 0;
     Database::Exec(db, QStringLiteral("DELETE FROM fogyaszt WHERE tankimport=:b"), bound);
+    for (const QJsonValue &key : restore.value(OtherCosts).toArray()) {
+        // An other cost deleted by hand since is not counted.
+        QSqlQuery deleted = Database::Query(db, QStringLiteral("DELETE FROM egyeb WHERE egyeb=:k"),
+                                            {{QStringLiteral("k"), key.toInt()}});
+        removal.otherCosts += deleted.numRowsAffected() > 0 ? 1 : 0;
+    }
     Database::Exec(db, QStringLiteral("DELETE FROM tankimport WHERE tankimport=:b"), bound);
     transaction.commit();
     return removal;

@@ -3,6 +3,7 @@
 #include "StatementPreview.h"
 
 #include <QList>
+#include <QPair>
 #include <QSqlDatabase>
 #include <QString>
 
@@ -32,6 +33,9 @@ struct StatementSource
     QString sha256;
     QString user;
     int lines = 0;
+    // Fuel cards given to vehicles while importing (card number, vehicle): stored with
+    // the batch as cards without time limits, and kept when the batch is removed.
+    QList<QPair<QString, int>> newCards;
 };
 
 // The SHA-256 of a file in lower-case hex. Throws AppError when it cannot be read.
@@ -49,21 +53,27 @@ std::optional<StatementBatch> FindStatementBatch(QSqlDatabase db, const QString 
 // line gives none), the fuel's unit price and the vehicle's odometer updated by the
 // save's rules; the invoice number into szlaszam and the batch into tankimport. The
 // batch keeps the odometers and unit prices as they were before, to be put back by
-// RemoveStatementBatch. Returns the batch. On any failure nothing is stored and the
-// DbError (AppError for a line without a vehicle, fuel or price) names the line.
+// RemoveStatementBatch. The lines of otherCosts (products that are no fuel: a car
+// wash, the shop) are stored as other costs of their vehicles (egyeb: the day, the
+// product, the gross amount, the station and invoice number as description), posted
+// as the other-costs dialog posts them; the batch keeps their keys. Returns the
+// batch. On any failure nothing is stored and the DbError (AppError for a line
+// without a vehicle, fuel or price) names the line.
 int StoreStatement(QSqlDatabase db, const StatementSource &source,
-                   const QList<StatementPreview::Line> &accepted);
+                   const QList<StatementPreview::Line> &accepted,
+                   const QList<StatementPreview::Line> &otherCosts = {});
 
 // What removing a batch did.
 struct BatchRemoval
 {
     int refuellings = 0;      // deleted
+    int otherCosts = 0;       // deleted
     QStringList restored;     // the odometers and unit prices put back, as told the user
     QStringList kept;         // those left as they are, each with the reason
     QString message() const;  // Hungarian, for the user
 };
 
-// Removes a batch and its refuellings in one transaction, putting back each odometer
+// Removes a batch, its refuellings and its other costs in one transaction, putting back each odometer
 // and unit price it changed, unless a refuelling entered after the batch (of the
 // same vehicle, or of the same fuel for the price) builds on it, the value was
 // changed since, or the batch's refuellings of that vehicle (fuel) were all deleted

@@ -106,6 +106,20 @@ int StatementMatcher::fuelOf(const QString &product) const
     return m_fuelsByName.value(ComparableName(product), UnknownFuel);
 }
 
+void StatementMatcher::assignRegistration(const QString &registration, int vehicle)
+{
+    const QString plate = PlateKey(registration);
+    if (!plate.isEmpty())
+        m_vehiclesByPlate.insert(plate, {vehicle});
+}
+
+void StatementMatcher::assignCard(const QString &number, int vehicle)
+{
+    const QString key = PlateKey(number);
+    if (!key.isEmpty())
+        m_cards.insert(key, {Card{vehicle, QDate(), QDate()}});
+}
+
 void StatementMatcher::rememberFuel(const QString &product, int fuel)
 {
     IniWriteText(ProductSection, ProductKey(product), QString::number(fuel));

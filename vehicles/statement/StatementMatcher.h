@@ -26,6 +26,11 @@ public:
     int vehicleOf(const StatementLine &line, QString *reason = nullptr) const;
     // The fuel (benzin) of a product, NotFuel or UnknownFuel.
     int fuelOf(const QString &product) const;
+    // The user's choice of a vehicle for a registration the fleet does not know, for
+    // the lines of this statement (not stored).
+    void assignRegistration(const QString &registration, int vehicle);
+    // The same for a card number: on every day, in place of the cards stored for it.
+    void assignCard(const QString &number, int vehicle);
     // Remembers the user's choice for a product: a fuel or NotFuel.
     void rememberFuel(const QString &product, int fuel);
 

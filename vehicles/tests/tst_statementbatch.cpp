@@ -81,10 +81,7 @@ private:
 
     std::unique_ptr<TestBed> m_bed;
     QSqlDatabase m_db;
-    int m_diesel = 0;
-    int m_lpg = 0;
-    int m_abc = 0;
-    int m_xyz = 0;
+    StatementFleet m_fleet;
 };
 
 void TestStatementBatch::init()
@@ -92,8 +89,6 @@ void TestStatementBatch::init()
     m_bed = std::make_unique<TestBed>();
     QVERIFY2(m_bed->isValid(), qPrintable(m_bed->problem()));
     m_db = m_bed->db();
-    m_diesel = Scalar("SELECT benzin FROM benzin WHERE benzin_nev = 'Gázolaj'").toInt();
-    m_lpg = Scalar("SELECT benzin FROM benzin WHERE benzin_nev = 'LPG/Autógáz'").toInt();
     addFleet();
 }
 
@@ -105,19 +100,7 @@ void TestStatementBatch::cleanup()
 
 void TestStatementBatch::addFleet()
 {
-    Database::Exec(m_db, "UPDATE benzin SET ear = 598.5 WHERE benzin = :d", {{"d", m_diesel}});
-    Database::Exec(m_db, "UPDATE benzin SET ear = 309.9 WHERE benzin = :l", {{"l", m_lpg}});
-    Database::Exec(m_db, "INSERT INTO jarmu (rendszam, kmora, benzin) VALUES ('ABC-123', 184000, :b)",
-                   {{"b", m_diesel}});
-    m_abc = Scalar("SELECT MAX(jarmu) FROM jarmu").toInt();
-    Database::Exec(m_db, "INSERT INTO jarmu (rendszam, kmora, benzin) VALUES ('XYZ-987', NULL, :b)",
-                   {{"b", m_lpg}});
-    m_xyz = Scalar("SELECT MAX(jarmu) FROM jarmu").toInt();
-    // A refuelling of ABC-123 on the 20th: the statement's earlier lines are older ones.
-    Database::Exec(m_db,
-                   "INSERT INTO fogyaszt (jarmu, datum, kmora_nyito, kmora_zaro, benzin, ear, ar, liter) "
-                   "VALUES (:j, '2026-11-20', 183500, 184000, :b, 598.5, 23940, 40)",
-                   {{"j", m_abc}, {"b", m_diesel}});
+    m_fleet = AddStatementFleet(m_db, QVariant());
 }
 
 QList<S::Line> TestStatementBatch::statement()
@@ -131,7 +114,7 @@ QList<S::Line> TestStatementBatch::statement()
         Line(7, "XYZ-987", Day(12, 7), "LPG", 12.0, 310.0, 20300),
     };
     StatementMatcher matcher(m_db);
-    matcher.rememberFuel("LPG", m_lpg);
+    matcher.rememberFuel("LPG", m_fleet.lpg);
     const StatementPreview preview(m_db, matcher, lines);
     QList<S::Line> accepted;
     for (const S::Line &line : preview.lines()) {
@@ -149,8 +132,8 @@ QStringList TestStatementBatch::state()
 
 int TestStatementBatch::store(const QList<S::Line> &lines)
 {
-    return StoreStatement(m_db, {"MOL Flotta 2026-11 kimutatás.csv", QString(64, 'a'), "adminisztrator", 6},
-                          lines);
+    return StoreStatement(
+        m_db, {"MOL Flotta 2026-11 kimutatás.csv", QString(64, 'a'), "adminisztrator", 6, {}}, lines);
 }
 
 void TestStatementBatch::chainEqualsManualEntry()
@@ -185,15 +168,15 @@ void TestStatementBatch::chainEqualsManualEntry()
 
     // The chain itself: each opening reading is the previous closing one, the older
     // line keeps the odometer, the latest price of each fuel stays.
-    QCOMPARE(Scalar("SELECT kmora FROM jarmu WHERE jarmu = :j", {{"j", m_abc}}).toInt(), 185310);
-    QCOMPARE(Scalar("SELECT kmora FROM jarmu WHERE jarmu = :j", {{"j", m_xyz}}).toInt(), 20480);
+    QCOMPARE(Scalar("SELECT kmora FROM jarmu WHERE jarmu = :j", {{"j", m_fleet.abc}}).toInt(), 185310);
+    QCOMPARE(Scalar("SELECT kmora FROM jarmu WHERE jarmu = :j", {{"j", m_fleet.xyz}}).toInt(), 20480);
     QCOMPARE(Scalar("SELECT kmora_nyito FROM fogyaszt WHERE szlaszam = 'MOL-2026/0000000004'").toInt(),
              184655);
     // Same day, the later time second though the file gives it first.
     QCOMPARE(Scalar("SELECT kmora_nyito FROM fogyaszt WHERE szlaszam = 'OMV-HU-2026/11/0000004711'").toInt(),
              20300);
-    QCOMPARE(Scalar("SELECT ear FROM benzin WHERE benzin = :b", {{"b", m_lpg}}).toDouble(), 312.9);
-    QCOMPARE(Scalar("SELECT ear FROM benzin WHERE benzin = :b", {{"b", m_diesel}}).toDouble(), 619.9);
+    QCOMPARE(Scalar("SELECT ear FROM benzin WHERE benzin = :b", {{"b", m_fleet.lpg}}).toDouble(), 312.9);
+    QCOMPARE(Scalar("SELECT ear FROM benzin WHERE benzin = :b", {{"b", m_fleet.diesel}}).toDouble(), 619.9);
 }
 
 void TestStatementBatch::failureStoresNothing_data()
@@ -254,13 +237,13 @@ void TestStatementBatch::newerRefuellingKeepsWhatItBuildsOn()
     const int batch = store(statement());
     // A diesel refuelling of ABC-123 typed after the import, and XYZ-987's odometer
     // corrected by hand.
-    CardTables card(m_abc);
+    CardTables card(m_fleet.abc);
     int row = StartRefuelling(card.context, *card.records, QDate(2026, 12, 1));
     card.records->setValue(row, "liter", 30.0);
     card.records->setValue(row, "ear", 624.0);
     card.records->setValue(row, "kmora_zaro", 185900);
     SaveRefuelling(card.context, *card.records, row);
-    Database::Exec(m_db, "UPDATE jarmu SET kmora = 20600 WHERE jarmu = :j", {{"j", m_xyz}});
+    Database::Exec(m_db, "UPDATE jarmu SET kmora = 20600 WHERE jarmu = :j", {{"j", m_fleet.xyz}});
 
     const BatchRemoval removal = RemoveStatementBatch(m_db, batch);
     QCOMPARE(removal.kept, QStringList({"ABC-123 km. óra állása: azóta újabb tankolás épül rá.",
@@ -268,10 +251,10 @@ void TestStatementBatch::newerRefuellingKeepsWhatItBuildsOn()
                                         "Gázolaj egységára: azóta újabb tankolás épül rá."}));
     QCOMPARE(removal.restored, QStringList({"LPG/Autógáz egységára: 309,90"}));
     QVERIFY(removal.message().contains("\r\nNem lett visszaállítva:\r\nABC-123 km. óra állása: azóta újabb"));
-    QCOMPARE(Scalar("SELECT kmora FROM jarmu WHERE jarmu = :j", {{"j", m_abc}}).toInt(), 185900);
-    QCOMPARE(Scalar("SELECT kmora FROM jarmu WHERE jarmu = :j", {{"j", m_xyz}}).toInt(), 20600);
-    QCOMPARE(Scalar("SELECT ear FROM benzin WHERE benzin = :b", {{"b", m_diesel}}).toDouble(), 624.0);
-    QCOMPARE(Scalar("SELECT ear FROM benzin WHERE benzin = :b", {{"b", m_lpg}}).toDouble(), 309.9);
+    QCOMPARE(Scalar("SELECT kmora FROM jarmu WHERE jarmu = :j", {{"j", m_fleet.abc}}).toInt(), 185900);
+    QCOMPARE(Scalar("SELECT kmora FROM jarmu WHERE jarmu = :j", {{"j", m_fleet.xyz}}).toInt(), 20600);
+    QCOMPARE(Scalar("SELECT ear FROM benzin WHERE benzin = :b", {{"b", m_fleet.diesel}}).toDouble(), 624.0);
+    QCOMPARE(Scalar("SELECT ear FROM benzin WHERE benzin = :b", {{"b", m_fleet.lpg}}).toDouble(), 309.9);
     // The batch's rows are gone, the hand-typed ones stay.
     QCOMPARE(Scalar("SELECT COUNT(*) FROM fogyaszt").toInt(), 2);
 }
@@ -281,14 +264,14 @@ void TestStatementBatch::rowsDeletedByHandKeepTheirValues()
     const int batch = store(statement());
     // XYZ-987's refuellings (the only LPG ones) deleted one by one: nothing tells any
     // more what came after them.
-    Database::Exec(m_db, "DELETE FROM fogyaszt WHERE jarmu = :j", {{"j", m_xyz}});
+    Database::Exec(m_db, "DELETE FROM fogyaszt WHERE jarmu = :j", {{"j", m_fleet.xyz}});
     const BatchRemoval removal = RemoveStatementBatch(m_db, batch);
     QCOMPARE(removal.refuellings, 3);
     QCOMPARE(removal.restored, QStringList({"ABC-123 km. óra állása: 184 000", "Gázolaj egységára: 598,50"}));
     QCOMPARE(removal.kept, QStringList({"XYZ-987 km. óra állása: a tankolásai már nincsenek meg.",
                                         "LPG/Autógáz egységára: a tankolásai már nincsenek meg."}));
-    QCOMPARE(Scalar("SELECT kmora FROM jarmu WHERE jarmu = :j", {{"j", m_xyz}}).toInt(), 20480);
-    QCOMPARE(Scalar("SELECT ear FROM benzin WHERE benzin = :b", {{"b", m_lpg}}).toDouble(), 312.9);
+    QCOMPARE(Scalar("SELECT kmora FROM jarmu WHERE jarmu = :j", {{"j", m_fleet.xyz}}).toInt(), 20480);
+    QCOMPARE(Scalar("SELECT ear FROM benzin WHERE benzin = :b", {{"b", m_fleet.lpg}}).toDouble(), 312.9);
 }
 
 void TestStatementBatch::sameFileRecognised()
@@ -305,7 +288,7 @@ void TestStatementBatch::sameFileRecognised()
 
     QVERIFY(!FindStatementBatch(m_db, sha));
     const int batch = StoreStatement(
-        m_db, {"MOL Flotta 2026-11 kimutatás.csv", sha.toUpper(), "Kovács-Szentgyörgyi", 9}, statement());
+        m_db, {"MOL Flotta 2026-11 kimutatás.csv", sha.toUpper(), "Kovács-Szentgyörgyi", 9, {}}, statement());
     const std::optional<StatementBatch> found = FindStatementBatch(m_db, sha);
     QVERIFY(found);
     QCOMPARE(found->batch, batch);

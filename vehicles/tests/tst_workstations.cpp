@@ -133,6 +133,7 @@ private slots:
     void noStaleReadings_data();
     void noStaleReadings();
     void twoWorkstationsEnterRefuellingsAtOnce();
+    void importBesideHandEntry();
     void noSilentOverwrite_data();
     void noSilentOverwrite();
     void heldDatabase_data();
@@ -324,6 +325,40 @@ void TestWorkstations::twoWorkstationsEnterRefuellingsAtOnce()
     }
     VerifyReadingChain(vehicle, 2 * perWorkstation);
     QCOMPARE(Stored(QStringLiteral("jarmu"), vehicle, QStringLiteral("kmora")).toInt(), 1000 + 2 * perWorkstation * 10);
+}
+
+// One workstation imports statements of a vehicle while another enters its
+// refuellings by hand: every refuelling is there, in one chain of readings, and every
+// batch holds its lines.
+void TestWorkstations::importBesideHandEntry()
+{
+    const int vehicle = AddVehicle(1000);
+    Database::Exec(Database::Default(),
+                   QStringLiteral("UPDATE jarmu SET benzin = (SELECT benzin FROM benzin "
+                                  "WHERE benzin_nev = 'Gázolaj') WHERE jarmu = :j"),
+                   {{QStringLiteral("j"), vehicle}});
+    const int batches = 20;
+    const int lines = 5;
+    const int byHand = 60;
+    QProcess importing;
+    QProcess typing;
+    StartPeer(importing, *m_bed,
+              {QStringLiteral("import"), QString::number(vehicle), QString::number(lines),
+               QString::number(batches)});
+    StartPeer(
+        typing, *m_bed,
+        {QStringLiteral("refuel"), QString::number(vehicle), QStringLiteral("10"), QString::number(byHand)});
+    for (QProcess *peer : {&importing, &typing}) {
+        QVERIFY(peer->waitForFinished(240000));
+        QVERIFY2(peer->exitCode() == 0, peer->readAllStandardError().constData());
+        qInfo() << "refused and done again:" << peer->readAllStandardOutput().trimmed()
+                << peer->readAllStandardError().trimmed();
+    }
+    VerifyReadingChain(vehicle, batches * lines + byHand);
+    QCOMPARE(Scalar(QStringLiteral("SELECT COUNT(*) FROM tankimport")).toInt(), batches);
+    QCOMPARE(Scalar(QStringLiteral("SELECT COUNT(*) FROM fogyaszt WHERE tankimport IS NOT NULL")).toInt(),
+             batches * lines);
+    QCOMPARE(Stored(QStringLiteral("jarmu"), vehicle, QStringLiteral("kmora")).toInt(), 1000 + byHand * 10);
 }
 
 void TestWorkstations::noSilentOverwrite_data()

@@ -14,6 +14,10 @@
 //   workstation_peer DB complete VEHICLE KIND ITEM PRICE
 //                                                  complete a due item today (KIND:
 //                                                  mandatory or service) at PRICE
+//   workstation_peer DB import VEHICLE LINES TIMES import TIMES statements of LINES
+//                                                  refuellings of the vehicle without
+//                                                  odometers (a refused one is imported
+//                                                  again)
 //   workstation_peer DB hold MS                    keep every other workstation from
 //                                                  writing for MS ms
 #include "CardTables.h"
@@ -23,12 +27,16 @@
 #include "RefuellingLogic.h"
 #include "Schema.h"
 #include "SqlDialect.h"
+#include "StatementBatch.h"
+#include "StatementMatcher.h"
+#include "StatementPreview.h"
 #include "TestBed.h"
 #include "Transaction.h"
 #include "VehicleStore.h"
 
 #include <QCoreApplication>
 #include <QDate>
+#include <QSqlQuery>
 #include <QThread>
 
 #include <cstdio>
@@ -81,6 +89,54 @@ void Complete(int vehicle, const QString &kindName, int item, double price)
     ConfirmCompletion(kind, &history, row, &current);
 }
 
+void Import(int vehicle, int lines, int times)
+{
+    const QSqlDatabase db = Database::Default();
+    QString plate;
+    {
+        QSqlQuery vehicleRow = Database::Query(db,
+                                               QStringLiteral("SELECT rendszam FROM jarmu WHERE jarmu=:j"),
+                                               {{QStringLiteral("j"), vehicle}});
+        if (vehicleRow.next())
+            plate = vehicleRow.value(0).toString();
+    }
+    int conflicts = 0;
+    for (int done = 0; done < times;) {
+        QList<StatementLine> statement;
+        for (int i = 0; i < lines; ++i) {
+            StatementLine line;
+            line.line = i + 2;
+            line.when = QDateTime(QDate::currentDate(), QTime(6, i));
+            line.registration = plate;
+            line.product = QStringLiteral("Gázolaj");
+            line.litres = 10 + done * lines + i;  // no two alike: none is a duplicate
+            line.unitPrice = 600.0;
+            line.gross = line.litres * 600.0;
+            statement.append(line);
+        }
+        try {
+            const StatementPreview preview(db, StatementMatcher(db), statement);
+            QList<StatementPreview::Line> accepted;
+            for (const StatementPreview::Line &line : preview.lines()) {
+                if (line.status == StatementPreview::New || line.status == StatementPreview::Older)
+                    accepted.append(line);
+            }
+            if (accepted.size() != lines)
+                throw DbError(QStringLiteral("preview refused lines: ") + preview.lines().first().reason);
+            StoreStatement(
+                db, {QStringLiteral("kivonat.csv"), QString(64, u'0'), QStringLiteral("peer"), lines, {}},
+                accepted);
+            ++done;
+        } catch (const DbError &error) {
+            if (error.kind() != DbError::Kind::Conflict && error.kind() != DbError::Kind::Busy)
+                throw;
+            if (conflicts++ == 0)
+                std::printf("first refusal: %s\n", qPrintable(error.message()));
+        }
+    }
+    std::printf("conflicts %d\n", conflicts);
+}
+
 int Run(const QStringList &args)
 {
     Database::Open(TestBed::LocationOfArgument(args.value(0)));
@@ -105,6 +161,8 @@ int Run(const QStringList &args)
         SaveRefuelling(card.context, *card.records, row);
     } else if (command == QLatin1String("complete")) {
         Complete(args.value(2).toInt(), args.value(3), args.value(4).toInt(), args.value(5).toDouble());
+    } else if (command == QLatin1String("import")) {
+        Import(args.value(2).toInt(), args.value(3).toInt(), args.value(4).toInt());
     } else if (command == QLatin1String("hold")) {
         const QSqlDatabase db = Database::Default();
         Transaction held(db, Transaction::Lock::Immediate);
