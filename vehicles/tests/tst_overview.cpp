@@ -121,6 +121,8 @@ private slots:
     void init();
     void cleanup();
     void costsEqualCostSummary();
+    void monthsEqualSeparateRuns_data();
+    void monthsEqualSeparateRuns();
     void dueAndVehicles();
     void markedFlags();
     void listsForExport();
@@ -476,9 +478,9 @@ void TestOverview::urgency()
 void TestOverview::init()
 {
     // The tests above work on facts alone; these on a fleet in a database.
-    const QByteArrayList withFleet = {"costsEqualCostSummary", "dueAndVehicles",
-                                      "markedFlags",           "listsForExport",
-                                      "readsRecentAndEarlier", "windowSortsAndMarks"};
+    const QByteArrayList withFleet = {
+        "costsEqualCostSummary", "monthsEqualSeparateRuns", "dueAndVehicles",     "markedFlags",
+        "listsForExport",        "readsRecentAndEarlier",   "windowSortsAndMarks"};
     if (!withFleet.contains(QTest::currentTestFunction()))
         return;
     m_bed = std::make_unique<TestBed>();
@@ -560,6 +562,77 @@ void TestOverview::costsEqualCostSummary()
     QCOMPARE(costs.months.first().month, AddMonths(QDate(today.year(), today.month(), 1), -11));
     // Nothing was stored by reading.
     QCOMPARE(Scalar("SELECT COUNT(*) FROM tmpossz WHERE tipus = 1").toInt(), rows);
+}
+
+void TestOverview::monthsEqualSeparateRuns_data()
+{
+    QTest::addColumn<bool>("ownStatement");
+    QTest::newRow("shipped statements") << false;
+    // Its period limited otherwise than by one BETWEEN: run month by month.
+    QTest::newRow("a repairs statement of its own") << true;
+}
+
+// The twelve months read in one run of each statement give what twelve runs give,
+// vehicle by vehicle and category by category.
+void TestOverview::monthsEqualSeparateRuns()
+{
+    QFETCH(bool, ownStatement);
+    QTemporaryDir own;
+    QString folder = TotalsSqlFolder();
+    if (ownStatement) {
+        QVERIFY(own.isValid());
+        for (const QString &name : QDir(folder).entryList({"*.sql"}, QDir::Files))
+            QVERIFY(QFile::copy(QDir(folder).filePath(name), own.filePath(name)));
+        const QString repairs = own.filePath("ossz05.sql");
+        QByteArray statement = FileBytes(repairs);
+        QVERIFY(statement.contains("datum BETWEEN :d1 AND :d2"));
+        statement.replace("datum BETWEEN :d1 AND :d2", "datum >= :d1 AND datum <= :d2");
+        QVERIFY(QFile::remove(repairs));
+        QFile file(repairs);
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        QCOMPARE(file.write(statement), statement.size());
+        folder = own.path();
+    }
+    const QDate today = QDate::currentDate();
+    const QDate first = AddMonths(QDate(today.year(), today.month(), 1), -11);
+    // A month's last day and the next one's first, a blank amount, a blank date; no
+    // other cost at all.
+    const QDate boundary = AddMonths(first, 5);
+    m_bed->clear("egyeb");
+    int key = 1000;
+    for (const auto &[date, amount] : QList<std::pair<QVariant, QVariant>>{
+             {boundary.addDays(-1), 9876543210.0}, {boundary, 1234500000.0}, {boundary, {}}, {{}, 5.0}}) {
+        m_bed->insert("javit", {{"javit", ++key}, {"jarmu", 3}, {"datum", date}, {"ar", amount}});
+        m_bed->insert("fogyaszt", {{"fogyaszt", key}, {"jarmu", 3}, {"datum", date}, {"ar", amount}});
+    }
+    const QList<QList<PeriodCost>> months = ReadMonthlyCosts(m_bed->db(), first, 12, folder);
+    QCOMPARE(months.size(), 12);
+    using Figures = QMap<std::pair<int, int>, std::pair<QString, double>>;
+    const auto figures = [](const QList<PeriodCost> &costs) {
+        Figures result;
+        for (const PeriodCost &cost : costs)
+            result.insert({cost.block, cost.vehicle}, {cost.title, cost.amount});
+        return result;
+    };
+    double total = 0;
+    for (int month = 0; month < 12; ++month) {
+        const QDate from = AddMonths(first, month);
+        const QList<PeriodCost> separate = ReadPeriodCosts(m_bed->db(), from, AddMonths(from, 1).addDays(-1),
+                                                           folder);
+        QCOMPARE(months[month].size(), 3 * 6);
+        QCOMPARE(figures(months[month]), figures(separate));
+        for (const PeriodCost &cost : months[month])
+            total += cost.amount;
+    }
+    QVERIFY(total > 0);
+    for (int block : {3, 4}) {
+        QCOMPARE(figures(months[4]).value({block, 3}).second, 9876543210.0);
+        QCOMPARE(figures(months[5]).value({block, 3}).second, 1234500000.0);
+    }
+    QCOMPARE(figures(months[5]).value({6, 1}), std::make_pair(QStringLiteral("Egyéb költségek"), 0.0));
+    // Nothing is left behind: the tables read as before.
+    QCOMPARE(Scalar("SELECT COUNT(*) FROM jarmu").toInt(), 3);
+    QCOMPARE(Scalar("SELECT MAX(jarmu) FROM javit").toInt(), 3);
 }
 
 void TestOverview::dueAndVehicles()

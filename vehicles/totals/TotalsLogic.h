@@ -42,3 +42,11 @@ struct PeriodCost
 // statements. The same files and checks as RebuildTotals; throws DbError.
 QList<PeriodCost> ReadPeriodCosts(QSqlDatabase db, const QDate &from, const QDate &to,
                                   const QString &folder = TotalsSqlFolder());
+
+// The same for each of `months` calendar months from the one of firstMonth on, one
+// list per month, each as ReadPeriodCosts gives it for that month. A statement that
+// reads one table with a jarmu field and limits its period once by one of that table's
+// fields runs once for all the months (it sees every vehicle once per month, under a
+// key of its own, through temporary views); any other runs once per month.
+QList<QList<PeriodCost>> ReadMonthlyCosts(QSqlDatabase db, const QDate &firstMonth, int months,
+                                          const QString &folder = TotalsSqlFolder());
