@@ -170,8 +170,8 @@ QList<OverviewDueItem> ReadOverviewDue(QSqlDatabase db, const DueWindow &window,
 OverviewCosts ReadOverviewCosts(QSqlDatabase db, const QDate &today, const QString &folder)
 {
     OverviewCosts costs;
-    const QList<PeriodCost> year = ReadPeriodCosts(db, QDate(today.year(), 1, 1), QDate(today.year(), 12, 31),
-                                                   folder);
+    const QList<PeriodCost> year =
+        ReadCostsOfPeriods(db, {QDate(today.year(), 1, 1)}, QDate(today.year(), 12, 31), folder).value(0);
     for (const PeriodCost &cost : year) {
         const bool known = std::any_of(costs.blocks.cbegin(), costs.blocks.cend(),
                                        [&cost](const CostBlock &block) { return block.block == cost.block; });

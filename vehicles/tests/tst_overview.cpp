@@ -573,7 +573,7 @@ void TestOverview::monthsEqualSeparateRuns_data()
 }
 
 // The twelve months read in one run of each statement give what twelve runs give,
-// vehicle by vehicle and category by category.
+// vehicle by vehicle and category by category; so does the year read at once.
 void TestOverview::monthsEqualSeparateRuns()
 {
     QFETCH(bool, ownStatement);
@@ -625,6 +625,14 @@ void TestOverview::monthsEqualSeparateRuns()
             total += cost.amount;
     }
     QVERIFY(total > 0);
+    // The year read at once, as the overview reads it.
+    const QDate yearStart(today.year(), 1, 1);
+    const QList<QList<PeriodCost>> year = ReadCostsOfPeriods(m_bed->db(), {yearStart},
+                                                             yearStart.addYears(1).addDays(-1), folder);
+    QCOMPARE(year.size(), 1);
+    QCOMPARE(figures(year.first()),
+             figures(ReadPeriodCosts(m_bed->db(), yearStart, yearStart.addYears(1).addDays(-1), folder)));
+    QCOMPARE(year.first().size(), 3 * 6);
     for (int block : {3, 4}) {
         QCOMPARE(figures(months[4]).value({block, 3}).second, 9876543210.0);
         QCOMPARE(figures(months[5]).value({block, 3}).second, 1234500000.0);

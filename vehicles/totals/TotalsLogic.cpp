@@ -160,17 +160,17 @@ void AppendPeriodRows(QList<PeriodCost> &costs, QSqlDatabase db, const QString &
     ForEachPeriodRow(db, statement, from, to, [&costs](qint64, PeriodCost &&cost) { costs.append(cost); });
 }
 
-// How a statement's period can be split into months in one run: it names one table
+// How a statement's time can be split into periods in one run: it names one table
 // with a jarmu field besides jarmu, and limits the period once, by a field of that
 // table ("datum BETWEEN :d1 AND :d2").
-struct MonthSplit
+struct PeriodSplit
 {
     QString table;
     QString column;
 };
 
-std::optional<MonthSplit> MonthSplitOf(QSqlDatabase db, const QString &statement,
-                                       const QStringList &costTables)
+std::optional<PeriodSplit> PeriodSplitOf(QSqlDatabase db, const QString &statement,
+                                         const QStringList &costTables)
 {
     static const QRegularExpression period(
         QStringLiteral("(?:\\b\\w+\\.)?\\b(\\w+)\\s+BETWEEN\\s+:d1\\s+AND\\s+:d2\\b"),
@@ -192,7 +192,7 @@ std::optional<MonthSplit> MonthSplitOf(QSqlDatabase db, const QString &statement
     }
     if (named.size() != 1 || !Database::FieldNames(db, named.first()).contains(column, Qt::CaseInsensitive))
         return std::nullopt;
-    return MonthSplit{named.first(), column};
+    return PeriodSplit{named.first(), column};
 }
 
 // The fields of table as a select list of alias t, its jarmu given by key.
@@ -256,14 +256,16 @@ QList<PeriodCost> ReadPeriodCosts(QSqlDatabase db, const QDate &from, const QDat
     return costs;
 }
 
-QList<QList<PeriodCost>> ReadMonthlyCosts(QSqlDatabase db, const QDate &firstMonth, int months,
-                                          const QString &folder)
+QList<QList<PeriodCost>> ReadCostsOfPeriods(QSqlDatabase db, const QList<QDate> &starts, const QDate &last,
+                                            const QString &folder)
 {
-    QList<QList<PeriodCost>> costs(std::max(0, months));
-    if (months <= 0)
+    const int periods = int(starts.size());
+    QList<QList<PeriodCost>> costs(periods);
+    if (periods == 0)
         return costs;
-    const QDate first(firstMonth.year(), firstMonth.month(), 1);
-    const auto monthStart = [&first](int month) { return first.addMonths(month); };
+    const auto periodEnd = [&](int period) {
+        return period + 1 < periods ? starts[period + 1].addDays(-1) : last;
+    };
     QStringList costTables = VehicleTables(db);
     costTables.removeAll(QStringLiteral("jarmu"));
     costTables.removeAll(QStringLiteral("tmpossz"));
@@ -272,54 +274,68 @@ QList<QList<PeriodCost>> ReadMonthlyCosts(QSqlDatabase db, const QDate &firstMon
         if (step.period != Period::Year)
             continue;
         const QString statement = PeriodStatement(folder, step);
-        const std::optional<MonthSplit> split = MonthSplitOf(db, statement, costTables);
+        const std::optional<PeriodSplit> split = PeriodSplitOf(db, statement, costTables);
         if (!split) {
-            for (int month = 0; month < months; ++month)
-                AppendPeriodRows(costs[month], db, statement, monthStart(month),
-                                 monthStart(month + 1).addDays(-1));
+            for (int period = 0; period < periods; ++period)
+                AppendPeriodRows(costs[period], db, statement, starts[period], periodEnd(period));
             continue;
         }
-        // The vehicle key k of month m is shown to the statement as k * months + m:
-        // jarmu holds every vehicle once for each month, the cost table gives each row
-        // the key of its own month. Rolled back with the views if anything fails.
+        // The vehicle key k of period p is shown to the statement as k * periods + p:
+        // jarmu holds every vehicle once for each period, the cost table its rows of
+        // the whole time, each under the key of its own period, read vehicle by vehicle
+        // through the table's index on (jarmu, date) where it has one. Rolled back with
+        // the views if anything fails.
+        const QString column = QStringLiteral("t.") + QuoteIdentifier(split->column);
         QStringList boundaries;
-        for (int month = 1; month < months; ++month) {
-            boundaries << QStringLiteral("WHEN t.%1 < '%2' THEN %3")
-                              .arg(QuoteIdentifier(split->column), monthStart(month).toString(Qt::ISODate))
-                              .arg(month - 1);
+        for (int period = 1; period < periods; ++period) {
+            boundaries << QStringLiteral("WHEN %1 < '%2' THEN %3")
+                              .arg(column, starts[period].toString(Qt::ISODate))
+                              .arg(period - 1);
         }
-        const QString monthOfRow = boundaries.isEmpty()
-                                       ? QStringLiteral("0")
-                                       : QStringLiteral("CASE ") + boundaries.join(QLatin1Char(' '))
-                                             + QStringLiteral(" ELSE %1 END").arg(months - 1);
-        QStringList monthNumbers;
-        for (int month = 0; month < months; ++month)
-            monthNumbers << QStringLiteral("SELECT %1 AS honap").arg(month);
-        const QString key = QStringLiteral("CAST(t.jarmu AS bigint) * %1 + ").arg(months);
+        const QString periodOfRow = boundaries.isEmpty()
+                                        ? QStringLiteral("0")
+                                        : QStringLiteral("CASE ") + boundaries.join(QLatin1Char(' '))
+                                              + QStringLiteral(" ELSE %1 END").arg(periods - 1);
+        QStringList periodNumbers;
+        for (int period = 0; period < periods; ++period)
+            periodNumbers << QStringLiteral("SELECT %1 AS idoszak").arg(period);
+        const QString key = QStringLiteral("CAST(t.jarmu AS bigint) * %1 + ").arg(periods);
+        const QString vehicles = Database::OwnTable(schema, QStringLiteral("jarmu"));
         Transaction transaction(db);
         const QList<HidingView> views = {
             {QStringLiteral("jarmu"),
-             QStringLiteral("SELECT %1 FROM %2 t CROSS JOIN (%3) m")
-                 .arg(FieldsWithKey(db, QStringLiteral("jarmu"), key + QStringLiteral("m.honap")),
-                      Database::OwnTable(schema, QStringLiteral("jarmu")),
-                      monthNumbers.join(QStringLiteral(" UNION ALL ")))},
-            {split->table, QStringLiteral("SELECT %1 FROM %2 t")
-                               .arg(FieldsWithKey(db, split->table, key + monthOfRow),
-                                    Database::OwnTable(schema, split->table))}};
+             QStringLiteral("SELECT %1 FROM %2 t CROSS JOIN (%3) p")
+                 .arg(FieldsWithKey(db, QStringLiteral("jarmu"), key + QStringLiteral("p.idoszak")), vehicles,
+                      periodNumbers.join(QStringLiteral(" UNION ALL ")))},
+            {split->table,
+             QStringLiteral(
+                 "SELECT %1 FROM %2 v CROSS JOIN %3 t WHERE t.jarmu = v.jarmu AND %4 BETWEEN '%5' AND '%6'")
+                 .arg(FieldsWithKey(db, split->table, key + periodOfRow), vehicles,
+                      Database::OwnTable(schema, split->table), column, starts.first().toString(Qt::ISODate),
+                      last.toString(Qt::ISODate))}};
         CreateHidingViews(db, views);
-        ForEachPeriodRow(db, statement, first, monthStart(months).addDays(-1),
-                         [&](qint64 key, PeriodCost &&cost) {
-                             qint64 vehicle = key / months;
-                             qint64 month = key % months;
-                             if (month < 0) {
-                                 month += months;
-                                 --vehicle;
-                             }
-                             cost.vehicle = int(vehicle);
-                             costs[month].append(cost);
-                         });
+        ForEachPeriodRow(db, statement, starts.first(), last, [&](qint64 key, PeriodCost &&cost) {
+            qint64 vehicle = key / periods;
+            qint64 period = key % periods;
+            if (period < 0) {
+                period += periods;
+                --vehicle;
+            }
+            cost.vehicle = int(vehicle);
+            costs[int(period)].append(cost);
+        });
         DropHidingViews(db, views);
         transaction.commit();
     }
     return costs;
+}
+
+QList<QList<PeriodCost>> ReadMonthlyCosts(QSqlDatabase db, const QDate &firstMonth, int months,
+                                          const QString &folder)
+{
+    const QDate first(firstMonth.year(), firstMonth.month(), 1);
+    QList<QDate> starts;
+    for (int month = 0; month < months; ++month)
+        starts.append(first.addMonths(month));
+    return ReadCostsOfPeriods(db, starts, first.addMonths(std::max(0, months)).addDays(-1), folder);
 }
