@@ -11,7 +11,6 @@
 #include "FormBehaviour.h"
 #include "Globals.h"
 #include "GridUtils.h"
-#include "Ini.h"
 #include "MaintenanceLaunch.h"
 #include "Messages.h"
 #include "NewsFeed.h"
@@ -20,9 +19,9 @@
 #include "Placement.h"
 #include "ShellOpen.h"
 #include "SvgIconEngine.h"
+#include "Tfrm_Attekintes.h"
 #include "Tfrm_Beallit.h"
 #include "Tfrm_Felhasznalo.h"
-#include "Tfrm_Attekintes.h"
 #include "Tfrm_Figyelmeztet.h"
 #include "Tfrm_Jarmu.h"
 #include "Tfrm_JarmuValaszt.h"
@@ -644,7 +643,7 @@ Tfrm_Jarmu *Tfrm_Main::addVehicleCard(int vehicle, bool isNew)
 
 void Tfrm_Main::createOverview()
 {
-    if (!IniReadBool(QStringLiteral("Attekintes"), QStringLiteral("Mutat"), true)) {
+    if (!OverviewShownSetting()) {
         m_aAttekintes->setVisible(false);
         return;
     }
@@ -713,7 +712,9 @@ void Tfrm_Main::showAbout()
 void Tfrm_Main::showSettings()
 {
     Tfrm_Beallit settings(Database::Default(), this);
-    settings.exec();
+    // New thresholds show at once.
+    if (settings.exec() == QDialog::Accepted && m_overview)
+        m_overview->refresh();
 }
 
 void Tfrm_Main::showOwnerData()
