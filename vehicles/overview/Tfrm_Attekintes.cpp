@@ -10,6 +10,7 @@
 #include "OverviewDatasets.h"
 #include "OverviewTableModel.h"
 #include "Tfrm_Export.h"
+#include "Tfrm_HtmlExport.h"
 #include "rpt_Attekintes.h"
 
 #include <QBarCategoryAxis>
@@ -56,6 +57,10 @@ Tfrm_Attekintes::Tfrm_Attekintes(QWidget *parent) : QWidget(parent)
     printButton->setObjectName(QStringLiteral("btNyomtat"));
     auto *exportButton = new QPushButton(QStringLiteral("Exportálás..."));
     exportButton->setObjectName(QStringLiteral("btExport"));
+    auto *excelButton = new QPushButton(QStringLiteral("Excel..."));
+    excelButton->setObjectName(QStringLiteral("btExcel"));
+    auto *htmlButton = new QPushButton(QStringLiteral("HTML..."));
+    htmlButton->setObjectName(QStringLiteral("btHtml"));
     m_btRendben = new QPushButton(QStringLiteral("Rendben"));
     m_btRendben->setObjectName(QStringLiteral("btRendben"));
     m_btRendben->setToolTip(QStringLiteral("A kijelölt tankolás jelzése rendben van: nem jelenik meg újra, "
@@ -65,6 +70,8 @@ Tfrm_Attekintes::Tfrm_Attekintes(QWidget *parent) : QWidget(parent)
     top->addWidget(m_btRendben);
     top->addWidget(printButton);
     top->addWidget(exportButton);
+    top->addWidget(excelButton);
+    top->addWidget(htmlButton);
     top->addWidget(refresh);
     layout->addLayout(top);
 
@@ -108,7 +115,10 @@ Tfrm_Attekintes::Tfrm_Attekintes(QWidget *parent) : QWidget(parent)
     connect(m_tabs, &QTabWidget::currentChanged, this, updateButtons);
     updateButtons();
     connect(refresh, &QPushButton::clicked, this, &Tfrm_Attekintes::refresh);
-    connect(exportButton, &QPushButton::clicked, this, &Tfrm_Attekintes::exportShown);
+    connect(exportButton, &QPushButton::clicked, this, [this] { exportShown(QString()); });
+    connect(excelButton, &QPushButton::clicked, this,
+            [this] { exportShown(QStringLiteral("Flotta_attekintes.xlsx")); });
+    connect(htmlButton, &QPushButton::clicked, this, &Tfrm_Attekintes::exportShownHtml);
     connect(printButton, &QPushButton::clicked, this, &Tfrm_Attekintes::printShown);
     connect(m_btRendben, &QPushButton::clicked, this, &Tfrm_Attekintes::markFine);
     m_rebuildTimer = new QTimer(this);
@@ -304,10 +314,41 @@ OverviewTableModel *Tfrm_Attekintes::shownList() const
     return shown[qBound(0, m_tabs->currentIndex(), 3)];
 }
 
-void Tfrm_Attekintes::exportShown()
+QTableView *Tfrm_Attekintes::shownGrid() const
+{
+    static const char *const names[] = {"grdEsedekes", "grdJarmuvek", "grdKoltseg", "grdTankolasok"};
+    return findChild<QTableView *>(QLatin1String(names[qBound(0, m_tabs->currentIndex(), 3)]));
+}
+
+void Tfrm_Attekintes::exportShown(const QString &fileName)
 {
     if (MemoryDataset *data = shownList()->dataset())
-        ShowDelimitedExport(*data, QString(), this);
+        ShowDelimitedExport(*data, fileName, this);
+}
+
+HtmlExport Tfrm_Attekintes::shownPage() const
+{
+    OverviewTableModel *model = shownList();
+    QTableView *grid = shownGrid();
+    QStringList fields;
+    if (MemoryDataset *data = model->dataset()) {
+        for (const ExportField &field : data->fields())
+            fields << field.name;
+    }
+    // The rows as the grid shows them, in its order.
+    return HtmlExport(
+        HtmlExport::GridColumns(grid, fields), grid->viewport()->width(), model->rowCount(),
+        [model](int row, int column) { return model->index(row, column).data().toString(); },
+        [](int, int) { return QVariant(); });
+}
+
+void Tfrm_Attekintes::exportShownHtml()
+{
+    if (!shownList()->dataset())
+        return;
+    HtmlExport page = shownPage();
+    ShowHtmlExport(page, m_tabs->tabText(m_tabs->currentIndex()),
+                   QStringLiteral("Flotta áttekintés, ") + FormatDate(QDate::currentDate()), QString(), this);
 }
 
 void Tfrm_Attekintes::printShown()

@@ -15,6 +15,10 @@
 #include "VehicleStore.h"
 #include "rpt_Attekintes.h"
 
+#include <QCheckBox>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QSqlQuery>
@@ -128,6 +132,7 @@ private slots:
     void listsForExport();
     void readsRecentAndEarlier();
     void windowSortsAndMarks();
+    void listsToExcelAndHtml();
 
 private:
     std::unique_ptr<TestBed> m_bed;
@@ -479,8 +484,8 @@ void TestOverview::init()
 {
     // The tests above work on facts alone; these on a fleet in a database.
     const QByteArrayList withFleet = {
-        "costsEqualCostSummary", "monthsEqualSeparateRuns", "dueAndVehicles",     "markedFlags",
-        "listsForExport",        "readsRecentAndEarlier",   "windowSortsAndMarks"};
+        "costsEqualCostSummary", "monthsEqualSeparateRuns", "dueAndVehicles",      "markedFlags",
+        "listsForExport",        "readsRecentAndEarlier",   "windowSortsAndMarks", "listsToExcelAndHtml"};
     if (!withFleet.contains(QTest::currentTestFunction()))
         return;
     m_bed = std::make_unique<TestBed>();
@@ -907,6 +912,75 @@ void TestOverview::windowSortsAndMarks()
     QCOMPARE(m_bed->count("fogyaszt_rendben"), 1);
     emit flags->doubleClicked(QModelIndex());
     QCOMPARE(opened.size(), 1);
+    QVERIFY(m_bed->messages.records.isEmpty());
+}
+
+// "Excel..." opens the export dialog on a workbook's name and "HTML..." the HTML
+// export of the shown grid; openpyxl and html5lib read the files back.
+void TestOverview::listsToExcelAndHtml()
+{
+    m_bed->insert("jarmu", {{"jarmu", 4}, {"rendszam", "ÁRV-212"}, {"tipus", "Škoda Octavia <Combi> & Co"}});
+    Tfrm_Attekintes window;
+    window.show();
+    QSignalSpy rebuilt(&window, &Tfrm_Attekintes::rebuilt);
+    window.refresh();
+    QTRY_COMPARE(rebuilt.size(), 1);
+    window.tabs()->setCurrentIndex(1);
+    auto *grid = window.findChild<QTableView *>("grdJarmuvek");
+    grid->sortByColumn(0, Qt::DescendingOrder);
+
+    const QString book = m_bed->filePath("Járművek.xlsx");
+    QString preset;
+    WhenModalNamed("frm_Export", [&](QWidget *dialog) {
+        auto *name = dialog->findChild<QLineEdit *>("edFilenev");
+        preset = name->text();
+        name->setText(book);
+        dialog->findChild<QCheckBox *>("cbMegnyitas")->setChecked(false);
+        dialog->findChild<QPushButton *>("btnExport")->click();
+        dialog->findChild<QPushButton *>("btnBezar")->click();
+    });
+    window.findChild<QPushButton *>("btExcel")->click();
+    QVERIFY2(preset.endsWith("Flotta_attekintes.xlsx"), qPrintable(preset));
+    const QJsonArray sheet =
+        RunPython(QStringLiteral("import json, sys, openpyxl\n"
+                                 "ws = openpyxl.load_workbook(sys.argv[1]).active\n"
+                                 "print(json.dumps([[c.value for c in row] for row in ws.iter_rows()]))\n"),
+                  {book})
+            .toArray();
+    QCOMPARE(sheet.size(), 1 + 4);  // the field names, then the vehicles
+    QCOMPARE(sheet.at(0).toArray().at(0).toString(), QStringLiteral("Rendszám"));
+    QStringList registrations;
+    for (int row = 1; row < sheet.size(); ++row)
+        registrations << sheet.at(row).toArray().at(0).toString();
+    QCOMPARE(registrations, QStringList({"ABC-123", "ÁRV-212", "KRX-904", "MNO-456"}));
+
+    const QString page = m_bed->filePath("Járművek.htm");
+    WhenModalNamed("frm_HtmlExport", [&](QWidget *dialog) {
+        dialog->findChild<QLineEdit *>("edMentesHelye")->setText(page);
+        dialog->findChild<QCheckBox *>("cbMegnyitas")->setChecked(false);
+        dialog->findChild<QPushButton *>("btnOK")->click();
+    });
+    window.findChild<QPushButton *>("btHtml")->click();
+    const QJsonObject read =
+        RunPython(QStringLiteral(
+                      "import html5lib, json, sys\n"
+                      "doc = html5lib.parse(open(sys.argv[1], 'rb'), transport_encoding='windows-1250',\n"
+                      "                     namespaceHTMLElements=False)\n"
+                      "rows = [[''.join(td.itertext()) for td in tr.iter('td')] for tr in doc.iter('tr')]\n"
+                      "print(json.dumps({'title': doc.find('head/title').text, 'rows': rows}))\n"),
+                  {page})
+            .toObject();
+    QCOMPARE(read.value("title").toString(), QStringLiteral("Járművek"));
+    QList<QStringList> cells;
+    for (const QJsonValue &row : read.value("rows").toArray())
+        cells << row.toVariant().toStringList();
+    QVERIFY(cells.size() >= 1 + 4);
+    QCOMPARE(cells.at(0).at(0), QStringLiteral("Rendszám"));
+    // In the grid's order, as it shows them.
+    QCOMPARE(cells.at(1).at(0), QStringLiteral("MNO-456"));
+    QCOMPARE(cells.at(4).at(0), QStringLiteral("ABC-123"));
+    QCOMPARE(cells.at(3).at(1), QStringLiteral("Škoda Octavia <Combi> & Co"));
+    QCOMPARE(cells.at(4).at(3), QStringLiteral("48 000"));
     QVERIFY(m_bed->messages.records.isEmpty());
 }
 
