@@ -99,14 +99,22 @@ Tfrm_Attekintes::Tfrm_Attekintes(QWidget *parent) : QWidget(parent)
     m_tabs->addTab(addList(QStringLiteral("grdJarmuvek"), m_vehicles), QStringLiteral("Járművek"));
 
     auto *costs = new QSplitter(Qt::Vertical);
-    costs->addWidget(addList(QStringLiteral("grdKoltseg"), m_costs));
+    QTableView *costGrid = addList(QStringLiteral("grdKoltseg"), m_costs);
+    m_costGrid = costGrid;
+    costs->addWidget(costGrid);
     m_chart = new QChartView;
     m_chart->setObjectName(QStringLiteral("chKoltseg"));
     m_chart->setRenderHint(QPainter::Antialiasing);
     m_chart->setMinimumHeight(220);
     costs->addWidget(m_chart);
-    costs->addWidget(addList(QStringLiteral("grdHonapok"), m_months));
+    QTableView *monthGrid = addList(QStringLiteral("grdHonapok"), m_months);
+    costs->addWidget(monthGrid);
     m_tabs->addTab(costs, QStringLiteral("Idei költségek"));
+    // The costs tab prints and exports the list last stood on.
+    for (QTableView *grid : {costGrid, monthGrid}) {
+        connect(grid->selectionModel(), &QItemSelectionModel::currentChanged, this,
+                [this, grid] { m_costGrid = grid; });
+    }
 
     m_flagGrid = addList(QStringLiteral("grdTankolasok"), m_flags);
     m_tabs->addTab(m_flagGrid, QStringLiteral("Figyelendő tankolások"));
@@ -310,12 +318,13 @@ void Tfrm_Attekintes::markFine()
 
 OverviewTableModel *Tfrm_Attekintes::shownList() const
 {
-    OverviewTableModel *const shown[] = {m_due, m_vehicles, m_costs, m_flags};
-    return shown[qBound(0, m_tabs->currentIndex(), 3)];
+    return static_cast<OverviewTableModel *>(shownGrid()->model());
 }
 
 QTableView *Tfrm_Attekintes::shownGrid() const
 {
+    if (m_tabs->currentIndex() == CostsPage)
+        return m_costGrid;
     static const char *const names[] = {"grdEsedekes", "grdJarmuvek", "grdKoltseg", "grdTankolasok"};
     return findChild<QTableView *>(QLatin1String(names[qBound(0, m_tabs->currentIndex(), 3)]));
 }

@@ -78,6 +78,7 @@ private:
     OverviewTableModel *m_months = nullptr;
     OverviewTableModel *m_flags = nullptr;
     QTableView *m_flagGrid = nullptr;
+    QTableView *m_costGrid = nullptr;  // of the costs tab: the list last stood on
     QChartView *m_chart = nullptr;
     QPushButton *m_btRendben = nullptr;
     QTimer *m_rebuildTimer = nullptr;

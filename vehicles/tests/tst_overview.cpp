@@ -954,22 +954,26 @@ void TestOverview::listsToExcelAndHtml()
         registrations << sheet.at(row).toArray().at(0).toString();
     QCOMPARE(registrations, QStringList({"ABC-123", "ÁRV-212", "KRX-904", "MNO-456"}));
 
+    // The shown list through "HTML...", read back by html5lib: its title and rows.
     const QString page = m_bed->filePath("Járművek.htm");
-    WhenModalNamed("frm_HtmlExport", [&](QWidget *dialog) {
-        dialog->findChild<QLineEdit *>("edMentesHelye")->setText(page);
-        dialog->findChild<QCheckBox *>("cbMegnyitas")->setChecked(false);
-        dialog->findChild<QPushButton *>("btnOK")->click();
-    });
-    window.findChild<QPushButton *>("btHtml")->click();
-    const QJsonObject read =
-        RunPython(QStringLiteral(
-                      "import html5lib, json, sys\n"
-                      "doc = html5lib.parse(open(sys.argv[1], 'rb'), transport_encoding='windows-1250',\n"
-                      "                     namespaceHTMLElements=False)\n"
-                      "rows = [[''.join(td.itertext()) for td in tr.iter('td')] for tr in doc.iter('tr')]\n"
-                      "print(json.dumps({'title': doc.find('head/title').text, 'rows': rows}))\n"),
-                  {page})
+    const auto htmlExport = [&] {
+        WhenModalNamed("frm_HtmlExport", [&](QWidget *dialog) {
+            dialog->findChild<QLineEdit *>("edMentesHelye")->setText(page);
+            dialog->findChild<QCheckBox *>("cbMegnyitas")->setChecked(false);
+            dialog->findChild<QPushButton *>("btnOK")->click();
+        });
+        window.findChild<QPushButton *>("btHtml")->click();
+        return RunPython(
+                   QStringLiteral(
+                       "import html5lib, json, sys\n"
+                       "doc = html5lib.parse(open(sys.argv[1], 'rb'), transport_encoding='windows-1250',\n"
+                       "                     namespaceHTMLElements=False)\n"
+                       "rows = [[''.join(td.itertext()) for td in tr.iter('td')] for tr in doc.iter('tr')]\n"
+                       "print(json.dumps({'title': doc.find('head/title').text, 'rows': rows}))\n"),
+                   {page})
             .toObject();
+    };
+    const QJsonObject read = htmlExport();
     QCOMPARE(read.value("title").toString(), QStringLiteral("Járművek"));
     QList<QStringList> cells;
     for (const QJsonValue &row : read.value("rows").toArray())
@@ -981,6 +985,15 @@ void TestOverview::listsToExcelAndHtml()
     QCOMPARE(cells.at(4).at(0), QStringLiteral("ABC-123"));
     QCOMPARE(cells.at(3).at(1), QStringLiteral("Octavia <Combi> & Co"));
     QCOMPARE(cells.at(4).at(3), QStringLiteral("48 000"));
+
+    // The costs tab gives the list last stood on: the months under the chart.
+    window.tabs()->setCurrentIndex(2);
+    auto *months = window.findChild<QTableView *>("grdHonapok");
+    months->setCurrentIndex(months->model()->index(11, 0));
+    const QJsonArray monthRows = htmlExport().value("rows").toArray();
+    QVERIFY(monthRows.size() >= 1 + 12);
+    QCOMPARE(monthRows.at(0).toArray().at(0).toString(), QStringLiteral("Hónap"));
+    QCOMPARE(monthRows.at(12).toArray().at(0).toString(), QDate::currentDate().toString("yyyy.MM"));
     QVERIFY(m_bed->messages.records.isEmpty());
 }
 
