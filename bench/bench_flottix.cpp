@@ -11,6 +11,7 @@
 //   bench_flottix startup                  launch to the main window and vehicle list idle
 //   bench_flottix list|card|totals SCRIPT  open the vehicle list, the heavy card, the totals tab
 //   bench_flottix warnings SCRIPT          the expiry warnings as they open at start
+//   bench_flottix overview SCRIPT          the fleet overview read again and shown
 //   bench_flottix search                   the vehicle list's search: the last vehicle's
 //                                          registration typed letter by letter
 //   bench_flottix rebuild SCRIPT           the whole-fleet totals rebuild
@@ -34,6 +35,7 @@
 #include "ErrorSink.h"
 #include "ExcelExport.h"
 #include "FleetGenerator.h"
+#include "FleetOverview.h"
 #include "FlottixApplication.h"
 #include "FlottixResources.h"
 #include "Folders.h"
@@ -48,6 +50,7 @@
 #include "ServerStatementTime.h"
 #include "SqlDialect.h"
 #include "StatementTrace.h"
+#include "Tfrm_Attekintes.h"
 #include "Tfrm_Figyelmeztet.h"
 #include "Tfrm_Jarmu.h"
 #include "Tfrm_JarmuValaszt.h"
@@ -68,6 +71,7 @@
 
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <functional>
 #include <memory>
@@ -326,6 +330,45 @@ int Warnings(const QString &script)
     return 0;
 }
 
+// The fleet overview of the work area read again, as after a card's save: computed,
+// its lists and chart filled, shown and idle.
+int Overview(const QString &script)
+{
+    const auto main = StartMain();
+    if (!main)
+        return 1;
+    WaitUntilIdle();
+    auto *overview = main->findChild<Tfrm_Attekintes *>();
+    if (!overview || overview->overview().vehicles.isEmpty()) {
+        Info(QStringLiteral("overview: not shown (turned off in the INI?)"));
+        return 1;
+    }
+    // Where the time goes: the overview computed alone, the rest is the window's.
+    const QDate today = QDate::currentDate();
+    double computed = -1;
+    for (int run = 0; run < Runs; ++run) {
+        QElapsedTimer timer;
+        timer.start();
+        BuildFleetOverview(Database::Default(), today, DefaultDueWindow(today), ReadFlagSettings());
+        computed = computed < 0 ? Elapsed(timer) : std::min(computed, Elapsed(timer));
+    }
+    Measure(
+        QStringLiteral("overview"), Database::Default(), script, [] {},
+        [&] {
+            overview->refresh();
+            WaitUntilIdle();
+        },
+        [] {});
+    const FleetOverview &shown = overview->overview();
+    Info(QStringLiteral("overview: computed in %1 ms (best of %2); %3 vehicles, %4 due items, %5 flags")
+             .arg(computed, 0, 'f', 1)
+             .arg(Runs)
+             .arg(shown.vehicles.size())
+             .arg(shown.due.size())
+             .arg(shown.flags.size()));
+    return 0;
+}
+
 void CloseCards(Tfrm_Main &main)
 {
     main.mdiArea()->closeAllSubWindows();
@@ -532,7 +575,7 @@ int Usage()
 {
     QTextStream(stderr)
         << "usage: bench_flottix "
-           "generate|move|startup|list|card|totals|warnings|search|rebuild|report|triplog|csv|"
+           "generate|move|startup|list|card|totals|warnings|overview|search|rebuild|report|triplog|csv|"
            "xlsx ...\n";
     return 64;
 }
@@ -564,6 +607,8 @@ int main(int argc, char *argv[])
             return Rebuild(arg(2));
         if (mode == QLatin1String("warnings") && args.size() == 3)
             return Warnings(arg(2));
+        if (mode == QLatin1String("overview") && args.size() == 3)
+            return Overview(arg(2));
         if (mode == QLatin1String("search") && args.size() == 2)
             return Search();
         if (mode == QLatin1String("report") && args.size() == 4)

@@ -147,6 +147,15 @@ measure_fleet() {
   shell_script "$work/warnings.sql"
   row "expiry warnings opened (as at start)" "$fMs" "$fMb" "sqlite3: its statements" "$MS" "$MB" -
 
+  # The overview as after a card's save (it is also read within the start-up figure).
+  run overview "$bin/bench_flottix" overview "$work/overview.sql"
+  fMs=$MS fMb=$MB
+  shell_script "$work/overview.sql"
+  # Its goal: within 100 ms on the first fleet, within 1 s on the large one.
+  row "fleet overview read again and shown" "$fMs" "$fMb" "goal: within $(((vehicles == smallFleet) ? 100 : 1000)) ms" \
+    "$(((vehicles == smallFleet) ? 100 : 1000))" - 1
+  row "fleet overview (beside its statements)" "$fMs" "$fMb" "sqlite3: its statements" "$MS" "$MB" -
+
   run totals "$bin/bench_flottix" totals "$work/totals.sql"
   fMs=$MS fMb=$MB
   shell_script "$work/totals.sql"

@@ -5,17 +5,21 @@
 #include "DbSettings.h"
 #include "DbTable.h"
 #include "DialogButtons.h"
+#include "EntryError.h"
 #include "ErrorSink.h"
 #include "FormBehaviour.h"
 #include "FormPlace.h"
+#include "FuelFlags.h"
 #include "Globals.h"
 #include "Messages.h"
+#include "NumberFormat.h"
 #include "NumericEdit.h"
 #include "OpenWithPassword.h"
 #include "RecordBinder.h"
 
 #include <QCheckBox>
 #include <QFileDialog>
+#include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -42,6 +46,7 @@ Tfrm_Beallit::Tfrm_Beallit(QSqlDatabase db, QWidget *parent)
     // The dialog follows its content: the database fields differ by engine.
     layout->setSizeConstraint(QLayout::SetFixedSize);
     auto *tabs = new QTabWidget(this);
+    m_tabs = tabs;
     tabs->setObjectName(QStringLiteral("PageControl1"));
     tabs->setMinimumWidth(500);
     auto *page = new QWidget(tabs);
@@ -80,6 +85,7 @@ Tfrm_Beallit::Tfrm_Beallit(QSqlDatabase db, QWidget *parent)
     m_mentesUtvonal = addFolderRow(page, QStringLiteral("Adatbázis mentési útvonala"),
                                    QStringLiteral("MentesUtvonal"), QStringLiteral("Adatbázis mentés mappa választás"));
     pageLayout->addStretch();
+    addOverviewPage();
 
     AddOkCancelRow(this, layout, QStringLiteral(":/dialog.svg"));
 
@@ -108,6 +114,59 @@ Tfrm_Beallit::Tfrm_Beallit(QSqlDatabase db, QWidget *parent)
 }
 
 Tfrm_Beallit::~Tfrm_Beallit() = default;
+
+void Tfrm_Beallit::addOverviewPage()
+{
+    m_overviewPage = new QWidget(m_tabs);
+    m_overviewPage->setObjectName(QStringLiteral("tsAttekintes"));
+    auto *form = new QFormLayout(m_overviewPage);
+    m_attekintesMutat = new QCheckBox(
+        QStringLiteral("Flotta áttekintés a munkaterületen (a következő indítástól)"), m_overviewPage);
+    m_attekintesMutat->setObjectName(QStringLiteral("cbAttekintesMutat"));
+    m_attekintesMutat->setChecked(OverviewShownSetting());
+    form->addRow(m_attekintesMutat);
+    form->addRow(new QLabel(QStringLiteral("Figyelendő tankolások:"), m_overviewPage));
+    const FlagSettings current = ReadFlagSettings();
+    for (const FlagSettingKey &key : FlagSettingKeys()) {
+        const QString caption = QString::fromUtf8(key.caption);
+        auto *box = new NumericEdit(
+            FieldDef{QLatin1String(key.key), FieldType::Int, 0, QLatin1String(IntegerMask)}, caption,
+            m_overviewPage);
+        box->setObjectName(QStringLiteral("ed") + QLatin1String(key.key));
+        box->setMaximumWidth(100);
+        box->setValue(current.*key.member);
+        form->addRow(caption, box);
+        m_thresholds.append(box);
+    }
+    m_tabs->addTab(m_overviewPage, QStringLiteral("Áttekintés"));
+}
+
+FlagSettings Tfrm_Beallit::typedThresholds()
+{
+    FlagSettings settings = ReadFlagSettings();
+    for (int i = 0; i < m_thresholds.size(); ++i) {
+        const FlagSettingKey &key = FlagSettingKeys().at(i);
+        NumericEdit *box = m_thresholds.at(i);
+        const auto refuse = [&](const QString &message) {
+            m_tabs->setCurrentWidget(m_overviewPage);
+            throw EntryError(message, box);
+        };
+        QVariant value;
+        try {
+            value = box->checkedValue();
+        } catch (const EntryError &error) {
+            refuse(error.message());
+        }
+        if (value.isNull() || value.toInt() < key.minimum || value.toInt() > key.maximum) {
+            refuse(QStringLiteral("%1: %2 és %3 közötti egész számot adjon meg.")
+                       .arg(box->caption())
+                       .arg(key.minimum)
+                       .arg(key.maximum));
+        }
+        settings.*key.member = value.toInt();
+    }
+    return settings;
+}
 
 QLineEdit *Tfrm_Beallit::addFolderRow(QWidget *page, const QString &label, const QString &name,
                                       const QString &title)
@@ -156,6 +215,9 @@ void Tfrm_Beallit::accept()
     });
     if (!intervalValid)
         return;
+    FlagSettings thresholds;
+    if (!RunGuarded([this, &thresholds] { thresholds = typedThresholds(); }))
+        return;
     const QString problem = m_connection->problem();
     if (!problem.isEmpty()) {
         ShowError(problem, this);
@@ -177,6 +239,10 @@ void Tfrm_Beallit::accept()
     });
     if (!posted)
         return;
+    QString notWritten;
+    if (!WriteFlagSettings(thresholds, &notWritten)
+        || !WriteOverviewShownSetting(m_attekintesMutat->isChecked(), &notWritten))
+        ShowError(QStringLiteral("A beállítás nem írható a fájlba.\n") + notWritten, this);
     AppState &g = G();
     g.FullScreenStart = m_teljesKep->isChecked();
     g.BackupFolder = m_mentesUtvonal->text();
@@ -186,7 +252,7 @@ void Tfrm_Beallit::accept()
         // writes it when the start goes no further.
         g.setDatabaseLocation(chosen);
         g.NextDatabase.reset();
-        QString notWritten;
+        notWritten.clear();
         if (!WriteDbLocation(chosen, &notWritten))
             ShowError(QStringLiteral("A beállítás nem írható a fájlba.\n") + notWritten, this);
     } else if (changed) {

@@ -11,10 +11,15 @@ class NumericEdit;
 class RecordBinder;
 class QCheckBox;
 class QLineEdit;
+class QTabWidget;
+struct FlagSettings;
 struct DbLocation;
 
 // The settings dialog: the display options, the database and folders of this
-// installation and the shared settings row (login, backup interval).
+// installation and the shared settings row (login, backup interval); on the tab
+// "Áttekintés" the fleet overview's switch and the thresholds of its refuelling
+// flags (INI section "Attekintes", written on OK when they changed; the switch takes
+// effect at the next start).
 // A changed database is taken only when it opens (an empty database on a server gets
 // the tables and the rows of a new installation then); otherwise the message tells
 // why and the dialog stays open with what was typed. The running program keeps its
@@ -40,6 +45,10 @@ public:
 private:
     QLineEdit *addFolderRow(QWidget *page, const QString &label, const QString &name, const QString &title);
     bool connectionOpens(DbLocation &location);
+    void addOverviewPage();
+    // The thresholds typed; throws EntryError (on the threshold's page) for one that is
+    // no whole number within its bounds.
+    FlagSettings typedThresholds();
 
     // The shared settings row; its table stays closed without an open database.
     std::unique_ptr<DbTable> m_table;
@@ -53,4 +62,8 @@ private:
     DbConnectionFields *m_connection = nullptr;
     NumericEdit *m_archivnap = nullptr;
     QLineEdit *m_mentesUtvonal = nullptr;
+    QTabWidget *m_tabs = nullptr;
+    QWidget *m_overviewPage = nullptr;
+    QCheckBox *m_attekintesMutat = nullptr;
+    QList<NumericEdit *> m_thresholds;  // in the order of FlagSettingKeys
 };

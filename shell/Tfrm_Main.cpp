@@ -11,7 +11,6 @@
 #include "FormBehaviour.h"
 #include "Globals.h"
 #include "GridUtils.h"
-#include "Ini.h"
 #include "MaintenanceLaunch.h"
 #include "Messages.h"
 #include "NewsFeed.h"
@@ -711,7 +710,7 @@ Tfrm_Jarmu *Tfrm_Main::addVehicleCard(int vehicle, bool isNew)
 
 void Tfrm_Main::createOverview()
 {
-    if (!IniReadBool(QStringLiteral("Attekintes"), QStringLiteral("Mutat"), true)) {
+    if (!OverviewShownSetting()) {
         m_aAttekintes->setVisible(false);
         return;
     }
@@ -793,7 +792,9 @@ void Tfrm_Main::showAbout()
 void Tfrm_Main::showSettings()
 {
     Tfrm_Beallit settings(Database::Default(), this);
-    settings.exec();
+    // New thresholds show at once.
+    if (settings.exec() == QDialog::Accepted && m_overview)
+        m_overview->refresh();
 }
 
 void Tfrm_Main::showOwnerData()

@@ -3,6 +3,9 @@
 #include "Database.h"
 #include "ErrorHandler.h"
 #include "ErrorSink.h"
+#include "FuelFlags.h"
+#include "Ini.h"
+#include "NumericEdit.h"
 #include "OwnerData.h"
 #include "Tfrm_Beallit.h"
 #include "Tfrm_Main.h"
@@ -15,6 +18,7 @@
 #include <QPushButton>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QTabWidget>
 
 // The settings and owner data dialogs, driven on a real database.
 class TestDialogs : public QObject
@@ -34,6 +38,9 @@ private slots:
     void settingsFolderPickers();
     void settingsInvalidIntervalReachesHandler();
     void settingsTabOrderFollowsTheRows();
+    void settingsOverviewShowsIni();
+    void settingsOverviewThresholds_data();
+    void settingsOverviewThresholds();
 
     void ownerFieldsAndSizes();
     void ownerTaxNumberStoredAsDigits();
@@ -197,6 +204,101 @@ void TestDialogs::settingsTabOrderFollowsTheRows()
     Tfrm_Beallit dialog(m_db);
     QCOMPARE(TabChain(dialog.findChild<QCheckBox *>("cbTeljesKep"), 3),
              (QStringList{"cbTeljesKep", "cbVanbelep", "cbFigyelmeztet"}));
+}
+
+// The overview's tab shows what the INI file holds, the defaults where it holds nothing.
+void TestDialogs::settingsOverviewShowsIni()
+{
+    QVERIFY(IniWriteInt("Attekintes", "NapiKm", 2400));
+    QVERIFY(IniWriteBool("Attekintes", "Mutat", false));
+    Tfrm_Beallit dialog(m_db);
+    QVERIFY(!dialog.findChild<QCheckBox *>("cbAttekintesMutat")->isChecked());
+    QCOMPARE(dialog.findChild<QLineEdit *>("edNapiKm")->text(), QStringLiteral("2 400"));
+    QCOMPARE(dialog.findChild<QLineEdit *>("edMedianSzazalek")->text(), QStringLiteral("30"));
+    QCOMPARE(dialog.findChild<QLineEdit *>("edFigyeltNap")->text(), QStringLiteral("90"));
+    QCOMPARE(dialog.findChildren<NumericEdit *>().size(), 1 + int(FlagSettingKeys().size()));
+    // The switch is written on OK; the thresholds as they were.
+    dialog.findChild<QCheckBox *>("cbAttekintesMutat")->setChecked(true);
+    dialog.accept();
+    QCOMPARE(dialog.result(), int(QDialog::Accepted));
+    QVERIFY(OverviewShownSetting());
+    QCOMPARE(IniReadInt("Attekintes", "NapiKm", -1), 2400);
+    QCOMPARE(IniReadInt("Attekintes", "MedianSzazalek", -1), -1);
+}
+
+void TestDialogs::settingsOverviewThresholds_data()
+{
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("refusal");  // empty: stored
+    QTest::addColumn<int>("stored");
+    QTest::newRow("a percentage") << "MedianSzazalek"
+                                  << "45"
+                                  << "" << 45;
+    QTest::newRow("zero per cent") << "ArSzazalek"
+                                   << "0"
+                                   << "" << 0;
+    QTest::newRow("thousands blank") << "NapiKm"
+                                     << "2 500"
+                                     << "" << 2500;
+    QTest::newRow("the fewest refuellings for a median") << "MedianTankolas"
+                                                         << "3"
+                                                         << "" << 3;
+    QTest::newRow("too few refuellings for a median")
+        << "MedianTankolas"
+        << "2"
+        << "A saját medián tankolásainak száma: 3 és 1000 közötti egész számot adjon meg." << 10;
+    QTest::newRow("blank") << "NormaSzazalek"
+                           << ""
+                           << "Fogyasztás a norma felett (%): 0 és 1000 közötti egész számot adjon meg."
+                           << 20;
+    QTest::newRow("negative") << "TankolasNelkulNap"
+                              << "-5"
+                              << "Tankolás nélkül legfeljebb (nap): 1 és 3650 közötti egész számot adjon meg."
+                              << 45;
+    QTest::newRow("beyond its bound")
+        << "FigyeltNap"
+        << "3651"
+        << "Az utolsó ennyi nap tankolásait figyeli: 1 és 3650 közötti egész számot adjon meg." << 90;
+    QTest::newRow("no number") << "NapiKm"
+                               << "-"
+                               << "Legnagyobb hihető napi futás (km): érvénytelen szám, például 12 500"
+                               << 1500;
+}
+
+// OK writes a changed threshold to the INI file; one out of its bounds is refused,
+// naming it, with the focus on its box on the overview's tab, and nothing is written.
+void TestDialogs::settingsOverviewThresholds()
+{
+    QFETCH(QString, box);
+    QFETCH(QString, typed);
+    QFETCH(QString, refusal);
+    QFETCH(int, stored);
+    Tfrm_Beallit dialog(m_db);
+    dialog.show();
+    auto *edit = dialog.findChild<QLineEdit *>("ed" + box);
+    QVERIFY(edit);
+    edit->setText(typed);
+    dialog.accept();
+    if (refusal.isEmpty()) {
+        QCOMPARE(dialog.result(), int(QDialog::Accepted));
+        QCOMPARE(m_bed->messages.texts(), QStringList());
+        QCOMPARE(IniReadInt("Attekintes", box, -1), stored);
+        // Only what changed is written.
+        QCOMPARE(IniReadInt("Attekintes", "FigyeltNap", -1), -1);
+    } else {
+        QCOMPARE(dialog.result(), int(QDialog::Rejected));
+        QCOMPARE(m_bed->messages.texts(), QStringList{refusal});
+        QCOMPARE(dialog.findChild<QTabWidget *>("PageControl1")->currentWidget()->objectName(),
+                 QStringLiteral("tsAttekintes"));
+        QTRY_COMPARE(QApplication::focusWidget(), edit);
+        QVERIFY(!QFile::exists(G().IniFileName));
+    }
+    // What the overview reads now.
+    const auto threshold = std::find_if(
+        FlagSettingKeys().cbegin(), FlagSettingKeys().cend(),
+        [&box](const FlagSettingKey &k) { return box == QLatin1String(k.key); });
+    QCOMPARE(ReadFlagSettings().*threshold->member, stored);
 }
 
 void TestDialogs::ownerFieldsAndSizes()

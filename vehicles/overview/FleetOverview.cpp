@@ -170,8 +170,8 @@ QList<OverviewDueItem> ReadOverviewDue(QSqlDatabase db, const DueWindow &window,
 OverviewCosts ReadOverviewCosts(QSqlDatabase db, const QDate &today, const QString &folder)
 {
     OverviewCosts costs;
-    const QList<PeriodCost> year = ReadPeriodCosts(db, QDate(today.year(), 1, 1), QDate(today.year(), 12, 31),
-                                                   folder);
+    const QList<PeriodCost> year =
+        ReadCostsOfPeriods(db, {QDate(today.year(), 1, 1)}, QDate(today.year(), 12, 31), folder).value(0);
     for (const PeriodCost &cost : year) {
         const bool known = std::any_of(costs.blocks.cbegin(), costs.blocks.cend(),
                                        [&cost](const CostBlock &block) { return block.block == cost.block; });
@@ -182,12 +182,12 @@ OverviewCosts ReadOverviewCosts(QSqlDatabase db, const QDate &today, const QStri
     const QMap<int, QMap<int, double>> vehicles = ByVehicle(year);
     for (auto it = vehicles.cbegin(); it != vehicles.cend(); ++it)
         costs.vehicles.insert(it.key(), it.value());
-    const QDate thisMonth(today.year(), today.month(), 1);
-    for (int back = 11; back >= 0; --back) {
+    const QDate firstMonth = AddMonths(QDate(today.year(), today.month(), 1), -11);
+    const QList<QList<PeriodCost>> months = ReadMonthlyCosts(db, firstMonth, 12, folder);
+    for (int back = 0; back < months.size(); ++back) {
         MonthCosts month;
-        month.month = AddMonths(thisMonth, -back);
-        for (const PeriodCost &cost :
-             ReadPeriodCosts(db, month.month, AddMonths(month.month, 1).addDays(-1), folder))
+        month.month = AddMonths(firstMonth, back);
+        for (const PeriodCost &cost : months[back])
             month.byBlock[cost.block] += cost.amount;
         costs.months.append(month);
     }
@@ -200,10 +200,13 @@ QHash<int, QList<RefuellingFacts>> ReadFleetRefuellings(QSqlDatabase db, const Q
         "SELECT fogyaszt.fogyaszt, fogyaszt.jarmu, fogyaszt.datum, fogyaszt.kmora_nyito, fogyaszt.kmora_zaro,"
         " fogyaszt.liter, fogyaszt.ear, fogyaszt.benzin, benzin.benzin_nev, fogyaszt.szlaszam");
     const QString fuel = QStringLiteral(" LEFT OUTER JOIN benzin ON (fogyaszt.benzin = benzin.benzin)");
-    // The earlier ones come by the index on (jarmu, datum), vehicle by vehicle.
+    // Both parts come by the index on (jarmu, datum), vehicle by vehicle: a range of
+    // each vehicle's dates (CROSS JOIN keeps SQLite from scanning every refuelling for
+    // the date), and the earlier ones.
     QSqlQuery query = Database::Query(
         db,
-        columns + QStringLiteral(" FROM fogyaszt") + fuel + QStringLiteral(" WHERE fogyaszt.datum >= :from1")
+        columns + QStringLiteral(" FROM jarmu CROSS JOIN fogyaszt") + fuel
+            + QStringLiteral(" WHERE fogyaszt.jarmu = jarmu.jarmu AND fogyaszt.datum >= :from1")
             + QStringLiteral(" UNION ALL ") + columns
             + QStringLiteral(
                 " FROM jarmu INNER JOIN fogyaszt ON fogyaszt.fogyaszt IN"

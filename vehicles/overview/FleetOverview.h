@@ -112,7 +112,7 @@ struct FleetOverview
     QList<FuelFlag> flags;  // those not marked "Rendben" on the row as it is
 };
 
-// The refuellings of the fleet dated from `from` on, and of each vehicle the last
+// The refuellings of the vehicles of jarmu dated from `from` on, and of each vehicle the last
 // `earlier` before it, by vehicle in order of date and key (a refuelling without a
 // date is not read). Throws DbError.
 QHash<int, QList<RefuellingFacts>> ReadFleetRefuellings(QSqlDatabase db, const QDate &from, int earlier);

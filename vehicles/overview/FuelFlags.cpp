@@ -211,23 +211,62 @@ QDate StoredDate(const QVariant &value)
     return QDate::fromString(value.toString().left(10), Qt::ISODate);
 }
 
+namespace {
+
+const QString &OverviewSection()
+{
+    static const QString section = QStringLiteral("Attekintes");
+    return section;
+}
+
+}  // namespace
+
+const QList<FlagSettingKey> &FlagSettingKeys()
+{
+    static const QList<FlagSettingKey> keys = {
+        {"MedianSzazalek", &FlagSettings::medianPercent, "Eltérés a jármű saját mediánjától (%)", 0, 1000},
+        {"NormaSzazalek", &FlagSettings::normPercent, "Fogyasztás a norma felett (%)", 0, 1000},
+        {"ArSzazalek", &FlagSettings::pricePercent, "Egységár a flotta havi mediánja felett (%)", 0, 1000},
+        {"NapiKm", &FlagSettings::maxDailyKm, "Legnagyobb hihető napi futás (km)", 1, 100000},
+        {"TankolasNelkulNap", &FlagSettings::silentDays, "Tankolás nélkül legfeljebb (nap)", 1, 3650},
+        {"MedianTankolas", &FlagSettings::medianCount, "A saját medián tankolásainak száma", 3, 1000},
+        {"FigyeltNap", &FlagSettings::recentDays, "Az utolsó ennyi nap tankolásait figyeli", 1, 3650},
+    };
+    return keys;
+}
+
 FlagSettings ReadFlagSettings()
 {
     const FlagSettings defaults;
-    const QString section = QStringLiteral("Attekintes");
-    const auto read = [&section](const char *key, int fallback) {
-        const int value = IniReadInt(section, QLatin1String(key), fallback);
-        return value < 0 ? fallback : value;
-    };
     FlagSettings settings;
-    settings.medianPercent = read("MedianSzazalek", defaults.medianPercent);
-    settings.normPercent = read("NormaSzazalek", defaults.normPercent);
-    settings.pricePercent = read("ArSzazalek", defaults.pricePercent);
-    settings.maxDailyKm = read("NapiKm", defaults.maxDailyKm);
-    settings.silentDays = read("TankolasNelkulNap", defaults.silentDays);
-    settings.medianCount = std::max(1, read("MedianTankolas", defaults.medianCount));
-    settings.recentDays = read("FigyeltNap", defaults.recentDays);
+    for (const FlagSettingKey &key : FlagSettingKeys()) {
+        const int value = IniReadInt(OverviewSection(), QLatin1String(key.key), defaults.*key.member);
+        settings.*key.member = value < 0 ? defaults.*key.member : value;
+    }
+    settings.medianCount = std::max(1, settings.medianCount);
     return settings;
+}
+
+bool WriteFlagSettings(const FlagSettings &settings, QString *error)
+{
+    const FlagSettings stored = ReadFlagSettings();
+    for (const FlagSettingKey &key : FlagSettingKeys()) {
+        if (settings.*key.member != stored.*key.member
+            && !IniWriteInt(OverviewSection(), QLatin1String(key.key), settings.*key.member, error))
+            return false;
+    }
+    return true;
+}
+
+bool OverviewShownSetting()
+{
+    return IniReadBool(OverviewSection(), QStringLiteral("Mutat"), true);
+}
+
+bool WriteOverviewShownSetting(bool shown, QString *error)
+{
+    return shown == OverviewShownSetting()
+           || IniWriteBool(OverviewSection(), QStringLiteral("Mutat"), shown, error);
 }
 
 std::optional<double> Median(QList<double> values)

@@ -50,8 +50,26 @@ struct FlagSettings
     int medianCount = 10;    // the own median is of this many earlier refuellings
     int recentDays = 90;     // refuellings of this many days up to today are judged
 };
+// One threshold as the INI file and the settings dialog know it.
+struct FlagSettingKey
+{
+    const char *key;  // in the INI section "Attekintes"
+    int FlagSettings::*member;
+    const char *caption;  // Hungarian, for the settings dialog
+    int minimum;          // what the settings dialog accepts
+    int maximum;
+};
+// Every threshold, in the order the settings dialog shows them.
+const QList<FlagSettingKey> &FlagSettingKeys();
+
 // The thresholds from the INI file; missing or negative keys give the defaults.
 FlagSettings ReadFlagSettings();
+// Writes the thresholds that differ from what the INI file gives now; false, with the
+// Hungarian message in *error, when the file cannot be written.
+bool WriteFlagSettings(const FlagSettings &settings, QString *error = nullptr);
+// Whether the overview is shown in the main window's work area (key "Mutat").
+bool OverviewShownSetting();
+bool WriteOverviewShownSetting(bool shown, QString *error = nullptr);
 
 // Which rule a flag comes from; stored with the "Rendben" mark, so values stay.
 enum class FlagKind {

@@ -10,6 +10,7 @@
 #include "OverviewDatasets.h"
 #include "OverviewTableModel.h"
 #include "Tfrm_Export.h"
+#include "Tfrm_HtmlExport.h"
 #include "rpt_Attekintes.h"
 
 #include <QBarCategoryAxis>
@@ -56,6 +57,10 @@ Tfrm_Attekintes::Tfrm_Attekintes(QWidget *parent) : QWidget(parent)
     printButton->setObjectName(QStringLiteral("btNyomtat"));
     auto *exportButton = new QPushButton(QStringLiteral("Exportálás..."));
     exportButton->setObjectName(QStringLiteral("btExport"));
+    auto *excelButton = new QPushButton(QStringLiteral("Excel..."));
+    excelButton->setObjectName(QStringLiteral("btExcel"));
+    auto *htmlButton = new QPushButton(QStringLiteral("HTML..."));
+    htmlButton->setObjectName(QStringLiteral("btHtml"));
     m_btRendben = new QPushButton(QStringLiteral("Rendben"));
     m_btRendben->setObjectName(QStringLiteral("btRendben"));
     m_btRendben->setToolTip(QStringLiteral("A kijelölt tankolás jelzése rendben van: nem jelenik meg újra, "
@@ -65,6 +70,8 @@ Tfrm_Attekintes::Tfrm_Attekintes(QWidget *parent) : QWidget(parent)
     top->addWidget(m_btRendben);
     top->addWidget(printButton);
     top->addWidget(exportButton);
+    top->addWidget(excelButton);
+    top->addWidget(htmlButton);
     top->addWidget(refresh);
     layout->addLayout(top);
 
@@ -92,14 +99,22 @@ Tfrm_Attekintes::Tfrm_Attekintes(QWidget *parent) : QWidget(parent)
     m_tabs->addTab(addList(QStringLiteral("grdJarmuvek"), m_vehicles), QStringLiteral("Járművek"));
 
     auto *costs = new QSplitter(Qt::Vertical);
-    costs->addWidget(addList(QStringLiteral("grdKoltseg"), m_costs));
+    QTableView *costGrid = addList(QStringLiteral("grdKoltseg"), m_costs);
+    m_costGrid = costGrid;
+    costs->addWidget(costGrid);
     m_chart = new QChartView;
     m_chart->setObjectName(QStringLiteral("chKoltseg"));
     m_chart->setRenderHint(QPainter::Antialiasing);
     m_chart->setMinimumHeight(220);
     costs->addWidget(m_chart);
-    costs->addWidget(addList(QStringLiteral("grdHonapok"), m_months));
+    QTableView *monthGrid = addList(QStringLiteral("grdHonapok"), m_months);
+    costs->addWidget(monthGrid);
     m_tabs->addTab(costs, QStringLiteral("Idei költségek"));
+    // The costs tab prints and exports the list last stood on.
+    for (QTableView *grid : {costGrid, monthGrid}) {
+        connect(grid->selectionModel(), &QItemSelectionModel::currentChanged, this,
+                [this, grid] { m_costGrid = grid; });
+    }
 
     m_flagGrid = addList(QStringLiteral("grdTankolasok"), m_flags);
     m_tabs->addTab(m_flagGrid, QStringLiteral("Figyelendő tankolások"));
@@ -108,7 +123,10 @@ Tfrm_Attekintes::Tfrm_Attekintes(QWidget *parent) : QWidget(parent)
     connect(m_tabs, &QTabWidget::currentChanged, this, updateButtons);
     updateButtons();
     connect(refresh, &QPushButton::clicked, this, &Tfrm_Attekintes::refresh);
-    connect(exportButton, &QPushButton::clicked, this, &Tfrm_Attekintes::exportShown);
+    connect(exportButton, &QPushButton::clicked, this, [this] { exportShown(QString()); });
+    connect(excelButton, &QPushButton::clicked, this,
+            [this] { exportShown(QStringLiteral("Flotta_attekintes.xlsx")); });
+    connect(htmlButton, &QPushButton::clicked, this, &Tfrm_Attekintes::exportShownHtml);
     connect(printButton, &QPushButton::clicked, this, &Tfrm_Attekintes::printShown);
     connect(m_btRendben, &QPushButton::clicked, this, &Tfrm_Attekintes::markFine);
     m_rebuildTimer = new QTimer(this);
@@ -300,14 +318,46 @@ void Tfrm_Attekintes::markFine()
 
 OverviewTableModel *Tfrm_Attekintes::shownList() const
 {
-    OverviewTableModel *const shown[] = {m_due, m_vehicles, m_costs, m_flags};
-    return shown[qBound(0, m_tabs->currentIndex(), 3)];
+    return static_cast<OverviewTableModel *>(shownGrid()->model());
 }
 
-void Tfrm_Attekintes::exportShown()
+QTableView *Tfrm_Attekintes::shownGrid() const
+{
+    if (m_tabs->currentIndex() == CostsPage)
+        return m_costGrid;
+    static const char *const names[] = {"grdEsedekes", "grdJarmuvek", "grdKoltseg", "grdTankolasok"};
+    return findChild<QTableView *>(QLatin1String(names[qBound(0, m_tabs->currentIndex(), 3)]));
+}
+
+void Tfrm_Attekintes::exportShown(const QString &fileName)
 {
     if (MemoryDataset *data = shownList()->dataset())
-        ShowDelimitedExport(*data, QString(), this);
+        ShowDelimitedExport(*data, fileName, this);
+}
+
+HtmlExport Tfrm_Attekintes::shownPage() const
+{
+    OverviewTableModel *model = shownList();
+    QTableView *grid = shownGrid();
+    QStringList fields;
+    if (MemoryDataset *data = model->dataset()) {
+        for (const ExportField &field : data->fields())
+            fields << field.name;
+    }
+    // The rows as the grid shows them, in its order.
+    return HtmlExport(
+        HtmlExport::GridColumns(grid, fields), grid->viewport()->width(), model->rowCount(),
+        [model](int row, int column) { return model->index(row, column).data().toString(); },
+        [](int, int) { return QVariant(); });
+}
+
+void Tfrm_Attekintes::exportShownHtml()
+{
+    if (!shownList()->dataset())
+        return;
+    HtmlExport page = shownPage();
+    ShowHtmlExport(page, m_tabs->tabText(m_tabs->currentIndex()),
+                   QStringLiteral("Flotta áttekintés, ") + FormatDate(QDate::currentDate()), QString(), this);
 }
 
 void Tfrm_Attekintes::printShown()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "FleetOverview.h"
+#include "HtmlExport.h"
 
 #include <QWidget>
 
@@ -18,10 +19,11 @@ class QTimer;
 // that deserve a look. A double click asks for the vehicle's card on the item's tab
 // (openCard); "Rendben" marks the chosen flag in the name of the logged-in user (the
 // system's user when nobody logged in); "Exportálás..." hands the shown list to
-// the export dialog, "Nyomtatás..." lays it out with the report engine and shows the
+// the export dialog ("Excel..." with an Excel workbook's name, "HTML..." to the HTML
+// export of its grid), "Nyomtatás..." lays it out with the report engine and shows the
 // preview. Tests drive it by objectName: pgAttekintes, grdEsedekes,
 // grdJarmuvek, grdKoltseg, grdHonapok, grdTankolasok, chKoltseg, btFrissit, btRendben,
-// btExport, btNyomtat; the rebuild's timer tmFrissit.
+// btExport, btExcel, btHtml, btNyomtat; the rebuild's timer tmFrissit.
 class Tfrm_Attekintes : public QWidget
 {
     Q_OBJECT
@@ -39,6 +41,8 @@ public:
     void refresh();
     const FleetOverview &overview() const { return m_overview; }
     QTabWidget *tabs() const { return m_tabs; }
+    // The shown list as the HTML export writes it: the grid's columns and rows.
+    HtmlExport shownPage() const;
 
 signals:
     // The card of vehicle, on tab (CardTab), standing on the record of key there (the
@@ -58,7 +62,11 @@ private:
     void activated(QTableView *grid, const QModelIndex &index);
     void markFine();
     OverviewTableModel *shownList() const;
-    void exportShown();
+    QTableView *shownGrid() const;
+    // The shown list to the export dialog, its file field at fileName (an Excel
+    // workbook by its extension); or as an HTML page of the grid.
+    void exportShown(const QString &fileName);
+    void exportShownHtml();
     void printShown();
     void fillChart();
 
@@ -70,6 +78,7 @@ private:
     OverviewTableModel *m_months = nullptr;
     OverviewTableModel *m_flags = nullptr;
     QTableView *m_flagGrid = nullptr;
+    QTableView *m_costGrid = nullptr;  // of the costs tab: the list last stood on
     QChartView *m_chart = nullptr;
     QPushButton *m_btRendben = nullptr;
     QTimer *m_rebuildTimer = nullptr;

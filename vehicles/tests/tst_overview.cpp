@@ -15,6 +15,10 @@
 #include "VehicleStore.h"
 #include "rpt_Attekintes.h"
 
+#include <QCheckBox>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QSqlQuery>
@@ -121,11 +125,14 @@ private slots:
     void init();
     void cleanup();
     void costsEqualCostSummary();
+    void monthsEqualSeparateRuns_data();
+    void monthsEqualSeparateRuns();
     void dueAndVehicles();
     void markedFlags();
     void listsForExport();
     void readsRecentAndEarlier();
     void windowSortsAndMarks();
+    void listsToExcelAndHtml();
 
 private:
     std::unique_ptr<TestBed> m_bed;
@@ -476,9 +483,9 @@ void TestOverview::urgency()
 void TestOverview::init()
 {
     // The tests above work on facts alone; these on a fleet in a database.
-    const QByteArrayList withFleet = {"costsEqualCostSummary", "dueAndVehicles",
-                                      "markedFlags",           "listsForExport",
-                                      "readsRecentAndEarlier", "windowSortsAndMarks"};
+    const QByteArrayList withFleet = {
+        "costsEqualCostSummary", "monthsEqualSeparateRuns", "dueAndVehicles",      "markedFlags",
+        "listsForExport",        "readsRecentAndEarlier",   "windowSortsAndMarks", "listsToExcelAndHtml"};
     if (!withFleet.contains(QTest::currentTestFunction()))
         return;
     m_bed = std::make_unique<TestBed>();
@@ -560,6 +567,85 @@ void TestOverview::costsEqualCostSummary()
     QCOMPARE(costs.months.first().month, AddMonths(QDate(today.year(), today.month(), 1), -11));
     // Nothing was stored by reading.
     QCOMPARE(Scalar("SELECT COUNT(*) FROM tmpossz WHERE tipus = 1").toInt(), rows);
+}
+
+void TestOverview::monthsEqualSeparateRuns_data()
+{
+    QTest::addColumn<bool>("ownStatement");
+    QTest::newRow("shipped statements") << false;
+    // Its period limited otherwise than by one BETWEEN: run month by month.
+    QTest::newRow("a repairs statement of its own") << true;
+}
+
+// The twelve months read in one run of each statement give what twelve runs give,
+// vehicle by vehicle and category by category; so does the year read at once.
+void TestOverview::monthsEqualSeparateRuns()
+{
+    QFETCH(bool, ownStatement);
+    QTemporaryDir own;
+    QString folder = TotalsSqlFolder();
+    if (ownStatement) {
+        QVERIFY(own.isValid());
+        for (const QString &name : QDir(folder).entryList({"*.sql"}, QDir::Files))
+            QVERIFY(QFile::copy(QDir(folder).filePath(name), own.filePath(name)));
+        const QString repairs = own.filePath("ossz05.sql");
+        QByteArray statement = FileBytes(repairs);
+        QVERIFY(statement.contains("datum BETWEEN :d1 AND :d2"));
+        statement.replace("datum BETWEEN :d1 AND :d2", "datum >= :d1 AND datum <= :d2");
+        QVERIFY(QFile::remove(repairs));
+        QFile file(repairs);
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        QCOMPARE(file.write(statement), statement.size());
+        folder = own.path();
+    }
+    const QDate today = QDate::currentDate();
+    const QDate first = AddMonths(QDate(today.year(), today.month(), 1), -11);
+    // A month's last day and the next one's first, a blank amount, a blank date; no
+    // other cost at all.
+    const QDate boundary = AddMonths(first, 5);
+    m_bed->clear("egyeb");
+    int key = 1000;
+    for (const auto &[date, amount] : QList<std::pair<QVariant, QVariant>>{
+             {boundary.addDays(-1), 9876543210.0}, {boundary, 1234500000.0}, {boundary, {}}, {{}, 5.0}}) {
+        m_bed->insert("javit", {{"javit", ++key}, {"jarmu", 3}, {"datum", date}, {"ar", amount}});
+        m_bed->insert("fogyaszt", {{"fogyaszt", key}, {"jarmu", 3}, {"datum", date}, {"ar", amount}});
+    }
+    const QList<QList<PeriodCost>> months = ReadMonthlyCosts(m_bed->db(), first, 12, folder);
+    QCOMPARE(months.size(), 12);
+    using Figures = QMap<std::pair<int, int>, std::pair<QString, double>>;
+    const auto figures = [](const QList<PeriodCost> &costs) {
+        Figures result;
+        for (const PeriodCost &cost : costs)
+            result.insert({cost.block, cost.vehicle}, {cost.title, cost.amount});
+        return result;
+    };
+    double total = 0;
+    for (int month = 0; month < 12; ++month) {
+        const QDate from = AddMonths(first, month);
+        const QList<PeriodCost> separate = ReadPeriodCosts(m_bed->db(), from, AddMonths(from, 1).addDays(-1),
+                                                           folder);
+        QCOMPARE(months[month].size(), 3 * 6);
+        QCOMPARE(figures(months[month]), figures(separate));
+        for (const PeriodCost &cost : months[month])
+            total += cost.amount;
+    }
+    QVERIFY(total > 0);
+    // The year read at once, as the overview reads it.
+    const QDate yearStart(today.year(), 1, 1);
+    const QList<QList<PeriodCost>> year = ReadCostsOfPeriods(m_bed->db(), {yearStart},
+                                                             yearStart.addYears(1).addDays(-1), folder);
+    QCOMPARE(year.size(), 1);
+    QCOMPARE(figures(year.first()),
+             figures(ReadPeriodCosts(m_bed->db(), yearStart, yearStart.addYears(1).addDays(-1), folder)));
+    QCOMPARE(year.first().size(), 3 * 6);
+    for (int block : {3, 4}) {
+        QCOMPARE(figures(months[4]).value({block, 3}).second, 9876543210.0);
+        QCOMPARE(figures(months[5]).value({block, 3}).second, 1234500000.0);
+    }
+    QCOMPARE(figures(months[5]).value({6, 1}), std::make_pair(QStringLiteral("Egyéb költségek"), 0.0));
+    // Nothing is left behind: the tables read as before.
+    QCOMPARE(Scalar("SELECT COUNT(*) FROM jarmu").toInt(), 3);
+    QCOMPARE(Scalar("SELECT MAX(jarmu) FROM javit").toInt(), 3);
 }
 
 void TestOverview::dueAndVehicles()
@@ -826,6 +912,88 @@ void TestOverview::windowSortsAndMarks()
     QCOMPARE(m_bed->count("fogyaszt_rendben"), 1);
     emit flags->doubleClicked(QModelIndex());
     QCOMPARE(opened.size(), 1);
+    QVERIFY(m_bed->messages.records.isEmpty());
+}
+
+// "Excel..." opens the export dialog on a workbook's name and "HTML..." the HTML
+// export of the shown grid; openpyxl and html5lib read the files back.
+void TestOverview::listsToExcelAndHtml()
+{
+    m_bed->insert("jarmu", {{"jarmu", 4}, {"rendszam", "ÁRV-212"}, {"tipus", "Octavia <Combi> & Co"}});
+    Tfrm_Attekintes window;
+    window.show();
+    QSignalSpy rebuilt(&window, &Tfrm_Attekintes::rebuilt);
+    window.refresh();
+    QTRY_COMPARE(rebuilt.size(), 1);
+    window.tabs()->setCurrentIndex(1);
+    auto *grid = window.findChild<QTableView *>("grdJarmuvek");
+    grid->sortByColumn(0, Qt::DescendingOrder);
+
+    const QString book = m_bed->filePath("Járművek.xlsx");
+    QString preset;
+    WhenModalNamed("frm_Export", [&](QWidget *dialog) {
+        auto *name = dialog->findChild<QLineEdit *>("edFilenev");
+        preset = name->text();
+        name->setText(book);
+        dialog->findChild<QCheckBox *>("cbMegnyitas")->setChecked(false);
+        dialog->findChild<QPushButton *>("btnExport")->click();
+        dialog->findChild<QPushButton *>("btnBezar")->click();
+    });
+    window.findChild<QPushButton *>("btExcel")->click();
+    QVERIFY2(preset.endsWith("Flotta_attekintes.xlsx"), qPrintable(preset));
+    const QJsonArray sheet =
+        RunPython(QStringLiteral("import json, sys, openpyxl\n"
+                                 "ws = openpyxl.load_workbook(sys.argv[1]).active\n"
+                                 "print(json.dumps([[c.value for c in row] for row in ws.iter_rows()]))\n"),
+                  {book})
+            .toArray();
+    QCOMPARE(sheet.size(), 1 + 4);  // the field names, then the vehicles
+    QCOMPARE(sheet.at(0).toArray().at(0).toString(), QStringLiteral("Rendszám"));
+    QStringList registrations;
+    for (int row = 1; row < sheet.size(); ++row)
+        registrations << sheet.at(row).toArray().at(0).toString();
+    QCOMPARE(registrations, QStringList({"ABC-123", "ÁRV-212", "KRX-904", "MNO-456"}));
+
+    // The shown list through "HTML...", read back by html5lib: its title and rows.
+    const QString page = m_bed->filePath("Járművek.htm");
+    const auto htmlExport = [&] {
+        WhenModalNamed("frm_HtmlExport", [&](QWidget *dialog) {
+            dialog->findChild<QLineEdit *>("edMentesHelye")->setText(page);
+            dialog->findChild<QCheckBox *>("cbMegnyitas")->setChecked(false);
+            dialog->findChild<QPushButton *>("btnOK")->click();
+        });
+        window.findChild<QPushButton *>("btHtml")->click();
+        return RunPython(
+                   QStringLiteral(
+                       "import html5lib, json, sys\n"
+                       "doc = html5lib.parse(open(sys.argv[1], 'rb'), transport_encoding='windows-1250',\n"
+                       "                     namespaceHTMLElements=False)\n"
+                       "rows = [[''.join(td.itertext()) for td in tr.iter('td')] for tr in doc.iter('tr')]\n"
+                       "print(json.dumps({'title': doc.find('head/title').text, 'rows': rows}))\n"),
+                   {page})
+            .toObject();
+    };
+    const QJsonObject read = htmlExport();
+    QCOMPARE(read.value("title").toString(), QStringLiteral("Járművek"));
+    QList<QStringList> cells;
+    for (const QJsonValue &row : read.value("rows").toArray())
+        cells << row.toVariant().toStringList();
+    QVERIFY(cells.size() >= 1 + 4);
+    QCOMPARE(cells.at(0).at(0), QStringLiteral("Rendszám"));
+    // In the grid's order, as it shows them.
+    QCOMPARE(cells.at(1).at(0), QStringLiteral("MNO-456"));
+    QCOMPARE(cells.at(4).at(0), QStringLiteral("ABC-123"));
+    QCOMPARE(cells.at(3).at(1), QStringLiteral("Octavia <Combi> & Co"));
+    QCOMPARE(cells.at(4).at(3), QStringLiteral("48 000"));
+
+    // The costs tab gives the list last stood on: the months under the chart.
+    window.tabs()->setCurrentIndex(2);
+    auto *months = window.findChild<QTableView *>("grdHonapok");
+    months->setCurrentIndex(months->model()->index(11, 0));
+    const QJsonArray monthRows = htmlExport().value("rows").toArray();
+    QVERIFY(monthRows.size() >= 1 + 12);
+    QCOMPARE(monthRows.at(0).toArray().at(0).toString(), QStringLiteral("Hónap"));
+    QCOMPARE(monthRows.at(12).toArray().at(0).toString(), QDate::currentDate().toString("yyyy.MM"));
     QVERIFY(m_bed->messages.records.isEmpty());
 }
 

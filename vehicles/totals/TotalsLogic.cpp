@@ -12,6 +12,10 @@
 #include <QRegularExpression>
 #include <QSqlQuery>
 
+#include <algorithm>
+#include <functional>
+#include <optional>
+
 namespace {
 
 enum class Period { None, Year, AllTime };
@@ -113,6 +117,96 @@ QStringList VehicleTables(QSqlDatabase db)
     return tables;
 }
 
+// A table hidden for this connection behind a temporary view of the same name.
+struct HidingView
+{
+    QString table;
+    QString select;  // names the table itself by Database::OwnTable
+};
+
+// The views belong to the caller's transaction: dropped before its commit, and gone
+// with its rollback when a statement fails.
+void CreateHidingViews(QSqlDatabase db, const QList<HidingView> &views)
+{
+    for (const HidingView &view : views)
+        Database::Exec(
+            db, QStringLiteral("CREATE TEMP VIEW %1 AS %2").arg(QuoteIdentifier(view.table), view.select));
+}
+
+void DropHidingViews(QSqlDatabase db, const QList<HidingView> &views)
+{
+    const QString tempSchema = SqlDialect::TempSchema(SqlDialect::EngineOf(db)) + QLatin1Char('.');
+    for (const HidingView &view : views)
+        Database::Exec(db, QStringLiteral("DROP VIEW ") + tempSchema + QuoteIdentifier(view.table));
+}
+
+// Each row of a current-year statement run for from..to, with its jarmu as read;
+// columns by position (tipus, jarmu, blokk, cim, ar), as the rebuild stores them.
+void ForEachPeriodRow(QSqlDatabase db, const QString &statement, const QDate &from, const QDate &to,
+                      const std::function<void(qint64 key, PeriodCost &&cost)> &take)
+{
+    QSqlQuery query = Database::Query(db, statement,
+                                      {{QStringLiteral("d1"), from}, {QStringLiteral("d2"), to}},
+                                      Database::QueryRows::Forward);
+    while (query.next()) {
+        const qint64 key = query.value(1).toLongLong();
+        take(key, {int(key), query.value(2).toInt(), query.value(3).toString(), query.value(4).toDouble()});
+    }
+}
+
+void AppendPeriodRows(QList<PeriodCost> &costs, QSqlDatabase db, const QString &statement, const QDate &from,
+                      const QDate &to)
+{
+    ForEachPeriodRow(db, statement, from, to, [&costs](qint64, PeriodCost &&cost) { costs.append(cost); });
+}
+
+// How a statement's time can be split into periods in one run: it names one table
+// with a jarmu field besides jarmu, and limits the period once, by a field of that
+// table ("datum BETWEEN :d1 AND :d2").
+struct PeriodSplit
+{
+    QString table;
+    QString column;
+};
+
+std::optional<PeriodSplit> PeriodSplitOf(QSqlDatabase db, const QString &statement,
+                                         const QStringList &costTables)
+{
+    static const QRegularExpression period(
+        QStringLiteral("(?:\\b\\w+\\.)?\\b(\\w+)\\s+BETWEEN\\s+:d1\\s+AND\\s+:d2\\b"),
+        QRegularExpression::CaseInsensitiveOption);
+    QRegularExpressionMatchIterator matches = period.globalMatch(statement);
+    if (!matches.hasNext())
+        return std::nullopt;
+    const QString column = matches.next().captured(1);
+    if (matches.hasNext() || statement.count(QStringLiteral(":d1")) != 1
+        || statement.count(QStringLiteral(":d2")) != 1)
+        return std::nullopt;
+    QStringList named;
+    for (const QString &table : costTables) {
+        const QRegularExpression word(QStringLiteral("\\b") + QRegularExpression::escape(table)
+                                          + QStringLiteral("\\b"),
+                                      QRegularExpression::CaseInsensitiveOption);
+        if (statement.contains(word))
+            named.append(table);
+    }
+    if (named.size() != 1 || !Database::FieldNames(db, named.first()).contains(column, Qt::CaseInsensitive))
+        return std::nullopt;
+    return PeriodSplit{named.first(), column};
+}
+
+// The fields of table as a select list of alias t, its jarmu given by key.
+QString FieldsWithKey(QSqlDatabase db, const QString &table, const QString &key)
+{
+    QStringList fields;
+    for (const QString &field : Database::FieldNames(db, table)) {
+        fields << (field.compare(QLatin1String("jarmu"), Qt::CaseInsensitive) == 0
+                       ? key + QStringLiteral(" AS jarmu")
+                       : QStringLiteral("t.") + QuoteIdentifier(field));
+    }
+    return fields.join(QStringLiteral(", "));
+}
+
 }  // namespace
 
 QString TotalsSqlFolder()
@@ -136,37 +230,112 @@ void RebuildVehicleTotals(QSqlDatabase db, int vehicle, int year, const QString 
     // A temporary view of the same name hides each table behind its vehicle's rows for
     // this connection. The views are part of the transaction: dropped before the
     // commit, and gone with the rollback when a statement fails.
-    const QString tempSchema = SqlDialect::TempSchema(SqlDialect::EngineOf(db)) + QLatin1Char('.');
     Transaction transaction(db);
     const QString schema = Database::OwnSchema(db);
+    QList<HidingView> views;
     for (const QString &table : tables) {
-        Database::Exec(db,
-                       QStringLiteral("CREATE TEMP VIEW %1 AS SELECT * FROM %2 WHERE %3")
-                           .arg(QuoteIdentifier(table), Database::OwnTable(schema, table), vehicleCondition));
+        views.append({table, QStringLiteral("SELECT * FROM %1 WHERE %2")
+                                 .arg(Database::OwnTable(schema, table), vehicleCondition)});
     }
+    CreateHidingViews(db, views);
     Database::Exec(db, QStringLiteral("DELETE FROM ") + Database::OwnTable(schema, QStringLiteral("tmpossz"))
                            + QStringLiteral(" WHERE ") + vehicleCondition);
     // A statement that names a main table directly still adds no other vehicle's row.
     RunStatements(db, year, folder, vehicleCondition, schema);
-    for (const QString &table : tables)
-        Database::Exec(db, QStringLiteral("DROP VIEW ") + tempSchema + QuoteIdentifier(table));
+    DropHidingViews(db, views);
     transaction.commit();
 }
 
 QList<PeriodCost> ReadPeriodCosts(QSqlDatabase db, const QDate &from, const QDate &to, const QString &folder)
 {
-    const QVariantMap params = {{QStringLiteral("d1"), from}, {QStringLiteral("d2"), to}};
     QList<PeriodCost> costs;
+    for (const TotalsStep &step : Steps) {
+        if (step.period == Period::Year)
+            AppendPeriodRows(costs, db, PeriodStatement(folder, step), from, to);
+    }
+    return costs;
+}
+
+QList<QList<PeriodCost>> ReadCostsOfPeriods(QSqlDatabase db, const QList<QDate> &starts, const QDate &last,
+                                            const QString &folder)
+{
+    const int periods = int(starts.size());
+    QList<QList<PeriodCost>> costs(periods);
+    if (periods == 0)
+        return costs;
+    const auto periodEnd = [&](int period) {
+        return period + 1 < periods ? starts[period + 1].addDays(-1) : last;
+    };
+    QStringList costTables = VehicleTables(db);
+    costTables.removeAll(QStringLiteral("jarmu"));
+    costTables.removeAll(QStringLiteral("tmpossz"));
+    const QString schema = Database::OwnSchema(db);
     for (const TotalsStep &step : Steps) {
         if (step.period != Period::Year)
             continue;
-        // Columns by position (tipus, jarmu, blokk, cim, ar), as the rebuild stores them.
-        QSqlQuery query = Database::Query(db, PeriodStatement(folder, step), params,
-                                          Database::QueryRows::Forward);
-        while (query.next()) {
-            costs.append({query.value(1).toInt(), query.value(2).toInt(), query.value(3).toString(),
-                          query.value(4).toDouble()});
+        const QString statement = PeriodStatement(folder, step);
+        const std::optional<PeriodSplit> split = PeriodSplitOf(db, statement, costTables);
+        if (!split) {
+            for (int period = 0; period < periods; ++period)
+                AppendPeriodRows(costs[period], db, statement, starts[period], periodEnd(period));
+            continue;
         }
+        // The vehicle key k of period p is shown to the statement as k * periods + p:
+        // jarmu holds every vehicle once for each period, the cost table its rows of
+        // the whole time, each under the key of its own period, read vehicle by vehicle
+        // through the table's index on (jarmu, date) where it has one. Rolled back with
+        // the views if anything fails.
+        const QString column = QStringLiteral("t.") + QuoteIdentifier(split->column);
+        QStringList boundaries;
+        for (int period = 1; period < periods; ++period) {
+            boundaries << QStringLiteral("WHEN %1 < '%2' THEN %3")
+                              .arg(column, starts[period].toString(Qt::ISODate))
+                              .arg(period - 1);
+        }
+        const QString periodOfRow = boundaries.isEmpty()
+                                        ? QStringLiteral("0")
+                                        : QStringLiteral("CASE ") + boundaries.join(QLatin1Char(' '))
+                                              + QStringLiteral(" ELSE %1 END").arg(periods - 1);
+        QStringList periodNumbers;
+        for (int period = 0; period < periods; ++period)
+            periodNumbers << QStringLiteral("SELECT %1 AS idoszak").arg(period);
+        const QString key = QStringLiteral("CAST(t.jarmu AS bigint) * %1 + ").arg(periods);
+        const QString vehicles = Database::OwnTable(schema, QStringLiteral("jarmu"));
+        Transaction transaction(db);
+        const QList<HidingView> views = {
+            {QStringLiteral("jarmu"),
+             QStringLiteral("SELECT %1 FROM %2 t CROSS JOIN (%3) p")
+                 .arg(FieldsWithKey(db, QStringLiteral("jarmu"), key + QStringLiteral("p.idoszak")), vehicles,
+                      periodNumbers.join(QStringLiteral(" UNION ALL ")))},
+            {split->table,
+             QStringLiteral(
+                 "SELECT %1 FROM %2 v CROSS JOIN %3 t WHERE t.jarmu = v.jarmu AND %4 BETWEEN '%5' AND '%6'")
+                 .arg(FieldsWithKey(db, split->table, key + periodOfRow), vehicles,
+                      Database::OwnTable(schema, split->table), column, starts.first().toString(Qt::ISODate),
+                      last.toString(Qt::ISODate))}};
+        CreateHidingViews(db, views);
+        ForEachPeriodRow(db, statement, starts.first(), last, [&](qint64 key, PeriodCost &&cost) {
+            qint64 vehicle = key / periods;
+            qint64 period = key % periods;
+            if (period < 0) {
+                period += periods;
+                --vehicle;
+            }
+            cost.vehicle = int(vehicle);
+            costs[int(period)].append(cost);
+        });
+        DropHidingViews(db, views);
+        transaction.commit();
     }
     return costs;
+}
+
+QList<QList<PeriodCost>> ReadMonthlyCosts(QSqlDatabase db, const QDate &firstMonth, int months,
+                                          const QString &folder)
+{
+    const QDate first(firstMonth.year(), firstMonth.month(), 1);
+    QList<QDate> starts;
+    for (int month = 0; month < months; ++month)
+        starts.append(first.addMonths(month));
+    return ReadCostsOfPeriods(db, starts, first.addMonths(std::max(0, months)).addDays(-1), folder);
 }

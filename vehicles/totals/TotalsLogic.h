@@ -42,3 +42,18 @@ struct PeriodCost
 // statements. The same files and checks as RebuildTotals; throws DbError.
 QList<PeriodCost> ReadPeriodCosts(QSqlDatabase db, const QDate &from, const QDate &to,
                                   const QString &folder = TotalsSqlFolder());
+
+// The same for consecutive periods, one list per period: the i-th from starts[i] to
+// the day before starts[i + 1], the last one to last. A statement that reads one table
+// with a jarmu field and limits its period once by one of that table's fields runs
+// once for all the periods: through temporary views it sees every vehicle of jarmu
+// once per period under a key of its own, and that table's rows of those vehicles in
+// the whole time under the key of their period (rows of a vehicle that jarmu does not
+// hold are not seen; the cost summary's statements read from jarmu). Any other
+// statement runs once per period.
+QList<QList<PeriodCost>> ReadCostsOfPeriods(QSqlDatabase db, const QList<QDate> &starts, const QDate &last,
+                                            const QString &folder = TotalsSqlFolder());
+
+// The calendar months from the one of firstMonth on, as above.
+QList<QList<PeriodCost>> ReadMonthlyCosts(QSqlDatabase db, const QDate &firstMonth, int months,
+                                          const QString &folder = TotalsSqlFolder());
