@@ -142,9 +142,13 @@ void StatementPreview::classifyReadings(QSqlDatabase db)
     // stored, and the day of its latest refuelling.
     QHash<int, qint64> reading;
     QHash<int, QDate> latest;
-    QSqlQuery vehicles = Database::Query(db, QStringLiteral("SELECT jarmu, kmora FROM jarmu"));
-    while (vehicles.next())
+    QHash<int, double> tank;
+    QSqlQuery vehicles = Database::Query(db, QStringLiteral("SELECT jarmu, kmora, tartaly FROM jarmu"));
+    while (vehicles.next()) {
         reading.insert(vehicles.value(0).toInt(), vehicles.value(1).toLongLong());
+        if (vehicles.value(2).toDouble() > 0)
+            tank.insert(vehicles.value(0).toInt(), vehicles.value(2).toDouble());
+    }
     QSqlQuery stored = Database::Query(
         db, QStringLiteral("SELECT jarmu, MAX(kmora_zaro), MAX(datum) FROM fogyaszt GROUP BY jarmu"));
     while (stored.next()) {
@@ -164,6 +168,16 @@ void StatementPreview::classifyReadings(QSqlDatabase db)
     });
     for (Line *line : ordered) {
         const StatementLine &l = line->line;
+        // A little more than the tank's size goes in with the filler neck: a hundredth
+        // of a litre over it is already more than the tank holds on paper, though, and
+        // the user decides.
+        if (tank.contains(line->vehicle) && l.litres > tank.value(line->vehicle)) {
+            line->status = Implausible;
+            line->reason = QStringLiteral("a mennyiség (%1 l) több a jármű tankjának méreténél (%2 l)")
+                               .arg(FormatMasked(l.litres, QString::fromLatin1(DecimalMask)),
+                                    FormatMasked(tank.value(line->vehicle), QString::fromLatin1(DecimalMask)));
+            continue;
+        }
         const QDate newest = latest.value(line->vehicle);
         // A line before the latest stored refuelling is judged by the save's rule for
         // older rows, not by the vehicle's present reading.

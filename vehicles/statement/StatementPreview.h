@@ -16,7 +16,8 @@ class StatementMatcher;
 //   invoice number) and Repeated: the same as an earlier line of the file — skipped;
 // - UnknownVehicle, UnknownProduct: to be resolved (a card, a fuel) before it can go in;
 // - NotFuel: a product the user marked as no fuel (a car wash, the shop);
-// - Implausible: an odometer lower than the vehicle's last reading (or than an earlier
+// - Implausible: more litres than the vehicle's tank holds (when its size is known), an
+//   odometer lower than the vehicle's last reading (or than an earlier
 //   line's of the same vehicle), or a unit price
 //   more than PriceTolerance away from the median of the same fuel that month (the
 //   stored refuellings of the fleet and the statement's lines, at least

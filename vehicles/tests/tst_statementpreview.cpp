@@ -39,6 +39,8 @@ private slots:
     void cleanup();
     void everyStatus();
     void priceJudgedPerFuel();
+    void tankSize_data();
+    void tankSize();
 
 private:
     int addVehicle(const QString &plate, int odometer);
@@ -157,6 +159,41 @@ void TestStatementPreview::priceJudgedPerFuel()
     };
     const StatementPreview preview(m_db, matcher, lines);
     QCOMPARE(preview.count(S::New), 5);
+}
+
+// More litres than the vehicle's tank holds is implausible, an older line too; a blank
+// or zero tank size judges nothing.
+void TestStatementPreview::tankSize_data()
+{
+    QTest::addColumn<QVariant>("tank");
+    QTest::addColumn<double>("litres");
+    QTest::addColumn<int>("day");
+    QTest::addColumn<QString>("expected");
+
+    const QString over = "valószínűtlen: a mennyiség (%1 l) több a jármű tankjának méreténél (%2 l)";
+    QTest::newRow("a full tank") << QVariant(50.0) << 50.0 << 3 << "új: ";
+    QTest::newRow("a hundredth over") << QVariant(50.0) << 50.01 << 3 << over.arg("50,01", "50,00");
+    QTest::newRow("a truck's tank") << QVariant(1200.0) << 1180.5 << 3 << "új: ";
+    QTest::newRow("over, older than the stored") << QVariant(45.5) << 60.0 << 1
+                                                 << over.arg("60,00", "45,50");
+    QTest::newRow("blank size") << QVariant() << 300.0 << 3 << "új: ";
+    QTest::newRow("size 0") << QVariant(0.0) << 300.0 << 3 << "új: ";
+}
+
+void TestStatementPreview::tankSize()
+{
+    QFETCH(QVariant, tank);
+    QFETCH(double, litres);
+    QFETCH(int, day);
+    QFETCH(QString, expected);
+
+    const int abc = addVehicle("ABC-123", 184000);
+    Database::Exec(m_db, "UPDATE jarmu SET tartaly = :t WHERE jarmu = :j", {{"t", tank}, {"j", abc}});
+    addRefuelling(abc, QDate(2026, 11, 2), 184000, m_diesel, 40, 600);
+    StatementMatcher matcher(m_db);
+    const StatementPreview preview(m_db, matcher, {Line("ABC-123", Day(day), "Gázolaj", litres, 605)});
+    const S::Line &line = preview.lines().at(0);
+    QCOMPARE(S::Caption(line.status) + ": " + line.reason, expected);
 }
 
 QTEST_MAIN(TestStatementPreview)
