@@ -209,7 +209,13 @@ void ReportTestData::addWideFleet()
                  {QStringLiteral("honnan_cim"), QStringLiteral("Szentesi út 123/B. II. emelet 14.")},
                  {QStringLiteral("hova_varos"), QStringLiteral("Székesfehérvár-Csala")},
                  {QStringLiteral("hova_cim"), QStringLiteral("Berényi út 72-100. C épület porta")},
-                 {QStringLiteral("km"), 99999}});
+                 {QStringLiteral("km"), 99999},
+                 {QStringLiteral("cel"),
+                  QStringLiteral(
+                      "Éves karbantartási szerződés egyeztetése és átvételi jegyzőkönyv aláírása")},
+                 {QStringLiteral("kmora_indul"), 1234567 + 99999 * row},
+                 {QStringLiteral("kmora_erkez"), 1234567 + 99999 * (row + 1)},
+                 {QStringLiteral("maganut"), row % 2 ? QStringLiteral("I") : QStringLiteral("N")}});
         }
         const QList<QPair<int, QString>> totals = {
             {0, QStringLiteral("Üzemanyag, javítás, kötelező tételek, egyéb ktg.")},

@@ -257,7 +257,8 @@ void TestMainWindow::menusMatchCommandTable()
           "aNyomKotelezoLejar|Kötelező tételek lejárata||Kötelező tételek lejárata", "-",
           "aNyomSzerviz|Szerviz||Szerviz", "aNyomSzervizL|Szerviz lista||Szerviz lista",
           "aNyomSzervizLejar|Szerviz tételek lejárata||Szerviz tételek lejárata", "-",
-          "aNyomUtNyilvDolg|Útnyilvántartás gk.vezetőnként||Útnyilvántartás gk.vezetőnként", "-",
+          "aNyomUtNyilvDolg|Útnyilvántartás gk.vezetőnként||Útnyilvántartás gk.vezetőnként",
+          "aNyomUtNyilvHavi|Útnyilvántartás havi||Útnyilvántartás havi", "-",
           "aNyomOsszes|Mibe került...||Mibe került"}},
         {"&Rendszer",
          {"aRendszerReg|Felhasználói adatok||Felhasználói adatok", "-",
@@ -327,7 +328,7 @@ void TestMainWindow::everyBuiltCommandIsEnabled()
                              "aSugoNevjegy", "aSugoUjdonsag", "aBetuNovel", "aBetuCsokkent", "aNyomTankolas", "aNyomJavit",
                              "aNyomAutopalya", "aNyomEgyebKoltseg", "aNyomKotelezoLejar", "aNyomKotelezo",
                              "aNyomSzerviz", "aNyomFlottix", "aNyomKotelezoL", "aNyomSzervizL",
-                             "aNyomSzervizLejar", "aNyomUtNyilvDolg", "aNyomOsszes"})
+                             "aNyomSzervizLejar", "aNyomUtNyilvDolg", "aNyomUtNyilvHavi", "aNyomOsszes"})
         QVERIFY2(main->command(name)->isEnabled(), name);
 }
 

@@ -27,6 +27,8 @@ enum class CardAction {
     aNyomKepUtnyilv2,
     aUtnyilv3,
     aNyomkepUtnyilv3,
+    aNyomUtnyilvHavi,
+    aNyomKepUtnyilvHavi,
     aExcelbe,
     aHtml,
     aExcelbe2,

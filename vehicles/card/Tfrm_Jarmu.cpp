@@ -29,6 +29,7 @@
 #include "VehicleStore.h"
 #include "rpt_Utnyilv2.h"
 #include "rpt_Utnyilv3.h"
+#include "rpt_UtnyilvHavi.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -135,6 +136,10 @@ void Tfrm_Jarmu::createActions()
              [this] { showReport(tripLogReport(&TqrUtnyilv3::Run), true); }},
             {slot(aNyomkepUtnyilv3), "aNyomkepUtnyilv3", "Útnyilvántartás gk.vezetőnként", {}, {}, "lista",
              [this] { showReport(tripLogReport(&TqrUtnyilv3::Run), false); }},
+            {slot(aNyomUtnyilvHavi), "aNyomUtnyilvHavi", "Útnyilvántartás havi", {}, {}, "nyomtat",
+             [this] { showReport(tripLogReport(&TqrUtnyilvHavi::Run), true); }},
+            {slot(aNyomKepUtnyilvHavi), "aNyomKepUtnyilvHavi", "Útnyilvántartás havi", {}, {}, "lista",
+             [this] { showReport(tripLogReport(&TqrUtnyilvHavi::Run), false); }},
             {slot(aExcelbe), "aExcelbe", "Excelbe", {QKeySequence("Ctrl+E")}, {}, nullptr,
              [this] { exportList(false); }},
             {slot(aHtml), "aHtml", "Html", {QKeySequence("Ctrl+H")}, {}, nullptr, [this] { exportHtml(false); }},
@@ -508,7 +513,8 @@ void Tfrm_Jarmu::updateReportActions()
     action(aNyomtatL)->setEnabled(history);
     action(aNyomtatKepL)->setEnabled(history);
     const bool tripLog = tab == TripLogTab;
-    for (CardAction one : {aNyomUtnyilv2, aNyomKepUtnyilv2, aUtnyilv3, aNyomkepUtnyilv3})
+    for (CardAction one : {aNyomUtnyilv2, aNyomKepUtnyilv2, aUtnyilv3, aNyomkepUtnyilv3, aNyomUtnyilvHavi,
+                           aNyomKepUtnyilvHavi})
         action(one)->setEnabled(tripLog);
 }
 

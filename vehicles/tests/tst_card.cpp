@@ -352,8 +352,8 @@ void TestCard::toolBars()
                                "aExcelbe[aExcelbe,aExcelbe2] aHtml[aHtml,aHtml2] | aBezar"));
     QCOMPARE(names(7), QString("aNyomtat aNyomtatkep | aExcelbe aHtml | aBezar"));
     QCOMPARE(names(8), QString("aUj aSzerkeszt aTorol | "
-                               "aNyomtat[aNyomtat,aNyomUtnyilv2,aUtnyilv3] "
-                               "aNyomtatkep[aNyomtatkep,aNyomKepUtnyilv2,aNyomkepUtnyilv3] | "
+                               "aNyomtat[aNyomtat,aNyomUtnyilv2,aUtnyilv3,aNyomUtnyilvHavi] "
+                               "aNyomtatkep[aNyomtatkep,aNyomKepUtnyilv2,aNyomkepUtnyilv3,aNyomKepUtnyilvHavi] | "
                                "aExcelbe aHtml | aBezar"));
     // Pop-up menus of the lists.
     const auto popup = [&](const QString &list) {
@@ -1026,6 +1026,9 @@ void TestCard::reportActionsPerTab_data()
     QTest::newRow("aUtnyilv3") << "aUtnyilv3" << "Útnyilvántartás gk.vezetőnként" << QKeySequence() << tripLog;
     QTest::newRow("aNyomkepUtnyilv3") << "aNyomkepUtnyilv3" << "Útnyilvántartás gk.vezetőnként" << QKeySequence()
                                       << tripLog;
+    QTest::newRow("aNyomUtnyilvHavi") << "aNyomUtnyilvHavi" << "Útnyilvántartás havi" << QKeySequence() << tripLog;
+    QTest::newRow("aNyomKepUtnyilvHavi") << "aNyomKepUtnyilvHavi" << "Útnyilvántartás havi" << QKeySequence()
+                                         << tripLog;
 }
 
 void TestCard::reportActionsPerTab()
@@ -1099,6 +1102,8 @@ void TestCard::tabPreviews_data()
                                          << QStringList{period, "frm_Preview:Útnyilvántartás"};
     QTest::newRow("trip log by driver") << int(TripLogTab) << "aNyomkepUtnyilv3"
                                         << QStringList{period, "frm_Preview:Útnyilvántartás dolgozónként"};
+    QTest::newRow("monthly trip log") << int(TripLogTab) << "aNyomKepUtnyilvHavi"
+                                      << QStringList{period, "frm_Preview:Útnyilvántartás havi"};
 }
 
 void TestCard::tabPreviews()

@@ -25,6 +25,7 @@
 #include "rpt_Utnyilv.h"
 #include "rpt_Utnyilv2.h"
 #include "rpt_Utnyilv3.h"
+#include "rpt_UtnyilvHavi.h"
 
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -167,6 +168,14 @@ void TestEnginesAgree::fillFleet(TestBed &bed)
         data.add("utnyilv", {{"jarmu", vehicle}, {"datum", date}, {"kihez", "Ügyfél " + to},
                              {"honnan_varos", "Budapest"}, {"honnan_cim", "Fő utca 1."}, {"hova_varos", to},
                              {"hova_cim", "Piac tér " + QString::number(km)}, {"km", km}, {"dolgozo", driver}});
+    // Purpose and readings on two of the trips, one of them private; the third has none.
+    Database::Exec(
+        bed.db(),
+        "UPDATE utnyilv SET cel = 'Szerződéskötés', kmora_indul = 60710, kmora_erkez = 60950 WHERE km = 240");
+    Database::Exec(
+        bed.db(),
+        "UPDATE utnyilv SET cel = 'Családi ügy', kmora_indul = 61079, kmora_erkez = 61250, maganut = 'I' "
+        "WHERE km = 171");
 }
 
 QStringList TestEnginesAgree::figuresOn(DbEngine engine, const Figures &figures)
@@ -247,6 +256,7 @@ void TestEnginesAgree::sameFigures_data()
     report("rpt Utnyilv", [](QSqlDatabase db) { return TqrUtnyilv(db, -1, From, To).definition(); });
     report("rpt Utnyilv2", [](QSqlDatabase db) { return TqrUtnyilv2(db, -1, From, To).definition(); });
     report("rpt Utnyilv3", [](QSqlDatabase db) { return TqrUtnyilv3(db, -1, From, To).definition(); });
+    report("rpt UtnyilvHavi", [](QSqlDatabase db) { return TqrUtnyilvHavi(db, -1, From, To).definition(); });
 }
 
 void TestEnginesAgree::sameFigures()
