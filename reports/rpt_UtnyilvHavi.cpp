@@ -5,9 +5,9 @@
 #include "ReportParts.h"
 #include "ReportRunner.h"
 #include "Tfrm_Idoszak.h"
+#include "TripSettlement.h"
 
 #include <QHash>
-#include <QLocale>
 #include <QSqlField>
 #include <QSqlQuery>
 
@@ -16,11 +16,8 @@
 
 namespace {
 
-// The driver is the trip's own. A trip marked private ("I") counts its kilometres as
-// private, every other one as business.
-const char *const Sql = "SELECT utnyilv.*, dolgozo.dolgozo_nev, jarmu.rendszam, marka.marka_nev, marka.kep,"
-                        " CASE WHEN utnyilv.maganut = 'I' THEN 0 ELSE utnyilv.km END AS uzleti_km,"
-                        " CASE WHEN utnyilv.maganut = 'I' THEN utnyilv.km ELSE 0 END AS magan_km"
+// The driver is the trip's own.
+const char *const Sql = "SELECT utnyilv.*, dolgozo.dolgozo_nev, jarmu.rendszam, marka.marka_nev, marka.kep"
                         " FROM utnyilv"
                         " LEFT OUTER JOIN jarmu ON (utnyilv.jarmu = jarmu.jarmu)"
                         " LEFT OUTER JOIN marka ON (jarmu.marka = marka.marka)"
@@ -62,31 +59,10 @@ QHash<MonthKey, MonthReadings> ReadMonthReadings(QSqlDatabase db, const QDate &f
     return months;
 }
 
-// "2024. január".
-QString MonthName(const QDate &date)
-{
-    return QStringLiteral("%1. %2")
-        .arg(date.year())
-        .arg(QLocale(QLocale::Hungarian).standaloneMonthName(date.month()));
-}
-
 void AddField(QSqlRecord &row, const QString &name, QMetaType::Type type, const QVariant &value)
 {
     row.append(QSqlField(name, QMetaType(type)));
     row.setValue(name, value);
-}
-
-// A caption at the left and a group sum under a column, one line of the group footer.
-void AddFooterSum(ReportBand &band, double y, const QString &caption, const ReportColumn &column,
-                  const QString &field)
-{
-    band.items.append(BandItem::MakeText(QRectF(0.75, y, 60, RowHeight), caption)
-                          .named(QStringLiteral("caption"))
-                          .withBold());
-    band.items.append(ColumnSum(column, field, QLatin1String(IntegerMask), y)
-                          .named(QStringLiteral("group_") + field)
-                          .withBold()
-                          .resetting());
 }
 
 }  // namespace
@@ -105,9 +81,11 @@ TqrUtnyilvHavi::TqrUtnyilvHavi(QSqlDatabase db, int vehicle, const QDate &from, 
         const MonthKey key = KeyOf(row.value(QStringLiteral("jarmu")), date);
         const MonthReadings month = readings->value(key);
         AddField(row, QStringLiteral("honap"), QMetaType::QString, key);
-        AddField(row, QStringLiteral("honap_nev"), QMetaType::QString, MonthName(date));
+        AddField(row, QStringLiteral("honap_nev"), QMetaType::QString,
+                 HungarianMonthName(date.year(), date.month()));
         AddField(row, QStringLiteral("nyito_kmora"), QMetaType::LongLong, month.opening);
         AddField(row, QStringLiteral("zaro_kmora"), QMetaType::LongLong, month.closing);
+        AddBusinessAndPrivateKm(row);
         AddField(row, QStringLiteral("magan"), QMetaType::QString,
                  row.value(QStringLiteral("maganut")).toString() == QLatin1String("I")
                      ? QStringLiteral("igen")
@@ -159,11 +137,11 @@ TqrUtnyilvHavi::TqrUtnyilvHavi(QSqlDatabase db, int vehicle, const QDate &from, 
     // The month's kilometres, business and private apart, and its closing reading.
     ReportBand footer;
     footer.kind = BandKind::GroupFooter;
-    AddFooterSum(footer, 0.5, QStringLiteral("Összesen"), columns[4], QStringLiteral("km"));
-    AddFooterSum(footer, 0.5 + RowHeight, QStringLiteral("ebből üzleti"), columns[4],
-                 QStringLiteral("uzleti_km"));
-    AddFooterSum(footer, 0.5 + 2 * RowHeight, QStringLiteral("ebből magán"), columns[4],
-                 QStringLiteral("magan_km"));
+    AddGroupSumLine(footer, 0.5, QStringLiteral("Összesen"), columns[4], QStringLiteral("km"));
+    AddGroupSumLine(footer, 0.5 + RowHeight, QStringLiteral("ebből üzleti"), columns[4],
+                    QStringLiteral("uzleti_km"));
+    AddGroupSumLine(footer, 0.5 + 2 * RowHeight, QStringLiteral("ebből magán"), columns[4],
+                    QStringLiteral("magan_km"));
     // The closing reading under the arrival readings.
     const double closingY = 0.5 + 3 * RowHeight;
     footer.items.append(

@@ -21,15 +21,6 @@ enum Report { TravelOrder, Settlement, ByDriver, Monthly };
 // Departure and arrival readings of trips, 0 for none.
 using Readings = QList<QPair<int, int>>;
 
-// The texts of the items of a name on every page.
-QStringList AllTexts(const LaidOutReport &out, const QString &name)
-{
-    QStringList texts;
-    for (const ReportPage &page : out.pages)
-        texts += Texts(page, name);
-    return texts;
-}
-
 const QDate From(2024, 1, 5);
 const QDate To(2024, 2, 10);
 
@@ -161,19 +152,26 @@ void TestRptTripLog::header_data()
     QTest::addColumn<QStringList>("captions");  // on every page
     QTest::addColumn<int>("pages");
     const QStringList twoTotals(2, "Összesen");
+    // Per vehicle: the totals, the business and private km and what is settled.
+    QStringList settled;
+    for (int group = 0; group < 2; ++group)
+        settled << "Összesen"
+                << "ebből üzleti"
+                << "ebből magán"
+                << "Elszámolható (üzemanyag + adómentes költség)";
     QTest::newRow("travel order")
         << int(TravelOrder) << "Kiküldetési rendelvény" << QStringList{} << "Útnyilvántartás"
         << "QrUtnyilv" << QStringList{"Kovács és Társa Kft.", "1111, Budapest", "Fő utca 1.", "12345678241"}
         << QList<bool>{true, false, false, true}
         << QStringList{"Dátum", "Kihez", "Honnan", "Cím", "Hová", "Cím", "Km", "Liter", "Költség"} << false
-        << twoTotals << 1;
+        << settled << 1;
     QTest::newRow("settlement") << int(Settlement) << "Kiküldetési rendelvény" << QStringList{"Elszámolás"}
                                 << "Útnyilvántartás"
                                 << "QrUtnyilv2" << ReportTestData::OwnerLines()
                                 << QList<bool>{true, false, false, false}
                                 << QStringList{"Dátum", "Kihez",   "Honnan",    "Hová",      "Km",
                                                "Liter", "Költség", "Adómentes", "Adóköteles"}
-                                << false << twoTotals << 1;
+                                << false << settled << 1;
     QTest::newRow("by driver") << int(ByDriver) << "Útnyilvántartás dolgozónként" << QStringList{}
                                << "Útnyilvántartás dolgozónként"
                                << "QrUtnyilv3"

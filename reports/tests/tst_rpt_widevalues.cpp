@@ -87,6 +87,14 @@ void TestRptWideValues::nothingOverlaps_data()
     add(
         "Elszámolás", [=](QSqlDatabase db) { return TqrUtnyilv2(db, -1, from, to).definition(); }, "199 998");
     add(
+        "Kiküldetési rendelvény NAV áron",
+        [=](QSqlDatabase db) { return TqrUtnyilv(db, -1, from, to, FuelPricing::Official).definition(); },
+        "17 240 468");
+    add(
+        "Elszámolás NAV áron",
+        [=](QSqlDatabase db) { return TqrUtnyilv2(db, -1, from, to, FuelPricing::Official).definition(); },
+        "17 240 468");
+    add(
         "Útnyilvántartás dolgozónként",
         [=](QSqlDatabase db) { return TqrUtnyilv3(db, -1, from, to).definition(); }, "399 996");
     add(
