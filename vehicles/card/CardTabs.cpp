@@ -57,7 +57,7 @@ QList<CardTabDef> BuildTabs()
                  {{aUj, aSzerkeszt, aTorol},
                   {{aNyomtat, {aNyomtat, aNyomUtnyilv2, aUtnyilv3, aNyomUtnyilvHavi}},
                    {aNyomtatkep, {aNyomtatkep, aNyomKepUtnyilv2, aNyomkepUtnyilv3, aNyomKepUtnyilvHavi}}},
-                  {aExcelbe, aHtml},
+                  {{aExcelbe, {aExcelbe, aExcelUtnyilvHavi}}, aHtml},
                   {aBezar}},
                  kRecordPopup});
     return tabs;

@@ -29,6 +29,7 @@ enum class CardAction {
     aNyomkepUtnyilv3,
     aNyomUtnyilvHavi,
     aNyomKepUtnyilvHavi,
+    aExcelUtnyilvHavi,
     aExcelbe,
     aHtml,
     aExcelbe2,
