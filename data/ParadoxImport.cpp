@@ -26,14 +26,16 @@
 namespace {
 
 // The tables older versions lack: when the folder has none of them, the table is left
-// as the version upgrade creates it (vehicle types with their three rows). The fuel
+// as the version upgrade creates it (vehicle types with their three rows, the norms of
+// the decree, no official prices). The fuel
 // cards, the statement batches and the refuellings marked as looked at name vehicles
 // and refuellings of the data replaced, so they are emptied too.
 const QStringList UpgradeTables = {
     QStringLiteral("huk"),        QStringLiteral("utnyilv"), QStringLiteral("jarmutip"),
     QStringLiteral("autopalya"),  QStringLiteral("egyeb"),   QStringLiteral("irsz"),
     QStringLiteral("ugyfel"),     QStringLiteral("tmpossz"), QStringLiteral("tankolokartya"),
-    QStringLiteral("tankimport"), QStringLiteral("fogyaszt_rendben"),
+    QStringLiteral("tankimport"), QStringLiteral("fogyaszt_rendben"), QStringLiteral("navar"),
+    QStringLiteral("navnorma"),
 };
 const QString Users = QStringLiteral("felhasznalo");
 const QString Password = QStringLiteral("jelszo");
@@ -533,8 +535,7 @@ ImportResult RunParadoxImport(const QString &folderText, const QString &sourceFo
         if (!source) {
             if (UpgradeTables.contains(def.name)) {
                 ClearTable(db, def);
-                if (def.name == QLatin1String("jarmutip"))
-                    InsertVehicleTypes(db);
+                InsertTableSeedRows(db, def.name);
             }
             continue;
         }

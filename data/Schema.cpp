@@ -56,12 +56,16 @@ QList<TableDef> BuildSchema()
                    {"datum_tol", "ar"}});
 
     tables.append({"beallit",
-                   {F("beallit", AutoInc), Char("vanbelep", 1), Added(F("archivnap", Int), 5)},
+                   {F("beallit", AutoInc), Char("vanbelep", 1), Added(F("archivnap", Int), 5),
+                    // The general cost norm of a private car's business use, Ft/km.
+                    Added(Measure("ktgnorma"), 15.0)},
                    {"beallit"},
                    {}});
 
     tables.append({"benzin",
-                   {F("benzin", AutoInc), Char("benzin_nev", 25), Measure("ear")},
+                   // kategoria: the fuel's class in the tax authority's monthly price list
+                   // (ESZ95, GAZOLAJ, KEVEREK, LPG; blank: none).
+                   {F("benzin", AutoInc), Char("benzin_nev", 25), Measure("ear"), Char("kategoria", 10)},
                    {"benzin"},
                    {{"idx_benzin_nev", "benzin_nev"}, {"idx_ear", "ear"}}});
 
@@ -197,6 +201,22 @@ QList<TableDef> BuildSchema()
                    {F("muvelet", AutoInc), Char("muvelet_nev", 50), Amount("km", Int), F("ido", Int)},
                    {"muvelet"},
                    {{"idx_muvelet_nev", "muvelet_nev"}, {"idx_km", "km"}, {"idx_ido", "ido"}}});
+
+    // The fuel prices the tax authority publishes for each month, Ft/l per category
+    // (blank: not published), one row a month.
+    tables.append({"navar",
+                   {F("ev", Int), F("honap", Int), Measure("esz95"), Measure("gazolaj"), Measure("keverek"),
+                    Measure("lpg")},
+                   {"ev", "honap"},
+                   {}});
+
+    // The consumption norms of the decree, l/100 km, by fuel category and engine size:
+    // a row holds up to cm3_ig cm3 (inclusive) above the category's next lower bound;
+    // a blank cm3_ig holds every size above them.
+    tables.append({"navnorma",
+                   {F("navnorma", AutoInc), Char("kategoria", 10), F("cm3_ig", Int), Measure("norma")},
+                   {"navnorma"},
+                   {}});
 
     tables.append({"programok",
                    {F("programok", Int), Char("programok_nev", 50), Char("link", 255),

@@ -61,12 +61,14 @@ void InsertBrands(QSqlDatabase db)
 
 void InsertFuels(QSqlDatabase db)
 {
-    InsertRows(db, QStringLiteral("benzin"), {QStringLiteral("benzin_nev"), QStringLiteral("ear")},
-               {{QStringLiteral("Benzin 95"), 620.0},
-                {QStringLiteral("Benzin 100"), 690.0},
-                {QStringLiteral("Gázolaj"), 630.0},
-                {QStringLiteral("LPG/Autógáz"), 330.0},
-                {QStringLiteral("Elektromos (kWh)"), 150.0}});
+    // The official price of petrol is the ESZ-95 one, whatever its octane number.
+    InsertRows(db, QStringLiteral("benzin"),
+               {QStringLiteral("benzin_nev"), QStringLiteral("ear"), QStringLiteral("kategoria")},
+               {{QStringLiteral("Benzin 95"), 620.0, QStringLiteral("ESZ95")},
+                {QStringLiteral("Benzin 100"), 690.0, QStringLiteral("ESZ95")},
+                {QStringLiteral("Gázolaj"), 630.0, QStringLiteral("GAZOLAJ")},
+                {QStringLiteral("LPG/Autógáz"), 330.0, QStringLiteral("LPG")},
+                {QStringLiteral("Elektromos (kWh)"), 150.0, QVariant()}});
 }
 
 void InsertMandatoryItems(QSqlDatabase db)
@@ -95,6 +97,25 @@ void InsertServiceOperations(QSqlDatabase db)
                 {QStringLiteral("Fékbetét ellenőrzés"), 20000, 12},
                 {QStringLiteral("Gumicsere (nyári/téli)"), 0, 6},
                 {QStringLiteral("Klíma tisztítás"), 0, 12}});
+}
+
+// The consumption norms of the decree, l/100 km: petrol by ESZ-95, diesel by gázolaj.
+void InsertConsumptionNorms(QSqlDatabase db)
+{
+    const QVariant aboveAll;
+    const QString petrol = QStringLiteral("ESZ95");
+    const QString diesel = QStringLiteral("GAZOLAJ");
+    InsertRows(db, QStringLiteral("navnorma"),
+               {QStringLiteral("kategoria"), QStringLiteral("cm3_ig"), QStringLiteral("norma")},
+               {{petrol, 1000, 7.6},
+                {petrol, 1500, 8.6},
+                {petrol, 2000, 9.5},
+                {petrol, 3000, 11.4},
+                {petrol, aboveAll, 13.3},
+                {diesel, 1500, 5.7},
+                {diesel, 2000, 6.7},
+                {diesel, 3000, 7.6},
+                {diesel, aboveAll, 9.5}});
 }
 
 void InsertPostcodes(QSqlDatabase db)
@@ -156,13 +177,22 @@ void InsertSeedRows(QSqlDatabase db)
     InsertMandatoryItems(db);
     InsertServiceOperations(db);
     InsertVehicleTypes(db);
+    InsertConsumptionNorms(db);
     InsertPostcodes(db);
     // No users: the program starts without a login until one is set up.
     InsertRows(db, QStringLiteral("beallit"),
-               {QStringLiteral("vanbelep"), QStringLiteral("archivnap")},
-               {{QStringLiteral("N"), 5}});
+               {QStringLiteral("vanbelep"), QStringLiteral("archivnap"), QStringLiteral("ktgnorma")},
+               {{QStringLiteral("N"), 5, 15.0}});
     InsertRows(db, QStringLiteral("tulajdonos"), {QStringLiteral("tulajdonos")},
                {{QStringLiteral("Saját cég")}});
+}
+
+void InsertTableSeedRows(QSqlDatabase db, const QString &table)
+{
+    if (table == QLatin1String("jarmutip"))
+        InsertVehicleTypes(db);
+    else if (table == QLatin1String("navnorma"))
+        InsertConsumptionNorms(db);
 }
 
 void InsertVehicleTypes(QSqlDatabase db)

@@ -63,6 +63,15 @@ const QStringList TripLogFields = {
     QStringLiteral("maganut"),
 };
 
+// The official fuel prices, the consumption norms, the fuels' categories and the
+// general cost norm: added by one step. The prices stay empty, the categories blank;
+// the norms are the decree's, the cost norm 15 Ft/km.
+const QStringList OfficialPriceTables = {QStringLiteral("navar"), QStringLiteral("navnorma")};
+const QList<QPair<QString, QString>> OfficialPriceFields = {
+    {QStringLiteral("benzin"), QStringLiteral("kategoria")},
+    {QStringLiteral("beallit"), QStringLiteral("ktgnorma")},
+};
+
 const QString Refuelling = QStringLiteral("fogyaszt");
 const QString Litres = QStringLiteral("liter");
 const QString InvoiceNumber = QStringLiteral("szlaszam");
@@ -105,9 +114,9 @@ void AddTable(QSqlDatabase db, const TableDef &def)
     Database::Exec(db, CreateTableSql(def, engine));
     for (const QString &index : CreateIndexSql(def, engine))
         Database::Exec(db, index);
-    // A new vehicle-type table gets the three types, numbered 1, 2 and 3.
-    if (def.name == QLatin1String("jarmutip"))
-        InsertVehicleTypes(db);
+    // A new vehicle-type table gets the three types, numbered 1, 2 and 3; a new norm
+    // table the norms of the decree.
+    InsertTableSeedRows(db, def.name);
 }
 
 void AddField(QSqlDatabase db, const TableDef &def, const FieldDef &field)
@@ -220,6 +229,34 @@ int HashClearPasswords(QSqlDatabase db)
     return int(clear.size());
 }
 
+bool OfficialPricesMissing(QSqlDatabase db)
+{
+    const QStringList tables = Database::TableNames(db);
+    for (const QString &table : OfficialPriceTables) {
+        if (!tables.contains(table, Qt::CaseInsensitive))
+            return true;
+    }
+    for (const auto &[table, field] : OfficialPriceFields) {
+        if (!Database::FieldNames(db, table).contains(field, Qt::CaseInsensitive))
+            return true;
+    }
+    return false;
+}
+
+void AddOfficialPrices(QSqlDatabase db)
+{
+    const QStringList tables = Database::TableNames(db);
+    for (const QString &table : OfficialPriceTables) {
+        if (!tables.contains(table, Qt::CaseInsensitive))
+            AddTable(db, Def(table));
+    }
+    for (const auto &[table, field] : OfficialPriceFields) {
+        const TableDef &def = Def(table);
+        if (!Database::FieldNames(db, table).contains(field, Qt::CaseInsensitive))
+            AddField(db, def, *def.field(field));
+    }
+}
+
 // One step of the upgrade. Its test and its work run in one transaction, so a step
 // is either done or not begun, whenever the job ends: a later run finds what is left
 // by the test and does it.
@@ -271,6 +308,8 @@ const QList<UpgradeStep> &Steps()
         list.append({FieldsStatus, QStringLiteral("fogyaszt.liter mező átalakítása"), IntegerLitres,
                      [](QSqlDatabase db, UpgradeResult &) { ConvertLitres(db); }, false, 6});
         list.append(FieldStep(Def(Refuelling), InvoiceNumber));
+        list.append({FieldsStatus, QStringLiteral("NAV üzemanyagárak és normák"), OfficialPricesMissing,
+                     [](QSqlDatabase db, UpgradeResult &) { AddOfficialPrices(db); }, true});
         list.append({FieldsStatus, QStringLiteral("tételek árának költségként számolása"), HasUncountedPrices,
                      [](QSqlDatabase db, UpgradeResult &) { CountUncountedPrices(db); }, false, 0});
         list.append(
@@ -295,7 +334,8 @@ int BarSteps()
 
 const QStringList &UpgradeCreatedTables()
 {
-    return NewTables;
+    static const QStringList tables = NewTables + OfficialPriceTables;
+    return tables;
 }
 
 bool UpgradeNeeded(QSqlDatabase db)

@@ -8,6 +8,7 @@
 #include "Tfrm_Idoszak.h"
 
 #include <QHash>
+#include <QLocale>
 #include <QPainter>
 
 #include <algorithm>
@@ -24,6 +25,11 @@ constexpr double ColumnPadding = 0.75;  // each side of a column, so that neighb
 constexpr double PairLine = 4.5;
 
 }  // namespace
+
+QString HungarianMonthName(int year, int month)
+{
+    return QStringLiteral("%1. %2").arg(year).arg(QLocale(QLocale::Hungarian).standaloneMonthName(month));
+}
 
 QString PeriodLine(const QDate &from, const QDate &to)
 {
@@ -313,4 +319,16 @@ bool AskReportPeriod(int months, QDate &from, QDate &to, QWidget *parent)
     to = QDate::currentDate();
     from = AddMonths(to, -months);
     return AskPeriod(from, to, parent);
+}
+
+void AddGroupSumLine(ReportBand &band, double y, const QString &caption, const ReportColumn &column,
+                     const QString &field)
+{
+    band.items.append(BandItem::MakeText(QRectF(ColumnPadding, y, 60, RowHeight), caption)
+                          .named(QStringLiteral("caption"))
+                          .withBold());
+    band.items.append(ColumnSum(column, field, QLatin1String(IntegerMask), y)
+                          .named(QStringLiteral("group_") + field)
+                          .withBold()
+                          .resetting());
 }

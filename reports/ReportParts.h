@@ -51,6 +51,8 @@ struct OwnerBlock
     QList<QPair<QString, bool>> lines;
 };
 
+// "2024. január".
+QString HungarianMonthName(int year, int month);
 // The period line: "2024.01.05 - 2024.02.10 között".
 QString PeriodLine(const QDate &from, const QDate &to);
 // Postcode, a comma and a blank, and the town; an empty value counts as empty text.
@@ -114,3 +116,7 @@ ReportBand TotalsBand(BandKind kind, const QString &caption, const QList<ColumnT
 // Asks the period of a report, from months before today to today. False when
 // the user cancelled.
 bool AskReportPeriod(int months, QDate &from, QDate &to, QWidget *parent);
+// A bold caption at the left (named "caption") and the group sum of a field under a
+// column (named "group_" and the field), whole numbers, at the height y of a band.
+void AddGroupSumLine(ReportBand &band, double y, const QString &caption, const ReportColumn &column,
+                     const QString &field);

@@ -9,6 +9,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QShortcut>
 #include <QVBoxLayout>
 
@@ -45,6 +46,7 @@ Tfrm_Idoszak::Tfrm_Idoszak(const QDate &from, const QDate &to, QWidget *parent)
     setWindowTitle(QStringLiteral("Időszak megadása"));
 
     auto *layout = new QVBoxLayout(this);
+    m_layout = layout;
 
     auto *periodGroup = new QGroupBox(QStringLiteral("Időszak"), this);
     periodGroup->setObjectName(QStringLiteral("grpIdoszak"));
@@ -91,6 +93,32 @@ QDate Tfrm_Idoszak::to() const
     return m_to->date();
 }
 
+void Tfrm_Idoszak::askFuelPricing(FuelPricing pricing)
+{
+    if (!m_officialPrice) {
+        auto *group = new QGroupBox(QStringLiteral("Üzemanyagár"), this);
+        group->setObjectName(QStringLiteral("grpUzemanyagar"));
+        auto *column = new QVBoxLayout(group);
+        auto *current = new QRadioButton(QStringLiteral("A tüzelőanyag jelenlegi egységára"), group);
+        current->setObjectName(QStringLiteral("rbJelenlegiAr"));
+        m_officialPrice = new QRadioButton(QStringLiteral("Az út hónapjának NAV üzemanyagára"), group);
+        m_officialPrice->setObjectName(QStringLiteral("rbNavAr"));
+        column->addWidget(current);
+        column->addWidget(m_officialPrice);
+        // Under the quick buttons, above OK and Mégsem.
+        m_layout->insertWidget(2, group);
+        current->setChecked(true);
+    }
+    const auto buttons = m_officialPrice->parentWidget()->findChildren<QRadioButton *>();
+    for (QRadioButton *button : buttons)
+        button->setChecked((button == m_officialPrice) == (pricing == FuelPricing::Official));
+}
+
+FuelPricing Tfrm_Idoszak::fuelPricing() const
+{
+    return m_officialPrice && m_officialPrice->isChecked() ? FuelPricing::Official : FuelPricing::Current;
+}
+
 void Tfrm_Idoszak::applyQuickPeriod(QuickPeriod period, const QDate &today)
 {
     const auto [from, to] = QuickPeriodRange(period, today);
@@ -105,5 +133,17 @@ bool AskPeriod(QDate &from, QDate &to, QWidget *parent)
         return false;
     from = dialog.from();
     to = dialog.to();
+    return true;
+}
+
+bool AskPeriod(QDate &from, QDate &to, FuelPricing &pricing, QWidget *parent)
+{
+    Tfrm_Idoszak dialog(from, to, parent);
+    dialog.askFuelPricing(pricing);
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    from = dialog.from();
+    to = dialog.to();
+    pricing = dialog.fuelPricing();
     return true;
 }

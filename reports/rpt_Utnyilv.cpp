@@ -10,15 +10,13 @@
 
 namespace {
 
-// The employee is the one the vehicle is assigned to, the fuel the vehicle's own at
-// its current unit price. The trips come per vehicle, as the group needs them, and
-// in the order of their dates within it.
+// The employee is the one the vehicle is assigned to, the fuel the vehicle's own. The
+// trips come per vehicle, as the group needs them, and in the order of their dates
+// within it; what they settle is added to each row (AddTripSettlement).
 const char *const Sql =
     "SELECT utnyilv.*, dolgozo.dolgozo_nev, dolgozo.telefon, dolgozo.mobil, dolgozo.lakcim, dolgozo.szulhely,"
     " dolgozo.anya, dolgozo.adoazon, jarmu.rendszam, marka.marka_nev, marka.kep, jarmu.fogynormal,"
-    " jarmu.ktgnorma1ft, jarmu.ktgnorma2ft, benzin.benzin_nev, benzin.ear,"
-    " (utnyilv.km * jarmu.fogynormal) /100 AS liter,"
-    " (utnyilv.km * jarmu.fogynormal * benzin.ear) /100 AS koltseg"
+    " jarmu.ktgnorma1ft, jarmu.ktgnorma2ft, benzin.benzin_nev, benzin.ear, benzin.kategoria"
     " FROM utnyilv"
     " LEFT OUTER JOIN jarmu ON (utnyilv.jarmu = jarmu.jarmu)"
     " LEFT OUTER JOIN marka ON (jarmu.marka = marka.marka)"
@@ -41,10 +39,11 @@ OwnerBlock TravelOrderOwner(QSqlDatabase db)
 
 }  // namespace
 
-TqrUtnyilv::TqrUtnyilv(QSqlDatabase db, int vehicle, const QDate &from, const QDate &to)
+TqrUtnyilv::TqrUtnyilv(QSqlDatabase db, int vehicle, const QDate &from, const QDate &to, FuelPricing pricing)
 {
     StartVehicleReport(m_report, QStringLiteral("Útnyilvántartás"), QStringLiteral("Kiküldetési rendelvény"),
                        Sql, vehicle, from, to);
+    const auto prices = StartTripSettlement(m_report, db, vehicle, from, to, pricing);
 
     const QString amount = QLatin1String(IntegerMask);
     const QString decimal = QLatin1String(DecimalMask);
@@ -71,12 +70,11 @@ TqrUtnyilv::TqrUtnyilv(QSqlDatabase db, int vehicle, const QDate &from, const QD
                   {QStringLiteral("Született"), QStringLiteral("szulhely")},
                   {QStringLiteral("Anyja neve"), QStringLiteral("anya")},
                   {QStringLiteral("Adóazonosító"), QStringLiteral("adoazon")}});
-    const double fuelBottom = AddPairs(
-        group, 0, LogoSize + 3, 54, 40,
-        {{QStringLiteral("üzemanyag típusa"), QStringLiteral("benzin_nev")},
-         {QStringLiteral("Fogyasztási norma (liter/100km)"), QStringLiteral("fogynormal"),
-          QStringLiteral("### ##0.0")},
-         {QStringLiteral("üzemanyag ára"), QStringLiteral("ear"), QStringLiteral("### ##0.00")}});
+    const double fuelBottom = AddPairs(group, 0, LogoSize + 3, 54, 40,
+                                       {{QStringLiteral("üzemanyag típusa"), QStringLiteral("benzin_nev")},
+                                        {QStringLiteral("Fogyasztási norma (liter/100km)"),
+                                         QStringLiteral("fogynormal"), QStringLiteral("### ##0.0")},
+                                        FuelPricePair(pricing, QStringLiteral("### ##0.00"))});
     group.height = std::max(employeeBottom, fuelBottom) + 2;
     m_report.bands.append(group);
 
@@ -94,16 +92,20 @@ TqrUtnyilv::TqrUtnyilv(QSqlDatabase db, int vehicle, const QDate &from, const QD
     };
     m_report.bands.append(detail);
 
-    m_report.bands.append(TotalsBand(BandKind::GroupFooter, QStringLiteral("Összesen"),
-                                     QList<ColumnTotal>{{columns[6], QStringLiteral("km"), amount},
-                                                        {columns[7], QStringLiteral("liter"), decimal},
-                                                        {columns[8], QStringLiteral("koltseg"), amount}}));
+    ReportBand footer = TotalsBand(BandKind::GroupFooter, QStringLiteral("Összesen"),
+                                   QList<ColumnTotal>{{columns[6], QStringLiteral("km"), amount},
+                                                      {columns[7], QStringLiteral("liter"), decimal},
+                                                      {columns[8], QStringLiteral("koltseg"), amount}});
+    AddSettlementLines(footer, columns[6], columns[8]);
+    m_report.bands.append(footer);
+    AddPricesSummary(m_report, *prices, pricing);
     m_report.bands.append(PageFooterBand(m_report, QStringLiteral("QrUtnyilv")));
 }
 
-void TqrUtnyilv::ShowReport(int vehicle, bool print, const QDate &from, const QDate &to, QWidget *parent)
+void TqrUtnyilv::ShowReport(int vehicle, bool print, const QDate &from, const QDate &to, FuelPricing pricing,
+                            QWidget *parent)
 {
-    const TqrUtnyilv report(Database::Default(), vehicle, from, to);
+    const TqrUtnyilv report(Database::Default(), vehicle, from, to, pricing);
     RunReport(report.definition(), Database::Default(), print, parent);
 }
 
@@ -111,6 +113,7 @@ void TqrUtnyilv::Run(int vehicle, bool print, QWidget *parent)
 {
     QDate from;
     QDate to;
-    if (AskReportPeriod(1, from, to, parent))
-        ShowReport(vehicle, print, from, to, parent);
+    FuelPricing pricing = FuelPricing::Current;
+    if (AskSettlementPeriod(1, from, to, pricing, parent))
+        ShowReport(vehicle, print, from, to, pricing, parent);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ReportDefinition.h"
+#include "TripSettlement.h"
 
 #include <QDate>
 #include <QSqlDatabase>
@@ -8,19 +9,24 @@
 class QWidget;
 
 // The trip log as a travel order "Kiküldetési rendelvény": per vehicle its employee
-// and fuel norm, the trips of the period with the fuel and cost the norm gives them,
-// totals per vehicle.
+// and fuel norm, the trips of the period with the fuel and cost the norm gives them
+// (private trips are not settled), totals per vehicle with the business and private
+// kilometres apart and what is settled. The fuel is priced as pricing says; a month
+// without an official price is named at the end.
 class TqrUtnyilv
 {
 public:
-    TqrUtnyilv(QSqlDatabase db, int vehicle, const QDate &from, const QDate &to);
+    TqrUtnyilv(QSqlDatabase db, int vehicle, const QDate &from, const QDate &to,
+               FuelPricing pricing = FuelPricing::Current);
 
     const ReportDefinition &definition() const { return m_report; }
 
     // vehicle −1 for all vehicles; print: at once on the default printer, else the
     // preview.
-    static void ShowReport(int vehicle, bool print, const QDate &from, const QDate &to, QWidget *parent = nullptr);
-    // Asks the period (one month back) and shows the report; nothing when cancelled.
+    static void ShowReport(int vehicle, bool print, const QDate &from, const QDate &to,
+                           FuelPricing pricing = FuelPricing::Current, QWidget *parent = nullptr);
+    // Asks the period (one month back) and the fuel pricing and shows the report;
+    // nothing when cancelled.
     static void Run(int vehicle, bool print, QWidget *parent = nullptr);
 
 private:

@@ -58,6 +58,7 @@
 #include "rpt_SzervizL.h"
 #include "rpt_SzervizLejar.h"
 #include "rpt_Utnyilv3.h"
+#include "rpt_UtnyilvHavi.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -392,6 +393,8 @@ void Tfrm_Main::createCommands()
         ActionSeparator(),
         {nullptr, "aNyomUtNyilvDolg", "Útnyilvántartás gk.vezetőnként", {}, {}, "lista",
          [this] { TqrUtnyilv3::Run(-1, false, this); }},
+        {nullptr, "aNyomUtNyilvHavi", "Útnyilvántartás havi", {}, {}, "lista",
+         [this] { TqrUtnyilvHavi::Run(-1, false, this); }},
         ActionSeparator(),
         {nullptr, "aNyomOsszes", "Mibe került...", {}, "Mibe került", "lista",
          [this] { ShowTotalsReport(-1, false, this); }},

@@ -183,12 +183,14 @@ JobRecorder TestIndexMaintenance::run(const QString &folderText)
 void TestIndexMaintenance::maintainedTablesInOrder()
 {
     const QStringList tables = MaintainedTables();
-    QCOMPARE(tables.size(), 26);
+    QCOMPARE(tables.size(), 28);
     QCOMPARE(tables.mid(0, 7), (QStringList{"autopalya", "beallit", "benzin", "egyeb", "felhasznalo", "dolgozo",
                                              "fogyaszt"}));
-    QCOMPARE(tables.at(20), QString("tankimport"));
-    QCOMPARE(tables.at(21), QString("tankolokartya"));
-    QCOMPARE(tables.at(24), QString("ugyfel"));
+    QCOMPARE(tables.at(19), QString("navar"));
+    QCOMPARE(tables.at(20), QString("navnorma"));
+    QCOMPARE(tables.at(22), QString("tankimport"));
+    QCOMPARE(tables.at(23), QString("tankolokartya"));
+    QCOMPARE(tables.at(26), QString("ugyfel"));
     // The trip log's index on jarmu is rebuilt too, after the others.
     QCOMPARE(tables.last(), QString("utnyilv"));
     QVERIFY(!tables.contains("programok"));
@@ -240,8 +242,8 @@ void TestIndexMaintenance::twiceSameAsOnce()
 void TestIndexMaintenance::statusLineAndBar()
 {
     const JobRecorder recorder = run();
-    QCOMPARE(recorder.maximumSet, 27);
-    QCOMPARE(recorder.position, 27);
+    QCOMPARE(recorder.maximumSet, 29);
+    QCOMPARE(recorder.position, 29);
     QStringList expected;
     for (const QString &table : MaintainedTables())
         expected.append("Index készítés: " + table + ".DB");

@@ -293,9 +293,9 @@ void TestParadoxImport::sequencesGoOnAfterTheHighestKey()
 // postcodes, and tables without the fields added later (an integer liter).
 void TestParadoxImport::olderFolderGetsFullSchema()
 {
-    const QStringList newer = {"huk",   "jarmutip",  "irsz",    "ugyfel",        "utnyilv",   "autopalya",
-                               "egyeb", "programok", "tmpossz", "tankolokartya", "tankimport",
-                               "fogyaszt_rendben"};
+    const QStringList newer = {
+        "huk",       "jarmutip", "irsz",          "ugyfel",     "utnyilv",          "autopalya", "egyeb",
+        "programok", "tmpossz",  "tankolokartya", "tankimport", "fogyaszt_rendben", "navar",     "navnorma"};
     // A statement batch and a fuel card of the data to be replaced.
     Database::Exec(m_bed->db(),
                    "INSERT INTO tankimport (fajlnev, sha256) VALUES ('MOL Flotta 2026-11.csv', 'ab')");
@@ -316,6 +316,8 @@ void TestParadoxImport::olderFolderGetsFullSchema()
             leaveOut << "tartaly";
         if (table.name == "dolgozo")
             leaveOut << "lakcim" << "szulhely" << "anya" << "adoazon";
+        if (table.name == "benzin")
+            leaveOut << "kategoria";
         if (table.name == "fogyaszt")
             leaveOut << "szlaszam"
                      << "tankimport";
@@ -333,6 +335,8 @@ void TestParadoxImport::olderFolderGetsFullSchema()
             rows = {{1, "I"}};
         } else if (table.name == "dolgozo") {
             rows = {{3, "Kovács Éva", "1234", "06301234567"}};
+        } else if (table.name == "benzin") {
+            rows = {{2, "Gázolaj (Shell V-Power)", 689.9}};
         }
         QVERIFY(fixture::WriteTable(m_old->filePath(table.name.toUpper() + ".db"), fields, rows, int(table.key.size())));
     }
@@ -368,6 +372,15 @@ void TestParadoxImport::olderFolderGetsFullSchema()
     QCOMPARE(Scalar("SELECT COUNT(*) FROM fogyaszt_rendben").toInt(), 0);
     QCOMPARE(Scalar("SELECT dolgozo_nev FROM dolgozo WHERE dolgozo = 3").toString(), QString("Kovács Éva"));
     QCOMPARE(Scalar("SELECT COUNT(*) FROM marka").toInt(), 0);  // the old folder's empty brand table
+    // No official prices, the decree's norms, the fuel without a category, 15 Ft/km.
+    QCOMPARE(Scalar("SELECT COUNT(*) FROM navar").toInt(), 0);
+    QCOMPARE(Scalar("SELECT COUNT(*) FROM navnorma").toInt(), 9);
+    QCOMPARE(Scalar("SELECT norma FROM navnorma WHERE kategoria = 'GAZOLAJ' AND cm3_ig = 2000").toDouble(),
+             6.7);
+    QCOMPARE(Scalar("SELECT benzin_nev FROM benzin WHERE benzin = 2").toString(),
+             QString("Gázolaj (Shell V-Power)"));
+    QVERIFY(Scalar("SELECT kategoria FROM benzin WHERE benzin = 2").isNull());
+    QCOMPARE(Scalar("SELECT ktgnorma FROM beallit").toDouble(), 15.0);
 }
 
 void TestParadoxImport::tripLogWithoutReadingsImportsThemBlank()

@@ -19,7 +19,8 @@ const QStringList AllTables = {
     "jarmu_muvelet",  "jarmu_muvelet_datum",
     "jarmutip",       "javit",
     "kotelezo",       "marka",
-    "muvelet",        "programok",
+    "muvelet",        "navar",
+    "navnorma",       "programok",
     "szerviz",        "tankimport",
     "tankolokartya",  "tmpossz",
     "tulajdonos",     "ugyfel",
@@ -116,7 +117,7 @@ void TestSchema::tableList()
         names.append(def.name);
         QCOMPARE(def.shipped, def.name != "programok");
     }
-    QCOMPARE(names.size(), 28);
+    QCOMPARE(names.size(), 30);
     QCOMPARE(names, AllTables);
 }
 
@@ -152,6 +153,17 @@ void TestSchema::fields_data()
     row("tulajdonos", "bankszamlaszam", 8, FieldType::Char, 24);
     row("felhasznalo", "jelszo", 2, FieldType::Char, 128);  // wide enough for an Argon2id hash
     row("beallit", "archivnap", 2, FieldType::Int, 0);
+    row("beallit", "ktgnorma", 3, FieldType::Float, 0);
+    row("benzin", "kategoria", 3, FieldType::Char, 10);
+    row("navar", "ev", 0, FieldType::Int, 0);
+    row("navar", "honap", 1, FieldType::Int, 0);
+    row("navar", "esz95", 2, FieldType::Float, 0);
+    row("navar", "gazolaj", 3, FieldType::Float, 0);
+    row("navar", "keverek", 4, FieldType::Float, 0);
+    row("navar", "lpg", 5, FieldType::Float, 0);
+    row("navnorma", "kategoria", 1, FieldType::Char, 10);
+    row("navnorma", "cm3_ig", 2, FieldType::Int, 0);
+    row("navnorma", "norma", 3, FieldType::Float, 0);
     row("irsz", "id", 0, FieldType::AutoInc, 0);
     row("irsz", "varos", 2, FieldType::Char, 75);
     row("tmpossz", "cim", 3, FieldType::Char, 50);
@@ -192,8 +204,8 @@ void TestSchema::fieldCounts_data()
     QTest::addColumn<QString>("table");
     QTest::addColumn<int>("count");
     const QList<QPair<const char *, int>> counts = {
-        {"autopalya", 6},      {"beallit", 3},
-        {"benzin", 3},         {"dolgozo", 8},
+        {"autopalya", 6},      {"beallit", 4},
+        {"benzin", 4},         {"dolgozo", 8},
         {"egyeb", 6},          {"felhasznalo", 5},
         {"fogyaszt", 11},      {"huk", 20},
         {"irsz", 3},           {"jarmu", 35},
@@ -206,6 +218,7 @@ void TestSchema::fieldCounts_data()
         {"tmpossz", 5},        {"tulajdonos", 9},
         {"ugyfel", 10},        {"utnyilv", 14},
         {"fogyaszt_rendben", 6}, {"tankimport", 9},
+        {"navar", 6},          {"navnorma", 4},
     };
     for (const auto &[table, count] : counts)
         QTest::newRow(table) << QString(table) << count;
@@ -238,6 +251,7 @@ void TestSchema::keys_data()
     QTest::newRow("jarmu_kotelezo") << "jarmu_kotelezo" << QStringList{"jarmu", "kotelezo"};
     QTest::newRow("jarmu_muvelet") << "jarmu_muvelet" << QStringList{"jarmu", "muvelet"};
     QTest::newRow("tmpossz") << "tmpossz" << QStringList{"tipus", "jarmu", "blokk"};
+    QTest::newRow("navar") << "navar" << QStringList{"ev", "honap"};
     QTest::newRow("irsz") << "irsz" << QStringList{"id"};
     QTest::newRow("felhasznalo") << "felhasznalo" << QStringList{"felhasznalo"};
     QTest::newRow("jarmu_kotelezo_datum") << "jarmu_kotelezo_datum" << QStringList{"az"};
@@ -402,7 +416,7 @@ void TestSchema::autoIncAndCompositeKeys()
 void TestSchema::createNewRefusesExistingFile()
 {
     QVERIFY_THROWS_EXCEPTION(DbError, Database::CreateNew(m_bed->folder()));
-    QCOMPARE(Database::TableNames(m_db).size(), 27);
+    QCOMPARE(Database::TableNames(m_db).size(), 29);
 }
 
 void TestSchema::createMissingTablesOnEmptyFile()
@@ -415,7 +429,7 @@ void TestSchema::createMissingTablesOnEmptyFile()
     QSqlDatabase db = Database::Open(dir.path(), "empty-file");
     QVERIFY(Database::TableNames(db).isEmpty());
     Database::CreateMissingTables(db);
-    QCOMPARE(Database::TableNames(db).size(), 27);
+    QCOMPARE(Database::TableNames(db).size(), 29);
     QVERIFY(!Database::TableNames(db).contains("programok"));
     QCOMPARE(StoredIndexes(db, "ugyfel").keys(), ExpectedIndexes(*FindTable("ugyfel")).keys());
     QSqlQuery count = Database::Query(db, "SELECT COUNT(*) FROM jarmutip");

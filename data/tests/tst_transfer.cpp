@@ -534,7 +534,7 @@ void TestTransfer::checksumCanonical()
     Database::Exec(db, "DELETE FROM benzin");
     const QString empty = sum();
     QCOMPARE(empty, QString(QCryptographicHash::hash("", QCryptographicHash::Sha256).toHex()));
-    Database::Exec(db, "INSERT INTO benzin VALUES (1, '', 0.1)");
+    Database::Exec(db, "INSERT INTO benzin (benzin, benzin_nev, ear) VALUES (1, '', 0.1)");
     const QString emptyText = sum();
     Database::Exec(db, "UPDATE benzin SET benzin_nev = NULL");
     const QString nullText = sum();
@@ -548,7 +548,7 @@ void TestTransfer::checksumCanonical()
     const QString thousand = sum();
     Database::Exec(db, "UPDATE benzin SET ear = 1000.0");
     QCOMPARE(sum(), thousand);
-    Database::Exec(db, "INSERT INTO benzin VALUES (2, 'b', 2)");
+    Database::Exec(db, "INSERT INTO benzin (benzin, benzin_nev, ear) VALUES (2, 'b', 2)");
     const QString two = sum();
     Database::Exec(db, "UPDATE benzin SET benzin = 3 WHERE benzin = 1");
     QVERIFY(sum() != two);

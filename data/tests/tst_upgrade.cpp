@@ -32,16 +32,16 @@ namespace {
 const QString Connection = QStringLiteral("upgrade-test");
 
 // What older versions lack, as the upgrade is to bring it.
-const QStringList OldMissingTables = {"huk",   "utnyilv", "jarmutip",        "autopalya", "egyeb",
-                                      "irsz",  "ugyfel",  "fogyaszt_rendben", "tankimport"};
+const QStringList OldMissingTables = {"huk",        "utnyilv", "jarmutip", "autopalya",
+                                      "egyeb",      "irsz",    "ugyfel",   "fogyaszt_rendben",
+                                      "tankimport", "navar",   "navnorma"};
 const QList<QPair<QString, QString>> OldMissingFields = {
-    {"beallit", "archivnap"},   {"dolgozo", "lakcim"},      {"dolgozo", "szulhely"},
-    {"dolgozo", "anya"},        {"dolgozo", "adoazon"},     {"jarmu", "gumimeret"},
-    {"jarmu", "tartozek"},      {"jarmu", "nyariteli"},     {"jarmu", "fogynormal"},
-    {"jarmu", "ktgnorma1ft"},   {"jarmu", "ktgnorma2ft"},   {"jarmu", "jarmutip"},
-    {"jarmu", "dat_ert"},       {"jarmu", "ugyfel"},        {"jarmu", "ar"},
-    {"jarmu", "azon"},          {"jarmu", "megjegyzes"},    {"jarmu", "tartaly"},
-    {"fogyaszt", "szlaszam"},   {"fogyaszt", "tankimport"},
+    {"beallit", "archivnap"}, {"dolgozo", "lakcim"},    {"dolgozo", "szulhely"},  {"dolgozo", "anya"},
+    {"dolgozo", "adoazon"},   {"jarmu", "gumimeret"},   {"jarmu", "tartozek"},    {"jarmu", "nyariteli"},
+    {"jarmu", "fogynormal"},  {"jarmu", "ktgnorma1ft"}, {"jarmu", "ktgnorma2ft"}, {"jarmu", "jarmutip"},
+    {"jarmu", "dat_ert"},     {"jarmu", "ugyfel"},      {"jarmu", "ar"},          {"jarmu", "azon"},
+    {"jarmu", "megjegyzes"},  {"jarmu", "tartaly"},     {"fogyaszt", "szlaszam"}, {"fogyaszt", "tankimport"},
+    {"benzin", "kategoria"},  {"beallit", "ktgnorma"},
 };
 
 QVariantList Column(QSqlDatabase db, const QString &sql)
@@ -183,6 +183,8 @@ private slots:
     void presentFieldKeepsItsValues();
     void fieldNamesComparedWithoutCase();
     void tripRowsGetBlankPurposeAndReadings();
+    void officialPricesAndNormsAdded_data();
+    void officialPricesAndNormsAdded();
     void floatLitresLeftAlone();
     void missingFolder();
     void folderWithTrailingSlash();
@@ -341,9 +343,9 @@ void TestUpgrade::oldDatabaseGetsCurrentSchema()
     }
     // An integer liter became a floating-point field.
     QCOMPARE(storedType("fogyaszt", "liter"), m_engine == DbEngine::SQLite ? "REAL" : "double precision");
-    // The bar: maximum 42, one step for each of the 41 steps.
-    QCOMPARE(recorder.maximumSet, 42);
-    QCOMPARE(recorder.position, 42);
+    // The bar: maximum 43, one step for each of the 42 steps.
+    QCOMPARE(recorder.maximumSet, 43);
+    QCOMPARE(recorder.position, 43);
     QVERIFY(recorder.statuses.contains("Táblák létrehozása"));
     QVERIFY(recorder.statuses.contains("Mezők ellenőrzése, létrehozása"));
     QVERIFY(recorder.statuses.indexOf("Táblák létrehozása") < recorder.statuses.indexOf("Mezők ellenőrzése, létrehozása"));
@@ -450,8 +452,8 @@ void TestUpgrade::currentDatabaseRunsNoStatement()
     QVERIFY(!QFileInfo::exists(archiveFolder()));
     if (m_engine == DbEngine::SQLite)
         QCOMPARE(FileHash(path), before);
-    QCOMPARE(recorder.maximumSet, 42);
-    QCOMPARE(recorder.position, 42);
+    QCOMPARE(recorder.maximumSet, 43);
+    QCOMPARE(recorder.position, 43);
     QVERIFY(recorder.errors.isEmpty());
     QCOMPARE(UpgradeDoneMessage(result), QString("Verzióváltás kész"));
 }
@@ -585,6 +587,57 @@ void TestUpgrade::tripRowsGetBlankPurposeAndReadings()
     QVERIFY(!UpgradeNeeded(m_db));
 }
 
+void TestUpgrade::officialPricesAndNormsAdded_data()
+{
+    QTest::addColumn<QStringList>("keep");
+    QTest::newRow("all missing") << QStringList();
+    QTest::newRow("norm table present") << QStringList{"navnorma"};
+    QTest::newRow("cost norm present") << QStringList{"beallit.ktgnorma"};
+}
+
+// The previous version: no official prices, no norms, no fuel categories, no cost norm.
+// One step adds what is missing: the prices empty, the categories blank, the decree's
+// norms, 15 Ft/km; a norm table and a cost norm already there keep their values.
+void TestUpgrade::officialPricesAndNormsAdded()
+{
+    QFETCH(QStringList, keep);
+    const QStringList added{"navar", "navnorma", "benzin.kategoria", "beallit.ktgnorma"};
+    QStringList older = QStringList{"fogyaszt.liter"} + keep;
+    for (const QString &table : OldMissingTables)
+        older.append(table);
+    for (const auto &[table, field] : OldMissingFields)
+        older.append(table + "." + field);
+    for (const QString &item : added) {
+        if (!keep.contains(item))
+            older.removeAll(item);
+    }
+    makeOld(older);
+    if (keep.contains("navnorma"))
+        Database::Exec(m_db, "DELETE FROM navnorma WHERE norma > 7");
+    if (keep.contains("beallit.ktgnorma"))
+        Database::Exec(m_db, "UPDATE beallit SET ktgnorma = 16.5");
+    Database::Exec(m_db,
+                   "INSERT INTO benzin (benzin_nev, ear) VALUES ('V-Power Diesel prémium', 689.9)");
+    QVERIFY(UpgradeNeeded(m_db));
+    JobRecorder recorder;
+    const UpgradeResult result = upgrade(recorder);
+    QCOMPARE(result.failedSteps, QStringList());
+    QCOMPARE(storedFields("benzin").last(), QString("kategoria"));
+    QCOMPARE(storedFields("beallit").last(), QString("ktgnorma"));
+    QCOMPARE(Value(m_db, "SELECT COUNT(*) FROM benzin WHERE kategoria IS NOT NULL"), QVariant(0));
+    QCOMPARE(Value(m_db, "SELECT COUNT(*) FROM benzin"), QVariant(6));
+    QCOMPARE(Value(m_db, "SELECT COUNT(*) FROM navar"), QVariant(0));
+    QCOMPARE(Value(m_db, "SELECT ktgnorma FROM beallit").toDouble(),
+             keep.contains("beallit.ktgnorma") ? 16.5 : 15.0);
+    const QVariantList norms = Column(m_db, "SELECT norma FROM navnorma ORDER BY navnorma");
+    QStringList shown;
+    for (const QVariant &norm : norms)
+        shown.append(QString::number(norm.toDouble()));
+    const QStringList decree{"7.6", "8.6", "9.5", "11.4", "13.3", "5.7", "6.7", "7.6", "9.5"};
+    QCOMPARE(shown, keep.contains("navnorma") ? (QStringList{"5.7", "6.7"}) : decree);
+    QVERIFY(!UpgradeNeeded(m_db));
+}
+
 void TestUpgrade::floatLitresLeftAlone()
 {
     makeOld({"fogyaszt.liter"});
@@ -709,8 +762,9 @@ void TestUpgrade::killedAtEveryCommitFinishedByTheNextRun()
         }
         Database::Close("upgrade-finished");
     }
-    // Every table, every field, the litres and the passwords: a commit each.
-    QCOMPARE(commits, OldMissingTables.size() + OldMissingFields.size() + 2);
+    // Every table, every field, the litres and the passwords: a commit each; the
+    // official prices, the norms, the fuel categories and the cost norm: one.
+    QCOMPARE(commits, OldMissingTables.size() + OldMissingFields.size() + 2 - 3);
 }
 
 void TestUpgrade::busyDatabaseSaysSoOnce_data()

@@ -218,7 +218,7 @@ void TestUpdWindow::upgradeOnCurrentDatabase()
     Tfrm_UpdMain window;
     record(window);
     Child<QPushButton>(&window, "btnVerziovaltas")->click();
-    checkDone(window, QStringLiteral("Verzióváltás kész"), 42);
+    checkDone(window, QStringLiteral("Verzióváltás kész"), 43);
 }
 
 void TestUpdWindow::maintenanceReportsAndReturnsToIdle()
@@ -226,7 +226,7 @@ void TestUpdWindow::maintenanceReportsAndReturnsToIdle()
     Tfrm_UpdMain window;
     record(window);
     Child<QPushButton>(&window, "btnKarbantartas")->click();
-    checkDone(window, QStringLiteral("Indexek újraépítése kész."), 27);
+    checkDone(window, QStringLiteral("Indexek újraépítése kész."), 29);
 }
 
 void TestUpdWindow::missingFolder()
@@ -657,7 +657,7 @@ void TestUpdWindow::jobsOnServer()
     QVERIFY(!Child<QPushButton>(&window, "btnParadoxImport")->isEnabled());
 
     Child<QPushButton>(&window, "btnKarbantartas")->click();
-    checkDone(window, QStringLiteral("Indexek újraépítése kész."), 27);
+    checkDone(window, QStringLiteral("Indexek újraépítése kész."), 29);
     QVERIFY(Database::IndexNames(m_bed->db(), "marka").contains("marka__idx_marka_nev"));
 
     // A field of an older version missing: the upgrade archives the server's database
@@ -666,7 +666,7 @@ void TestUpdWindow::jobsOnServer()
     const QString archive = ArchiveFileName(ArchiveFolder(m_bed->folder()), QDate::currentDate());
     m_shown.clear();
     Child<QPushButton>(&window, "btnVerziovaltas")->click();
-    checkDone(window, "Verzióváltás kész\r\nMentés a változtatások előtt: " + archive, 42);
+    checkDone(window, "Verzióváltás kész\r\nMentés a változtatások előtt: " + archive, 43);
     QVERIFY(QFileInfo(archive).size() > 0);
     QVERIFY(Database::FieldNames(m_bed->db(), "dolgozo").contains("lakcim"));
 }

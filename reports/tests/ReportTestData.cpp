@@ -75,9 +75,15 @@ void ReportTestData::addWideFleet()
              QStringLiteral("+36 62 123 4567 / 116"), QStringLiteral("12345678206"));
     addBrand(QStringLiteral("Mercedes-Benz Haszonjármű"), 7);
     addBrand(QStringLiteral("Škoda Octavia Combi Style"), 9);
-    const int fuel = addNamed(QStringLiteral("benzin"), QStringLiteral("benzin_nev"),
-                              QStringLiteral("Prémium dízel EN 590 téli"),
-                              {{QStringLiteral("ear"), 1234.56}});
+    const int fuel = addNamed(
+        QStringLiteral("benzin"), QStringLiteral("benzin_nev"), QStringLiteral("Prémium dízel EN 590 téli"),
+        {{QStringLiteral("ear"), 1234.56}, {QStringLiteral("kategoria"), QStringLiteral("GAZOLAJ")}});
+    // The official diesel price of the month of the records.
+    m_bed.clear(QStringLiteral("navar"));
+    add(QStringLiteral("navar"), {{QStringLiteral("ev"), 2026},
+                                  {QStringLiteral("honap"), 12},
+                                  {QStringLiteral("esz95"), 1299.99},
+                                  {QStringLiteral("gazolaj"), 1234.56}});
     const int driver = addNamed(
         QStringLiteral("dolgozo"), QStringLiteral("dolgozo_nev"),
         QStringLiteral("Szentgyörgyvölgyi-Kovácsházi Erzsébet Anna Mária"),
@@ -209,7 +215,13 @@ void ReportTestData::addWideFleet()
                  {QStringLiteral("honnan_cim"), QStringLiteral("Szentesi út 123/B. II. emelet 14.")},
                  {QStringLiteral("hova_varos"), QStringLiteral("Székesfehérvár-Csala")},
                  {QStringLiteral("hova_cim"), QStringLiteral("Berényi út 72-100. C épület porta")},
-                 {QStringLiteral("km"), 99999}});
+                 {QStringLiteral("km"), 99999},
+                 {QStringLiteral("cel"),
+                  QStringLiteral(
+                      "Éves karbantartási szerződés egyeztetése és átvételi jegyzőkönyv aláírása")},
+                 {QStringLiteral("kmora_indul"), 1234567 + 99999 * row},
+                 {QStringLiteral("kmora_erkez"), 1234567 + 99999 * (row + 1)},
+                 {QStringLiteral("maganut"), row % 2 ? QStringLiteral("I") : QStringLiteral("N")}});
         }
         const QList<QPair<int, QString>> totals = {
             {0, QStringLiteral("Üzemanyag, javítás, kötelező tételek, egyéb ktg.")},
@@ -290,6 +302,14 @@ QStringList Texts(const ReportPage &page, const QString &name)
     QStringList texts;
     for (const PageItem &item : page.named(name))
         texts.append(item.text);
+    return texts;
+}
+
+QStringList AllTexts(const LaidOutReport &out, const QString &name)
+{
+    QStringList texts;
+    for (const ReportPage &page : out.pages)
+        texts += Texts(page, name);
     return texts;
 }
 

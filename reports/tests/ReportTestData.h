@@ -39,7 +39,8 @@ public:
     // A fleet of the widest values a report meets: an owner name of 66 characters, the
     // longest item, workshop, service and driver names, invoice numbers and addresses
     // the fields hold, towns such as "Hódmezővásárhely", 10-digit amounts and 7-digit
-    // odometer readings, two vehicles with a record of every kind in 2026.
+    // odometer readings, two vehicles with a record of every kind in 2026 (a private
+    // trip among them), the official fuel price of December 2026.
     void addWideFleet();
 
     int opel = 0;
@@ -58,5 +59,7 @@ LaidOutReport LayOut(const ReportDefinition &report);
 QStringList LayoutFaults(const LaidOutReport &report, double margin);
 // The texts of the items of a name on a page, in the order they were placed.
 QStringList Texts(const ReportPage &page, const QString &name);
+// The texts of the items of a name on every page.
+QStringList AllTexts(const LaidOutReport &out, const QString &name);
 // The text items of a name that stand on the same line as the item showing text.
 QStringList TextsBeside(const ReportPage &page, const QString &text, const QString &name);

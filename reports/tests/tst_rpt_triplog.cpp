@@ -7,6 +7,7 @@
 #include "rpt_Utnyilv.h"
 #include "rpt_Utnyilv2.h"
 #include "rpt_Utnyilv3.h"
+#include "rpt_UtnyilvHavi.h"
 
 #include <QSqlField>
 #include <QtTest>
@@ -15,7 +16,10 @@
 
 namespace {
 
-enum Report { TravelOrder, Settlement, ByDriver };
+enum Report { TravelOrder, Settlement, ByDriver, Monthly };
+
+// Departure and arrival readings of trips, 0 for none.
+using Readings = QList<QPair<int, int>>;
 
 const QDate From(2024, 1, 5);
 const QDate To(2024, 2, 10);
@@ -52,6 +56,10 @@ private slots:
     void driversOfTheSameNameStayApart();
     void ownerAddressLine_data();
     void ownerAddressLine();
+    void monthlyGroupsPerVehicleAndMonth();
+    void monthlyRowsAndTotals();
+    void monthlyOpeningAndClosing_data();
+    void monthlyOpeningAndClosing();
 
 private:
     LaidOutReport layout(int report, int vehicle, const QDate &from = From, const QDate &to = To) const;
@@ -123,6 +131,8 @@ LaidOutReport TestRptTripLog::layout(int report, int vehicle, const QDate &from,
         return LayOut(TqrUtnyilv(db, vehicle, from, to).definition());
     case Settlement:
         return LayOut(TqrUtnyilv2(db, vehicle, from, to).definition());
+    case Monthly:
+        return LayOut(TqrUtnyilvHavi(db, vehicle, from, to).definition());
     default:
         return LayOut(TqrUtnyilv3(db, vehicle, from, to).definition());
     }
@@ -139,21 +149,50 @@ void TestRptTripLog::header_data()
     QTest::addColumn<QList<bool>>("ownerBold");
     QTest::addColumn<QStringList>("columns");
     QTest::addColumn<bool>("landscape");
+    QTest::addColumn<QStringList>("captions");  // on every page
+    QTest::addColumn<int>("pages");
+    const QStringList twoTotals(2, "Összesen");
+    // Per vehicle: the totals, the business and private km and what is settled.
+    QStringList settled;
+    for (int group = 0; group < 2; ++group)
+        settled << "Összesen"
+                << "ebből üzleti"
+                << "ebből magán"
+                << "Elszámolható (üzemanyag + adómentes költség)";
     QTest::newRow("travel order")
-        << int(TravelOrder) << "Kiküldetési rendelvény" << QStringList{} << "Útnyilvántartás" << "QrUtnyilv"
-        << QStringList{"Kovács és Társa Kft.", "1111, Budapest", "Fő utca 1.", "12345678241"}
+        << int(TravelOrder) << "Kiküldetési rendelvény" << QStringList{} << "Útnyilvántartás"
+        << "QrUtnyilv" << QStringList{"Kovács és Társa Kft.", "1111, Budapest", "Fő utca 1.", "12345678241"}
         << QList<bool>{true, false, false, true}
-        << QStringList{"Dátum", "Kihez", "Honnan", "Cím", "Hová", "Cím", "Km", "Liter", "Költség"} << false;
-    QTest::newRow("settlement")
-        << int(Settlement) << "Kiküldetési rendelvény" << QStringList{"Elszámolás"} << "Útnyilvántartás"
-        << "QrUtnyilv2" << ReportTestData::OwnerLines() << QList<bool>{true, false, false, false}
-        << QStringList{"Dátum", "Kihez", "Honnan", "Hová", "Km", "Liter", "Költség", "Adómentes", "Adóköteles"}
-        << false;
+        << QStringList{"Dátum", "Kihez", "Honnan", "Cím", "Hová", "Cím", "Km", "Liter", "Költség"} << false
+        << settled << 1;
+    QTest::newRow("settlement") << int(Settlement) << "Kiküldetési rendelvény" << QStringList{"Elszámolás"}
+                                << "Útnyilvántartás"
+                                << "QrUtnyilv2" << ReportTestData::OwnerLines()
+                                << QList<bool>{true, false, false, false}
+                                << QStringList{"Dátum", "Kihez",   "Honnan",    "Hová",      "Km",
+                                               "Liter", "Költség", "Adómentes", "Adóköteles"}
+                                << false << settled << 1;
     QTest::newRow("by driver") << int(ByDriver) << "Útnyilvántartás dolgozónként" << QStringList{}
-                               << "Útnyilvántartás dolgozónként" << "QrUtnyilv3"
-                               << QStringList{"Kovács és Társa Kft.", "1111 Budapest, Fő utca 1.", "06 1 234 5678"}
+                               << "Útnyilvántartás dolgozónként"
+                               << "QrUtnyilv3"
+                               << QStringList{"Kovács és Társa Kft.", "1111 Budapest, Fő utca 1.",
+                                              "06 1 234 5678"}
                                << QList<bool>{true, false, false}
-                               << QStringList{"Dátum", "Rendszám", "Kihez", "Honnan", "Hová", "Km"} << true;
+                               << QStringList{"Dátum", "Rendszám", "Kihez", "Honnan", "Hová", "Km"} << true
+                               << twoTotals << 1;
+    // Per vehicle and month: the Opel's January, the Suzuki's January and February.
+    QStringList monthTotals;
+    for (int group = 0; group < 3; ++group)
+        monthTotals << "Összesen"
+                    << "ebből üzleti"
+                    << "ebből magán";
+    QTest::newRow("monthly") << int(Monthly) << "Útnyilvántartás havi" << QStringList{}
+                             << "Útnyilvántartás havi"
+                             << "QrUtnyilvHavi" << ReportTestData::OwnerLines()
+                             << QList<bool>{true, false, false, false}
+                             << QStringList{"Dátum",          "Az út célja",    "Honnan",  "Hová",     "Km",
+                                            "Km.óra indulás", "Km.óra érkezés", "Magánút", "Gk.vezető"}
+                             << true << monthTotals << 2;
 }
 
 void TestRptTripLog::header()
@@ -167,8 +206,10 @@ void TestRptTripLog::header()
     QFETCH(QList<bool>, ownerBold);
     QFETCH(QStringList, columns);
     QFETCH(bool, landscape);
+    QFETCH(QStringList, captions);
+    QFETCH(int, pages);
     const LaidOutReport out = layout(report, -1);
-    QCOMPARE(out.pages.size(), 1);
+    QCOMPARE(out.pages.size(), pages);
     QCOMPARE(out.title, title);
     QCOMPARE(out.paperSize, landscape ? QSizeF(297, 210) : QSizeF(210, 297));
     const ReportPage &page = out.pages.first();
@@ -194,7 +235,7 @@ void TestRptTripLog::header()
     QCOMPARE(Texts(page, "identifier"), QStringList{identifier});
     QCOMPARE(Texts(page, "page"), QStringList{"oldal: 1"});
     // Totals per group only.
-    QCOMPARE(Texts(page, "caption"), QStringList(2, "Összesen"));
+    QCOMPARE(AllTexts(out, "caption"), captions);
 }
 
 void TestRptTripLog::emptyPeriodPrintsHeader_data()
@@ -204,6 +245,7 @@ void TestRptTripLog::emptyPeriodPrintsHeader_data()
     QTest::newRow("travel order") << int(TravelOrder) << "1 330";
     QTest::newRow("settlement") << int(Settlement) << "1 330";
     QTest::newRow("by driver") << int(ByDriver) << "1 300";
+    QTest::newRow("monthly") << int(Monthly) << "";
 }
 
 void TestRptTripLog::emptyPeriodPrintsHeader()
@@ -360,6 +402,8 @@ void TestRptTripLog::vehicleFilter_data()
     QTest::newRow("travel order") << int(TravelOrder) << QStringList{"50", "30"} << QStringList{"80"};
     QTest::newRow("settlement") << int(Settlement) << QStringList{"50", "30"} << QStringList{"80"};
     QTest::newRow("by driver") << int(ByDriver) << QStringList{"30", "50"} << QStringList{"30", "50"};
+    // January and February apart.
+    QTest::newRow("monthly") << int(Monthly) << QStringList{"50", "30"} << QStringList{"50", "30"};
 }
 
 void TestRptTripLog::vehicleFilter()
@@ -379,6 +423,7 @@ void TestRptTripLog::longTripInDisplayFormat_data()
     QTest::newRow("travel order") << int(TravelOrder) << "1 330";
     QTest::newRow("settlement") << int(Settlement) << "1 330";
     QTest::newRow("by driver") << int(ByDriver) << "1 300";
+    QTest::newRow("monthly") << int(Monthly) << "1 300";
 }
 
 // Kilometres print with their thousands apart, as the program shows them everywhere.
@@ -481,6 +526,112 @@ void TestRptTripLog::ownerAddressLine()
     owner.setValue("varos", town);
     owner.setValue("cim", address);
     QCOMPARE(TqrUtnyilv3::OwnerAddressLine(owner), expected);
+}
+
+void TestRptTripLog::monthlyGroupsPerVehicleAndMonth()
+{
+    const LaidOutReport out = layout(Monthly, -1);
+    QCOMPARE(AllTexts(out, "rendszam"), (QStringList{"ABC-123", "XYZ-987", "XYZ-987"}));
+    QCOMPARE(AllTexts(out, "logo").size(), 3);
+    QCOMPARE(AllTexts(out, "honap_nev"), (QStringList{"2024. január", "2024. január", "2024. február"}));
+    QCOMPARE(AllTexts(out, "datum"), (QStringList{"2024.01.05", "2024.01.10", "2024.01.12", "2024.02.10"}));
+    QCOMPARE(AllTexts(out, "dolgozo_nev"),
+             (QStringList{"Ábrahám Éva", "Ábrahám Éva", "Zsoldos Péter", "Ábrahám Éva"}));
+    QCOMPARE(AllTexts(out, "group_km"), (QStringList{"290", "50", "30"}));
+    // Trips without the flag are business trips.
+    QCOMPARE(AllTexts(out, "group_uzleti_km"), (QStringList{"290", "50", "30"}));
+    QCOMPARE(AllTexts(out, "group_magan_km"), (QStringList{"0", "0", "0"}));
+    const QStringList texts = out.texts();
+    QVERIFY(texts.indexOf("2024. február") > texts.indexOf("Zsoldos Péter"));
+}
+
+// A month of business and private trips, one of them without readings, and the first
+// days of the next month.
+void TestRptTripLog::monthlyRowsAndTotals()
+{
+    m_bed->clear("utnyilv");
+    const QList<std::tuple<QDate, QString, int, QVariant, QVariant, QString>> trips = {
+        {QDate(2024, 3, 1), "Szerződéskötés a kecskeméti ügyféllel", 120, 10000, 10120, "N"},
+        {QDate(2024, 3, 5), "", 30, 10120, 10150, "I"},
+        {QDate(2024, 3, 5), "Alkatrész beszerzése", 50, QVariant(), QVariant(), ""},
+        {QDate(2024, 3, 20), "Éves leltár a telephelyen", 80, 10200, 10280, "N"},
+        {QDate(2024, 4, 2), "", 40, 10280, 10320, "I"},
+    };
+    const QVariant noReading(QMetaType::fromType<int>());
+    for (const auto &[date, purpose, km, departure, arrival, own] : trips)
+        m_data->add("utnyilv", {{"jarmu", m_opel},
+                                {"datum", date},
+                                {"cel", purpose},
+                                {"honnan_varos", "Budapest"},
+                                {"honnan_cim", "Fő utca 1."},
+                                {"hova_varos", "Kecskemét"},
+                                {"hova_cim", "Izsáki út 10."},
+                                {"km", km},
+                                {"kmora_indul", departure.isNull() ? noReading : departure},
+                                {"kmora_erkez", arrival.isNull() ? noReading : arrival},
+                                {"maganut", own},
+                                {"dolgozo", m_zsoldos}});
+    const ReportPage page = layout(Monthly, m_opel, QDate(2024, 3, 1), QDate(2024, 4, 30)).pages.first();
+    QCOMPARE(Texts(page, "honap_nev"), (QStringList{"2024. március", "2024. április"}));
+    QCOMPARE(Texts(page, "cel"), (QStringList{"Szerződéskötés a kecskeméti ügyféllel", "",
+                                              "Alkatrész beszerzése", "Éves leltár a telephelyen", ""}));
+    QCOMPARE(Texts(page, "km"), (QStringList{"120", "30", "50", "80", "40"}));
+    QCOMPARE(Texts(page, "kmora_indul"), (QStringList{"10 000", "10 120", "", "10 200", "10 280"}));
+    QCOMPARE(Texts(page, "kmora_erkez"), (QStringList{"10 120", "10 150", "", "10 280", "10 320"}));
+    QCOMPARE(Texts(page, "magan"), (QStringList{"", "igen", "", "", "igen"}));
+    QCOMPARE(Texts(page, "hova_cim"), QStringList(5, "Izsáki út 10."));
+    QCOMPARE(Texts(page, "nyito_kmora"), (QStringList{"10 000", "10 280"}));
+    QCOMPARE(Texts(page, "zaro_kmora"), (QStringList{"10 280", "10 320"}));
+    QCOMPARE(Texts(page, "group_km"), (QStringList{"280", "40"}));
+    QCOMPARE(Texts(page, "group_uzleti_km"), (QStringList{"250", "0"}));
+    QCOMPARE(Texts(page, "group_magan_km"), (QStringList{"30", "40"}));
+    for (const char *name : {"group_km", "group_uzleti_km", "group_magan_km"})
+        QVERIFY2(page.named(name).first().bold, name);
+    for (const char *name : {"km", "kmora_indul", "kmora_erkez"})
+        QVERIFY2(page.named(name).first().align & Qt::AlignRight, name);
+    // The street address on a second line under the town.
+    QVERIFY(page.named("hova_cim").first().rect.top()
+            >= page.named("hova_varos").first().rect.bottom() - 0.001);
+}
+
+void TestRptTripLog::monthlyOpeningAndClosing_data()
+{
+    // Each trip of the month in date order: departure and arrival, 0 for none.
+    QTest::addColumn<Readings>("readings");
+    QTest::addColumn<QString>("opening");
+    QTest::addColumn<QString>("closing");
+    QTest::newRow("every trip read") << Readings{{5000, 5100}, {5100, 5250}} << "5 000"
+                                     << "5 250";
+    QTest::newRow("first trip without readings") << Readings{{0, 0}, {5100, 5250}} << "5 100"
+                                                 << "5 250";
+    QTest::newRow("last trip without readings") << Readings{{5000, 5100}, {0, 0}} << "5 000"
+                                                << "5 100";
+    QTest::newRow("only a departure") << Readings{{5000, 0}} << "5 000"
+                                      << "";
+    QTest::newRow("no readings") << Readings{{0, 0}, {0, 0}} << ""
+                                 << "";
+}
+
+// The month's opening reading is the first departure read in it, its closing one the
+// last arrival read in it; an older trip without readings leaves them blank.
+void TestRptTripLog::monthlyOpeningAndClosing()
+{
+    QFETCH(Readings, readings);
+    QFETCH(QString, opening);
+    QFETCH(QString, closing);
+    m_bed->clear("utnyilv");
+    const QVariant none(QMetaType::fromType<int>());
+    int day = 1;
+    for (const auto &[departure, arrival] : readings)
+        m_data->add("utnyilv", {{"jarmu", m_suzuki},
+                                {"datum", QDate(2024, 5, day++)},
+                                {"km", 100},
+                                {"kmora_indul", departure ? QVariant(departure) : none},
+                                {"kmora_erkez", arrival ? QVariant(arrival) : none}});
+    const ReportPage page = layout(Monthly, -1, QDate(2024, 5, 1), QDate(2024, 5, 31)).pages.first();
+    QCOMPARE(Texts(page, "rendszam"), QStringList{"XYZ-987"});
+    QCOMPARE(Texts(page, "nyito_kmora"), QStringList{opening});
+    QCOMPARE(Texts(page, "zaro_kmora"), QStringList{closing});
 }
 
 QTEST_MAIN(TestRptTripLog)

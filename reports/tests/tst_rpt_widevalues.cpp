@@ -19,6 +19,7 @@
 #include "rpt_Utnyilv.h"
 #include "rpt_Utnyilv2.h"
 #include "rpt_Utnyilv3.h"
+#include "rpt_UtnyilvHavi.h"
 
 #include <QDir>
 #include <QtTest>
@@ -86,8 +87,19 @@ void TestRptWideValues::nothingOverlaps_data()
     add(
         "Elszámolás", [=](QSqlDatabase db) { return TqrUtnyilv2(db, -1, from, to).definition(); }, "199 998");
     add(
+        "Kiküldetési rendelvény NAV áron",
+        [=](QSqlDatabase db) { return TqrUtnyilv(db, -1, from, to, FuelPricing::Official).definition(); },
+        "17 240 468");
+    add(
+        "Elszámolás NAV áron",
+        [=](QSqlDatabase db) { return TqrUtnyilv2(db, -1, from, to, FuelPricing::Official).definition(); },
+        "17 240 468");
+    add(
         "Útnyilvántartás dolgozónként",
         [=](QSqlDatabase db) { return TqrUtnyilv3(db, -1, from, to).definition(); }, "399 996");
+    add(
+        "Útnyilvántartás havi",
+        [=](QSqlDatabase db) { return TqrUtnyilvHavi(db, -1, from, to).definition(); }, "1 534 564");
     add(
         "Kötelező tételek", [](QSqlDatabase db) { return TqrKotelezo(db, -1).definition(); },
         "2 197 022 310");

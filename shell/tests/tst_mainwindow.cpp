@@ -260,7 +260,8 @@ void TestMainWindow::menusMatchCommandTable()
           "aNyomKotelezoLejar|Kötelező tételek lejárata||Kötelező tételek lejárata", "-",
           "aNyomSzerviz|Szerviz||Szerviz", "aNyomSzervizL|Szerviz lista||Szerviz lista",
           "aNyomSzervizLejar|Szerviz tételek lejárata||Szerviz tételek lejárata", "-",
-          "aNyomUtNyilvDolg|Útnyilvántartás gk.vezetőnként||Útnyilvántartás gk.vezetőnként", "-",
+          "aNyomUtNyilvDolg|Útnyilvántartás gk.vezetőnként||Útnyilvántartás gk.vezetőnként",
+          "aNyomUtNyilvHavi|Útnyilvántartás havi||Útnyilvántartás havi", "-",
           "aNyomOsszes|Mibe került...||Mibe került"}},
         {"&Rendszer",
          {"aRendszerReg|Felhasználói adatok||Felhasználói adatok", "-",
@@ -358,6 +359,7 @@ void TestMainWindow::everyBuiltCommandIsEnabled()
                              "aNyomSzervizL",
                              "aNyomSzervizLejar",
                              "aNyomUtNyilvDolg",
+                             "aNyomUtNyilvHavi",
                              "aNyomOsszes",
                              "aTankImport",
                              "aImportalasok"})

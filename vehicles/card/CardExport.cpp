@@ -3,6 +3,8 @@
 #include "DbTable.h"
 #include "NumberFormat.h"
 #include "TableDataset.h"
+#include "ReportLayout.h"
+#include "rpt_UtnyilvHavi.h"
 
 #include <QSqlRecord>
 #include <QTableView>
@@ -47,4 +49,42 @@ std::unique_ptr<TableDataset> GridTableDataset(DbTable *table, QTableView *grid)
         }
     }
     return data;
+}
+
+std::unique_ptr<MemoryDataset> ReportRowsDataset(const ReportDefinition &report, QSqlDatabase db,
+                                                 const QList<ExportField> &fields)
+{
+    auto data = std::make_unique<MemoryDataset>(fields);
+    for (const QSqlRecord &row : ReadReportRows(report, db)) {
+        QVariantList values;
+        for (const ExportField &field : fields)
+            values.append(row.value(field.name));
+        data->addRecord(values);
+    }
+    return data;
+}
+
+std::unique_ptr<MemoryDataset> MonthlyTripLogDataset(QSqlDatabase db, int vehicle, const QDate &from, const QDate &to)
+{
+    using enum ExportFieldKind;
+    const QList<ExportField> fields = {
+        {QStringLiteral("rendszam"), QStringLiteral("Rendszám"), Text},
+        {QStringLiteral("honap_nev"), QStringLiteral("Hónap"), Text},
+        {QStringLiteral("datum"), QStringLiteral("Dátum"), Date},
+        {QStringLiteral("cel"), QStringLiteral("Az út célja"), Text},
+        {QStringLiteral("honnan_varos"), QStringLiteral("Honnan"), Text},
+        {QStringLiteral("honnan_cim"), QStringLiteral("Honnan cím"), Text},
+        {QStringLiteral("hova_varos"), QStringLiteral("Hová"), Text},
+        {QStringLiteral("hova_cim"), QStringLiteral("Hová cím"), Text},
+        {QStringLiteral("km"), QStringLiteral("Km"), Integer},
+        {QStringLiteral("kmora_indul"), QStringLiteral("Km.óra indulás"), Integer},
+        {QStringLiteral("kmora_erkez"), QStringLiteral("Km.óra érkezés"), Integer},
+        {QStringLiteral("magan"), QStringLiteral("Magánút"), Text},
+        {QStringLiteral("dolgozo_nev"), QStringLiteral("Gk.vezető"), Text},
+        {QStringLiteral("nyito_kmora"), QStringLiteral("Km.óra a hónap elején"), Integer},
+        {QStringLiteral("zaro_kmora"), QStringLiteral("Km.óra a hónap végén"), Integer},
+        {QStringLiteral("uzleti_km"), QStringLiteral("Üzleti km"), Integer},
+        {QStringLiteral("magan_km"), QStringLiteral("Magán km"), Integer},
+    };
+    return ReportRowsDataset(TqrUtnyilvHavi(db, vehicle, from, to).definition(), db, fields);
 }

@@ -2,6 +2,11 @@
 
 #include "CardLists.h"
 #include "ExportDataset.h"
+#include "MemoryDataset.h"
+#include "ReportDefinition.h"
+
+#include <QDate>
+#include <QSqlDatabase>
 
 #include <memory>
 
@@ -21,3 +26,12 @@ std::unique_ptr<TableDataset> CardListDataset(const CardListDef &list, DbTable *
 // A table shown in a grid whose columns are the table's fields (the totals tab): the
 // fields labelled with the grid's column titles.
 std::unique_ptr<TableDataset> GridTableDataset(DbTable *table, QTableView *grid);
+
+// The rows of a report (its query, vehicle filter and calculated fields) as a list for
+// the exports: the given fields in order, so that the export shows the report's figures.
+std::unique_ptr<MemoryDataset> ReportRowsDataset(const ReportDefinition &report, QSqlDatabase db,
+                                                 const QList<ExportField> &fields);
+// The monthly trip log of a vehicle as a list: each trip with its vehicle, month,
+// purpose, both ends, km, readings, private flag and driver, and its month's opening
+// and closing reading and business and private km.
+std::unique_ptr<MemoryDataset> MonthlyTripLogDataset(QSqlDatabase db, int vehicle, const QDate &from, const QDate &to);

@@ -55,9 +55,9 @@ QList<CardTabDef> BuildTabs()
     tabs.append({"Útnyilv.", "tsUtnyilv", "TblUtnyilv", {}, NewTrip, EditTrip, nullptr, nullptr,
                  nullptr,
                  {{aUj, aSzerkeszt, aTorol},
-                  {{aNyomtat, {aNyomtat, aNyomUtnyilv2, aUtnyilv3}},
-                   {aNyomtatkep, {aNyomtatkep, aNyomKepUtnyilv2, aNyomkepUtnyilv3}}},
-                  {aExcelbe, aHtml},
+                  {{aNyomtat, {aNyomtat, aNyomUtnyilv2, aUtnyilv3, aNyomUtnyilvHavi}},
+                   {aNyomtatkep, {aNyomtatkep, aNyomKepUtnyilv2, aNyomkepUtnyilv3, aNyomKepUtnyilvHavi}}},
+                  {{aExcelbe, {aExcelbe, aExcelUtnyilvHavi}}, aHtml},
                   {aBezar}},
                  kRecordPopup});
     return tabs;

@@ -23,12 +23,14 @@
 #include "TableDataset.h"
 #include "Tfrm_Export.h"
 #include "Tfrm_HtmlExport.h"
+#include "Tfrm_Idoszak.h"
 #include "Tfrm_UgyfelValaszt.h"
 #include "Tfrm_chLiter.h"
 #include "TotalsTab.h"
 #include "VehicleStore.h"
 #include "rpt_Utnyilv2.h"
 #include "rpt_Utnyilv3.h"
+#include "rpt_UtnyilvHavi.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -135,6 +137,12 @@ void Tfrm_Jarmu::createActions()
              [this] { showReport(tripLogReport(&TqrUtnyilv3::Run), true); }},
             {slot(aNyomkepUtnyilv3), "aNyomkepUtnyilv3", "Útnyilvántartás gk.vezetőnként", {}, {}, "lista",
              [this] { showReport(tripLogReport(&TqrUtnyilv3::Run), false); }},
+            {slot(aNyomUtnyilvHavi), "aNyomUtnyilvHavi", "Útnyilvántartás havi", {}, {}, "nyomtat",
+             [this] { showReport(tripLogReport(&TqrUtnyilvHavi::Run), true); }},
+            {slot(aNyomKepUtnyilvHavi), "aNyomKepUtnyilvHavi", "Útnyilvántartás havi", {}, {}, "lista",
+             [this] { showReport(tripLogReport(&TqrUtnyilvHavi::Run), false); }},
+            {slot(aExcelUtnyilvHavi), "aExcelUtnyilvHavi", "Útnyilvántartás havi (Excelbe)", {}, {}, nullptr,
+             [this] { exportMonthlyTripLog(); }},
             {slot(aExcelbe), "aExcelbe", "Excelbe", {QKeySequence("Ctrl+E")}, {}, nullptr,
              [this] { exportList(false); }},
             {slot(aHtml), "aHtml", "Html", {QKeySequence("Ctrl+H")}, {}, nullptr, [this] { exportHtml(false); }},
@@ -508,7 +516,8 @@ void Tfrm_Jarmu::updateReportActions()
     action(aNyomtatL)->setEnabled(history);
     action(aNyomtatKepL)->setEnabled(history);
     const bool tripLog = tab == TripLogTab;
-    for (CardAction one : {aNyomUtnyilv2, aNyomKepUtnyilv2, aUtnyilv3, aNyomkepUtnyilv3})
+    for (CardAction one : {aNyomUtnyilv2, aNyomKepUtnyilv2, aUtnyilv3, aNyomkepUtnyilv3, aNyomUtnyilvHavi,
+                           aNyomKepUtnyilvHavi, aExcelUtnyilvHavi})
         action(one)->setEnabled(tripLog);
 }
 
@@ -550,6 +559,19 @@ void Tfrm_Jarmu::exportList(bool history)
     if (!list.table || !list.model)
         return;
     const auto data = CardListDataset(list.model->list(), list.table, list.grid);
+    ShowDelimitedExport(*data, QString(), this);
+}
+
+// The monthly trip log of this vehicle for a period (the last calendar month) to the
+// export dialog, with the report's figures.
+void Tfrm_Jarmu::exportMonthlyTripLog()
+{
+    if (currentTab() != TripLogTab || !m_bound)
+        return;
+    auto [from, to] = QuickPeriodRange(QuickPeriod::LastMonth, QDate::currentDate());
+    if (!AskPeriod(from, to, this))
+        return;
+    const auto data = MonthlyTripLogDataset(m_tbl->database(), m_vehicle, from, to);
     ShowDelimitedExport(*data, QString(), this);
 }
 

@@ -129,6 +129,7 @@ private:
     void showConsumption();
     // "Excelbe" (the tab's table) and "Excelbe... (lista)" (the completion history).
     void exportList(bool history);
+    void exportMonthlyTripLog();
     // "Html" (the tab's list) and "Html export (lista)" (the completion history).
     void exportHtml(bool history);
     void pickOperator();

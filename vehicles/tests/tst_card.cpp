@@ -126,6 +126,7 @@ private slots:
     void printWithoutPrinterSaysSo();
     void exportActions_data();
     void exportActions();
+    void monthlyTripLogExport();
     void htmlActions_data();
     void htmlActions();
     void actionsRecordLastAction();
@@ -352,9 +353,9 @@ void TestCard::toolBars()
                                "aExcelbe[aExcelbe,aExcelbe2] aHtml[aHtml,aHtml2] | aBezar"));
     QCOMPARE(names(7), QString("aNyomtat aNyomtatkep | aExcelbe aHtml | aBezar"));
     QCOMPARE(names(8), QString("aUj aSzerkeszt aTorol | "
-                               "aNyomtat[aNyomtat,aNyomUtnyilv2,aUtnyilv3] "
-                               "aNyomtatkep[aNyomtatkep,aNyomKepUtnyilv2,aNyomkepUtnyilv3] | "
-                               "aExcelbe aHtml | aBezar"));
+                               "aNyomtat[aNyomtat,aNyomUtnyilv2,aUtnyilv3,aNyomUtnyilvHavi] "
+                               "aNyomtatkep[aNyomtatkep,aNyomKepUtnyilv2,aNyomkepUtnyilv3,aNyomKepUtnyilvHavi] | "
+                               "aExcelbe[aExcelbe,aExcelUtnyilvHavi] aHtml | aBezar"));
     // Pop-up menus of the lists.
     const auto popup = [&](const QString &list) {
         QStringList result;
@@ -1026,6 +1027,11 @@ void TestCard::reportActionsPerTab_data()
     QTest::newRow("aUtnyilv3") << "aUtnyilv3" << "Útnyilvántartás gk.vezetőnként" << QKeySequence() << tripLog;
     QTest::newRow("aNyomkepUtnyilv3") << "aNyomkepUtnyilv3" << "Útnyilvántartás gk.vezetőnként" << QKeySequence()
                                       << tripLog;
+    QTest::newRow("aNyomUtnyilvHavi") << "aNyomUtnyilvHavi" << "Útnyilvántartás havi" << QKeySequence() << tripLog;
+    QTest::newRow("aNyomKepUtnyilvHavi") << "aNyomKepUtnyilvHavi" << "Útnyilvántartás havi" << QKeySequence()
+                                         << tripLog;
+    QTest::newRow("aExcelUtnyilvHavi") << "aExcelUtnyilvHavi" << "Útnyilvántartás havi (Excelbe)" << QKeySequence()
+                                       << tripLog;
 }
 
 void TestCard::reportActionsPerTab()
@@ -1099,6 +1105,8 @@ void TestCard::tabPreviews_data()
                                          << QStringList{period, "frm_Preview:Útnyilvántartás"};
     QTest::newRow("trip log by driver") << int(TripLogTab) << "aNyomkepUtnyilv3"
                                         << QStringList{period, "frm_Preview:Útnyilvántartás dolgozónként"};
+    QTest::newRow("monthly trip log") << int(TripLogTab) << "aNyomKepUtnyilvHavi"
+                                      << QStringList{period, "frm_Preview:Útnyilvántartás havi"};
 }
 
 void TestCard::tabPreviews()
@@ -1466,6 +1474,54 @@ void TestCard::twoCardsOnABlankStartDate()
     QVERIFY(third->close());
     QVERIFY(m_bed->messages.records.isEmpty());
     QCOMPARE(VehicleText(vehicle, "dat_indul"), QString("2019-09-02"));
+}
+
+// "Útnyilvántartás havi (Excelbe)" asks the period and hands the card's vehicle's
+// monthly trip log, with the month's readings and its business and private km, to the
+// export dialog.
+void TestCard::monthlyTripLogExport()
+{
+    const int vehicle = newVehicle("EXP-001");
+    const int other = newVehicle("EXP-002");
+    const QString trip = "INSERT INTO utnyilv (jarmu, datum, km, kmora_indul, kmora_erkez, maganut, cel) "
+                         "VALUES (:v, :d, :km, :a, :b, :m, :c)";
+    Insert(trip, {{"v", vehicle}, {"d", "2024-03-04"}, {"km", 120}, {"a", 5000}, {"b", 5120}, {"m", "N"}, {"c", "Ugyfel"}});
+    Insert(trip, {{"v", vehicle}, {"d", "2024-03-09"}, {"km", 30}, {"a", 5120}, {"b", 5150}, {"m", "I"}, {"c", ""}});
+    Insert(trip, {{"v", vehicle}, {"d", "2024-04-02"}, {"km", 50}, {"a", 5150}, {"b", 5200}, {"m", "N"}, {"c", "Posta"}});
+    Insert(trip, {{"v", vehicle}, {"d", "2024-05-02"}, {"km", 9}, {"a", 5200}, {"b", 5209}, {"m", "N"}, {"c", "Kesobb"}});
+    Insert(trip, {{"v", other}, {"d", "2024-03-05"}, {"km", 7}, {"a", 1}, {"b", 8}, {"m", "N"}, {"c", "Masik"}});
+    auto card = openCard(vehicle);
+    card->tabs()->setCurrentIndex(TripLogTab);
+    const QString file = QDir(m_bed->folder()).filePath("havi.csv");
+    WhenModalNamed("frm_Idoszak", [](QWidget *dialog) {
+        dialog->findChild<QDateEdit *>("eAlso")->setDate(QDate(2024, 3, 1));
+        dialog->findChild<QDateEdit *>("eFelso")->setDate(QDate(2024, 4, 30));
+        static_cast<QDialog *>(dialog)->accept();
+    });
+    WhenModalNamed("frm_Export", [&file](QWidget *dialog) {
+        dialog->findChild<QLineEdit *>("edFilenev")->setText(file);
+        dialog->findChild<QCheckBox *>("cbEredetiNevek")->setChecked(true);
+        dialog->findChild<QPushButton *>("btnExport")->click();
+        dialog->findChild<QPushButton *>("btnBezar")->click();
+    });
+    card->action("aExcelUtnyilvHavi")->trigger();
+    QVERIFY2(m_bed->errors.isEmpty(), qPrintable(m_bed->errors.join("; ")));
+    QFile written(file);
+    QVERIFY(written.open(QIODevice::ReadOnly));
+    QStringList lines = QString::fromLatin1(written.readAll()).split("\r\n");
+    QCOMPARE(lines.takeLast(), QString());
+    const QStringList header = lines.takeFirst().split(';');
+    QStringList rows;
+    for (const QString &line : std::as_const(lines)) {
+        const QStringList values = line.split(';');
+        QStringList picked;
+        for (const char *field : {"cel", "km", "kmora_indul", "nyito_kmora", "zaro_kmora", "uzleti_km", "magan_km"})
+            picked << values.value(int(header.indexOf(field)));
+        rows << picked.join(' ');
+    }
+    QCOMPARE(rows, (QStringList{"Ugyfel 120 5000 5000 5150 120 0", " 30 5120 5000 5150 0 30",
+                                "Posta 50 5150 5150 5200 50 0"}));
+    QCOMPARE(card->vehicleKey(), vehicle);
 }
 
 QTEST_MAIN(TestCard)

@@ -25,6 +25,7 @@
 #include "rpt_Utnyilv.h"
 #include "rpt_Utnyilv2.h"
 #include "rpt_Utnyilv3.h"
+#include "rpt_UtnyilvHavi.h"
 
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -120,7 +121,8 @@ void TestEnginesAgree::fillFleet(TestBed &bed)
     Database::Exec(bed.db(), "UPDATE jarmu SET kmora = 61250 WHERE jarmu = :j", {{"j", opel}});
     Database::Exec(bed.db(), "UPDATE jarmu SET kmora = 15400 WHERE jarmu = :j", {{"j", suzuki}});
 
-    const int petrol = data.addNamed("benzin", "benzin_nev", "95 Benzin", {{"ear", 489.9}});
+    const int petrol = data.addNamed("benzin", "benzin_nev", "95 Benzin",
+                                     {{"ear", 489.9}, {"kategoria", "ESZ95"}});
     const int driver = data.addNamed("dolgozo", "dolgozo_nev", "Ödön Ábel", {{"lakcim", "Győr, Fő tér 1."}});
     // Fractions that binary floating point cannot hold exactly, sums over them, an
     // amount far above the others, a blank price.
@@ -167,6 +169,19 @@ void TestEnginesAgree::fillFleet(TestBed &bed)
         data.add("utnyilv", {{"jarmu", vehicle}, {"datum", date}, {"kihez", "Ügyfél " + to},
                              {"honnan_varos", "Budapest"}, {"honnan_cim", "Fő utca 1."}, {"hova_varos", to},
                              {"hova_cim", "Piac tér " + QString::number(km)}, {"km", km}, {"dolgozo", driver}});
+    // The official price of February only: March is named as missing.
+    bed.clear("navar");
+    data.add("navar", {{"ev", 2018}, {"honap", 2}, {"esz95", 401.3}, {"gazolaj", 412.7}});
+    Database::Exec(bed.db(), "UPDATE jarmu SET fogynormal = 7.6, ktgnorma1ft = 15 WHERE jarmu = :j",
+                   {{"j", opel}});
+    // Purpose and readings on two of the trips, one of them private; the third has none.
+    Database::Exec(
+        bed.db(),
+        "UPDATE utnyilv SET cel = 'Szerződéskötés', kmora_indul = 60710, kmora_erkez = 60950 WHERE km = 240");
+    Database::Exec(
+        bed.db(),
+        "UPDATE utnyilv SET cel = 'Családi ügy', kmora_indul = 61079, kmora_erkez = 61250, maganut = 'I' "
+        "WHERE km = 171");
 }
 
 QStringList TestEnginesAgree::figuresOn(DbEngine engine, const Figures &figures)
@@ -247,6 +262,11 @@ void TestEnginesAgree::sameFigures_data()
     report("rpt Utnyilv", [](QSqlDatabase db) { return TqrUtnyilv(db, -1, From, To).definition(); });
     report("rpt Utnyilv2", [](QSqlDatabase db) { return TqrUtnyilv2(db, -1, From, To).definition(); });
     report("rpt Utnyilv3", [](QSqlDatabase db) { return TqrUtnyilv3(db, -1, From, To).definition(); });
+    report("rpt Utnyilv official prices",
+           [](QSqlDatabase db) { return TqrUtnyilv(db, -1, From, To, FuelPricing::Official).definition(); });
+    report("rpt Utnyilv2 official prices",
+           [](QSqlDatabase db) { return TqrUtnyilv2(db, -1, From, To, FuelPricing::Official).definition(); });
+    report("rpt UtnyilvHavi", [](QSqlDatabase db) { return TqrUtnyilvHavi(db, -1, From, To).definition(); });
 }
 
 void TestEnginesAgree::sameFigures()
