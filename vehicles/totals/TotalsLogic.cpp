@@ -139,17 +139,19 @@ void RebuildVehicleTotals(QSqlDatabase db, int vehicle, int year, const QString 
     const QString tempSchema = SqlDialect::TempSchema(SqlDialect::EngineOf(db)) + QLatin1Char('.');
     Transaction transaction(db);
     const QString schema = Database::OwnSchema(db);
+    QStringList views;
+    QStringList drops;
     for (const QString &table : tables) {
-        Database::Exec(db,
-                       QStringLiteral("CREATE TEMP VIEW %1 AS SELECT * FROM %2 WHERE %3")
-                           .arg(QuoteIdentifier(table), Database::OwnTable(schema, table), vehicleCondition));
+        views.append(QStringLiteral("CREATE TEMP VIEW %1 AS SELECT * FROM %2 WHERE %3")
+                         .arg(QuoteIdentifier(table), Database::OwnTable(schema, table), vehicleCondition));
+        drops.append(QStringLiteral("DROP VIEW ") + tempSchema + QuoteIdentifier(table));
     }
-    Database::Exec(db, QStringLiteral("DELETE FROM ") + Database::OwnTable(schema, QStringLiteral("tmpossz"))
-                           + QStringLiteral(" WHERE ") + vehicleCondition);
+    views.append(QStringLiteral("DELETE FROM ") + Database::OwnTable(schema, QStringLiteral("tmpossz"))
+                 + QStringLiteral(" WHERE ") + vehicleCondition);
+    Database::ExecAll(db, views);
     // A statement that names a main table directly still adds no other vehicle's row.
     RunStatements(db, year, folder, vehicleCondition, schema);
-    for (const QString &table : tables)
-        Database::Exec(db, QStringLiteral("DROP VIEW ") + tempSchema + QuoteIdentifier(table));
+    Database::ExecAll(db, drops);
     transaction.commit();
 }
 
