@@ -569,6 +569,24 @@ void Exec(QSqlDatabase db, const QString &sql, const QVariantMap &params)
     Query(db, sql, params);
 }
 
+void ExecAll(QSqlDatabase db, const QStringList &statements)
+{
+    if (!SqlDialect::RunsStatementBatches(SqlDialect::EngineOf(db)) || statements.size() < 2) {
+        for (const QString &statement : statements)
+            Exec(db, statement);
+        return;
+    }
+    QSqlQuery query(db);
+    if (!query.exec(statements.join(QStringLiteral(";\n"))))
+        throw DbError::fromSql(query.lastError());
+    // The exec reports the first statement; each later one's result comes in turn,
+    // and a failure stops the batch there.
+    while (query.nextResult()) {
+    }
+    if (query.lastError().type() != QSqlError::NoError)
+        throw DbError::fromSql(query.lastError());
+}
+
 void AppendByPosition(QSqlDatabase db, const QString &selectSql, const QVariantMap &params,
                       const QString &table, const QString &schema)
 {

@@ -114,6 +114,12 @@ qint64 AutoKeyCounter(QSqlDatabase db, const QString &table);
 // Executes one statement (named parameters :name bound from params: QDate as a date,
 // int as an integer). Throws DbError with the engine's message.
 void Exec(QSqlDatabase db, const QString &sql, const QVariantMap &params = {});
+// Executes statements without parameters in order, sent to the server at once where
+// the engine runs a batch of them (one round trip instead of one each). Throws
+// DbError with the engine's message for the first that fails; none after it runs.
+// Meant for inside a transaction: outside one, whether the statements before a
+// failing one stay is the engine's (a batch is all or nothing on PostgreSQL).
+void ExecAll(QSqlDatabase db, const QStringList &statements);
 // How a query's rows are read: Scrollable keeps every row read (a model can show it,
 // the query can go back); Forward reads each row once and keeps none, for a long
 // result read from start to end.

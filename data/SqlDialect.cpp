@@ -222,6 +222,11 @@ QString TempSchema(DbEngine engine)
     return engine == DbEngine::PostgreSQL ? QStringLiteral("pg_temp") : QStringLiteral("temp");
 }
 
+bool RunsStatementBatches(DbEngine engine)
+{
+    return engine == DbEngine::PostgreSQL;
+}
+
 QString LastInsertKey(DbEngine engine)
 {
     return engine == DbEngine::PostgreSQL ? QStringLiteral("SELECT lastval()")

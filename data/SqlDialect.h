@@ -72,6 +72,9 @@ QString ForShare(DbEngine engine);
 QString CaseInsensitiveLike(DbEngine engine);
 // The schema of this connection's temporary tables and views.
 QString TempSchema(DbEngine engine);
+// Whether one text of several statements without parameters runs them all, in order,
+// stopping at the first that fails (PostgreSQL; SQLite's driver runs only the first).
+bool RunsStatementBatches(DbEngine engine);
 // The AUTOINC key given to the last row this connection inserted (one row).
 QString LastInsertKey(DbEngine engine);
 // Moves the counter of table's AUTOINC field past the highest stored key, never

@@ -217,7 +217,10 @@ if ((postgresql)); then
   PG_SERVER_SYNC=on PG_SERVER_OPTIONS="-c shared_preload_libraries=pg_stat_statements -c pg_stat_statements.track_planning=on" \
     scripts/pg-server.sh start "$pgdir" >/dev/null
   psql -X -q "host=$pgdir dbname=postgres user=flottix" -c "CREATE DATABASE fleet"
-  printf '[Adatbazis]\nMotor=PostgreSQL\nKiszolgalo=%s\nNev=fleet\nFelhasznalo=flottix\n' "$pgdir" > "$bin/Flottix.ini"
+  # The fleet overview that opens at start stays closed on the server: its reading of
+  # the refuellings ran for minutes on this fleet there, before any figure below.
+  printf '[Adatbazis]\nMotor=PostgreSQL\nKiszolgalo=%s\nNev=fleet\nFelhasznalo=flottix\n[Attekintes]\nMutat=0\n' \
+    "$pgdir" > "$bin/Flottix.ini"
   "$bin/bench_flottix" move "$fleet"
   rows=()
 

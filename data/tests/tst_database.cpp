@@ -132,6 +132,8 @@ private slots:
     void execWithParameters_data();
     void execWithParameters();
     void execErrorCarriesEngineMessage();
+    void execAllRunsInOrder_data();
+    void execAllRunsInOrder();
     void appendByPosition();
     void transactionRollback();
     void transactionCommit();
@@ -1131,6 +1133,53 @@ void TestDatabase::execErrorCarriesEngineMessage()
     QVERIFY(Database::TableNames(m_db).contains("jarmu"));
     QCOMPARE(Column(m_db, "SELECT dolgozo_nev FROM dolgozo"),
              QVariantList{"x'); DROP TABLE jarmu; --"});
+}
+
+void TestDatabase::execAllRunsInOrder_data()
+{
+    QTest::addColumn<QStringList>("statements");
+    QTest::addColumn<QString>("error");  // a part of the engine's message; empty: none
+    QTest::addColumn<QStringList>("stored");
+
+    const QString first = "INSERT INTO dolgozo (dolgozo_nev) VALUES ('Kovácsné Szabó Erzsébet')";
+    const QString second = "INSERT INTO dolgozo (dolgozo_nev) VALUES ('Ürögdi-Nagy Örs; \"Jr.\"')";
+    const QString renamed = "UPDATE dolgozo SET dolgozo_nev = dolgozo_nev || ' (Székesfehérvár)'";
+    const QString broken = "INSERT INTO nincs_ilyen VALUES (1)";
+    QTest::newRow("one") << QStringList{first} << QString() << QStringList{"Kovácsné Szabó Erzsébet"};
+    QTest::newRow("in order, each seeing the one before")
+        << QStringList{first, second, renamed} << QString()
+        << QStringList{"Kovácsné Szabó Erzsébet (Székesfehérvár)",
+                       "Ürögdi-Nagy Örs; \"Jr.\" (Székesfehérvár)"};
+    QTest::newRow("failing first") << QStringList{broken, first} << "nincs_ilyen" << QStringList{};
+    QTest::newRow("failing in the middle")
+        << QStringList{first, broken, second} << "nincs_ilyen" << QStringList{};
+    QTest::newRow("failing last") << QStringList{first, second, broken} << "nincs_ilyen" << QStringList{};
+}
+
+void TestDatabase::execAllRunsInOrder()
+{
+    QFETCH(QStringList, statements);
+    QFETCH(QString, error);
+    QFETCH(QStringList, stored);
+
+    QString message;
+    try {
+        Transaction transaction(m_db);
+        Database::ExecAll(m_db, statements);
+        transaction.commit();
+    } catch (const DbError &e) {
+        message = e.message();
+    }
+    if (error.isEmpty())
+        QVERIFY2(message.isEmpty(), qPrintable(message));
+    else
+        QVERIFY2(message.contains(error), qPrintable(message));
+    QStringList names;
+    for (const QVariant &name : Column(m_db, "SELECT dolgozo_nev FROM dolgozo ORDER BY dolgozo"))
+        names.append(name.toString());
+    QCOMPARE(names, stored);
+    // The connection goes on after a batch, failed or not.
+    Database::Exec(m_db, "DELETE FROM dolgozo");
 }
 
 void TestDatabase::appendByPosition()

@@ -376,6 +376,9 @@ QWidget *Tfrm_Jarmu::createListPage(int tab)
 
 void Tfrm_Jarmu::bindToVehicle(int vehicle, bool isNew)
 {
+    // The card's own vehicle row only: nothing on the card looks at the others (the
+    // general tab's export reads every vehicle into a table of its own).
+    m_tbl->setVehicleFilter(vehicle);
     m_tbl->orderBy(QStringLiteral("jarmu"));
     m_tbl->open();
     m_vehicle = vehicle;
@@ -389,16 +392,16 @@ void Tfrm_Jarmu::bindToVehicle(int vehicle, bool isNew)
     m_shownStart = m_dtIndul->date();
 
     const QSqlDatabase db = m_tbl->database();
+    const VehicleHeading heading = ReadVehicleHeading(db, vehicle);
     if (!isNew)
-        setWindowTitle(VehicleCaption(db, vehicle));
+        setWindowTitle(heading.caption);
     for (RecordList &list : m_lists) {
         list.table->setVehicleFilter(vehicle);
         list.table->open();
         selectRow(list, 0);
     }
-    const int logo = VehicleBrandLogo(db, vehicle);
-    if (logo >= 0)
-        m_imgMarka->setPixmap(BrandLogo(logo));
+    if (heading.logo >= 0)
+        m_imgMarka->setPixmap(BrandLogo(heading.logo));
     else
         m_imgMarka->clear();
     m_bound = true;

@@ -126,33 +126,34 @@ int FindRowWithKey(const QAbstractItemModel *model, int column, qlonglong key)
     return -1;
 }
 
-QString VehicleCaption(QSqlDatabase db, int vehicle)
+VehicleHeading ReadVehicleHeading(QSqlDatabase db, int vehicle)
 {
     QSqlQuery query = Database::Query(
         db,
-        QStringLiteral("SELECT marka.marka_nev, jarmu.rendszam FROM jarmu "
+        QStringLiteral("SELECT marka.marka_nev, jarmu.rendszam, marka.kep FROM jarmu "
                        "LEFT OUTER JOIN marka ON (jarmu.marka = marka.marka) "
                        "WHERE jarmu.jarmu = :jarmu;"),
         {{QStringLiteral("jarmu"), vehicle}});
     QString brand;
     QString plate;
+    VehicleHeading heading;
     if (query.next()) {
         brand = query.value(0).toString();
         plate = query.value(1).toString();
+        // A NULL reads as 0 through PostgreSQL's driver: it is checked as NULL first.
+        if (!query.isNull(2) && !query.value(2).toString().trimmed().isEmpty())
+            heading.logo = query.value(2).toInt();
     }
-    return QStringLiteral("Gépjármű: ") + brand + QStringLiteral(" - ") + plate;
+    heading.caption = QStringLiteral("Gépjármű: ") + brand + QStringLiteral(" - ") + plate;
+    return heading;
+}
+
+QString VehicleCaption(QSqlDatabase db, int vehicle)
+{
+    return ReadVehicleHeading(db, vehicle).caption;
 }
 
 int VehicleBrandLogo(QSqlDatabase db, int vehicle)
 {
-    QSqlQuery query = Database::Query(
-        db,
-        QStringLiteral("SELECT marka.kep FROM jarmu "
-                       "JOIN marka ON (jarmu.marka = marka.marka) "
-                       "WHERE jarmu.jarmu = :jarmu;"),
-        {{QStringLiteral("jarmu"), vehicle}});
-    // A NULL reads as 0 through PostgreSQL's driver: it is checked as NULL first.
-    if (!query.next() || query.isNull(0) || query.value(0).toString().trimmed().isEmpty())
-        return -1;
-    return query.value(0).toInt();
+    return ReadVehicleHeading(db, vehicle).logo;
 }

@@ -52,9 +52,16 @@ int FindRowStartingWith(const QAbstractItemModel *model, int column, const QStri
 // The first row of model whose integer in column equals key; -1 when none does.
 int FindRowWithKey(const QAbstractItemModel *model, int column, qlonglong key);
 
-// The caption of a vehicle's card: "Gépjármű: " + brand name + " - " + registration
-// number, a missing piece giving an empty text. Throws DbError.
+// What a vehicle's card shows at its top, read in one statement. The caption:
+// "Gépjármű: " + brand name + " - " + registration number, a missing piece giving an
+// empty text. The logo number (marka.kep) of the vehicle's brand; -1 when the vehicle
+// has no brand or the brand no logo. Throws DbError.
+struct VehicleHeading
+{
+    QString caption;
+    int logo = -1;
+};
+VehicleHeading ReadVehicleHeading(QSqlDatabase db, int vehicle);
+// Each half of it alone.
 QString VehicleCaption(QSqlDatabase db, int vehicle);
-// The logo number (marka.kep) of the vehicle's brand; -1 when the vehicle has no
-// brand or the brand no logo. Throws DbError.
 int VehicleBrandLogo(QSqlDatabase db, int vehicle);

@@ -126,18 +126,22 @@ struct HidingView
 
 // The views belong to the caller's transaction: dropped before its commit, and gone
 // with its rollback when a statement fails.
+// Each list goes to a server in one round trip (Database::ExecAll).
 void CreateHidingViews(QSqlDatabase db, const QList<HidingView> &views)
 {
+    QStringList statements;
     for (const HidingView &view : views)
-        Database::Exec(
-            db, QStringLiteral("CREATE TEMP VIEW %1 AS %2").arg(QuoteIdentifier(view.table), view.select));
+        statements.append(QStringLiteral("CREATE TEMP VIEW %1 AS %2").arg(QuoteIdentifier(view.table), view.select));
+    Database::ExecAll(db, statements);
 }
 
 void DropHidingViews(QSqlDatabase db, const QList<HidingView> &views)
 {
     const QString tempSchema = SqlDialect::TempSchema(SqlDialect::EngineOf(db)) + QLatin1Char('.');
+    QStringList statements;
     for (const HidingView &view : views)
-        Database::Exec(db, QStringLiteral("DROP VIEW ") + tempSchema + QuoteIdentifier(view.table));
+        statements.append(QStringLiteral("DROP VIEW ") + tempSchema + QuoteIdentifier(view.table));
+    Database::ExecAll(db, statements);
 }
 
 // Each row of a current-year statement run for from..to, with its jarmu as read;
