@@ -222,6 +222,15 @@ QString TempSchema(DbEngine engine)
     return engine == DbEngine::PostgreSQL ? QStringLiteral("pg_temp") : QStringLiteral("temp");
 }
 
+QString JoinByCorrelatedKeys(DbEngine engine, const QString &table, const QString &key, const QString &keys)
+{
+    if (engine == DbEngine::PostgreSQL) {
+        return QStringLiteral(" CROSS JOIN LATERAL (%1) correlated_keys INNER JOIN %2 ON %2.%3 = correlated_keys.%3")
+            .arg(keys, table, key);
+    }
+    return QStringLiteral(" INNER JOIN %1 ON %1.%2 IN (%3)").arg(table, key, keys);
+}
+
 bool RunsStatementBatches(DbEngine engine)
 {
     return engine == DbEngine::PostgreSQL;

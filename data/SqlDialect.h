@@ -72,6 +72,12 @@ QString ForShare(DbEngine engine);
 QString CaseInsensitiveLike(DbEngine engine);
 // The schema of this connection's temporary tables and views.
 QString TempSchema(DbEngine engine);
+// A join of `table` to the rows before it by the keys the correlated subquery `keys`
+// selects for each of them (its one column named as `table`'s `key`, usually with
+// ORDER BY and LIMIT: "each vehicle's latest ten"). SQLite reads the keys once per
+// outer row through "IN"; PostgreSQL's planner would test that subquery for every pair
+// of rows (hours on a large fleet) and is given a LATERAL join instead.
+QString JoinByCorrelatedKeys(DbEngine engine, const QString &table, const QString &key, const QString &keys);
 // Whether one text of several statements without parameters runs them all, in order,
 // stopping at the first that fails (PostgreSQL; SQLite's driver runs only the first).
 bool RunsStatementBatches(DbEngine engine);

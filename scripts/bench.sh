@@ -217,9 +217,7 @@ if ((postgresql)); then
   PG_SERVER_SYNC=on PG_SERVER_OPTIONS="-c shared_preload_libraries=pg_stat_statements -c pg_stat_statements.track_planning=on" \
     scripts/pg-server.sh start "$pgdir" >/dev/null
   psql -X -q "host=$pgdir dbname=postgres user=flottix" -c "CREATE DATABASE fleet"
-  # The fleet overview that opens at start stays closed on the server: its reading of
-  # the refuellings ran for minutes on this fleet there, before any figure below.
-  printf '[Adatbazis]\nMotor=PostgreSQL\nKiszolgalo=%s\nNev=fleet\nFelhasznalo=flottix\n[Attekintes]\nMutat=0\n' \
+  printf '[Adatbazis]\nMotor=PostgreSQL\nKiszolgalo=%s\nNev=fleet\nFelhasznalo=flottix\n' \
     "$pgdir" > "$bin/Flottix.ini"
   "$bin/bench_flottix" move "$fleet"
   rows=()
@@ -229,6 +227,9 @@ if ((postgresql)); then
 
   run warnings "$bin/bench_flottix" warnings "$work/warnings.sql"
   row "expiry warnings opened (as at start)" "$MS" "$MB" "server: its statements" "$(figure warnings-server)" - -
+
+  run overview "$bin/bench_flottix" overview "$work/overview-pg.sql"
+  row "fleet overview read again and shown" "$MS" "$MB" "-" - - -
 
   run totals "$bin/bench_flottix" totals "$work/totals.sql"
   row "totals tab entered (\"Összesen\")" "$MS" "$MB" "server: its statements" "$(figure totals-server)" - 2

@@ -6,6 +6,7 @@
 #include "Dates.h"
 #include "NumberFormat.h"
 #include "Schema.h"
+#include "SqlDialect.h"
 #include "WarningLists.h"
 
 #include <QRegularExpression>
@@ -207,11 +208,11 @@ QHash<int, QList<RefuellingFacts>> ReadFleetRefuellings(QSqlDatabase db, const Q
         db,
         columns + QStringLiteral(" FROM jarmu CROSS JOIN fogyaszt") + fuel
             + QStringLiteral(" WHERE fogyaszt.jarmu = jarmu.jarmu AND fogyaszt.datum >= :from1")
-            + QStringLiteral(" UNION ALL ") + columns
-            + QStringLiteral(
-                " FROM jarmu INNER JOIN fogyaszt ON fogyaszt.fogyaszt IN"
-                " (SELECT g.fogyaszt FROM fogyaszt g WHERE g.jarmu = jarmu.jarmu AND g.datum < :from2"
-                " ORDER BY g.datum DESC, g.fogyaszt DESC LIMIT :earlier)")
+            + QStringLiteral(" UNION ALL ") + columns + QStringLiteral(" FROM jarmu")
+            + SqlDialect::JoinByCorrelatedKeys(
+                SqlDialect::EngineOf(db), QStringLiteral("fogyaszt"), QStringLiteral("fogyaszt"),
+                QStringLiteral("SELECT g.fogyaszt FROM fogyaszt g WHERE g.jarmu = jarmu.jarmu AND g.datum < :from2"
+                               " ORDER BY g.datum DESC, g.fogyaszt DESC LIMIT :earlier"))
             + fuel + QStringLiteral(" ORDER BY 2, 3, 1"),
         {{QStringLiteral("from1"), from},
          {QStringLiteral("from2"), from},
