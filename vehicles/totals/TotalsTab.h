@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Database.h"
 #include "HtmlExport.h"
 #include "TotalsConsumption.h"
 
@@ -18,7 +19,7 @@ class TotalsTab : public QWidget
     Q_OBJECT
 public:
     explicit TotalsTab(QWidget *parent = nullptr,
-                       QSqlDatabase db = QSqlDatabase::database("Flottix"));
+                       QSqlDatabase db = QSqlDatabase::database(Database::DefaultConnection));
 
     // Rebuilds the vehicle's rows of tmpossz and shows them and its consumption.
     // Errors go to the program-wide handler.
