@@ -7,9 +7,12 @@
 #include <QSqlDatabase>
 #include <QWidget>
 
+#include <memory>
+
 class DbTable;
 class QLabel;
 class QTableView;
+class TableDataset;
 class TotalsTable;
 
 // The card's "Összesen" tab: what the vehicle has cost ("Mibe került...", the
@@ -28,10 +31,12 @@ public:
     // The shown cost table (the vehicle's rows), for the exports.
     DbTable *table() const;
     QTableView *grid() const { return m_grid; }
-    // The cost grid as the user sees it, for the HTML export: its shown columns (not
-    // tipus and jarmu) under Hungarian captions, each cell as the grid draws it
-    // ("40 000"), the stored amounts for a total.
-    HtmlExport htmlPage() const;
+    // The cost grid as the user sees it, for the HTML export: the shown table with
+    // each cell's text as the grid draws it ("40 000"), the stored amounts for a
+    // total; and the page's columns, the shown ones (not tipus and jarmu) under
+    // Hungarian captions.
+    std::unique_ptr<TableDataset> htmlDataset() const;
+    QList<HtmlColumn> htmlColumns() const;
     const ConsumptionFigures &consumption() const { return m_figures; }
 
 protected:
