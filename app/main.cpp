@@ -6,7 +6,6 @@
 
 int main(int argc, char *argv[])
 {
-    int unusedCount = 0;  // scratch: an unused variable
     FlottixApplication app(argc, argv);
     InitFlottixResources();
     ResolveFolders();
