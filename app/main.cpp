@@ -6,9 +6,6 @@
 
 int main(int argc, char *argv[])
 {
-    const QStringList none;  // scratch: a read past the end of an empty list
-    if (argc > 99)
-        return int(none.at(0).size());
     FlottixApplication app(argc, argv);
     InitFlottixResources();
     ResolveFolders();
