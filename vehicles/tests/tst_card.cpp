@@ -129,6 +129,7 @@ private slots:
     void exportActions();
     void htmlActions_data();
     void htmlActions();
+    void htmlHistoryOnlyWhereThereIsOne();
     void actionsRecordLastAction();
     void hukFollowsSetting();
     void historyDoubleClickIgnored();
@@ -1345,6 +1346,29 @@ void TestCard::htmlActions()
     for (const QJsonValue &row : RunPython(script, {file}).toArray())
         read << row.toVariant().toStringList();
     QCOMPARE(read.mid(1, rows), shown);
+}
+
+// "Html export (lista)" (Ctrl+Shift+H, enabled on every tab) writes a completion
+// history; on a tab without one it opens nothing. On the totals tab it used to write
+// the cost table with its amounts summed, subtotal rows and all.
+void TestCard::htmlHistoryOnlyWhereThereIsOne()
+{
+    auto card = openCard(newVehicle("HTM-002"));
+    int opened = 0;
+    QTimer closer;
+    connect(&closer, &QTimer::timeout, this, [&opened] {
+        if (QWidget *dialog = QApplication::activeModalWidget()) {
+            ++opened;
+            dialog->close();
+        }
+    });
+    closer.start(10);
+    for (int tab : {1, 2, 5, 6, 7, 8}) {
+        card->tabs()->setCurrentIndex(tab);
+        card->action("aHtml2")->trigger();
+        QCOMPARE(opened, 0);
+    }
+    QVERIFY2(m_bed->errors.isEmpty(), qPrintable(m_bed->errors.join("; ")));
 }
 
 void TestCard::actionsRecordLastAction()
