@@ -112,7 +112,7 @@ int main(int argc, char *argv[])
                              refuellings))
         return 1;
     refuellings.clear();
-    std::printf("folder written by pxlib: %lld ms\n", timer.elapsed());
+    std::printf("folder written by pxlib: %lld ms\n", static_cast<long long>(timer.elapsed()));
 
     const QString target = work.filePath(QStringLiteral("uj"));
     Database::CreateNew(target);
@@ -125,8 +125,9 @@ int main(int argc, char *argv[])
     for (const ImportedTable &table : result.tables)
         rows += table.written;
     const qint64 bare = BareInsert(work.filePath(QStringLiteral("nyers")), count);
-    std::printf("import of %lld rows (%d refuellings): %lld ms\n", rows, count, imported);
-    std::printf("bare SQLite insert of the refuellings: %lld ms\n", bare);
+    std::printf("import of %lld rows (%d refuellings): %lld ms\n", static_cast<long long>(rows), count,
+                static_cast<long long>(imported));
+    std::printf("bare SQLite insert of the refuellings: %lld ms\n", static_cast<long long>(bare));
     if (bare > 0)
         std::printf("ratio import / bare insert: %.2f\n", double(imported) / double(bare));
     return 0;

@@ -13,6 +13,7 @@ class EntryError : public AppError
 {
 public:
     explicit EntryError(const QString &message, QWidget *field = nullptr) : AppError(message), m_field(field) {}
+    // cppcheck-suppress CastIntegerToAddressAtReturn ; a QPointer converts to its pointer, no integer
     QWidget *field() const { return m_field; }
 
 private:

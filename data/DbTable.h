@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Database.h"
 #include "DbError.h"
 
 #include <QDate>
@@ -37,7 +38,7 @@ public:
     enum class Match { Exact, PartialNoCase };
 
     explicit DbTable(const QString &table, QObject *parent = nullptr,
-                     QSqlDatabase db = QSqlDatabase::database("Flottix"));
+                     QSqlDatabase db = QSqlDatabase::database(Database::DefaultConnection));
 
     void open();    // select(); reads every row so counts are final
     void refresh(); // select() again, keeping nothing

@@ -36,6 +36,7 @@ void AppendUnsigned(QByteArray &out, quint64 value)
 
 void AppendSigned(QByteArray &out, qint64 value)
 {
+    // cppcheck-suppress shiftTooManyBitsSigned ; C++20 defines >> of a negative number (all ones)
     AppendUnsigned(out, (quint64(value) << 1) ^ quint64(value >> 63));
 }
 

@@ -121,7 +121,7 @@ void MasterBrowser::setUpColumns()
         m_grid->setColumnHidden(pos, !m_columns.contains(pos));
     for (int i = 0; i < m_columns.size(); ++i)
         header->moveSection(header->visualIndex(m_columns.at(i)), i);
-    fitColumns();
+    MasterBrowser::fitColumns();  // also from the constructor, where no override would run
 }
 
 void MasterBrowser::fitColumns()

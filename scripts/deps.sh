@@ -18,6 +18,7 @@ packages=(
   xvfb xauth openbox xdotool x11-utils imagemagick python3
   postgresql-15 libqt6sql6-psql
   sqlite3 desktop-file-utils appstream dpkg-dev file poppler-utils time
+  cppcheck
 )
 
 if [[ ${1:-} == fuzz ]]; then

@@ -28,6 +28,9 @@ public:
     virtual int recordCount() const = 0;
     // The value of a field of a record (null when blank).
     virtual QVariant value(int record, int field) const = 0;
+    // The value as the window's grid shows it, for an export that writes what the user
+    // sees (the HTML page); the value as text when the window says nothing else.
+    virtual QString text(int record, int field) const { return value(record, field).toString(); }
     // The export stands on this record.
     void setCurrentRecord(int record) { m_current = record; }
     int currentRecord() const { return m_current; }

@@ -27,12 +27,20 @@ QString AlignmentPrefix(Qt::Alignment alignment)
 
 }  // namespace
 
-HtmlExport::HtmlExport(const QList<HtmlColumn> &columns, int gridWidth, int rowCount, Text text, Value value)
-    : m_gridWidth(gridWidth), m_rowCount(rowCount), m_text(std::move(text)), m_value(std::move(value))
+HtmlExport::HtmlExport(const ExportDataset &data, const QList<HtmlColumn> &columns, int gridWidth)
+    : m_data(data), m_gridWidth(gridWidth)
 {
+    const QList<ExportField> fields = data.fields();
     for (const HtmlColumn &column : columns) {
-        if (!column.field.isEmpty())
-            m_columns.append(column);
+        if (column.field.isEmpty())
+            continue;
+        for (int f = 0; f < fields.size(); ++f) {
+            if (fields.at(f).name.compare(column.field, Qt::CaseInsensitive) == 0) {
+                m_columns.append(column);
+                m_fields.append(f);
+                break;
+            }
+        }
     }
 }
 
@@ -110,7 +118,8 @@ QStringList HtmlExport::lines(const QString &title, const QString &subtitle, con
     out << "  </tr>";
 
     int count = 0;
-    for (int row = 0; row < m_rowCount; ++row) {
+    const int rows = m_data.recordCount();
+    for (int row = 0; row < rows; ++row) {
         ++count;
         if (count % 10 == 0 && m_progress)
             m_progress(count);
@@ -118,10 +127,10 @@ QStringList HtmlExport::lines(const QString &title, const QString &subtitle, con
         for (int c = 0; c < m_columns.size(); ++c) {
             const HtmlColumn &column = m_columns.at(c);
             if (sums.contains(column.field.toLower()))
-                totals[c] += NullToFloat(m_value(row, c));
+                totals[c] += NullToFloat(m_data.value(row, m_fields.at(c)));
             out << "    <td width=\"" + QString::number(WidthPercent(column.width, m_gridWidth))
                        + "%\"><font face=\"Verdana\" size=\"1\">" + AlignmentPrefix(column.alignment)
-                       + Escape(m_text(row, c)) + "</font></td>";
+                       + Escape(m_data.text(row, m_fields.at(c))) + "</font></td>";
         }
         out << "  </tr>";
     }

@@ -56,6 +56,16 @@ void TableDataset::addCalculated(const ExportField &field, Calculated value)
     m_calculated.append(std::move(value));
 }
 
+void TableDataset::setShown(const QString &field, Shown text)
+{
+    for (int f = 0; f < m_fields.size(); ++f) {
+        if (m_fields.at(f).name.compare(field, Qt::CaseInsensitive) == 0) {
+            m_shown.insert(f, std::move(text));
+            return;
+        }
+    }
+}
+
 int TableDataset::recordCount() const
 {
     return m_table->recordCount();
@@ -77,6 +87,12 @@ QVariant TableDataset::value(int record, int field) const
     default:
         return v;
     }
+}
+
+QString TableDataset::text(int record, int field) const
+{
+    const auto shown = m_shown.constFind(field);
+    return shown != m_shown.cend() ? (*shown)(record) : ExportDataset::text(record, field);
 }
 
 void TableDataset::showCurrentRecord()

@@ -2,6 +2,8 @@
 
 #include "ExportDataset.h"
 
+#include <QHash>
+
 #include <functional>
 
 class DbTable;
@@ -14,16 +16,20 @@ class TableDataset : public ExportDataset
 {
 public:
     using Calculated = std::function<QVariant(int row)>;
+    using Shown = std::function<QString(int row)>;
 
     explicit TableDataset(DbTable *table, QAbstractItemView *view = nullptr);
 
     // Display labels by field name (case-insensitive); fields without one show their name.
     void setLabel(const QString &field, const QString &label);
     void addCalculated(const ExportField &field, Calculated value);
+    // The text the window's grid shows for a field (case-insensitive name), for text().
+    void setShown(const QString &field, Shown text);
 
     QList<ExportField> fields() const override { return m_fields; }
     int recordCount() const override;
     QVariant value(int record, int field) const override;
+    QString text(int record, int field) const override;
     void showCurrentRecord() override;
 
 private:
@@ -32,4 +38,5 @@ private:
     QList<ExportField> m_fields;
     int m_tableFields = 0;
     QList<Calculated> m_calculated;
+    QHash<int, Shown> m_shown;  // by field
 };

@@ -27,18 +27,29 @@
 
 namespace {
 
-// A page of rows given as texts; the column "ar" holds amounts (blank allowed).
-struct Rows
+// The records of a page given as the texts a grid shows and the values a total adds;
+// the fields are "rovid" and "ar" (amounts, blank allowed) unless a test names others.
+struct Rows : ExportDataset
 {
+    QStringList names = {"rovid", "ar"};
     QList<QStringList> texts;
     QList<QVariantList> values;
+
+    QList<ExportField> fields() const override
+    {
+        QList<ExportField> fields;
+        for (const QString &name : names)
+            fields.append({name, name, ExportFieldKind::Text});
+        return fields;
+    }
+    int recordCount() const override { return int(texts.size()); }
+    QVariant value(int record, int field) const override { return values.at(record).value(field); }
+    QString text(int record, int field) const override { return texts.at(record).value(field); }
 };
 
 HtmlExport Page(const Rows &rows, const QList<HtmlColumn> &columns, int gridWidth = 400)
 {
-    return HtmlExport(
-        columns, gridWidth, int(rows.texts.size()), [rows](int row, int column) { return rows.texts.at(row).value(column); },
-        [rows](int row, int column) { return rows.values.at(row).value(column); });
+    return HtmlExport(rows, columns, gridWidth);
 }
 
 QList<HtmlColumn> TwoColumns()
@@ -211,6 +222,7 @@ void TestHtmlExport::gridColumns()
     QCOMPARE(columns.at(1).mask, QString("### ### ##0"));
     QVERIFY(columns.at(2).field.isEmpty());  // a column without a field is skipped
     Rows rows;
+    rows.names = {"datum", "km", "megjegyzes"};
     rows.texts = {{"2018.05.14", "12", "x"}};
     rows.values = {{QVariant(), 12, QVariant()}};
     const QStringList lines = Page(rows, columns).lines("T", "", "km");

@@ -23,19 +23,30 @@ ExportFieldKind CardColumnKind(const CardColumn &column)
 std::unique_ptr<TableDataset> CardListDataset(const CardListDef &list, DbTable *table, QTableView *grid)
 {
     auto data = std::make_unique<TableDataset>(table, grid);
+    QAbstractItemModel *model = grid ? grid->model() : nullptr;
     for (int c = 0; c < list.columns.size(); ++c) {
         const CardColumn &column = list.columns.at(c);
-        if (column.lookup.keyField.isEmpty()) {
+        if (column.lookup.keyField.isEmpty())
             data->setLabel(column.field, column.title);
-            continue;
-        }
-        QAbstractItemModel *model = grid ? grid->model() : nullptr;
         if (!model)
             continue;
-        data->addCalculated({column.field, column.title, ExportFieldKind::Text},
-                            [model, c](int row) { return model->index(row, c).data(); });
+        if (!column.lookup.keyField.isEmpty())
+            data->addCalculated({column.field, column.title, ExportFieldKind::Text},
+                                [model, c](int row) { return model->index(row, c).data(); });
+        data->setShown(column.field, [model, c](int row) { return model->index(row, c).data().toString(); });
     }
     return data;
+}
+
+QList<HtmlColumn> CardListHtmlColumns(const CardListDef &list, const QTableView *grid)
+{
+    QList<HtmlColumn> columns;
+    for (int c = 0; c < list.columns.size(); ++c) {
+        const CardColumn &column = list.columns.at(c);
+        columns.append({column.field, column.title, grid->columnWidth(c),
+                        IsRightAligned(column) ? Qt::AlignRight : Qt::AlignLeft, column.mask});
+    }
+    return columns;
 }
 
 std::unique_ptr<TableDataset> GridTableDataset(DbTable *table, QTableView *grid)

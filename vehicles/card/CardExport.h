@@ -2,6 +2,7 @@
 
 #include "CardLists.h"
 #include "ExportDataset.h"
+#include "HtmlExport.h"
 #include "MemoryDataset.h"
 #include "ReportDefinition.h"
 
@@ -18,10 +19,14 @@ class TableDataset;
 // numbers, everything else as text.
 ExportFieldKind CardColumnKind(const CardColumn &column);
 
-// What the card's "Excelbe" hands to the export for a record list: every field of
-// the list's table, labelled with the list's column titles, followed by the names the
-// list looks up (as the grid shows them). Moving the export's record moves the grid.
+// What the card's "Excelbe" and "Html" hand to the export for a record list: every
+// field of the list's table, labelled with the list's column titles, followed by the
+// names the list looks up, and the texts of its columns as the grid shows them.
+// Moving the export's record moves the grid.
 std::unique_ptr<TableDataset> CardListDataset(const CardListDef &list, DbTable *table, QTableView *grid);
+// The columns of a record list's HTML page: titles, masks and alignment of the list,
+// widths of its grid.
+QList<HtmlColumn> CardListHtmlColumns(const CardListDef &list, const QTableView *grid);
 
 // A table shown in a grid whose columns are the table's fields (the totals tab): the
 // fields labelled with the grid's column titles.

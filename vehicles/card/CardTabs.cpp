@@ -33,25 +33,25 @@ QList<CardTabDef> BuildTabs()
 {
     QList<CardTabDef> tabs;
     tabs.append({"Általános adatok", "tsAltalanos", {}, {}, nullptr, nullptr, nullptr, nullptr,
-                 nullptr, {{aNyomtat, aNyomtatkep}, {aTartozek}, {aBezar}}, {}});
+                 nullptr, {{aNyomtat, aNyomtatkep}, {aTartozek}, {aBezar}}, {}, {}, {}, {}});
     tabs.append({"Tankolás", "tsTankol", "TblTankol", {}, NewRefuelling, EditRefuelling, nullptr,
                  nullptr, nullptr,
                  {{aUj, aSzerkeszt, aTorol}, {aNyomtat, aNyomtatkep}, {aExcelbe, aHtml}, {aFogyasztas}, {aBezar}},
-                 kRecordPopup});
+                 kRecordPopup, "Tankolások", "liter;ar", {}});
     tabs.append({"Javítások", "tsJavit", "TblJavit", {}, NewRepair, EditRepair, nullptr, nullptr,
-                 nullptr, kRecordBar, kRecordPopup});
+                 nullptr, kRecordBar, kRecordPopup, "Javítások", "ar", {}});
     tabs.append({"Kötelező...", "tsKotelezo", "TblKotelezo", "TblKotelezoLista", NewMandatoryItem,
                  EditMandatoryItem, CompleteMandatoryItem, EditMandatoryHistory,
-                 DeleteMandatoryHistory, kDueBar, kDuePopup});
+                 DeleteMandatoryHistory, kDueBar, kDuePopup, "Kötelező tételek", {}, "ar"});
     tabs.append({"Szerviz", "tsSzerviz", "TblMuvelet", "TblMuveletLista", NewServiceOperation,
                  EditServiceOperation, CompleteServiceOperation, EditServiceHistory,
-                 DeleteServiceHistory, kDueBar, kDuePopup});
+                 DeleteServiceHistory, kDueBar, kDuePopup, "Szerviz", {}, "ar"});
     tabs.append({"Autópálya", "tsAutopalya", "TblAutopalya", {}, NewMotorwayFee, EditMotorwayFee,
-                 nullptr, nullptr, nullptr, kRecordBar, kRecordPopup});
+                 nullptr, nullptr, nullptr, kRecordBar, kRecordPopup, "Autópálya matricák", "ar", {}});
     tabs.append({"Egyéb", "tsEgyeb", "TblEgyeb", {}, NewOtherCost, EditOtherCost, nullptr, nullptr,
-                 nullptr, kRecordBar, kRecordPopup});
+                 nullptr, kRecordBar, kRecordPopup, "Egyéb költségek", "ar", {}});
     tabs.append({"Összesen", "tsOsszesen", {}, {}, nullptr, nullptr, nullptr, nullptr, nullptr,
-                 {{aNyomtat, aNyomtatkep}, {aExcelbe, aHtml}, {aBezar}}, {}});
+                 {{aNyomtat, aNyomtatkep}, {aExcelbe, aHtml}, {aBezar}}, {}, "Összesen", {}, {}});
     tabs.append({"Útnyilv.", "tsUtnyilv", "TblUtnyilv", {}, NewTrip, EditTrip, nullptr, nullptr,
                  nullptr,
                  {{aUj, aSzerkeszt, aTorol},
@@ -59,7 +59,7 @@ QList<CardTabDef> BuildTabs()
                    {aNyomtatkep, {aNyomtatkep, aNyomKepUtnyilv2, aNyomkepUtnyilv3, aNyomKepUtnyilvHavi}}},
                   {{aExcelbe, {aExcelbe, aExcelUtnyilvHavi}}, aHtml},
                   {aBezar}},
-                 kRecordPopup});
+                 kRecordPopup, "Útnyilvántartás", "km", {}});
     return tabs;
 }
 

@@ -74,6 +74,9 @@ struct CardTabDef
     HistoryDeleteFn deleteHistory = nullptr;
     CardToolBar toolBar;
     QList<CardAction> mainPopup;  // pop-up menu of the main list
+    QString listTitle;            // the title of its exported page; empty: it has no HTML page
+    QString summed;               // the fields the page totals, separated by ';'
+    QString historySummed;        // the same for the page of the completion history
 };
 
 enum CardTab {

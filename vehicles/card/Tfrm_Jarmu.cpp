@@ -580,54 +580,34 @@ void Tfrm_Jarmu::exportMonthlyTripLog()
 
 void Tfrm_Jarmu::exportHtml(bool history)
 {
-    struct PageDef
-    {
-        const char *title;
-        const char *sums;
-    };
-    static const QHash<int, PageDef> pages = {
-        {RefuellingTab, {"Tankolások", "liter;ar"}}, {RepairsTab, {"Javítások", "ar"}},
-        {MandatoryTab, {"Kötelező tételek", ""}},    {ServiceTab, {"Szerviz", ""}},
-        {MotorwayTab, {"Autópálya matricák", "ar"}}, {OtherCostsTab, {"Egyéb költségek", "ar"}},
-        {SummaryTab, {"Összesen", ""}},              {TripLogTab, {"Útnyilvántartás", "km"}},
-    };
     const int tab = currentTab();
-    if (!pages.contains(tab))
+    if (tab < 0 || tab >= CardTabs().size())
         return;
-    const QString title = QString::fromUtf8(pages.value(tab).title);
-    const QString sums = history ? QStringLiteral("ar") : QString::fromUtf8(pages.value(tab).sums);
+    const CardTabDef &def = CardTabs().at(tab);
+    if (def.listTitle.isEmpty() || (history && def.historyList.isEmpty()))
+        return;
     const QString subtitle = NullToStr(m_tbl->value(m_row, QStringLiteral("rendszam"))) + QStringLiteral(": ")
                              + m_cbMarka->currentText();
 
+    std::unique_ptr<TableDataset> data;
+    QList<HtmlColumn> columns;
+    int gridWidth = 0;
     if (tab == SummaryTab) {
         if (!m_totals || !m_totals->table())
             return;
-        HtmlExport page = m_totals->htmlPage();
-        ShowHtmlExport(page, title, subtitle, sums, this);
-        return;
+        data = m_totals->htmlDataset();
+        columns = m_totals->htmlColumns();
+        gridWidth = m_totals->grid()->width();
+    } else {
+        const RecordList list = history ? historyList(tab) : mainList(tab);
+        if (!list.table || !list.model || !list.grid)
+            return;
+        data = CardListDataset(list.model->list(), list.table, list.grid);
+        columns = CardListHtmlColumns(list.model->list(), list.grid);
+        gridWidth = list.grid->width();
     }
-
-    if (history && !(tab == MandatoryTab || tab == ServiceTab))
-        return;
-    const RecordList list = history ? historyList(tab) : mainList(tab);
-    if (!list.table || !list.model || !list.grid)
-        return;
-    const CardListDef &def = list.model->list();
-    QList<HtmlColumn> columns;
-    for (int c = 0; c < def.columns.size(); ++c) {
-        const CardColumn &column = def.columns.at(c);
-        columns.append({column.field, column.title, list.grid->columnWidth(c),
-                        IsRightAligned(column) ? Qt::AlignRight : Qt::AlignLeft, column.mask});
-    }
-    DbTable *table = list.table;
-    QAbstractItemModel *model = list.model;
-    HtmlExport page(columns, list.grid->width(), table->rowCount(),
-                    [model](int row, int column) { return model->index(row, column).data().toString(); },
-                    [table, def](int row, int column) {
-                        const CardColumn &c = def.columns.at(column);
-                        return c.lookup.keyField.isEmpty() ? table->value(row, c.field) : QVariant();
-                    });
-    ShowHtmlExport(page, title, subtitle, sums, this);
+    HtmlExport page(*data, columns, gridWidth);
+    ShowHtmlExport(page, def.listTitle, subtitle, history ? def.historySummed : def.summed, this);
 }
 
 Tfrm_Jarmu::RecordList Tfrm_Jarmu::mainList(int tab) const

@@ -23,6 +23,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QFile>
+#include <QJsonArray>
 #include <QPushButton>
 #include <QListWidget>
 #include <QMdiArea>
@@ -129,6 +130,7 @@ private slots:
     void monthlyTripLogExport();
     void htmlActions_data();
     void htmlActions();
+    void htmlHistoryOnlyWhereThereIsOne();
     void actionsRecordLastAction();
     void hukFollowsSetting();
     void historyDoubleClickIgnored();
@@ -1270,10 +1272,19 @@ void TestCard::htmlActions_data()
     QTest::addColumn<QString>("title");
     QTest::addColumn<int>("rows");
     QTest::addColumn<QString>("total");
-    QTest::newRow("refuelling: litres and amounts") << 1 << "aHtml" << "Tankolások" << 2 << "50,00";
-    QTest::newRow("trip log: kilometres") << 8 << "aHtml" << "Útnyilvántartás" << 1 << "1 234";
-    QTest::newRow("mandatory items: no totals") << 3 << "aHtml" << "Kötelező tételek" << 0 << "";
-    QTest::newRow("mandatory history: ar") << 3 << "aHtml2" << "Kötelező tételek" << 1 << "7 000";
+    QTest::addColumn<QString>("grid");
+    QTest::newRow("refuelling: litres and amounts") << 1 << "aHtml"
+                                                    << "Tankolások" << 2 << "50,00"
+                                                    << "grdTankol";
+    QTest::newRow("trip log: kilometres") << 8 << "aHtml"
+                                          << "Útnyilvántartás" << 1 << "1 234"
+                                          << "grdUtnyilv";
+    QTest::newRow("mandatory items: no totals") << 3 << "aHtml"
+                                                << "Kötelező tételek" << 0 << ""
+                                                << "grdKotelezo";
+    QTest::newRow("mandatory history: ar") << 3 << "aHtml2"
+                                           << "Kötelező tételek" << 1 << "7 000"
+                                           << "grdKotelezoLista";
 }
 
 void TestCard::htmlActions()
@@ -1283,6 +1294,7 @@ void TestCard::htmlActions()
     QFETCH(QString, title);
     QFETCH(int, rows);
     QFETCH(QString, total);
+    QFETCH(QString, grid);
     const int vehicle = newVehicle("HTM-001");
     const QString refuelling = "INSERT INTO fogyaszt (jarmu, datum, kmora_nyito, kmora_zaro, liter) "
                                "VALUES (:v, '2024-03-05', 1, 2, :l)";
@@ -1323,6 +1335,48 @@ void TestCard::htmlActions()
         QVERIFY2(page.contains("<strong><p align=\"right\">" + total + "</strong>"), qPrintable(page));
     else
         QCOMPARE(page.count("  <tr>\r\n"), rows + 1);
+
+    // html5lib, a browser's parser, reads the list's rows back as its grid shows them.
+    const QAbstractItemModel *model = card->findChild<QTableView *>(grid)->model();
+    QList<QStringList> shown;
+    for (int r = 0; r < model->rowCount(); ++r) {
+        QStringList cells;
+        for (int c = 0; c < model->columnCount(); ++c)
+            cells << model->index(r, c).data().toString();
+        shown << cells;
+    }
+    const QString script = QStringLiteral(
+        "import html5lib, json, sys\n"
+        "doc = html5lib.parse(open(sys.argv[1], 'rb'), transport_encoding='windows-1250',\n"
+        "                     namespaceHTMLElements=False)\n"
+        "print(json.dumps([[''.join(td.itertext()) for td in tr.iter('td')] for tr in doc.iter('tr')]))\n");
+    QList<QStringList> read;
+    for (const QJsonValue &row : RunPython(script, {file}).toArray())
+        read << row.toVariant().toStringList();
+    QCOMPARE(read.mid(1, rows), shown);
+}
+
+// "Html export (lista)" (Ctrl+Shift+H, enabled on every tab) writes a completion
+// history; on a tab without one it opens nothing. On the totals tab it used to write
+// the cost table with its amounts summed, subtotal rows and all.
+void TestCard::htmlHistoryOnlyWhereThereIsOne()
+{
+    auto card = openCard(newVehicle("HTM-002"));
+    int opened = 0;
+    QTimer closer;
+    connect(&closer, &QTimer::timeout, this, [&opened] {
+        if (QWidget *dialog = QApplication::activeModalWidget()) {
+            ++opened;
+            dialog->close();
+        }
+    });
+    closer.start(10);
+    for (int tab : {1, 2, 5, 6, 7, 8}) {
+        card->tabs()->setCurrentIndex(tab);
+        card->action("aHtml2")->trigger();
+        QCOMPARE(opened, 0);
+    }
+    QVERIFY2(m_bed->errors.isEmpty(), qPrintable(m_bed->errors.join("; ")));
 }
 
 void TestCard::actionsRecordLastAction()

@@ -5,6 +5,7 @@
 #include "Globals.h"
 #include "Messages.h"
 #include "SqlDialect.h"
+#include "TableDataset.h"
 #include "TestBed.h"
 #include "TestHelpers.h"
 #include "Tfrm_chLiter.h"
@@ -668,7 +669,9 @@ void TestTotals::totalsTab()
 
     // The HTML page is the grid as shown: no hidden columns, no field names, the
     // amounts as the grid draws them.
-    const QStringList page = tab.htmlPage().lines("Összesen", "ABC-123", "");
+    const auto shown = tab.htmlDataset();
+    const QStringList page =
+        HtmlExport(*shown, tab.htmlColumns(), grid->width()).lines("Összesen", "ABC-123", "");
     const QString html = page.join('\n');
     QCOMPARE(page.count("  <tr>"), 17);
     const QString heading = page.at(page.indexOf("  <tr>") + 2);

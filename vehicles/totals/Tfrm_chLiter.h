@@ -1,6 +1,7 @@
 #pragma once
 
 #include "CardContext.h"
+#include "Database.h"
 #include "MemoryDataset.h"
 
 #include <QDate>
@@ -22,7 +23,7 @@ class Tfrm_chLiter : public QDialog
     Q_OBJECT
 public:
     Tfrm_chLiter(int vehicle, const QDate &from, const QDate &to, QWidget *parent = nullptr,
-                 QSqlDatabase db = QSqlDatabase::database("Flottix"));
+                 QSqlDatabase db = QSqlDatabase::database(Database::DefaultConnection));
 
     const QList<double> &values() const { return m_values; }
     QChartView *chartView() const { return m_view; }

@@ -1,8 +1,10 @@
 #include "TotalsTab.h"
 
+#include "CardExport.h"
 #include "ErrorSink.h"
 #include "GridUtils.h"
 #include "NumberFormat.h"
+#include "TableDataset.h"
 #include "TotalsGridDelegate.h"
 #include "TotalsLogic.h"
 #include "TotalsTable.h"
@@ -135,36 +137,40 @@ void TotalsTab::resizeEvent(QResizeEvent *event)
     fitColumns();
 }
 
-HtmlExport TotalsTab::htmlPage() const
+std::unique_ptr<TableDataset> TotalsTab::htmlDataset() const
 {
+    auto data = GridTableDataset(m_table, m_grid);
     const int kind = m_table->fieldPos(QStringLiteral("tipus"));
     const int block = m_table->fieldPos(QStringLiteral("blokk"));
+    const int amount = m_table->fieldPos(QStringLiteral("ar"));
+    const QSqlRecord record = m_table->record();
+    const TotalsTable *table = m_table;
+    for (int c = 0; c < record.count(); ++c) {
+        if (m_grid->isColumnHidden(c))
+            continue;
+        data->setShown(record.fieldName(c), [table, kind, block, amount, c](int row) {
+            return TotalsGridDelegate::CellText(table->index(row, kind).data().toInt(), c, block, amount,
+                                                table->index(row, c).data());
+        });
+    }
+    return data;
+}
+
+QList<HtmlColumn> TotalsTab::htmlColumns() const
+{
     const int amount = m_table->fieldPos(QStringLiteral("ar"));
     // The grid shows no headings; the page names its columns.
     const QMap<QString, QString> captions = {{QStringLiteral("cim"), QStringLiteral("Megnevezés")},
                                              {QStringLiteral("ar"), QStringLiteral("Összeg")}};
     const QSqlRecord record = m_table->record();
     QStringList fields;
-    QList<int> shown;  // the grid column of each page column
-    for (int c = 0; c < record.count(); ++c) {
-        const bool visible = !m_grid->isColumnHidden(c);
-        fields << (visible ? record.fieldName(c) : QString());
-        if (visible)
-            shown << c;
-    }
+    for (int c = 0; c < record.count(); ++c)
+        fields << (m_grid->isColumnHidden(c) ? QString() : record.fieldName(c));
     QList<HtmlColumn> columns = HtmlExport::GridColumns(m_grid, fields);
     for (int c = 0; c < columns.size(); ++c) {
         columns[c].caption = captions.value(record.fieldName(c));
         if (c == amount)
             columns[c].alignment = Qt::AlignRight;
     }
-    const TotalsTable *table = m_table;
-    return HtmlExport(
-        columns, m_grid->width(), table->rowCount(),
-        [table, shown, kind, block, amount](int row, int column) {
-            const int c = shown.at(column);
-            return TotalsGridDelegate::CellText(table->index(row, kind).data().toInt(), c, block, amount,
-                                                table->index(row, c).data());
-        },
-        [table, shown](int row, int column) { return table->index(row, shown.at(column)).data(); });
+    return columns;
 }

@@ -1,14 +1,18 @@
 #pragma once
 
+#include "Database.h"
 #include "HtmlExport.h"
 #include "TotalsConsumption.h"
 
 #include <QSqlDatabase>
 #include <QWidget>
 
+#include <memory>
+
 class DbTable;
 class QLabel;
 class QTableView;
+class TableDataset;
 class TotalsTable;
 
 // The card's "Összesen" tab: what the vehicle has cost ("Mibe került...", the
@@ -18,7 +22,7 @@ class TotalsTab : public QWidget
     Q_OBJECT
 public:
     explicit TotalsTab(QWidget *parent = nullptr,
-                       QSqlDatabase db = QSqlDatabase::database("Flottix"));
+                       QSqlDatabase db = QSqlDatabase::database(Database::DefaultConnection));
 
     // Rebuilds the vehicle's rows of tmpossz and shows them and its consumption.
     // Errors go to the program-wide handler.
@@ -27,10 +31,12 @@ public:
     // The shown cost table (the vehicle's rows), for the exports.
     DbTable *table() const;
     QTableView *grid() const { return m_grid; }
-    // The cost grid as the user sees it, for the HTML export: its shown columns (not
-    // tipus and jarmu) under Hungarian captions, each cell as the grid draws it
-    // ("40 000"), the stored amounts for a total.
-    HtmlExport htmlPage() const;
+    // The cost grid as the user sees it, for the HTML export: the shown table with
+    // each cell's text as the grid draws it ("40 000"), the stored amounts for a
+    // total; and the page's columns, the shown ones (not tipus and jarmu) under
+    // Hungarian captions.
+    std::unique_ptr<TableDataset> htmlDataset() const;
+    QList<HtmlColumn> htmlColumns() const;
     const ConsumptionFigures &consumption() const { return m_figures; }
 
 protected:

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Database.h"
 #include "DbTable.h"
 
 // The cost table tmpossz as the totals tab shows it: ordered by its whole key
@@ -9,7 +10,7 @@ class TotalsTable : public DbTable
     Q_OBJECT
 public:
     explicit TotalsTable(QObject *parent = nullptr,
-                         QSqlDatabase db = QSqlDatabase::database("Flottix"));
+                         QSqlDatabase db = QSqlDatabase::database(Database::DefaultConnection));
 
 protected:
     QString orderByClause() const override;

@@ -93,7 +93,7 @@ void Tfrm_Figyelmeztet::buildWindow()
                          m_aBezar});
     layout->addWidget(toolBar);
 
-    m_caption = AddCaptionPanel(this, layout, QStringLiteral("pnlCim"), QStringLiteral("lblCim"));
+    m_mandatoryCaption = AddCaptionPanel(this, layout, QStringLiteral("pnlCim"), QStringLiteral("lblCim"));
     m_grid = addGrid(layout, QStringLiteral("grdFigyelmeztet"), m_mandatory);
     m_grid->horizontalHeader()->setSectionsClickable(true);
     connect(m_grid->horizontalHeader(), &QHeaderView::sectionClicked, this, &Tfrm_Figyelmeztet::titleClicked);
@@ -139,7 +139,7 @@ void Tfrm_Figyelmeztet::setWarningDate(const QDate &date)
 
 void Tfrm_Figyelmeztet::refresh()
 {
-    m_caption->setText(MandatoryWarningCaption(m_warningDate));
+    m_mandatoryCaption->setText(MandatoryWarningCaption(m_warningDate));
     readLists();
     setCurrentCell(0, m_mandatory->rowCount(), 0);
     if (m_service->rowCount() > 0)

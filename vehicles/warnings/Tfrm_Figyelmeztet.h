@@ -78,7 +78,7 @@ private:
     DueListModel *m_service = nullptr;
     QTableView *m_serviceGrid = nullptr;
     QTableView *m_activeGrid = nullptr;  // the list "Ugrik" jumps from
-    QLabel *m_caption = nullptr;
+    QLabel *m_mandatoryCaption = nullptr;
     QLabel *m_serviceCaption = nullptr;
     QMenu *m_menu = nullptr;
     QAction *m_aDatum = nullptr;
