@@ -3,6 +3,7 @@
 #include "Database.h"
 #include "DbError.h"
 #include "Transaction.h"
+#include "VersionUpgrade.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -122,8 +123,19 @@ QString CacheFolder(const QString &cacheRoot, int vehicles)
 QString EnsureFleet(const QString &cacheRoot, int vehicles, QTextStream &log)
 {
     const QString folder = CacheFolder(cacheRoot, vehicles);
-    if (Database::HoldsDatabase(folder))
-        return folder;
+    if (Database::HoldsDatabase(folder)) {
+        // A fleet generated before the schema last grew is generated anew: the
+        // statements measured name the new tables and fields.
+        bool current = false;
+        {
+            QSqlDatabase db = Database::Open(folder, QStringLiteral("FleetGenerator"));
+            current = !UpgradeNeeded(db);
+        }
+        Database::Close(QStringLiteral("FleetGenerator"));
+        if (current)
+            return folder;
+        log << "The fleet in " << folder << " is of an older schema\n";
+    }
 
     const QString building = folder + QStringLiteral(".part");
     QDir(building).removeRecursively();

@@ -6,6 +6,7 @@
 #include "DbError.h"
 #include "FlagMarks.h"
 #include "Globals.h"
+#include "HtmlExport.h"
 #include "Messages.h"
 #include "OverviewDatasets.h"
 #include "OverviewTableModel.h"
@@ -335,27 +336,33 @@ void Tfrm_Attekintes::exportShown(const QString &fileName)
         ShowDelimitedExport(*data, fileName, this);
 }
 
-HtmlExport Tfrm_Attekintes::shownPage() const
+std::unique_ptr<MemoryDataset> Tfrm_Attekintes::shownRows() const
 {
     OverviewTableModel *model = shownList();
-    QTableView *grid = shownGrid();
-    QStringList fields;
-    if (MemoryDataset *data = model->dataset()) {
-        for (const ExportField &field : data->fields())
-            fields << field.name;
+    MemoryDataset *data = model->dataset();
+    if (!data)
+        return nullptr;
+    // The rows as the grid shows them: its texts, in its order.
+    auto rows = std::make_unique<MemoryDataset>(data->fields());
+    for (int row = 0; row < model->rowCount(); ++row) {
+        QVariantList texts;
+        for (int column = 0; column < model->columnCount(); ++column)
+            texts << model->index(row, column).data().toString();
+        rows->addRecord(texts);
     }
-    // The rows as the grid shows them, in its order.
-    return HtmlExport(
-        HtmlExport::GridColumns(grid, fields), grid->viewport()->width(), model->rowCount(),
-        [model](int row, int column) { return model->index(row, column).data().toString(); },
-        [](int, int) { return QVariant(); });
+    return rows;
 }
 
 void Tfrm_Attekintes::exportShownHtml()
 {
-    if (!shownList()->dataset())
+    const std::unique_ptr<MemoryDataset> rows = shownRows();
+    if (!rows)
         return;
-    HtmlExport page = shownPage();
+    QStringList fields;
+    for (const ExportField &field : rows->fields())
+        fields << field.name;
+    QTableView *grid = shownGrid();
+    HtmlExport page(*rows, HtmlExport::GridColumns(grid, fields), grid->viewport()->width());
     ShowHtmlExport(page, m_tabs->tabText(m_tabs->currentIndex()),
                    QStringLiteral("Flotta áttekintés, ") + FormatDate(QDate::currentDate()), QString(), this);
 }

@@ -1,9 +1,11 @@
 #pragma once
 
 #include "FleetOverview.h"
-#include "HtmlExport.h"
+#include "MemoryDataset.h"
 
 #include <QWidget>
+
+#include <memory>
 
 class OverviewTableModel;
 class QChartView;
@@ -42,7 +44,7 @@ public:
     const FleetOverview &overview() const { return m_overview; }
     QTabWidget *tabs() const { return m_tabs; }
     // The shown list as the HTML export writes it: the grid's columns and rows.
-    HtmlExport shownPage() const;
+    std::unique_ptr<MemoryDataset> shownRows() const;
 
 signals:
     // The card of vehicle, on tab (CardTab), standing on the record of key there (the
