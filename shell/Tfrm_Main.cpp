@@ -38,6 +38,8 @@
 #include "Tfrm_TorzsMarka.h"
 #include "Tfrm_TorzsMuvelet.h"
 #include "Tfrm_TorzsSzerviz.h"
+#include "Tfrm_TorzsNavAr.h"
+#include "Tfrm_TorzsNavNorma.h"
 #include "Tfrm_TorzsUzemanyag.h"
 #include "Tfrm_UgyfelValaszt.h"
 #include "TotalsReport.h"
@@ -288,6 +290,9 @@ void Tfrm_Main::createCommands()
     addMenu(QStringLiteral("&Törzsadatok"), "mnuTorzsadatok", {
         {nullptr, "aTorzsMarka", "Márkák", {}, {}, "marka", browse(&Tfrm_TorzsMarka::ShowBrowser)},
         {nullptr, "aTorzsUzemanyag", "Üzemanyag", {}, {}, "uzemanyag", browse(&Tfrm_TorzsUzemanyag::ShowBrowser)},
+        {nullptr, "aTorzsNavAr", "NAV üzemanyagárak", {}, {}, "uzemanyag", browse(&Tfrm_TorzsNavAr::ShowBrowser)},
+        {nullptr, "aTorzsNavNorma", "NAV fogyasztási normák", {}, {}, "uzemanyag",
+         browse(&Tfrm_TorzsNavNorma::ShowBrowser)},
         {nullptr, "aTorzsKotelezo", "Kötelező tételek", {}, {}, "kotelezo",
          browse(&Tfrm_TorzsKotelezo::ShowBrowser)},
         {nullptr, "aJarmuTipus", "Jármű típusok", {}, {}, "jarmutipus", browse(&Tfrm_TorzsGkTipus::ShowBrowser)},

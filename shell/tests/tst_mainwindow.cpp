@@ -246,6 +246,8 @@ void TestMainWindow::menusMatchCommandTable()
           "-", "EditUndo1|Visszavon|Ctrl+Z|Visszavon"}},
         {"&Törzsadatok",
          {"aTorzsMarka|Márkák||Márkák", "aTorzsUzemanyag|Üzemanyag||Üzemanyag",
+          "aTorzsNavAr|NAV üzemanyagárak||NAV üzemanyagárak",
+          "aTorzsNavNorma|NAV fogyasztási normák||NAV fogyasztási normák",
           "aTorzsKotelezo|Kötelező tételek||Kötelező tételek", "aJarmuTipus|Jármű típusok||Jármű típusok",
           "-", "aTorzsSzerviz|Szervizek||Szervizek", "-", "aTorzsMuvelet|Műveletek||Műveletek", "-",
           "aTorzsDolgozo|Dolgozók||Dolgozók", "aTorzsUgyfel|Üzembentartók||Üzembentartók"}},
@@ -320,7 +322,8 @@ void TestMainWindow::toolBarOrder()
 void TestMainWindow::everyBuiltCommandIsEnabled()
 {
     auto main = startMain();
-    for (const char *name : {"aLejaro", "aJarmuBezar", "EditCopy1", "aTorzsMarka", "aTorzsUzemanyag", "aTorzsKotelezo",
+    for (const char *name : {"aLejaro", "aJarmuBezar", "EditCopy1", "aTorzsMarka", "aTorzsUzemanyag", "aTorzsNavAr",
+                             "aTorzsNavNorma", "aTorzsKotelezo",
                              "aJarmuTipus", "aTorzsSzerviz", "aTorzsMuvelet", "aTorzsDolgozo", "aTorzsUgyfel",
                              "aRendszerReg", "aRendszerFelhasznalo", "aRendszerSQL", "aRendszerBeallit", "aRendszerArchival",
                              "aRendszerVisszatolt", "aKarbantart", "aSugoSugo",
