@@ -39,7 +39,7 @@ Tfrm_NavArBeillesztes::Tfrm_NavArBeillesztes(QSqlDatabase db, QWidget *parent) :
     auto *layout = new QVBoxLayout(this);
     auto *hint = new QLabel(QStringLiteral(
         "Illessze be az árak táblázatát a NAV oldaláról vagy egy CSV fájlból. Egy sor egy hónap: "
-        "„2026. január”, „január”, „2026.01” vagy „2026-01”, utána az árak\r\n"
+        "„2026. január”, „január”, „2026.01” vagy „2026-01”, utána az árak "
         "ESZ-95, gázolaj, keverék, LPG sorrendben (vagy ahogy a fejléc sora írja); az üres vagy „-” ár "
         "nem változtatja a tárolt árat."));
     hint->setWordWrap(true);
