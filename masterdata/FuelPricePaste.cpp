@@ -146,6 +146,9 @@ std::optional<double> ReadPrice(const QString &cell, QString &error)
                                          QRegularExpression::CaseInsensitiveOption);
     QString text = cell.trimmed();
     text.remove(unit);
+    // "613,-": a whole forint written the Hungarian way.
+    if (text.endsWith(QLatin1String(",-")))
+        text.chop(2);
     if (text.isEmpty() || text == QLatin1String("-") || text == QStringLiteral("–"))
         return std::nullopt;
     const QVariant number = ParseNumber(text, false);
@@ -197,6 +200,9 @@ PastedPrices ReadPastedPrices(const QString &text, int defaultYear)
 {
     PastedPrices result;
     QString all = text;
+    // A CSV saved by a spreadsheet may begin with a byte order mark.
+    if (all.startsWith(QChar(0xFEFF)))
+        all.remove(0, 1);
     all.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\r', u'\n');
     const QStringList lines = all.split(u'\n');
     const QChar sep = all.contains(u'\t') ? QChar(u'\t') : all.contains(u';') ? QChar(u';') : QChar();

@@ -15,9 +15,9 @@
 // "január" (the year from a line before that holds only a year, such as "2026. év",
 // else the default year), "jan.", "2026.01", "2026-01", "2026/01", or the year and
 // the month in two cells. Prices take a decimal comma or point, thousands blanks,
-// "Ft" or "Ft/l" after them; "-" or nothing is a price not published. The prices come
-// in the order ESZ-95, gázolaj, keverék, LPG unless a header line names the
-// columns ("Hónap  Gázolaj  ESZ-95 ..."). Blank lines, header lines and text lines
+// "Ft" or "Ft/l" after them, ",-" for whole forints; "-" or nothing is a price not
+// published. The prices come in the order ESZ-95, gázolaj, keverék, LPG unless a
+// header line names the columns ("Hónap  Gázolaj  ESZ-95 ..."). Blank lines, header lines and text lines
 // without digits (titles) are passed over; any other line that cannot be read is a
 // bad line, named with its number and the reason.
 

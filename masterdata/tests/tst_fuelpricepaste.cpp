@@ -79,6 +79,9 @@ void TestFuelPricePaste::layouts_data()
     QTest::newRow("year lines change the year")
         << "2025\ndecember\t640\t650\n2026. év\njanuár\t589\t612\n"
         << 0 << QStringList{"2025-12 640|650|-|-", "2026-01 589|612|-|-"};
+    QTest::newRow("csv with byte order mark, whole forints with ,-")
+        << QString(QChar(0xFEFF)) + "2026-07;619,- Ft;631,-;;358,-\n"
+        << 0 << QStringList{"2026-07 619|631|-|358"};
     QTest::newRow("capital letters and accents") << "2026. MÁRCIUS\t605\t620\n"
                                                  << 0 << QStringList{"2026-03 605|620|-|-"};
 }
