@@ -76,11 +76,8 @@ void MasterBrowser::buildWindow()
         tools.append({nullptr, tool.objectName, tool.caption, {}, {}, tool.icon, [this, i] {
                           if (!hasEditRight())
                               return;
-                          const QVariantList key = currentKeyValue();
-                          const int row = currentRow();
                           m_def.tools.at(i).run(*this);
-                          m_table->refresh();
-                          moveToKey(key, qMax(0, row));
+                          reload();
                       }});
     }
     m_tools = CreateActions(this, tools);
