@@ -266,6 +266,10 @@ bool DbTable::insertRowIntoTable(const QSqlRecord &values)
             return refuse(m_conflict->message);
         }
     }
+    // Told as QSqlTableModel tells it (a browser learns a composite key by it); a
+    // change of the copy is not stored.
+    QSqlRecord inserted = values;
+    emit beforeInsert(inserted);
     if (!execEdit(QSqlDriver::InsertStatement, values, QSqlRecord()))
         return false;
     if (const FieldDef *key = AutoIncKey(m_def)) {

@@ -63,6 +63,15 @@ void Display(QWidget *control, FieldType type, const QVariant &value)
         picker->setDate(date.isValid() ? date : QDate::currentDate());
     } else if (auto *lookup = qobject_cast<LookupCombo *>(control)) {
         lookup->showKey(value);
+    } else if (auto *combo = qobject_cast<QComboBox *>(control); combo && !combo->isEditable()) {
+        // A code choice: the item of the code; a code of no item gets one.
+        const QString code = value.toString().trimmed();
+        int index = combo->findData(code);
+        if (index < 0) {
+            combo->addItem(code, code);
+            index = combo->count() - 1;
+        }
+        combo->setCurrentIndex(index);
     } else if (auto *combo = qobject_cast<QComboBox *>(control)) {
         combo->setCurrentText(value.toString());
     } else if (auto *check = qobject_cast<QCheckBox *>(control)) {
@@ -240,6 +249,19 @@ QComboBox *RecordBinder::addChoice(const QString &objectName, const QString &fie
     return combo;
 }
 
+QComboBox *RecordBinder::addCodeChoice(const QString &objectName, const QString &fieldName,
+                                       const QString &caption, const QList<QPair<QString, QString>> &codes,
+                                       const FormPlace &place)
+{
+    fieldOf(fieldName, Kind::Text);
+    auto *combo = new QComboBox(parentFor(place));
+    combo->addItem(QString(), QString());
+    for (const auto &[code, name] : codes)
+        combo->addItem(name, code);
+    bind(combo, objectName, fieldName, caption, place);
+    return combo;
+}
+
 QPlainTextEdit *RecordBinder::addMemo(const QString &objectName, const QString &fieldName,
                                       const QString &caption, const FormPlace &place)
 {
@@ -318,6 +340,8 @@ QVariant RecordBinder::read(const Binding &binding, bool strict) const
         const QVariant key = lookup->key();
         return key.isValid() ? key : Nothing;
     }
+    if (auto *combo = qobject_cast<QComboBox *>(control); combo && !combo->isEditable())
+        return combo->currentData().toString();
     if (auto *combo = qobject_cast<QComboBox *>(control))
         return combo->currentText();
     if (auto *check = qobject_cast<QCheckBox *>(control))

@@ -79,6 +79,11 @@ public:
     // A text field typed in an editable drop-down that offers items.
     QComboBox *addChoice(const QString &objectName, const QString &field, const QString &caption,
                          const QStringList &items, const FormPlace &place);
+    // A text field that holds one of a few codes, chosen by name from a drop-down
+    // (codes: code and name pairs) with a blank item first for no code. A stored code
+    // that is none of them is offered as it is, so that saving keeps it.
+    QComboBox *addCodeChoice(const QString &objectName, const QString &field, const QString &caption,
+                             const QList<QPair<QString, QString>> &codes, const FormPlace &place);
     // A text field in a multi-line box (a memo field gets one from add()).
     QPlainTextEdit *addMemo(const QString &objectName, const QString &field, const QString &caption,
                             const FormPlace &place);

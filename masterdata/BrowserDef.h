@@ -3,12 +3,14 @@
 #include <QDialog>
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <QVariantMap>
 
 #include <functional>
 #include <memory>
 
 class DbTable;
+class MasterBrowser;
 class QWidget;
 
 // Creates the edit dialog of a browser for the given row of the browser's own table;
@@ -40,6 +42,9 @@ struct BrowserDef
     QString title;          // bold text of the title strip (two spaces are added)
     QString table;
     QString keyField;
+    // The further fields of a composite key (navar: ev, then honap): the cursor
+    // finds a row by all of them.
+    QStringList moreKeyFields;
     QString initialOrder;   // field the rows are ordered by when the window opens
     QList<Column> columns;  // grid columns in order; every other field is hidden
     QString searchField;    // fixed search field; empty: the current sort field
@@ -59,6 +64,18 @@ struct BrowserDef
     QVariantMap newRowValues;       // values of a row made by "new"
 
     EditDialogFactory editDialog;
+
+    // A further tool of the browser, on the tool bar after "Sor törlése" and in the
+    // grid's menu; after it ran the rows are read again. It needs CanEditMasterData
+    // when needsEditRight.
+    struct Tool
+    {
+        const char *objectName;
+        QString caption;
+        const char *icon;  // as in ActionDef
+        std::function<void(MasterBrowser &browser)> run;
+    };
+    QList<Tool> tools;
 
     // The field the live search looks in while the rows are ordered by orderField.
     QString searchFieldFor(const QString &orderField) const;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QList>
+#include <QPair>
 #include <QString>
 
 // What tells one master-data edit dialog from another: names, fields and the few
@@ -11,11 +12,16 @@ struct EditDialogDef
     // point) and a text field's width come from the table's description.
     struct Field
     {
-        Field(const QString &name, const QString &label, const QString &section = QString())
-            : name(name), label(label), section(section) {}
+        Field(const QString &name, const QString &label, const QString &section = QString(),
+              const QList<QPair<QString, QString>> &codes = {})
+            : name(name), label(label), section(section), codes(codes)
+        {}
         QString name;     // field of the table
         QString label;
         QString section;  // a section title shown above the field, if any
+        // A text field of a few codes: (code, name) pairs, chosen by name from a
+        // drop-down; empty for a box.
+        QList<QPair<QString, QString>> codes;
     };
 
     // How a failed save reaches the user.

@@ -17,6 +17,7 @@
 #include <QHeaderView>
 #include <QMouseEvent>
 #include <QSqlQuery>
+#include <QScopeGuard>
 #include <QSqlRecord>
 #include <QTableView>
 
@@ -71,14 +72,23 @@ void MasterBrowser::buildWindow()
     });
     m_aElfogad->setEnabled(false);
     m_aElfogad->setVisible(false);
+    QList<ActionDef> tools;
+    for (int i = 0; i < m_def.tools.size(); ++i) {
+        const BrowserDef::Tool &tool = m_def.tools.at(i);
+        tools.append({nullptr, tool.objectName, tool.caption, {}, {}, tool.icon, [this, i] {
+                          if (!hasEditRight())
+                              return;
+                          m_def.tools.at(i).run(*this);
+                          reload();
+                      }});
+    }
+    m_tools = CreateActions(this, tools);
+    const QList<QAction *> toolBar = QList<QAction *>{m_aUj, m_aSzerkeszt, m_aTorol} + m_tools
+                                     + QList<QAction *>{nullptr, m_aElfogad, m_aBezar};
 
-    GridSearchKeys *keys = buildList({QStringLiteral("tbBrowser"),
-                                      {m_aUj, m_aSzerkeszt, m_aTorol, nullptr, m_aElfogad, m_aBezar},
-                                      QStringLiteral("pnlKeres"),
-                                      QStringLiteral("edKeres"),
-                                      m_def.title + QStringLiteral("  "),
-                                      QStringLiteral("lblCim"),
-                                      QStringLiteral("grdAdat")},
+    GridSearchKeys *keys = buildList({QStringLiteral("tbBrowser"), toolBar, QStringLiteral("pnlKeres"),
+                                      QStringLiteral("edKeres"), m_def.title + QStringLiteral("  "),
+                                      QStringLiteral("lblCim"), QStringLiteral("grdAdat")},
                                      m_table);
     m_delegate = new BrowserGridDelegate(m_grid);
     m_grid->setItemDelegate(m_delegate);
@@ -90,7 +100,8 @@ void MasterBrowser::buildWindow()
         return true;
     });
     m_grid->setContextMenuPolicy(Qt::ActionsContextMenu);
-    AddActions(m_grid, {m_aUj, m_aSzerkeszt, m_aTorol, nullptr, m_aKeres, nullptr, m_aElfogad, m_aBezar});
+    AddActions(m_grid, QList<QAction *>{m_aUj, m_aSzerkeszt, m_aTorol} + m_tools
+                           + QList<QAction *>{nullptr, m_aKeres, nullptr, m_aElfogad, m_aBezar});
 }
 
 void MasterBrowser::setUpColumns()
@@ -146,6 +157,14 @@ void MasterBrowser::prepare(int key, bool picking)
     setCurrentRow(row >= 0 ? row : 0);
 }
 
+void MasterBrowser::reload()
+{
+    const QVariantList key = currentKeyValue();
+    const int row = currentRow();
+    m_table->refresh();
+    moveToKey(key, qMax(0, row));
+}
+
 int MasterBrowser::run(int key, bool picking)
 {
     prepare(key, picking);
@@ -158,15 +177,24 @@ int MasterBrowser::resultKey() const
     return result() == QDialog::Accepted ? currentKey() : -1;
 }
 
-QVariant MasterBrowser::currentKeyValue() const
+QVariantList MasterBrowser::keyOf(int row) const
 {
-    const int row = currentRow();
-    return row >= 0 ? m_table->value(row, m_def.keyField) : QVariant();
+    if (row < 0 || row >= m_table->rowCount())
+        return {};
+    QVariantList key;
+    for (const QString &field : QStringList{m_def.keyField} + m_def.moreKeyFields)
+        key.append(m_table->value(row, field));
+    return key;
+}
+
+QVariantList MasterBrowser::currentKeyValue() const
+{
+    return keyOf(currentRow());
 }
 
 int MasterBrowser::currentKey() const
 {
-    return currentKeyValue().toInt();
+    return currentKeyValue().value(0).toInt();
 }
 
 QString MasterBrowser::searchField() const
@@ -182,9 +210,28 @@ void MasterBrowser::setCurrentRow(int row)
         setCurrentCell(row, m_table->recordCount(), m_columns.first());
 }
 
-void MasterBrowser::moveToKey(const QVariant &key, int fallbackRow)
+int MasterBrowser::rowOfKey(const QVariantList &key)
 {
-    const int row = key.isNull() ? -1 : m_table->locate(m_def.keyField, key, DbTable::Match::Exact);
+    if (key.isEmpty() || key.first().isNull())
+        return -1;
+    // Compared as text: a key read from the engine and one typed may differ in type.
+    const auto text = [](const QVariantList &values) {
+        QStringList texts;
+        for (const QVariant &value : values)
+            texts.append(value.toString());
+        return texts;
+    };
+    for (int row = m_table->locate(m_def.keyField, key.first(), DbTable::Match::Exact); row >= 0;
+         row = m_table->locate(m_def.keyField, key.first(), DbTable::Match::Exact, row + 1)) {
+        if (text(keyOf(row)) == text(key))
+            return row;
+    }
+    return -1;
+}
+
+void MasterBrowser::moveToKey(const QVariantList &key, int fallbackRow)
+{
+    const int row = rowOfKey(key);
     setCurrentRow(row >= 0 ? row : fallbackRow);
 }
 
@@ -201,12 +248,22 @@ void MasterBrowser::editRow(bool wantNew)
     if (!hasEditRight() || !m_def.editDialog)
         return;
     const int startRow = currentRow();
-    const QVariant startKey = currentKeyValue();
+    const QVariantList startKey = currentKeyValue();
     const int count = m_table->recordCount();
     // Editing an empty table starts a new row, without the values of "new".
     const bool insert = wantNew || count == 0;
     int row = insert ? count : qMax(0, startRow);
-    const QVariant editedKey = insert ? QVariant() : m_table->value(row, m_def.keyField);
+    const QVariantList editedKey = insert ? QVariantList() : keyOf(row);
+
+    // The key a new row is stored with, for a table whose key the engine does not give.
+    QVariantList insertedKey;
+    const QMetaObject::Connection capture = connect(
+        m_table, &QSqlTableModel::beforeInsert, this, [this, &insertedKey](QSqlRecord &record) {
+            insertedKey.clear();
+            for (const QString &field : QStringList{m_def.keyField} + m_def.moreKeyFields)
+                insertedKey.append(record.value(field));
+        });
+    const auto endCapture = qScopeGuard([capture] { disconnect(capture); });
 
     std::unique_ptr<QDialog> dialog;
     bool accepted = false;
@@ -231,6 +288,8 @@ void MasterBrowser::editRow(bool wantNew)
         moveToKey(startKey, startRow);
     } else if (insert && m_table->lastInsertRow() >= 0) {
         setCurrentRow(m_table->lastInsertRow());
+    } else if (insert && rowOfKey(insertedKey) >= 0) {
+        setCurrentRow(rowOfKey(insertedKey));
     } else {
         moveToKey(insert ? startKey : editedKey, row);
     }
@@ -246,7 +305,7 @@ void MasterBrowser::deleteCurrentRow()
     const int row = currentRow();
     if (row < 0 || row >= m_table->recordCount())
         throw AppError(QStringLiteral("Üres táblában nincs törölhető sor."));
-    const QVariant key = currentKeyValue();
+    const QVariantList key = currentKeyValue();
     try {
         m_table->deleteRow(row);
     } catch (...) {
@@ -275,7 +334,7 @@ void MasterBrowser::titleClicked(int column)
         const QString field = m_table->record().fieldName(column);
         if (field.compare(m_table->orderField(), Qt::CaseInsensitive) == 0)
             return;
-        const QVariant key = currentKeyValue();
+        const QVariantList key = currentKeyValue();
         m_table->orderBy(field);
         setUpColumns();
         moveToKey(key, 0);

@@ -44,6 +44,8 @@ public:
     int currentKey() const;   // key of the current row, 0 when there is none
     // The field the live search looks in now.
     QString searchField() const;
+    // Reads the rows again, the cursor staying on its row.
+    void reload();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -56,8 +58,11 @@ private:
     void buildWindow();
     void setUpColumns();
     void setCurrentRow(int row);
-    QVariant currentKeyValue() const;
-    void moveToKey(const QVariant &key, int fallbackRow);
+    // The key of a row: the values of keyField and moreKeyFields; empty for no row.
+    QVariantList keyOf(int row) const;
+    QVariantList currentKeyValue() const;
+    void moveToKey(const QVariantList &key, int fallbackRow);
+    int rowOfKey(const QVariantList &key);
 
     bool hasEditRight();
     void editRow(bool wantNew);
@@ -73,6 +78,7 @@ private:
     QAction *m_aKeres = nullptr;
     QAction *m_aElfogad = nullptr;
     QAction *m_aBezar = nullptr;
+    QList<QAction *> m_tools;
     QList<int> m_columns;  // logical grid columns of def.columns, in order
 };
 

@@ -11,6 +11,7 @@
 #include "RecordBinder.h"
 #include "Schema.h"
 
+#include <QComboBox>
 #include <QEvent>
 #include <QFocusEvent>
 #include <QFormLayout>
@@ -70,8 +71,10 @@ MasterEditDialog::MasterEditDialog(const EditDialogDef &def, DbTable *table, int
         addField(field, page);
     m_binder->load();
     // Long texts show their beginning.
-    for (const FieldBox &box : std::as_const(m_fields))
-        box.edit->setCursorPosition(0);
+    for (const FieldBox &box : std::as_const(m_fields)) {
+        if (box.edit)
+            box.edit->setCursorPosition(0);
+    }
 
     const OkCancelButtons buttons =
         AddOkCancelRow(this, layout, def.picture ? QStringLiteral(":/dialog.svg") : QString());
@@ -110,15 +113,21 @@ void MasterEditDialog::addField(const EditDialogDef::Field &field, QWidget *page
     FieldBox box;
     box.name = field.name;
     box.row = new QHBoxLayout;
-    QWidget *control = m_binder->add(QStringLiteral("ed") + field.name, field.name, field.label,
-                                     FormPlace(m_form).inRow(box.row));
-    box.edit = qobject_cast<QLineEdit *>(control);
-    if (!box.edit)
-        throw DbError(QStringLiteral("Nem szövegmező: ") + m_table->tableName() + QLatin1Char('.')
-                      + field.name);
-    box.numeric = qobject_cast<NumericEdit *>(box.edit);
-    box.edit->setFixedWidth(BoxWidth(def));
-    box.edit->installEventFilter(this);
+    const FormPlace place = FormPlace(m_form).inRow(box.row);
+    if (field.codes.isEmpty()) {
+        box.control = m_binder->add(QStringLiteral("ed") + field.name, field.name, field.label, place);
+        box.edit = qobject_cast<QLineEdit *>(box.control);
+        if (!box.edit)
+            throw DbError(QStringLiteral("Nem szövegmező: ") + m_table->tableName() + QLatin1Char('.')
+                          + field.name);
+        box.numeric = qobject_cast<NumericEdit *>(box.edit);
+        box.edit->setFixedWidth(BoxWidth(def));
+    } else {
+        box.control = m_binder->addCodeChoice(QStringLiteral("cb") + field.name, field.name, field.label,
+                                              field.codes, place);
+        box.control->setFixedWidth(BoxWidth(nullptr));
+    }
+    box.control->installEventFilter(this);
     box.row->addStretch();
     m_fields.append(box);
 }
@@ -126,6 +135,11 @@ void MasterEditDialog::addField(const EditDialogDef::Field &field, QWidget *page
 QLineEdit *MasterEditDialog::fieldEdit(const QString &field) const
 {
     return qobject_cast<QLineEdit *>(m_binder->control(field));
+}
+
+QWidget *MasterEditDialog::fieldControl(const QString &field) const
+{
+    return m_binder->control(field);
 }
 
 QHBoxLayout *MasterEditDialog::fieldRow(const QString &field) const
@@ -166,7 +180,7 @@ void MasterEditDialog::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
     if (!event->spontaneous() && !m_fields.isEmpty())
-        m_fields.first().edit->setFocus(Qt::OtherFocusReason);
+        m_fields.first().control->setFocus(Qt::OtherFocusReason);
 }
 
 bool MasterEditDialog::eventFilter(QObject *watched, QEvent *event)
@@ -182,7 +196,7 @@ bool MasterEditDialog::eventFilter(QObject *watched, QEvent *event)
         const auto reason = static_cast<QFocusEvent *>(event)->reason();
         if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) {
             for (const FieldBox &box : std::as_const(m_fields)) {
-                if (box.edit == watched) {
+                if (box.control == watched) {
                     const QString name = box.name;
                     RunGuarded([this, &name] { fieldLeft(name); });
                     break;

@@ -29,8 +29,11 @@ public:
 
     DbTable *table() const { return m_table; }
     int row() const { return m_row; }
-    // The text box of a field; nullptr for a field the dialog does not show.
+    // The text box of a field; nullptr for a field the dialog does not show or shows
+    // in a drop-down.
     QLineEdit *fieldEdit(const QString &field) const;
+    // The control of a field (a text box or a drop-down); nullptr when none.
+    QWidget *fieldControl(const QString &field) const;
 
     bool eventFilter(QObject *watched, QEvent *event) override;
 
@@ -54,7 +57,8 @@ private:
     struct FieldBox
     {
         QString name;
-        QLineEdit *edit = nullptr;
+        QWidget *control = nullptr;
+        QLineEdit *edit = nullptr;       // the control when it is a text box
         NumericEdit *numeric = nullptr;  // the same box when the field is numeric
         QHBoxLayout *row = nullptr;
     };

@@ -1,6 +1,7 @@
 #include "OfficialPrices.h"
 
 #include "Database.h"
+#include "NumberFormat.h"
 
 #include <QSqlQuery>
 
@@ -60,6 +61,14 @@ QString FuelCategoryName(const QString &category)
     return found ? found->name : QString();
 }
 
+QList<QPair<QString, QString>> FuelCategoryChoices()
+{
+    QList<QPair<QString, QString>> choices;
+    for (const Category &category : Categories())
+        choices.append({QLatin1String(category.code), category.name});
+    return choices;
+}
+
 QString FuelCategoryField(const QString &category)
 {
     const Category *found = FindCategory(category);
@@ -98,4 +107,36 @@ double GeneralCostNorm(const QSqlDatabase &db)
     QSqlQuery query = Database::Query(
         db, QStringLiteral("SELECT ktgnorma FROM beallit ORDER BY beallit LIMIT 1"));
     return NumberOf(query).value_or(DefaultCostNorm);
+}
+
+VehicleNorms NormsOfVehicle(const QSqlDatabase &db, int engineCm3, const QVariant &fuelKey)
+{
+    VehicleNorms norms;
+    norms.costNorm = GeneralCostNorm(db);
+    if (engineCm3 <= 0) {
+        norms.problem = QStringLiteral("Adja meg a motortérfogatot (cm³).");
+        return norms;
+    }
+    if (fuelKey.isNull() || !fuelKey.isValid()) {
+        norms.problem = QStringLiteral("Válassza ki az ajánlott üzemanyagot.");
+        return norms;
+    }
+    QSqlQuery fuel = Database::Query(
+        db, QStringLiteral("SELECT benzin_nev, kategoria FROM benzin WHERE benzin = :k"),
+        {{QStringLiteral("k"), fuelKey}});
+    const QString name = fuel.next() ? fuel.value(0).toString() : QString();
+    const QString category = fuel.isValid() ? fuel.value(1).toString().trimmed() : QString();
+    if (FuelCategoryName(category).isEmpty()) {
+        norms.problem = QStringLiteral("Az ajánlott üzemanyagnak („%1”) nincs NAV kategóriája: adja meg a "
+                                       "Törzsadatok / Üzemanyag ablakban.")
+                            .arg(name);
+        return norms;
+    }
+    norms.consumption = NormConsumption(db, category, engineCm3);
+    if (!norms.consumption)
+        norms.problem = QStringLiteral("A(z) %1 kategóriához nincs fogyasztási norma %2 cm³-re: adja meg a "
+                                       "Törzsadatok / NAV fogyasztási normák ablakban.")
+                            .arg(FuelCategoryName(category),
+                                 FormatMasked(engineCm3, QLatin1String(IntegerMask)));
+    return norms;
 }

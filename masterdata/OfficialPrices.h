@@ -1,8 +1,11 @@
 #pragma once
 
+#include <QList>
+#include <QPair>
 #include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
+#include <QVariant>
 
 #include <optional>
 
@@ -16,6 +19,8 @@ const QStringList &FuelCategories();
 // The category's name as the price list shows it ("ESZ-95", "Gázolaj", "Keverék",
 // "LPG"); empty for a code that is none.
 QString FuelCategoryName(const QString &category);
+// (code, name) pairs of the categories, for a drop-down.
+QList<QPair<QString, QString>> FuelCategoryChoices();
 // The navar field of a category's price ("esz95", ...); empty for a code that is none.
 QString FuelCategoryField(const QString &category);
 
@@ -33,3 +38,16 @@ inline constexpr double DefaultCostNorm = 15.0;
 // The general cost norm of the settings (the first beallit row), Ft/km;
 // DefaultCostNorm when it is blank or there is no row. Throws DbError.
 double GeneralCostNorm(const QSqlDatabase &db);
+
+// The norms of a vehicle for its card: the consumption norm of its engine size and its
+// recommended fuel's category, and the general cost norm. When the norm cannot be
+// found, problem says why in Hungarian (no engine size, no fuel, a fuel without a
+// category, a category without a norm) and consumption is none.
+struct VehicleNorms
+{
+    std::optional<double> consumption;
+    double costNorm = DefaultCostNorm;
+    QString problem;
+};
+// fuelKey: the benzin key of the recommended fuel; null for none. Throws DbError.
+VehicleNorms NormsOfVehicle(const QSqlDatabase &db, int engineCm3, const QVariant &fuelKey);

@@ -1,5 +1,7 @@
 #include "Tfrm_TorzsUzemanyag_Szerkeszt.h"
 
+#include "OfficialPrices.h"
+
 namespace {
 
 EditDialogDef Def()
@@ -7,8 +9,10 @@ EditDialogDef Def()
     EditDialogDef def;
     def.objectName = QStringLiteral("frm_TorzsUzemanyag_Szerkeszt");
     def.caption = QStringLiteral("Üzemanyag szerkesztés");
-    def.fields = {{QStringLiteral("benzin_nev"), QStringLiteral("üzemanyag")},
-                   {QStringLiteral("ear"), QStringLiteral("ár")}};
+    def.fields = {
+        {QStringLiteral("benzin_nev"), QStringLiteral("üzemanyag")},
+        {QStringLiteral("ear"), QStringLiteral("ár")},
+        {QStringLiteral("kategoria"), QStringLiteral("NAV kategória"), QString(), FuelCategoryChoices()}};
     return def;
 }
 

@@ -81,6 +81,11 @@ Tfrm_Beallit::Tfrm_Beallit(QSqlDatabase db, QWidget *parent)
     m_archivnap = m_binder->addNumber(QStringLiteral("edArchivnap"), QStringLiteral("archivnap"),
                                       QStringLiteral("Mentés gyakorisága (nap)"), pageLayout);
     m_archivnap->setMaximumWidth(100);
+    // The cost norm per km of a private car's business use (the card's "NAV norma").
+    m_binder
+        ->addNumber(QStringLiteral("edKtgnorma"), QStringLiteral("ktgnorma"),
+                    QStringLiteral("Általános költségnorma (Ft/km)"), pageLayout)
+        ->setMaximumWidth(100);
 
     m_mentesUtvonal = addFolderRow(page, QStringLiteral("Adatbázis mentési útvonala"),
                                    QStringLiteral("MentesUtvonal"), QStringLiteral("Adatbázis mentés mappa választás"));

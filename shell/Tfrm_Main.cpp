@@ -40,6 +40,8 @@
 #include "Tfrm_TorzsMarka.h"
 #include "Tfrm_TorzsMuvelet.h"
 #include "Tfrm_TorzsSzerviz.h"
+#include "Tfrm_TorzsNavAr.h"
+#include "Tfrm_TorzsNavNorma.h"
 #include "Tfrm_TorzsUzemanyag.h"
 #include "Tfrm_UgyfelValaszt.h"
 #include "TotalsReport.h"
@@ -303,69 +305,25 @@ void Tfrm_Main::createCommands()
     const auto browse = [this](int (*showBrowser)(int, bool, QWidget *)) -> Handler {
         return [this, showBrowser] { showBrowser(-1, false, this); };
     };
-    addMenu(QStringLiteral("&Törzsadatok"), "mnuTorzsadatok",
-            {
-                {nullptr, "aTorzsMarka", "Márkák", {}, {}, "marka", browse(&Tfrm_TorzsMarka::ShowBrowser)},
-                {nullptr,
-                 "aTorzsUzemanyag",
-                 "Üzemanyag",
-                 {},
-                 {},
-                 "uzemanyag",
-                 browse(&Tfrm_TorzsUzemanyag::ShowBrowser)},
-                {nullptr,
-                 "aTorzsKotelezo",
-                 "Kötelező tételek",
-                 {},
-                 {},
-                 "kotelezo",
-                 browse(&Tfrm_TorzsKotelezo::ShowBrowser)},
-                {nullptr,
-                 "aJarmuTipus",
-                 "Jármű típusok",
-                 {},
-                 {},
-                 "jarmutipus",
-                 browse(&Tfrm_TorzsGkTipus::ShowBrowser)},
-                {nullptr,
-                 "aTankolokartya",
-                 "Tankolókártyák",
-                 {},
-                 {},
-                 "uzemanyag",
-                 browse(&Tfrm_Tankolokartyak::ShowBrowser)},
-                ActionSeparator(),
-                {nullptr,
-                 "aTorzsSzerviz",
-                 "Szervizek",
-                 {},
-                 {},
-                 "szerviz",
-                 browse(&Tfrm_TorzsSzerviz::ShowBrowser)},
-                ActionSeparator(),
-                {nullptr,
-                 "aTorzsMuvelet",
-                 "Műveletek",
-                 {},
-                 {},
-                 "muvelet",
-                 browse(&Tfrm_TorzsMuvelet::ShowBrowser)},
-                ActionSeparator(),
-                {nullptr,
-                 "aTorzsDolgozo",
-                 "Dolgozók",
-                 {},
-                 {},
-                 "dolgozo",
-                 browse(&Tfrm_TorzsDolgozo::ShowBrowser)},
-                {nullptr,
-                 "aTorzsUgyfel",
-                 "Üzembentartók",
-                 {},
-                 {},
-                 "ugyfel",
-                 browse(&Tfrm_UgyfelValaszt::ShowBrowser)},
-            });
+    addMenu(QStringLiteral("&Törzsadatok"), "mnuTorzsadatok", {
+        {nullptr, "aTorzsMarka", "Márkák", {}, {}, "marka", browse(&Tfrm_TorzsMarka::ShowBrowser)},
+        {nullptr, "aTorzsUzemanyag", "Üzemanyag", {}, {}, "uzemanyag", browse(&Tfrm_TorzsUzemanyag::ShowBrowser)},
+        {nullptr, "aTorzsNavAr", "NAV üzemanyagárak", {}, {}, "uzemanyag", browse(&Tfrm_TorzsNavAr::ShowBrowser)},
+        {nullptr, "aTorzsNavNorma", "NAV fogyasztási normák", {}, {}, "uzemanyag",
+         browse(&Tfrm_TorzsNavNorma::ShowBrowser)},
+        {nullptr, "aTorzsKotelezo", "Kötelező tételek", {}, {}, "kotelezo",
+         browse(&Tfrm_TorzsKotelezo::ShowBrowser)},
+        {nullptr, "aJarmuTipus", "Jármű típusok", {}, {}, "jarmutipus", browse(&Tfrm_TorzsGkTipus::ShowBrowser)},
+        {nullptr, "aTankolokartya", "Tankolókártyák", {}, {}, "uzemanyag",
+         browse(&Tfrm_Tankolokartyak::ShowBrowser)},
+        ActionSeparator(),
+        {nullptr, "aTorzsSzerviz", "Szervizek", {}, {}, "szerviz", browse(&Tfrm_TorzsSzerviz::ShowBrowser)},
+        ActionSeparator(),
+        {nullptr, "aTorzsMuvelet", "Műveletek", {}, {}, "muvelet", browse(&Tfrm_TorzsMuvelet::ShowBrowser)},
+        ActionSeparator(),
+        {nullptr, "aTorzsDolgozo", "Dolgozók", {}, {}, "dolgozo", browse(&Tfrm_TorzsDolgozo::ShowBrowser)},
+        {nullptr, "aTorzsUgyfel", "Üzembentartók", {}, {}, "ugyfel", browse(&Tfrm_UgyfelValaszt::ShowBrowser)},
+    });
 
     // Reports from here are previews of all vehicles.
     addMenu(QStringLiteral("&Nyomtatás"), "mnuNyomtatas", {

@@ -24,6 +24,7 @@
 #include "TestBed.h"
 
 #include <QAbstractItemView>
+#include <QComboBox>
 #include <QApplication>
 #include <QDesktopServices>
 #include <QImage>
@@ -44,8 +45,8 @@
 namespace {
 
 // A field as the dialog must show it: a text field has its width, a numeric one
-// none.
-enum class Kind { Text, Int, Float };
+// none; a code field is a drop-down of names ("cb" + field) that stores the code.
+enum class Kind { Text, Int, Float, Code };
 
 struct FieldCase
 {
@@ -77,6 +78,17 @@ FieldCase Text(const QString &name, const QString &label, int size)
 FieldCase Number(const QString &name, const QString &label, Kind kind)
 {
     return {name, label, kind, 0};
+}
+
+FieldCase Code(const QString &name, const QString &label)
+{
+    return {name, label, Kind::Code, 0};
+}
+
+// The objectName of a field's control.
+QString ControlName(const FieldCase &field)
+{
+    return (field.kind == Kind::Code ? "cb" : "ed") + field.name;
 }
 
 template <class Dialog>
@@ -116,7 +128,8 @@ const QMap<QString, DialogCase> &Dialogs()
           Make<Tfrm_TorzsSzerviz_Szerkeszt>()}},
         {"benzin",
          {"benzin", "frm_TorzsUzemanyag_Szerkeszt", "Üzemanyag szerkesztés", false, false,
-          {Text("benzin_nev", "üzemanyag", 25), Number("ear", "ár", Kind::Float)},
+          {Text("benzin_nev", "üzemanyag", 25), Number("ear", "ár", Kind::Float),
+           Code("kategoria", "NAV kategória")},
           {},
           Make<Tfrm_TorzsUzemanyag_Szerkeszt>()}},
         {"kotelezo",
@@ -149,6 +162,8 @@ QString TypedText(const FieldCase &field)
         return QStringLiteral("4711");
     case Kind::Float:
         return QStringLiteral("12,5");
+    case Kind::Code:
+        return QStringLiteral("G");  // the keyboard picks "Gázolaj"
     case Kind::Text:
         break;
     }
@@ -163,6 +178,8 @@ QVariant StoredValue(const FieldCase &field)
         return 4711;
     case Kind::Float:
         return 12.5;
+    case Kind::Code:
+        return QStringLiteral("GAZOLAJ");
     case Kind::Text:
         break;
     }
@@ -204,6 +221,7 @@ void CompareStored(const FieldCase &field, const QVariant &stored, const QVarian
         QVERIFY2(!stored.isNull(), qPrintable(field.name));
         QCOMPARE(stored.toDouble(), expected.toDouble());
         break;
+    case Kind::Code:
     case Kind::Text:
         QCOMPARE(stored.toString(), expected.toString());
         break;
@@ -358,9 +376,18 @@ void TestEditDialogs::layout()
     // No default button, not even one made so by showing the dialog.
     QVERIFY(!ok->isDefault() && !cancel->isDefault());
 
-    QCOMPARE(dlg->findChildren<QLineEdit *>().size(), c.fields.size());
     const QList<QLabel *> labels = dlg->findChildren<QLabel *>();
+    int boxes = 0;
     for (const FieldCase &field : c.fields) {
+        if (field.kind == Kind::Code) {
+            auto *combo = dlg->findChild<QComboBox *>(ControlName(field));
+            QVERIFY2(combo && combo->isVisible() && !combo->isEditable(), qPrintable(field.name));
+            QCOMPARE(combo->itemText(0), QString());
+            QCOMPARE(combo->itemData(1).toString(), QString("ESZ95"));
+            QCOMPARE(combo->itemText(2), QString("Gázolaj"));
+            continue;
+        }
+        ++boxes;
         auto *edit = dlg->findChild<QLineEdit *>("ed" + field.name);
         QVERIFY2(edit, qPrintable(field.name));
         QVERIFY(edit->isVisible());
@@ -377,6 +404,7 @@ void TestEditDialogs::layout()
             QVERIFY(edit->validator());
         }
     }
+    QCOMPARE(dlg->findChildren<QLineEdit *>().size(), boxes);
 }
 
 void TestEditDialogs::operatorPageAndSection()
@@ -425,7 +453,7 @@ void TestEditDialogs::focusChainAndEnter()
     // Enter walks the fields like Tab and reaches OK without confirming.
     for (int i = 1; i < c.fields.size(); ++i) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-        QCOMPARE(FocusName(), "ed" + c.fields[i].name);
+        QCOMPARE(FocusName(), ControlName(c.fields[i]));
     }
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     QCOMPARE(FocusName(), QStringLiteral("btnOK"));
@@ -463,7 +491,7 @@ void TestEditDialogs::okStoresTypedValues()
 
     // Type each field and move on with Enter; the last Enter lands on OK.
     for (const FieldCase &field : c.fields) {
-        QCOMPARE(FocusName(), "ed" + field.name);
+        QCOMPARE(FocusName(), ControlName(field));
         QTest::keyClicks(QApplication::focusWidget(), TypedText(field));
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     }
@@ -502,6 +530,10 @@ void TestEditDialogs::editShowsAndKeepsValues()
             values.insert(field.name, 3.25);
             shown.append("3,25");
             break;
+        case Kind::Code:
+            values.insert(field.name, QString("LPG"));
+            shown.append("LPG");
+            break;
         case Kind::Text:
             values.insert(field.name, QString("old " + field.name).left(field.size));
             shown.append(values.value(field.name).toString());
@@ -515,8 +547,12 @@ void TestEditDialogs::editShowsAndKeepsValues()
     const QVariant key = o.table->value(o.row, c.table);
     QVERIFY(showActive(o.dialog.get()));
 
-    for (int i = 0; i < c.fields.size(); ++i)
-        QCOMPARE(o.dialog->findChild<QLineEdit *>("ed" + c.fields[i].name)->text(), shown[i]);
+    for (int i = 0; i < c.fields.size(); ++i) {
+        if (c.fields[i].kind == Kind::Code)
+            QCOMPARE(o.dialog->findChild<QComboBox *>(ControlName(c.fields[i]))->currentText(), shown[i]);
+        else
+            QCOMPARE(o.dialog->findChild<QLineEdit *>("ed" + c.fields[i].name)->text(), shown[i]);
+    }
 
     auto *first = o.dialog->findChild<QLineEdit *>("ed" + c.fields.first().name);
     first->selectAll();

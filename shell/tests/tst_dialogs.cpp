@@ -115,6 +115,7 @@ void TestDialogs::settingsShowsCurrentValues()
     QCOMPARE(dialog.findChild<QLineEdit *>("edUtvonal")->text(), G().DatabaseFolder);
     QCOMPARE(dialog.findChild<QLineEdit *>("edMentesUtvonal")->text(), G().BackupFolder);
     QCOMPARE(dialog.findChild<QLineEdit *>("edArchivnap")->text(), QStringLiteral("5"));
+    QCOMPARE(dialog.findChild<QLineEdit *>("edKtgnorma")->text(), QStringLiteral("15,00"));
 }
 
 void TestDialogs::settingsOkStoresEverything()
@@ -131,6 +132,7 @@ void TestDialogs::settingsOkStoresEverything()
     napok->clear();
     QTest::keyClicks(napok, "1x4");  // only digits get through
     QCOMPARE(napok->text(), QStringLiteral("14"));
+    dialog.findChild<QLineEdit *>("edKtgnorma")->setText("16,5");
     QTest::mouseClick(dialog.findChild<QPushButton *>("btnOK"), Qt::LeftButton);
 
     QCOMPARE(dialog.result(), int(QDialog::Accepted));
@@ -140,6 +142,7 @@ void TestDialogs::settingsOkStoresEverything()
     QCOMPARE(G().DatabaseFolder, m_bed->filePath("Data"));     // the open one
     QCOMPARE(G().BackupFolder, QStringLiteral("/backup/here"));
     QCOMPARE(row("SELECT vanbelep, archivnap FROM beallit;"), (QVariantList{"I", 14}));
+    QCOMPARE(row("SELECT ktgnorma FROM beallit;").value(0).toDouble(), 16.5);
     // The running program keeps its connection; the INI file is written at exit only.
     QVERIFY(m_db.isOpen());
     QCOMPARE(m_db.databaseName(), Database::FilePath(m_bed->filePath("Data")));

@@ -15,7 +15,9 @@
 #include "FormPlace.h"
 #include "HtmlExport.h"
 #include "LookupCombo.h"
+#include "NumberFormat.h"
 #include "NumericEdit.h"
+#include "OfficialPrices.h"
 #include "RecordActions.h"
 #include "RecordBinder.h"
 #include "Schema.h"
@@ -45,6 +47,7 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTabWidget>
@@ -296,8 +299,18 @@ QWidget *Tfrm_Jarmu::createGeneralPage()
     QComboBox *nyariteli = m_binder->addChoice(
         QStringLiteral("cbNyariteli"), QStringLiteral("nyariteli"), QStringLiteral("Szerelve"),
         {QStringLiteral("nyári"), QStringLiteral("téli")}, {grid, 8, 2});
+    auto *normRow = new QHBoxLayout;
+    normRow->setContentsMargins(0, 0, 0, 0);
     QLineEdit *norma = number("edFogynormal", "fogynormal", QStringLiteral("Fogyasztási norma (liter)"),
-                              {grid, 9, 2});
+                              FormPlace(grid, 9, 2).inRow(normRow));
+    auto *navNorm = new QPushButton(QStringLiteral("NAV norma"));
+    navNorm->setObjectName(QStringLiteral("btNavNorma"));
+    navNorm->setToolTip(QStringLiteral("A fogyasztási norma a motortérfogatból és az ajánlott üzemanyag NAV "
+                                       "kategóriájából, az adómentes költség az általános költségnormából"));
+    navNorm->setAutoDefault(false);
+    navNorm->setFocusPolicy(Qt::NoFocus);
+    connect(navNorm, &QPushButton::clicked, this, [this] { RunGuarded([this] { fillNavNorms(); }); });
+    normRow->addWidget(navNorm);
     m_cbJarmutip = lookup("cbJarmutip", "jarmutip", QStringLiteral("Gk.típus"), {grid, 10, 2});
 
     auto *trips = new QGroupBox(QStringLiteral("Útnyilvántartás"));
@@ -785,6 +798,23 @@ void Tfrm_Jarmu::showConsumption()
 {
     if (m_bound && currentTab() == RefuellingTab)
         ShowConsumptionChart(context());
+}
+
+void Tfrm_Jarmu::fillNavNorms()
+{
+    auto *cm3 = findChild<QLineEdit *>(QStringLiteral("edCm3"));
+    auto *norm = findChild<QLineEdit *>(QStringLiteral("edFogynormal"));
+    auto *cost = findChild<QLineEdit *>(QStringLiteral("edKtgnorma1ft"));
+    const int engine = ParseNumber(cm3->text(), true).toInt();
+    const VehicleNorms norms = NormsOfVehicle(m_tbl->database(), engine, m_cbBenzin->key());
+    if (!norms.consumption) {
+        ShowError(norms.problem, this);
+        (engine <= 0 ? static_cast<QWidget *>(cm3) : m_cbBenzin)->setFocus();
+        return;
+    }
+    const QString mask = QLatin1String(DecimalMask);
+    norm->setText(FormatEditNumber(*norms.consumption, mask, false));
+    cost->setText(FormatEditNumber(norms.costNorm, mask, false));
 }
 
 void Tfrm_Jarmu::pickOperator()

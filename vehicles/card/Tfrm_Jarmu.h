@@ -133,6 +133,9 @@ private:
     // "Html" (the tab's list) and "Html export (lista)" (the completion history).
     void exportHtml(bool history);
     void pickOperator();
+    // "NAV norma": the consumption norm of the engine size and the recommended fuel's
+    // category, and the general cost norm, into their boxes (saved with the card).
+    void fillNavNorms();
     void clipboard(const QString &operation);
     void closeCard();
 

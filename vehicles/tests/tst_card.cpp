@@ -117,6 +117,8 @@ private slots:
     void captionRule();
     void operatorPick_data();
     void operatorPick();
+    void navNormFillsNorms_data();
+    void navNormFillsNorms();
     void reportActionsPerTab_data();
     void reportActionsPerTab();
     void tabReportActions_data();
@@ -1010,6 +1012,83 @@ void TestCard::operatorPick()
         QCOMPARE(stored.toInt(), second);
     else
         QVERIFY(stored.isNull());
+}
+
+void TestCard::navNormFillsNorms_data()
+{
+    QTest::addColumn<QString>("cm3");
+    QTest::addColumn<QString>("fuel");  // the recommended fuel's name; empty: none
+    QTest::addColumn<QString>("norm");  // the box's text afterwards
+    QTest::addColumn<QString>("message");
+
+    QTest::newRow("petrol 1598") << "1598"
+                                 << "Benzin 95"
+                                 << "9,50"
+                                 << "";
+    QTest::newRow("petrol 1000 at the bound") << "1 000"
+                                              << "Benzin 100"
+                                              << "7,60"
+                                              << "";
+    QTest::newRow("diesel 1968") << "1968"
+                                 << "Gázolaj"
+                                 << "6,70"
+                                 << "";
+    QTest::newRow("diesel above 3000") << "3 200"
+                                       << "Gázolaj"
+                                       << "9,50"
+                                       << "";
+    QTest::newRow("no engine size") << ""
+                                    << "Benzin 95"
+                                    << "5,50"
+                                    << "Adja meg a motortérfogatot (cm³).";
+    QTest::newRow("no fuel") << "1598"
+                             << ""
+                             << "5,50"
+                             << "Válassza ki az ajánlott üzemanyagot.";
+    QTest::newRow("fuel without category")
+        << "1598"
+        << "Elektromos (kWh)"
+        << "5,50"
+        << "Az ajánlott üzemanyagnak („Elektromos (kWh)”) nincs NAV kategóriája: adja meg a Törzsadatok / "
+           "Üzemanyag ablakban.";
+    QTest::newRow("category without norm")
+        << "1598"
+        << "LPG/Autógáz"
+        << "5,50"
+        << "A(z) LPG kategóriához nincs fogyasztási norma 1 598 cm³-re: adja meg a Törzsadatok / NAV "
+           "fogyasztási normák ablakban.";
+}
+
+// "NAV norma" fills the consumption norm from the engine size and the fuel's category
+// and the tax-free cost from the general cost norm; what is missing is named and the
+// boxes keep their values.
+void TestCard::navNormFillsNorms()
+{
+    QFETCH(QString, cm3);
+    QFETCH(QString, fuel);
+    QFETCH(QString, norm);
+    QFETCH(QString, message);
+    Database::Exec(Database::Default(), "UPDATE beallit SET ktgnorma = 16.5");
+    const int vehicle = newVehicle("NAV-123");
+    Database::Exec(Database::Default(), "UPDATE jarmu SET fogynormal = 5.5, ktgnorma1ft = 9 WHERE jarmu = :v",
+                   {{"v", vehicle}});
+    auto card = openCard(vehicle);
+    card->findChild<QLineEdit *>("edCm3")->setText(cm3);
+    auto *fuels = card->findChild<QComboBox *>("cbBenzin");
+    fuels->setCurrentIndex(fuel.isEmpty() ? 0 : fuels->findText(fuel));
+    card->findChild<QPushButton *>("btNavNorma")->click();
+    QCOMPARE(card->findChild<QLineEdit *>("edFogynormal")->text(), norm);
+    QCOMPARE(card->findChild<QLineEdit *>("edKtgnorma1ft")->text(), message.isEmpty() ? "16,50" : "9,00");
+    if (message.isEmpty()) {
+        QVERIFY(m_bed->messages.records.isEmpty());
+        card->saveGeneralData();
+        QCOMPARE(Scalar("SELECT ktgnorma1ft FROM jarmu WHERE jarmu = :v", {{"v", vehicle}}).toDouble(), 16.5);
+        QCOMPARE(Scalar("SELECT fogynormal FROM jarmu WHERE jarmu = :v", {{"v", vehicle}}).toDouble(),
+                 QString(norm).replace(',', '.').toDouble());
+    } else {
+        QCOMPARE(m_bed->messages.records.size(), 1);
+        QCOMPARE(m_bed->messages.records.first().text, message);
+    }
 }
 
 void TestCard::reportActionsPerTab_data()
