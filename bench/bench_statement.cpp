@@ -162,7 +162,7 @@ int main(int argc, char *argv[])
                 accepted.append(line);
         }
         if (accepted.size() != lines) {
-            std::fprintf(stderr, "only %lld of %d lines accepted: %s\n", qlonglong(accepted.size()), lines,
+            std::fprintf(stderr, "only %lld of %d lines accepted: %s\n", static_cast<long long>(accepted.size()), lines,
                          qPrintable(preview.lines().first().reason));
             return 1;
         }
@@ -173,9 +173,9 @@ int main(int argc, char *argv[])
         const qint64 stored = timer.elapsed();
         const qint64 bare = BareInsert(work.filePath(QStringLiteral("nyers")), lines, vehicles);
         std::printf("statement of %d lines over %d vehicles\n", lines, vehicles);
-        std::printf("  preview (read, match, judge): %lld ms (goal <= 1000 ms)\n", previewed);
-        std::printf("  store as one batch:           %lld ms (goal <= 2000 ms)\n", stored);
-        std::printf("  bare SQLite insert:           %lld ms\n", bare);
+        std::printf("  preview (read, match, judge): %lld ms (goal <= 1000 ms)\n", static_cast<long long>(previewed));
+        std::printf("  store as one batch:           %lld ms (goal <= 2000 ms)\n", static_cast<long long>(stored));
+        std::printf("  bare SQLite insert:           %lld ms\n", static_cast<long long>(bare));
         if (bare > 0)
             std::printf("  ratio store / bare insert:    %.1f\n", double(stored) / double(bare));
     } catch (const AppError &error) {
