@@ -219,7 +219,8 @@ void TestDialogs::settingsOverviewShowsIni()
     QCOMPARE(dialog.findChild<QLineEdit *>("edNapiKm")->text(), QStringLiteral("2 400"));
     QCOMPARE(dialog.findChild<QLineEdit *>("edMedianSzazalek")->text(), QStringLiteral("30"));
     QCOMPARE(dialog.findChild<QLineEdit *>("edFigyeltNap")->text(), QStringLiteral("90"));
-    QCOMPARE(dialog.findChildren<NumericEdit *>().size(), 1 + int(FlagSettingKeys().size()));
+    // The thresholds' boxes beside the interval and the general cost norm.
+    QCOMPARE(dialog.findChildren<NumericEdit *>().size(), 2 + int(FlagSettingKeys().size()));
     // The switch is written on OK; the thresholds as they were.
     dialog.findChild<QCheckBox *>("cbAttekintesMutat")->setChecked(true);
     dialog.accept();
