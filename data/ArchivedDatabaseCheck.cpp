@@ -281,6 +281,13 @@ void CheckFields(QSqlDatabase db)
             if (!SameKind(engine, declared, SqlDialect::ColumnType(engine, *field, autoKey)))
                 throw AppError(Refused + QStringLiteral("a(z) ") + table + QLatin1Char('.') + name
                                + QStringLiteral(" mező típusa más (") + declared + QStringLiteral(")."));
+            // The tables are made without defaults (but a server's counter of an AUTOINC
+            // key): a default of the archive's own would fill in what a new row leaves
+            // out, such as an administrator's flag of every new user.
+            if (!columns.value(3).isNull() && !autoKey)
+                throw AppError(Refused + QStringLiteral("a(z) ") + table + QLatin1Char('.') + name
+                               + QStringLiteral(" mezőnek alapértéke van (") + columns.value(3).toString()
+                               + QStringLiteral(")."));
             seen.append(name.toLower());
             if (columns.value(2).toBool())
                 key.append(name.toLower());

@@ -168,11 +168,13 @@ QString ColumnsWithKey(DbEngine engine)
     if (engine == DbEngine::PostgreSQL)
         return QStringLiteral(
             "SELECT a.attname, format_type(a.atttypid, a.atttypmod), EXISTS (SELECT 1 FROM pg_index x "
-            "WHERE x.indrelid = t.oid AND x.indisprimary AND a.attnum = ANY (x.indkey)) "
+            "WHERE x.indrelid = t.oid AND x.indisprimary AND a.attnum = ANY (x.indkey)), "
+            "(SELECT pg_get_expr(d.adbin, d.adrelid) FROM pg_attrdef d "
+            "WHERE d.adrelid = t.oid AND d.adnum = a.attnum) "
             "FROM pg_attribute a JOIN pg_class t ON t.oid = a.attrelid "
             "WHERE t.relnamespace = (SELECT oid FROM pg_namespace WHERE nspname = current_schema()) "
             "AND t.relname = :table AND a.attnum > 0 AND NOT a.attisdropped ORDER BY a.attnum");
-    return QStringLiteral("SELECT name, type, pk > 0 FROM pragma_table_info(:table) ORDER BY cid");
+    return QStringLiteral("SELECT name, type, pk > 0, dflt_value FROM pragma_table_info(:table) ORDER BY cid");
 }
 
 QString IndexNames(DbEngine engine)

@@ -56,8 +56,8 @@ QString CodePointCollation(DbEngine engine);
 QString TableNames(DbEngine engine);
 // The columns of the table :table in stored order (one column).
 QString FieldNames(DbEngine engine);
-// The columns of the table :table in stored order: name, declared type, and whether
-// the primary key holds it (three columns).
+// The columns of the table :table in stored order: name, declared type, whether the
+// primary key holds it, and its default's expression (null for none; four columns).
 QString ColumnsWithKey(DbEngine engine);
 // The secondary indexes of the table :table (not the primary key), ordered by name.
 QString IndexNames(DbEngine engine);

@@ -605,6 +605,10 @@ void TestArchive::refusedArchiveLeavesDatabaseUntouched_data()
     QTest::newRow("field of another kind")
         << "text amount"
         << "Az archívumban lévő állomány nem Flottix adatbázis: a(z) fogyaszt.liter mező típusa más (TEXT).";
+    QTest::newRow("every new user an administrator")
+        << "administrator default"
+        << "Az archívumban lévő állomány nem Flottix adatbázis: a(z) felhasznalo.rendszergazda mezőnek "
+           "alapértéke van ('I').";
     QTest::newRow("table without its key")
         << "no key"
         << "Az archívumban lévő állomány nem Flottix adatbázis: a(z) benzin tábla kulcsa más.";
@@ -705,6 +709,11 @@ void TestArchive::refusedArchiveLeavesDatabaseUntouched()
                                  {"ALTER TABLE fogyaszt DROP COLUMN liter",
                                   "ALTER TABLE fogyaszt ADD COLUMN liter TEXT"}),
                     "flottix.sqlite", "kind.zip");
+    } else if (kind == "administrator default") {
+        zip = zipOf(HandMadeCopy(otherFile, m_bed->filePath("default.sqlite"),
+                                 {"ALTER TABLE felhasznalo DROP COLUMN rendszergazda",
+                                  "ALTER TABLE felhasznalo ADD COLUMN rendszergazda CHAR(1) DEFAULT 'I'"}),
+                    "flottix.sqlite", "default.zip");
     } else if (kind == "no key") {
         zip = zipOf(HandMadeCopy(otherFile, m_bed->filePath("key.sqlite"),
                                  {"CREATE TABLE b2 (benzin INTEGER, benzin_nev TEXT, ear REAL)",
@@ -1169,6 +1178,9 @@ void TestArchive::serverRestoreRefusesWhatIsNoFlottixDatabase_data()
                                          << refused + "ismeretlen mező: jarmu.titkos_megjegyzes.";
     QTest::newRow("field of another kind") << QStringList{"ALTER TABLE fogyaszt ALTER COLUMN liter TYPE text"}
                                            << refused + "a(z) fogyaszt.liter mező típusa más (text).";
+    QTest::newRow("every new user an administrator")
+        << QStringList{"ALTER TABLE felhasznalo ALTER COLUMN rendszergazda SET DEFAULT 'I'"}
+        << refused + "a(z) felhasznalo.rendszergazda mezőnek alapértéke van ('I'::character varying).";
 }
 
 // A dump that restores but is no database of the program is refused after its check in
