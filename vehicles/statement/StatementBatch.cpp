@@ -10,6 +10,7 @@
 #include "RefuellingLogic.h"
 #include "RowConflict.h"
 #include "SqlDialect.h"
+#include "StatementMatcher.h"
 #include "Transaction.h"
 
 #include <QCryptographicHash>
@@ -18,6 +19,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QSet>
 #include <QSqlQuery>
 
 #include <algorithm>
@@ -87,15 +89,10 @@ QVariant JsonNumber(const QJsonValue &value)
 // Stores a line that is no fuel as an other cost of its vehicle; returns its key.
 int StoreOtherCost(DbTable &costs, const StatementPreview::Line &line)
 {
-    QStringList description;
-    for (const QString &part : {line.line.station, line.line.invoice}) {
-        if (!part.isEmpty())
-            description << part;
-    }
     const int row = costs.insertNew(NewOtherCostValues(line.vehicle, line.line.when.date()));
-    costs.setValue(row, QStringLiteral("rovid"), line.line.product.left(75));
-    costs.setValue(row, QStringLiteral("leiras"), description.join(QStringLiteral(", ")));
-    costs.setValue(row, QStringLiteral("ar"), qRound64(line.line.gross.toDouble()));
+    costs.setValue(row, QStringLiteral("rovid"), line.line.otherCostTitle());
+    costs.setValue(row, QStringLiteral("leiras"), line.line.otherCostDescription());
+    costs.setValue(row, QStringLiteral("ar"), line.line.otherCostAmount());
     costs.post();
     return costs.lastInsertKey().toInt();
 }
@@ -182,10 +179,34 @@ int StoreStatement(QSqlDatabase db, const StatementSource &source,
     const int batch = batches.lastInsertKey().toInt();
 
     if (!source.newCards.isEmpty()) {
+        QSet<QString> storedNumbers;
+        QSqlQuery stored = Database::Query(db, QStringLiteral("SELECT kartyaszam FROM tankolokartya"));
+        while (stored.next())
+            storedNumbers.insert(StatementMatcher::PlateKey(stored.value(0).toString()));
         DbTable cards(QStringLiteral("tankolokartya"), nullptr, db);
         cards.open();
         for (const auto &[number, vehicle] : source.newCards) {
-            cards.insertNew({{QStringLiteral("kartyaszam"), number}, {QStringLiteral("jarmu"), vehicle}});
+            QVariantMap values{{QStringLiteral("kartyaszam"), number}, {QStringLiteral("jarmu"), vehicle}};
+            // A number stored for other days (a card handed over) is given to this
+            // vehicle for the days of its lines only, so that its stored days keep
+            // their vehicle in the next statement too.
+            const QString key = StatementMatcher::PlateKey(number);
+            if (storedNumbers.contains(key)) {
+                QDate first;
+                QDate last;
+                for (const StatementPreview::Line &line : std::as_const(lines)) {
+                    if (line.vehicle != vehicle || StatementMatcher::PlateKey(line.line.cardNumber) != key)
+                        continue;
+                    const QDate day = line.line.when.date();
+                    first = first.isValid() ? qMin(first, day) : day;
+                    last = last.isValid() ? qMax(last, day) : day;
+                }
+                if (!first.isValid())
+                    continue;
+                values.insert(QStringLiteral("ervenyes_tol"), first);
+                values.insert(QStringLiteral("ervenyes_ig"), last);
+            }
+            cards.insertNew(values);
             cards.post();
         }
     }

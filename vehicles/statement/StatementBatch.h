@@ -34,7 +34,8 @@ struct StatementSource
     QString user;
     int lines = 0;
     // Fuel cards given to vehicles while importing (card number, vehicle): stored with
-    // the batch as cards without time limits, and kept when the batch is removed.
+    // the batch as cards without time limits (a number stored already: for the days of
+    // its lines), and kept when the batch is removed.
     QList<QPair<QString, int>> newCards;
 };
 

@@ -143,3 +143,13 @@ StatementLine StatementLine::Read(const ReadRow &row, const StatementColumns &co
         line.unitPrice = RoundCents(line.gross.toDouble() / line.litres);
     return line;
 }
+
+QString StatementLine::otherCostDescription() const
+{
+    QStringList parts;
+    for (const QString &part : {station, invoice}) {
+        if (!part.isEmpty())
+            parts << part;
+    }
+    return parts.join(QStringLiteral(", "));
+}

@@ -31,6 +31,13 @@ struct StatementLine
 
     // Reads the line's cells by the mapping.
     static StatementLine Read(const ReadRow &row, const StatementColumns &columns);
+
+    // What a line that is no fuel (a car wash, the shop) is stored as among the other
+    // costs: its product as the short text, its station and invoice number as the
+    // description, its gross amount in whole forints.
+    QString otherCostTitle() const { return product.left(75); }
+    QString otherCostDescription() const;
+    qint64 otherCostAmount() const { return qRound64(gross.toDouble()); }
 };
 
 // A date as statements write it, with or without a time after it ("2026.11.03 07:42",

@@ -83,6 +83,8 @@ int StatementMatcher::vehicleOf(const StatementLine &line, QString *reason) cons
         }
         if (vehicles.size() == 1)
             return vehicles.first();
+        if (vehicles.isEmpty() && m_assignedCards.contains(number))
+            return m_assignedCards.value(number);
         const QString cardWhy = !m_cards.contains(number)
                                     ? QStringLiteral("ismeretlen kártyaszám: %1").arg(line.cardNumber)
                                 : vehicles.isEmpty()
@@ -117,7 +119,7 @@ void StatementMatcher::assignCard(const QString &number, int vehicle)
 {
     const QString key = PlateKey(number);
     if (!key.isEmpty())
-        m_cards.insert(key, {Card{vehicle, QDate(), QDate()}});
+        m_assignedCards.insert(key, vehicle);
 }
 
 void StatementMatcher::rememberFuel(const QString &product, int fuel)

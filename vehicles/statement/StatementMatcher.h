@@ -29,7 +29,8 @@ public:
     // The user's choice of a vehicle for a registration the fleet does not know, for
     // the lines of this statement (not stored).
     void assignRegistration(const QString &registration, int vehicle);
-    // The same for a card number: on every day, in place of the cards stored for it.
+    // The same for a card number, on the days that no card stored for it covers: a card
+    // handed over to another vehicle keeps its earlier days.
     void assignCard(const QString &number, int vehicle);
     // Remembers the user's choice for a product: a fuel or NotFuel.
     void rememberFuel(const QString &product, int fuel);
@@ -48,6 +49,7 @@ private:
 
     QHash<QString, QList<int>> m_vehiclesByPlate;
     QHash<QString, QList<Card>> m_cards;
+    QHash<QString, int> m_assignedCards;
     QHash<QString, int> m_fuelsByName;
     QList<int> m_fuels;
 };

@@ -95,6 +95,7 @@ StatementPreview::StatementPreview(QSqlDatabase db, const StatementMatcher &matc
 
 void StatementPreview::classifyStored(QSqlDatabase db)
 {
+    classifyStoredOtherCosts(db);
     const auto [first, last] = DayRange(m_lines, [](const Line &line) { return line.status == New; });
     if (!first.isValid())
         return;
@@ -133,6 +134,46 @@ void StatementPreview::classifyStored(QSqlDatabase db)
         inFile.insert(key);
         if (!l.invoice.isEmpty())
             invoicesInFile.insert(l.invoice);
+    }
+}
+
+// A line that is no fuel is stored as another cost when the user asks: one stored with
+// the same vehicle, day, texts and amount is not stored again, nor its exact repetition
+// in the file (two washes of a day with their own invoice numbers are two costs).
+void StatementPreview::classifyStoredOtherCosts(QSqlDatabase db)
+{
+    const auto [first, last] = DayRange(m_lines, [](const Line &line) { return line.status == NotFuel; });
+    if (!first.isValid())
+        return;
+    const auto key = [](int vehicle, const QDate &day, const QString &title, const QString &description,
+                        qint64 amount) {
+        return QStringList{QString::number(vehicle), day.toString(Qt::ISODate), title.trimmed(),
+                           description.trimmed(), QString::number(amount)}
+            .join(QChar(0x1f));
+    };
+    QSet<QString> stored;
+    QSqlQuery rows = Database::Query(
+        db,
+        QStringLiteral("SELECT jarmu, datum, rovid, leiras, ar FROM egyeb WHERE datum >= :first AND datum <= :last"),
+        {{QStringLiteral("first"), first}, {QStringLiteral("last"), last}});
+    while (rows.next())
+        stored.insert(key(rows.value(0).toInt(), rows.value(1).toDate(), rows.value(2).toString(),
+                          rows.value(3).toString(), qRound64(rows.value(4).toDouble())));
+    QSet<QString> inFile;
+    for (Line &line : m_lines) {
+        if (line.status != NotFuel)
+            continue;
+        const StatementLine &l = line.line;
+        const QString own = key(line.vehicle, l.when.date(), l.otherCostTitle(), l.otherCostDescription(),
+                                l.otherCostAmount());
+        if (stored.contains(own)) {
+            line.status = Duplicate;
+            line.reason = QStringLiteral("már rögzítve egyéb költségként");
+        } else if (inFile.contains(own)) {
+            line.status = Repeated;
+            line.reason = QStringLiteral("a fájlban korábban már szerepel");
+        }
+        inFile.insert(own);
     }
 }
 

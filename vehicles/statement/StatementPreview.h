@@ -13,7 +13,8 @@ class StatementMatcher;
 // - New: a refuelling to store; Older: the same, but older than the vehicle's latest
 //   stored refuelling (it is stored by the rule of the refuelling save for older rows);
 // - Duplicate: already stored (same vehicle, day, litres and amount, or the same
-//   invoice number) and Repeated: the same as an earlier line of the file — skipped;
+//   invoice number; a line that is no fuel: the same other cost) and Repeated: the
+//   same as an earlier line of the file — skipped;
 // - UnknownVehicle, UnknownProduct: to be resolved (a card, a fuel) before it can go in;
 // - NotFuel: a product the user marked as no fuel (a car wash, the shop);
 // - Implausible: more litres than the vehicle's tank holds (when its size is known), an
@@ -61,6 +62,7 @@ public:
 private:
     void classifyStored(QSqlDatabase db);
     void classifyPrices(QSqlDatabase db);
+    void classifyStoredOtherCosts(QSqlDatabase db);
     void classifyReadings(QSqlDatabase db);
 
     QList<Line> m_lines;

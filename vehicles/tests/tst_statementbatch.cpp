@@ -70,6 +70,7 @@ private slots:
     void newerRefuellingKeepsWhatItBuildsOn();
     void rowsDeletedByHandKeepTheirValues();
     void sameFileRecognised();
+    void handedOverCardKeepsItsDays();
 
 private:
     // Two vehicles (one with a blank odometer, one with a later stored refuelling) and
@@ -302,6 +303,48 @@ void TestStatementBatch::sameFileRecognised()
     QCOMPARE(StatementBatches(m_db).size(), 1);
     RemoveStatementBatch(m_db, batch);
     QVERIFY(!FindStatementBatch(m_db, sha));
+}
+
+// A card handed over from ABC-123 to XYZ-987 on the 16th: giving the card's later lines
+// to XYZ-987 leaves its earlier days ABC-123's, in this statement and the next one.
+void TestStatementBatch::handedOverCardKeepsItsDays()
+{
+    const QString number = "7081 2345 6789 0012";
+    Database::Exec(m_db,
+                   "INSERT INTO tankolokartya (kartyaszam, jarmu, ervenyes_tol, ervenyes_ig) "
+                   "VALUES (:n, :j, '2026-11-01', '2026-11-15')",
+                   {{"n", number}, {"j", m_fleet.abc}});
+    QList<StatementLine> lines = {Line(2, "", Day(10), "Gázolaj", 40, 605.0),
+                                  Line(3, "", Day(22), "Gázolaj", 35, 611.0),
+                                  Line(4, "", Day(25), "Gázolaj", 30, 612.0)};
+    for (StatementLine &line : lines)
+        line.cardNumber = "708123456789-0012";
+    const auto vehiclesOf = [&](const StatementMatcher &matcher) {
+        QList<int> vehicles;
+        for (const StatementLine &line : lines)
+            vehicles << matcher.vehicleOf(line);
+        return vehicles;
+    };
+
+    StatementMatcher matcher(m_db);
+    QCOMPARE(vehiclesOf(matcher), (QList<int>{m_fleet.abc, 0, 0}));
+    matcher.assignCard(lines.at(1).cardNumber, m_fleet.xyz);
+    QCOMPARE(vehiclesOf(matcher), (QList<int>{m_fleet.abc, m_fleet.xyz, m_fleet.xyz}));
+
+    const StatementPreview preview(m_db, matcher, lines);
+    QList<S::Line> accepted;
+    for (const S::Line &line : preview.lines()) {
+        if (line.status == S::New || line.status == S::Older)
+            accepted << line;
+    }
+    QCOMPARE(accepted.size(), 3);
+    StoreStatement(m_db,
+                   {"kartya.csv", QString(64, 'c'), "adminisztrator", 3, {{lines.at(1).cardNumber, m_fleet.xyz}}},
+                   accepted);
+    QCOMPARE(Rows(m_db, "tankolokartya", {"jarmu", "ervenyes_tol", "ervenyes_ig"}),
+             (QStringList{QString("jarmu=%1|ervenyes_tol=2026-11-01|ervenyes_ig=2026-11-15").arg(m_fleet.abc),
+                          QString("jarmu=%1|ervenyes_tol=2026-11-22|ervenyes_ig=2026-11-25").arg(m_fleet.xyz)}));
+    QCOMPARE(vehiclesOf(StatementMatcher(m_db)), (QList<int>{m_fleet.abc, m_fleet.xyz, m_fleet.xyz}));
 }
 
 QTEST_MAIN(TestStatementBatch)

@@ -41,6 +41,7 @@ private slots:
     void priceJudgedPerFuel();
     void tankSize_data();
     void tankSize();
+    void otherCostsStoredOnce();
 
 private:
     int addVehicle(const QString &plate, int odometer);
@@ -194,6 +195,33 @@ void TestStatementPreview::tankSize()
     const StatementPreview preview(m_db, matcher, {Line("ABC-123", Day(day), "Gázolaj", litres, 605)});
     const S::Line &line = preview.lines().at(0);
     QCOMPARE(S::Caption(line.status) + ": " + line.reason, expected);
+}
+
+// A car wash stored as another cost by an earlier import is not stored again; nor is
+// its exact repetition in the file, while a second wash with its own invoice is.
+void TestStatementPreview::otherCostsStoredOnce()
+{
+    const int abc = addVehicle("ABC-123", 184000);
+    Database::Exec(m_db,
+                   "INSERT INTO egyeb (jarmu, datum, rovid, leiras, ar) "
+                   "VALUES (:j, '2026-11-05', 'Autómosó', 'MOL Budaörs, MOL-2026/0000000103', 4990)",
+                   {{"j", abc}});
+    StatementMatcher matcher(m_db);
+    matcher.rememberFuel("Autómosó", StatementMatcher::NotFuel);
+    QList<StatementLine> lines = {Line("ABC-123", Day(5), "Autómosó", 1, 4990, {}, "MOL-2026/0000000103"),
+                                  Line("ABC-123", Day(6), "Autómosó", 1, 4990, {}, "MOL-2026/0000000104"),
+                                  Line("ABC-123", Day(6), "Autómosó", 1, 4990, {}, "MOL-2026/0000000104"),
+                                  Line("ABC-123", Day(6, 15), "Autómosó", 1, 4990, {}, "MOL-2026/0000000105")};
+    for (StatementLine &line : lines)
+        line.station = "MOL Budaörs";
+    const StatementPreview preview(m_db, matcher, lines);
+    QStringList got;
+    for (const S::Line &line : preview.lines())
+        got << S::Caption(line.status) + ": " + line.reason;
+    QCOMPARE(got, (QStringList{"már rögzítve: már rögzítve egyéb költségként",
+                               "nem üzemanyag: nem üzemanyag: Autómosó",
+                               "ismétlődik a fájlban: a fájlban korábban már szerepel",
+                               "nem üzemanyag: nem üzemanyag: Autómosó"}));
 }
 
 QTEST_MAIN(TestStatementPreview)
