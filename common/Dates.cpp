@@ -66,3 +66,19 @@ QString InvalidDateMessage(const QString &caption)
 {
     return caption + QStringLiteral(": érvénytelen dátum, például 2018.05.14");
 }
+
+const QStringList &HungarianMonthNames()
+{
+    static const QStringList names = {
+        QStringLiteral("január"),  QStringLiteral("február"),   QStringLiteral("március"),
+        QStringLiteral("április"), QStringLiteral("május"),     QStringLiteral("június"),
+        QStringLiteral("július"),  QStringLiteral("augusztus"), QStringLiteral("szeptember"),
+        QStringLiteral("október"), QStringLiteral("november"),  QStringLiteral("december"),
+    };
+    return names;
+}
+
+QString MonthText(int year, int month)
+{
+    return QStringLiteral("%1. %2").arg(year).arg(HungarianMonthNames().value(month - 1));
+}

@@ -3,6 +3,7 @@
 #include <QDate>
 #include <QPair>
 #include <QString>
+#include <QStringList>
 
 int DateYear(const QDate &date);
 int DateMonth(const QDate &date);
@@ -14,6 +15,10 @@ QPair<QDate, QDate> CurrentYearRange(const QDate &today = QDate::currentDate());
 QDate AddMonths(const QDate &date, int months);
 // "yyyy.MM.dd", the form of dates in captions and period lines.
 QString FormatDate(const QDate &date);
+// The months' Hungarian names, "január" … "december".
+const QStringList &HungarianMonthNames();
+// A month as Hungarian texts name it: "2026. január".
+QString MonthText(int year, int month);
 // A date typed as text, the Hungarian way or the ISO way: "2018. 05. 14.",
 // "2018.05.14", "2018.5.14", "20180514", "2018-05-14". An invalid QDate when the
 // text is no date (also for an empty text).

@@ -1,6 +1,7 @@
 #include "FuelPricePaste.h"
 
 #include "Database.h"
+#include "Dates.h"
 #include "NumberFormat.h"
 #include "OfficialPrices.h"
 #include "Transaction.h"
@@ -10,13 +11,6 @@
 
 namespace {
 
-const QStringList MonthNames = {
-    QStringLiteral("január"),  QStringLiteral("február"),   QStringLiteral("március"),
-    QStringLiteral("április"), QStringLiteral("május"),     QStringLiteral("június"),
-    QStringLiteral("július"),  QStringLiteral("augusztus"), QStringLiteral("szeptember"),
-    QStringLiteral("október"), QStringLiteral("november"),  QStringLiteral("december"),
-};
-
 constexpr int CategoryCount = 4;
 
 // A month named in full or by its first three letters or more ("jan", "szept");
@@ -25,8 +19,8 @@ int MonthOfName(const QString &word)
 {
     if (word.size() < 3)
         return 0;
-    for (int i = 0; i < MonthNames.size(); ++i) {
-        if (MonthNames.at(i).startsWith(word))
+    for (int i = 0; i < HungarianMonthNames().size(); ++i) {
+        if (HungarianMonthNames().at(i).startsWith(word))
             return i + 1;
     }
     return 0;
@@ -190,11 +184,6 @@ QString PriceText(const std::optional<double> &price)
 }
 
 }  // namespace
-
-QString MonthText(int year, int month)
-{
-    return QStringLiteral("%1. %2").arg(year).arg(MonthNames.value(month - 1));
-}
 
 PastedPrices ReadPastedPrices(const QString &text, int defaultYear)
 {

@@ -40,9 +40,6 @@ struct PastedPrices
 // it; 0: such a month is a bad line.
 PastedPrices ReadPastedPrices(const QString &text, int defaultYear);
 
-// "2026. január"
-QString MonthText(int year, int month);
-
 // What storing rows would do: the months that are new and those whose stored prices
 // a given price changes ("2026. január: ESZ-95 589,00 → 592,00"). Throws DbError.
 struct PriceImportPlan

@@ -1,6 +1,7 @@
 #include "Tfrm_TorzsNavAr_Szerkeszt.h"
 
 #include "Database.h"
+#include "Dates.h"
 #include "DbTable.h"
 #include "FuelPricePaste.h"
 #include "Messages.h"

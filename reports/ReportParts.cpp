@@ -8,7 +8,6 @@
 #include "Tfrm_Idoszak.h"
 
 #include <QHash>
-#include <QLocale>
 #include <QPainter>
 
 #include <algorithm>
@@ -25,11 +24,6 @@ constexpr double ColumnPadding = 0.75;  // each side of a column, so that neighb
 constexpr double PairLine = 4.5;
 
 }  // namespace
-
-QString HungarianMonthName(int year, int month)
-{
-    return QStringLiteral("%1. %2").arg(year).arg(QLocale(QLocale::Hungarian).standaloneMonthName(month));
-}
 
 QString PeriodLine(const QDate &from, const QDate &to)
 {

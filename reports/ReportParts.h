@@ -51,8 +51,6 @@ struct OwnerBlock
     QList<QPair<QString, bool>> lines;
 };
 
-// "2024. január".
-QString HungarianMonthName(int year, int month);
 // The period line: "2024.01.05 - 2024.02.10 között".
 QString PeriodLine(const QDate &from, const QDate &to);
 // Postcode, a comma and a blank, and the town; an empty value counts as empty text.

@@ -91,7 +91,7 @@ OfficialPriceTable::OfficialPriceTable(QSqlDatabase db, int vehicle, const QDate
         const QString key = PriceKey(date, category) + (category.isEmpty() ? fuel : QString());
         if (m_prices.contains(key) || missing.contains(key))
             continue;
-        const QString month = HungarianMonthName(date.year(), date.month());
+        const QString month = MonthText(date.year(), date.month());
         if (category.isEmpty()) {
             missing.insert(key, fuel.isEmpty()
                                     ? QStringLiteral("%1, a járműnek nincs üzemanyaga").arg(month)

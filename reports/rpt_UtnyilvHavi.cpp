@@ -1,6 +1,7 @@
 #include "rpt_UtnyilvHavi.h"
 
 #include "Database.h"
+#include "Dates.h"
 #include "NumberFormat.h"
 #include "ReportParts.h"
 #include "ReportRunner.h"
@@ -82,7 +83,7 @@ TqrUtnyilvHavi::TqrUtnyilvHavi(QSqlDatabase db, int vehicle, const QDate &from, 
         const MonthReadings month = readings->value(key);
         AddField(row, QStringLiteral("honap"), QMetaType::QString, key);
         AddField(row, QStringLiteral("honap_nev"), QMetaType::QString,
-                 HungarianMonthName(date.year(), date.month()));
+                 MonthText(date.year(), date.month()));
         AddField(row, QStringLiteral("nyito_kmora"), QMetaType::LongLong, month.opening);
         AddField(row, QStringLiteral("zaro_kmora"), QMetaType::LongLong, month.closing);
         AddBusinessAndPrivateKm(row);
