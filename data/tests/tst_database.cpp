@@ -61,15 +61,12 @@ QStringList Names(DbTable &table, const QString &field)
             QSKIP("about the SQLite database file"); \
     } while (false)
 
-// Every test runs on SQLite and again on PostgreSQL (the test server of
-// FLOTTIX_TEST_PG; without it that pass is skipped), with the same assertions. The
+// Every test runs on SQLite and, in the "_pg" run, on PostgreSQL (the test server of
+// FLOTTIX_TEST_PG; without it that run is skipped), with the same assertions. The
 // few about the SQLite file itself skip on PostgreSQL.
 class TestDatabase : public QObject
 {
     Q_OBJECT
-
-public:
-    explicit TestDatabase(DbEngine engine) : m_engine(engine) {}
 
 private slots:
     void initTestCase();
@@ -149,7 +146,7 @@ private:
     void addEmployees(const QStringList &names, const QString &field = "dolgozo_nev");
     void addRefuellings();
 
-    const DbEngine m_engine;
+    const DbEngine m_engine = TestBed::RunEngine();
     std::unique_ptr<TestBed> m_bed;
     QSqlDatabase m_db;
 };
@@ -157,9 +154,6 @@ private:
 void TestDatabase::initTestCase()
 {
     qInfo("engine: %s", m_engine == DbEngine::SQLite ? "SQLite" : "PostgreSQL");
-    const QString unavailable = TestBed::Unavailable(m_engine);
-    if (!unavailable.isEmpty())
-        QSKIP(qPrintable(unavailable));
 }
 
 void TestDatabase::init()
@@ -1293,14 +1287,5 @@ void TestDatabase::secondWorkstationWaitsForHeldRow()
     Database::Close("other-workstation");
 }
 
-int main(int argc, char **argv)
-{
-    QCoreApplication app(argc, argv);
-    int failed = 0;
-    for (const DbEngine engine : {DbEngine::SQLite, DbEngine::PostgreSQL}) {
-        TestDatabase test(engine);
-        failed += QTest::qExec(&test, argc, argv);
-    }
-    return failed;
-}
+QTEST_GUILESS_MAIN(TestDatabase)
 #include "tst_database.moc"

@@ -6,7 +6,6 @@
 #include "Schema.h"
 #include "SqlDialect.h"
 #include "Transaction.h"
-#include "EveryEngine.h"
 #include "TestBed.h"
 
 #include <QFile>
@@ -106,14 +105,11 @@ void MakeOldForm(QSqlDatabase db)
             QSKIP("about the SQLite database file"); \
     } while (false)
 
-// Every test runs on SQLite and again on PostgreSQL (the test server of
-// FLOTTIX_TEST_PG; without it that pass is skipped).
+// Every test runs on SQLite and, in the "_pg" run, on PostgreSQL (the test server of
+// FLOTTIX_TEST_PG; without it that run is skipped).
 class TestIndexMaintenance : public QObject
 {
     Q_OBJECT
-
-public:
-    explicit TestIndexMaintenance(DbEngine engine) : m_engine(engine) {}
 
 private slots:
     void initTestCase();
@@ -142,7 +138,7 @@ private:
     // The SQLite database's folder.
     QString folder() const { return m_bed->location().folder; }
 
-    const DbEngine m_engine;
+    const DbEngine m_engine = TestBed::RunEngine();
     std::unique_ptr<TestBed> m_bed;
     QSqlDatabase m_db;
 };
@@ -150,9 +146,6 @@ private:
 void TestIndexMaintenance::initTestCase()
 {
     qInfo("engine: %s", m_engine == DbEngine::SQLite ? "SQLite" : "PostgreSQL");
-    const QString unavailable = TestBed::Unavailable(m_engine);
-    if (!unavailable.isEmpty())
-        QSKIP(qPrintable(unavailable));
 }
 
 void TestIndexMaintenance::init()
@@ -518,9 +511,5 @@ void TestIndexMaintenance::statisticsRefreshedOnServer()
     QCOMPARE(estimate("programok"), -1.0);
 }
 
-int main(int argc, char **argv)
-{
-    QCoreApplication app(argc, argv);
-    return RunOnEveryEngine<TestIndexMaintenance>(argc, argv);
-}
+QTEST_GUILESS_MAIN(TestIndexMaintenance)
 #include "tst_indexmaintenance.moc"

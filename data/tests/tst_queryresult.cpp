@@ -2,7 +2,6 @@
 // result larger than a storage block and a row larger than one, and failures that
 // leave the model empty. On SQLite and again on PostgreSQL.
 #include "Database.h"
-#include "EveryEngine.h"
 #include "QueryResultModel.h"
 #include "TestBed.h"
 
@@ -67,9 +66,6 @@ class TestQueryResult : public QObject
 {
     Q_OBJECT
 
-public:
-    explicit TestQueryResult(DbEngine engine) : m_engine(engine) {}
-
 private slots:
     void initTestCase();
     void init();
@@ -90,16 +86,13 @@ private:
         return m_engine == DbEngine::SQLite ? sqlite : postgresql;
     }
 
-    DbEngine m_engine;
+    const DbEngine m_engine = TestBed::RunEngine();
     std::unique_ptr<TestBed> m_bed;
 };
 
 void TestQueryResult::initTestCase()
 {
     qInfo("engine: %s", m_engine == DbEngine::SQLite ? "SQLite" : "PostgreSQL");
-    const QString unavailable = TestBed::Unavailable(m_engine);
-    if (!unavailable.isEmpty())
-        QSKIP(qPrintable(unavailable));
 }
 
 void TestQueryResult::init()
@@ -243,9 +236,5 @@ void TestQueryResult::columnTitlesAreTheFieldNames()
     QCOMPARE(model.columnCount(), 0);
 }
 
-int main(int argc, char **argv)
-{
-    QCoreApplication app(argc, argv);
-    return RunOnEveryEngine<TestQueryResult>(argc, argv);
-}
+QTEST_GUILESS_MAIN(TestQueryResult)
 #include "tst_queryresult.moc"

@@ -12,7 +12,6 @@
 #include "Schema.h"
 #include "SqlDialect.h"
 #include "VersionUpgrade.h"
-#include "EveryEngine.h"
 #include "TestBed.h"
 
 #include <QCryptographicHash>
@@ -156,15 +155,12 @@ QStringList Contents(const QString &folder, const QString &connection)
             QSKIP("about the SQLite database folder"); \
     } while (false)
 
-// Every test runs on SQLite and again on PostgreSQL (the test server of
-// FLOTTIX_TEST_PG; without it that pass is skipped); the old databases are built on
+// Every test runs on SQLite and, in the "_pg" run, on PostgreSQL (the test server of
+// FLOTTIX_TEST_PG; without it that run is skipped); the old databases are built on
 // either engine from the schema description.
 class TestUpgrade : public QObject
 {
     Q_OBJECT
-
-public:
-    explicit TestUpgrade(DbEngine engine) : m_engine(engine) {}
 
 private slots:
     void initTestCase();
@@ -215,7 +211,7 @@ private:
     // The archive holds the database as it was before the upgrade.
     void checkOldArchive(const QString &zip);
 
-    const DbEngine m_engine;
+    const DbEngine m_engine = TestBed::RunEngine();
     std::unique_ptr<TestBed> m_bed;
     QSqlDatabase m_db;
 };
@@ -223,9 +219,6 @@ private:
 void TestUpgrade::initTestCase()
 {
     qInfo("engine: %s", m_engine == DbEngine::SQLite ? "SQLite" : "PostgreSQL");
-    const QString unavailable = TestBed::Unavailable(m_engine);
-    if (!unavailable.isEmpty())
-        QSKIP(qPrintable(unavailable));
 }
 
 void TestUpgrade::init()
@@ -832,6 +825,7 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     if (argc == 4 && std::strcmp(argv[1], KilledUpgradeArgument) == 0)
         return UpgradeKilledBeforeCommit(QString::fromLocal8Bit(argv[2]), QByteArray(argv[3]).toInt());
-    return RunOnEveryEngine<TestUpgrade>(argc, argv);
+    TestUpgrade test;
+    return QTest::qExec(&test, argc, argv);
 }
 #include "tst_upgrade.moc"

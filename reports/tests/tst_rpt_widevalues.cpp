@@ -22,6 +22,7 @@
 #include "rpt_UtnyilvHavi.h"
 
 #include <QDir>
+#include <QRegularExpression>
 #include <QtTest>
 
 #include <functional>
@@ -32,7 +33,9 @@ Q_DECLARE_METATYPE(MakeReport)
 
 // Every report over a fleet of the widest values it meets: no text over another, each
 // inside its column and the page (LayOut checks every page). With FLOTTIX_REPORT_PDF
-// naming a folder, the PDFs are left there to be looked at.
+// naming a folder, the PDFs are left there to be looked at. The texts of every page
+// are compared line by line with the report's reference file in tests/ref;
+// FLOTTIX_WRITE_REFERENCES=1 writes the files anew when a report changes on purpose.
 class TestRptWideValues : public QObject
 {
     Q_OBJECT
@@ -42,10 +45,14 @@ private slots:
     void init();
     void cleanup() { m_bed.reset(); }
 
-    void nothingOverlaps_data();
+    void nothingOverlaps_data() { AddReports(); }
     void nothingOverlaps();
+    void pagesAsInReference_data() { AddReports(); }
+    void pagesAsInReference();
 
 private:
+    static void AddReports();
+
     std::unique_ptr<TestBed> m_bed;
 };
 
@@ -56,14 +63,19 @@ void TestRptWideValues::init()
     ReportTestData(*m_bed).addWideFleet();
 }
 
-void TestRptWideValues::nothingOverlaps_data()
+void TestRptWideValues::AddReports()
 {
     QTest::addColumn<MakeReport>("make");
     QTest::addColumn<QString>("text");  // a wide value the report must print whole
+    QTest::addColumn<QString>("reference");  // the reference file's name in tests/ref
     const QDate from(2026, 1, 1);
     const QDate to(2026, 12, 31);
     const auto add = [](const char *name, const MakeReport &make, const QString &text) {
-        QTest::newRow(name) << make << text;
+        // "Kötelező tételek lista" is kept as kotelezo_tetelek_lista.txt.
+        QString file = QString::fromUtf8(name).toLower().normalized(QString::NormalizationForm_D);
+        file.remove(QRegularExpression(QStringLiteral("[^a-z ]")))
+            .replace(QLatin1Char(' '), QLatin1Char('_'));
+        QTest::newRow(name) << make << text << file + QStringLiteral(".txt");
     };
     add(
         "Jármű adatlap", [](QSqlDatabase db) { return TqrFlottix(db, -1).definition(); }, "2 147 483 647");
@@ -129,6 +141,18 @@ void TestRptWideValues::nothingOverlaps()
     const QString folder = qEnvironmentVariable("FLOTTIX_REPORT_PDF");
     if (!folder.isEmpty())
         SaveReportPdf(out, QDir(folder).filePath(QString::fromUtf8(QTest::currentDataTag()) + ".pdf"));
+}
+
+void TestRptWideValues::pagesAsInReference()
+{
+    QFETCH(MakeReport, make);
+    QFETCH(QString, reference);
+    ReportDefinition report = make(Database::Default());
+    // Printed at a fixed time, so that the footers do not change by the day.
+    report.printTime = QDateTime(QDate(2026, 12, 31), QTime(12, 0));
+    const LaidOutReport out = LayOut(report);
+    const QString difference = ReferenceDifference(out, QDir(REPORT_REFERENCES).filePath(reference));
+    QVERIFY2(difference.isEmpty(), qPrintable(difference));
 }
 
 QTEST_MAIN(TestRptWideValues)

@@ -63,3 +63,11 @@ QStringList Texts(const ReportPage &page, const QString &name);
 QStringList AllTexts(const LaidOutReport &out, const QString &name);
 // The text items of a name that stand on the same line as the item showing text.
 QStringList TextsBeside(const ReportPage &page, const QString &text, const QString &name);
+// The texts of the laid-out pages as the lines of a reference file: a line naming each
+// page, then its texts top to bottom and left to right, one a line.
+QStringList PageLines(const LaidOutReport &out);
+// Compares the page lines of out with the reference file: empty when they agree, else
+// the first lines that differ, numbered as in the file. With FLOTTIX_WRITE_REFERENCES=1
+// in the environment the file is written anew instead (when a report changes on
+// purpose; the change then shows in the file's history).
+QString ReferenceDifference(const LaidOutReport &out, const QString &file);

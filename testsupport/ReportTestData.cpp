@@ -5,6 +5,9 @@
 #include "TestBed.h"
 
 #include <QDate>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QFontMetricsF>
 #include <QTest>
 
@@ -324,4 +327,57 @@ QStringList TextsBeside(const ReportPage &page, const QString &text, const QStri
             texts.append(item.text);
     }
     return texts;
+}
+
+QStringList PageLines(const LaidOutReport &out)
+{
+    QStringList lines;
+    for (int i = 0; i < out.pageCount(); ++i) {
+        lines.append(QStringLiteral("=== %1. oldal").arg(i + 1));
+        // A wrapped text is one text joined by blanks; a memo's own line breaks stay
+        // visible in its line.
+        for (const QString &text : out.page(i).texts())
+            lines.append(QString(text).replace(QLatin1Char('\n'), QLatin1String("\\n")));
+    }
+    return lines;
+}
+
+QString ReferenceDifference(const LaidOutReport &out, const QString &file)
+{
+    const QStringList lines = PageLines(out);
+    if (qEnvironmentVariable("FLOTTIX_WRITE_REFERENCES") == QLatin1String("1")) {
+        QDir().mkpath(QFileInfo(file).path());
+        QFile written(file);
+        if (!written.open(QIODevice::WriteOnly | QIODevice::Truncate)
+            || written.write((lines.join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8()) < 0)
+            return QStringLiteral("cannot write %1: %2").arg(file, written.errorString());
+        return QString();
+    }
+    QFile reference(file);
+    if (!reference.open(QIODevice::ReadOnly))
+        return QStringLiteral("no reference file %1 (FLOTTIX_WRITE_REFERENCES=1 writes it): %2")
+            .arg(file, reference.errorString());
+    QStringList expected = QString::fromUtf8(reference.readAll()).split(QLatin1Char('\n'));
+    if (!expected.isEmpty() && expected.last().isEmpty())
+        expected.removeLast();
+    // The first differing lines and a few after them, then how many more differ.
+    constexpr int Shown = 5;
+    QStringList shown;
+    int differing = 0;
+    for (qsizetype i = 0; i < qMax(expected.size(), lines.size()); ++i) {
+        const QString want = i < expected.size() ? expected.at(i) : QStringLiteral("<no line>");
+        const QString got = i < lines.size() ? lines.at(i) : QStringLiteral("<no line>");
+        if (want == got)
+            continue;
+        if (++differing <= Shown)
+            shown.append(
+                QStringLiteral("  line %1:\n    expected: %2\n    actual:   %3").arg(i + 1).arg(want, got));
+    }
+    if (differing == 0)
+        return QString();
+    if (differing > Shown)
+        shown.append(QStringLiteral("  ... and %1 more differing lines").arg(differing - Shown));
+    return QStringLiteral("%1 differs from the laid-out pages (FLOTTIX_WRITE_REFERENCES=1 writes it anew "
+                          "when the report changed on purpose):\n%2")
+        .arg(file, shown.join(QLatin1Char('\n')));
 }
