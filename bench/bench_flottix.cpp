@@ -25,17 +25,14 @@
 // the same; on PostgreSQL the server's own time for them is printed instead, as the
 // figure "<name>-server" (ServerStatementTime). Output lines "FIGURE name
 // milliseconds" and "INFO text" are read by the script.
-#include "CardTabs.h"
 #include "Database.h"
 #include "DatabaseTransfer.h"
 #include "DbError.h"
 #include "DbSettings.h"
 #include "DelimitedExport.h"
-#include "DueListModel.h"
 #include "ErrorSink.h"
 #include "ExcelExport.h"
 #include "FleetGenerator.h"
-#include "FleetOverview.h"
 #include "FlottixApplication.h"
 #include "FlottixResources.h"
 #include "Folders.h"
@@ -50,14 +47,17 @@
 #include "ServerStatementTime.h"
 #include "SqlDialect.h"
 #include "StatementTrace.h"
-#include "Tfrm_Attekintes.h"
-#include "Tfrm_Figyelmeztet.h"
-#include "Tfrm_Jarmu.h"
-#include "Tfrm_JarmuValaszt.h"
 #include "Tfrm_Main.h"
-#include "TotalsLogic.h"
+#include "card/CardTabs.h"
+#include "card/Tfrm_Jarmu.h"
+#include "list/Tfrm_JarmuValaszt.h"
+#include "overview/FleetOverview.h"
+#include "overview/Tfrm_Attekintes.h"
 #include "rpt_Fogyaszt.h"
 #include "rpt_Utnyilv.h"
+#include "totals/TotalsLogic.h"
+#include "warnings/DueListModel.h"
+#include "warnings/Tfrm_Figyelmeztet.h"
 
 #include <QDate>
 #include <QElapsedTimer>

@@ -6,12 +6,12 @@
 
 #include "Database.h"
 #include "Globals.h"
-#include "StatementBatch.h"
-#include "StatementColumns.h"
-#include "StatementLine.h"
-#include "StatementMatcher.h"
-#include "StatementPreview.h"
 #include "TableFile.h"
+#include "statement/StatementBatch.h"
+#include "statement/StatementColumns.h"
+#include "statement/StatementLine.h"
+#include "statement/StatementMatcher.h"
+#include "statement/StatementPreview.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

@@ -9,13 +9,13 @@
 #include "ErrorSink.h"
 #include "FormBehaviour.h"
 #include "FormPlace.h"
-#include "FuelFlags.h"
 #include "Globals.h"
 #include "Messages.h"
 #include "NumberFormat.h"
 #include "NumericEdit.h"
 #include "OpenWithPassword.h"
 #include "RecordBinder.h"
+#include "overview/FuelFlags.h"
 
 #include <QCheckBox>
 #include <QFileDialog>

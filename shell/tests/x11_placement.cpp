@@ -9,10 +9,10 @@
 #include "FormBehaviour.h"
 #include "Ini.h"
 #include "Placement.h"
-#include "RefuellingLogic.h"
 #include "Tfrm_Main.h"
 #include "Tfrm_Memo.h"
-#include "Tfrm_TankolSzerkeszt.h"
+#include "refuelling/RefuellingLogic.h"
+#include "refuelling/Tfrm_TankolSzerkeszt.h"
 
 #include <QDir>
 #include <QMdiArea>

@@ -1,4 +1,4 @@
-#include "CardListModel.h"
+#include "card/CardListModel.h"
 
 #include "DbTable.h"
 #include "GridUtils.h"

@@ -1,13 +1,11 @@
-#include "Tfrm_Jarmu.h"
+#include "card/Tfrm_Jarmu.h"
 
 #include "ActionTable.h"
 #include "GridUtils.h"
 
 #include "BrandLogos.h"
 #include "CardExport.h"
-#include "CardListModel.h"
 #include "CardLists.h"
-#include "CardTabs.h"
 #include "Database.h"
 #include "DateEdit.h"
 #include "DbTable.h"
@@ -18,7 +16,6 @@
 #include "NumberFormat.h"
 #include "NumericEdit.h"
 #include "OfficialPrices.h"
-#include "RecordActions.h"
 #include "RecordBinder.h"
 #include "Schema.h"
 #include "Seged.h"
@@ -27,12 +24,15 @@
 #include "Tfrm_HtmlExport.h"
 #include "Tfrm_Idoszak.h"
 #include "Tfrm_UgyfelValaszt.h"
-#include "Tfrm_chLiter.h"
-#include "TotalsTab.h"
-#include "VehicleStore.h"
+#include "card/CardListModel.h"
+#include "card/CardTabs.h"
+#include "costs/CostActions.h"
+#include "list/VehicleStore.h"
 #include "rpt_Utnyilv2.h"
 #include "rpt_Utnyilv3.h"
 #include "rpt_UtnyilvHavi.h"
+#include "totals/Tfrm_chLiter.h"
+#include "totals/TotalsTab.h"
 
 #include <QApplication>
 #include <QCheckBox>

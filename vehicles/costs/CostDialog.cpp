@@ -1,4 +1,4 @@
-#include "CostDialog.h"
+#include "costs/CostDialog.h"
 
 #include "DbTable.h"
 #include "DialogButtons.h"

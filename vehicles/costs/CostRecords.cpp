@@ -1,4 +1,4 @@
-#include "CostRecords.h"
+#include "costs/CostRecords.h"
 
 #include "DbTable.h"
 #include "Schema.h"

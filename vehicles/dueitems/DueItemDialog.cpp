@@ -1,4 +1,4 @@
-#include "DueItemDialog.h"
+#include "dueitems/DueItemDialog.h"
 
 #include "DbTable.h"
 #include "DialogButtons.h"

@@ -1,4 +1,4 @@
-#include "DueItems.h"
+#include "dueitems/DueItems.h"
 
 #include "Conversions.h"
 #include "Database.h"

@@ -1,4 +1,4 @@
-#include "VehicleStore.h"
+#include "list/VehicleStore.h"
 
 #include "Database.h"
 #include "GridUtils.h"

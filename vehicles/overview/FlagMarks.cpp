@@ -1,4 +1,4 @@
-#include "FlagMarks.h"
+#include "overview/FlagMarks.h"
 
 #include "Database.h"
 #include "Schema.h"

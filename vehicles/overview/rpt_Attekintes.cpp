@@ -1,4 +1,4 @@
-#include "rpt_Attekintes.h"
+#include "overview/rpt_Attekintes.h"
 
 #include "Database.h"
 #include "NumberFormat.h"

@@ -1,4 +1,4 @@
-#include "RefuellingLogic.h"
+#include "refuelling/RefuellingLogic.h"
 
 #include "Conversions.h"
 #include "Database.h"

@@ -1,16 +1,16 @@
-#include "StatementBatch.h"
+#include "statement/StatementBatch.h"
 
 #include "CardContext.h"
 #include "Conversions.h"
-#include "CostRecords.h"
 #include "Database.h"
 #include "DbError.h"
 #include "DbTable.h"
 #include "NumberFormat.h"
-#include "RefuellingLogic.h"
 #include "RowConflict.h"
 #include "SqlDialect.h"
 #include "Transaction.h"
+#include "costs/CostRecords.h"
+#include "refuelling/RefuellingLogic.h"
 
 #include <QCryptographicHash>
 #include <QDateTime>

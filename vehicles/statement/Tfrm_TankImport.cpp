@@ -1,4 +1,4 @@
-#include "Tfrm_TankImport.h"
+#include "statement/Tfrm_TankImport.h"
 
 #include "AppError.h"
 #include "Database.h"
@@ -8,7 +8,7 @@
 #include "Globals.h"
 #include "Messages.h"
 #include "NumberFormat.h"
-#include "Tfrm_Tankolokartyak.h"
+#include "statement/Tfrm_Tankolokartyak.h"
 
 #include <QCheckBox>
 #include <QComboBox>

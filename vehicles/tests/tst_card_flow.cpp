@@ -4,9 +4,9 @@
 #include "Seged.h"
 #include "TestBed.h"
 #include "TestHelpers.h"
-#include "Tfrm_Jarmu.h"
-#include "TotalsTab.h"
-#include "VehicleStore.h"
+#include "card/Tfrm_Jarmu.h"
+#include "list/VehicleStore.h"
+#include "totals/TotalsTab.h"
 
 #include <QAbstractButton>
 #include <QAction>

@@ -1,16 +1,12 @@
 #include "Database.h"
 #include "DelimitedExport.h"
-#include "DueListModel.h"
 #include "FlottixResources.h"
 #include "QueryDataset.h"
 #include "QueryResultModel.h"
 #include "ReportLayout.h"
 #include "ReportTestData.h"
 #include "TestBed.h"
-#include "TotalsConsumption.h"
-#include "TotalsLogic.h"
-#include "VehicleStore.h"
-#include "WarningLists.h"
+#include "list/VehicleStore.h"
 #include "rpt_Autopalya.h"
 #include "rpt_Egyeb.h"
 #include "rpt_Flottix.h"
@@ -26,6 +22,10 @@
 #include "rpt_Utnyilv2.h"
 #include "rpt_Utnyilv3.h"
 #include "rpt_UtnyilvHavi.h"
+#include "totals/TotalsConsumption.h"
+#include "totals/TotalsLogic.h"
+#include "warnings/DueListModel.h"
+#include "warnings/WarningLists.h"
 
 #include <QSqlQuery>
 #include <QSqlRecord>

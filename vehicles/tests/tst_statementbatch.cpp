@@ -3,13 +3,13 @@
 #include "CardTables.h"
 #include "Database.h"
 #include "DbError.h"
-#include "RefuellingLogic.h"
-#include "StatementBatch.h"
 #include "StatementLines.h"
-#include "StatementMatcher.h"
-#include "StatementPreview.h"
 #include "TestBed.h"
 #include "TestHelpers.h"
+#include "refuelling/RefuellingLogic.h"
+#include "statement/StatementBatch.h"
+#include "statement/StatementMatcher.h"
+#include "statement/StatementPreview.h"
 
 #include <QCryptographicHash>
 #include <QSqlQuery>

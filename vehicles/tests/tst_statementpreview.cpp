@@ -2,10 +2,10 @@
 // database with stored refuellings (and again on PostgreSQL as tst_statementpreview_pg).
 #include "Database.h"
 #include "StatementLines.h"
-#include "StatementMatcher.h"
-#include "StatementPreview.h"
 #include "TestBed.h"
 #include "TestHelpers.h"
+#include "statement/StatementMatcher.h"
+#include "statement/StatementPreview.h"
 
 #include <QtTest>
 

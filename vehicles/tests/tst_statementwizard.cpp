@@ -6,13 +6,13 @@
 #include "Database.h"
 #include "DbTable.h"
 #include "Globals.h"
-#include "StatementBatch.h"
 #include "StatementLines.h"
 #include "TestBed.h"
 #include "TestHelpers.h"
-#include "Tfrm_Importalasok.h"
-#include "Tfrm_TankImport.h"
-#include "Tfrm_Tankolokartyak.h"
+#include "statement/StatementBatch.h"
+#include "statement/Tfrm_Importalasok.h"
+#include "statement/Tfrm_TankImport.h"
+#include "statement/Tfrm_Tankolokartyak.h"
 
 #include <QAction>
 #include <QCheckBox>

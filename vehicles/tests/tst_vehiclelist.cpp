@@ -3,8 +3,8 @@
 #include "Seged.h"
 #include "TestBed.h"
 #include "TestHelpers.h"
-#include "Tfrm_JarmuValaszt.h"
-#include "VehicleStore.h"
+#include "list/Tfrm_JarmuValaszt.h"
+#include "list/VehicleStore.h"
 
 #include <QAction>
 #include <QApplication>

@@ -2,22 +2,22 @@
 // process of its own (workstation_peer) that changes the database between this one's
 // reading and saving.
 #include "CardTables.h"
-#include "CostRecords.h"
 #include "Database.h"
 #include "DbTable.h"
-#include "DueItems.h"
 #include "ErrorSink.h"
 #include "FlottixResources.h"
-#include "RefuellingLogic.h"
 #include "RowConflict.h"
 #include "SqlDialect.h"
 #include "TestBed.h"
 #include "TestHelpers.h"
-#include "Tfrm_KotelezoTeljesul.h"
-#include "Tfrm_MuveletTeljesul.h"
-#include "Tfrm_TankolSzerkeszt.h"
-#include "Tfrm_Utnyilv_Szerkeszt.h"
-#include "TripLog.h"
+#include "costs/CostRecords.h"
+#include "dueitems/DueItems.h"
+#include "dueitems/Tfrm_KotelezoTeljesul.h"
+#include "dueitems/Tfrm_MuveletTeljesul.h"
+#include "refuelling/RefuellingLogic.h"
+#include "refuelling/Tfrm_TankolSzerkeszt.h"
+#include "triplog/Tfrm_Utnyilv_Szerkeszt.h"
+#include "triplog/TripLog.h"
 
 #include <QLineEdit>
 #include <QProcess>

@@ -23,16 +23,16 @@
 #include "CardTables.h"
 #include "Database.h"
 #include "DbTable.h"
-#include "DueItems.h"
-#include "RefuellingLogic.h"
 #include "Schema.h"
 #include "SqlDialect.h"
-#include "StatementBatch.h"
-#include "StatementMatcher.h"
-#include "StatementPreview.h"
 #include "TestBed.h"
 #include "Transaction.h"
-#include "VehicleStore.h"
+#include "dueitems/DueItems.h"
+#include "list/VehicleStore.h"
+#include "refuelling/RefuellingLogic.h"
+#include "statement/StatementBatch.h"
+#include "statement/StatementMatcher.h"
+#include "statement/StatementPreview.h"
 
 #include <QCoreApplication>
 #include <QDate>

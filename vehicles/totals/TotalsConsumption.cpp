@@ -1,4 +1,4 @@
-#include "TotalsConsumption.h"
+#include "totals/TotalsConsumption.h"
 
 #include "Conversions.h"
 #include "Database.h"

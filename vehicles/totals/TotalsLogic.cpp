@@ -1,4 +1,4 @@
-#include "TotalsLogic.h"
+#include "totals/TotalsLogic.h"
 
 #include "Database.h"
 #include "Globals.h"

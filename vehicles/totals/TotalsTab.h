@@ -2,7 +2,7 @@
 
 #include "Database.h"
 #include "HtmlExport.h"
-#include "TotalsConsumption.h"
+#include "totals/TotalsConsumption.h"
 
 #include <QSqlDatabase>
 #include <QWidget>

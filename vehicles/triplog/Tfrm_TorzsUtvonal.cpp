@@ -1,4 +1,4 @@
-#include "Tfrm_TorzsUtvonal.h"
+#include "triplog/Tfrm_TorzsUtvonal.h"
 
 #include "ActionTable.h"
 #include "GridSearchKeys.h"
@@ -7,7 +7,7 @@
 #include "FormBehaviour.h"
 #include "Globals.h"
 #include "GridUtils.h"
-#include "TripLog.h"
+#include "triplog/TripLog.h"
 
 #include <QAction>
 #include <QLineEdit>

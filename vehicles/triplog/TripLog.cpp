@@ -1,4 +1,4 @@
-#include "TripLog.h"
+#include "triplog/TripLog.h"
 
 #include "Database.h"
 #include "DbTable.h"

@@ -2,7 +2,7 @@
 
 #include "Database.h"
 #include "ListWindow.h"
-#include "WarningLists.h"
+#include "warnings/WarningLists.h"
 
 #include <QDate>
 #include <QSqlDatabase>

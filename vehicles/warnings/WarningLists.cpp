@@ -1,4 +1,4 @@
-#include "WarningLists.h"
+#include "warnings/WarningLists.h"
 
 #include "Database.h"
 #include "Dates.h"

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Dates.h"
 #include "DueState.h"
 
 #include <QList>
@@ -10,7 +11,6 @@
 // its order, and its columns with titles, display masks, width shares and looked-up
 // names. The card builds every list from this table.
 
-inline constexpr const char *DateMask = "yyyy.MM.dd";
 // A yes/no field ("I" / "N"): "igen" for yes, nothing for no or blank.
 inline constexpr const char *YesNoMask = "I/N";
 
