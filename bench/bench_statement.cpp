@@ -4,7 +4,7 @@
 // insert of the same rows, and prints the figures and their ratio. Run by
 // scripts/bench.sh; by hand: bench_statement [lines] [vehicles].
 
-#include "Database.h"
+#include "core/Database.h"
 #include "Globals.h"
 #include "TableFile.h"
 #include "statement/StatementBatch.h"

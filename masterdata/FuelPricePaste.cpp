@@ -1,9 +1,9 @@
 #include "FuelPricePaste.h"
 
-#include "Database.h"
+#include "core/Database.h"
 #include "NumberFormat.h"
 #include "OfficialPrices.h"
-#include "Transaction.h"
+#include "core/Transaction.h"
 
 #include <QRegularExpression>
 #include <QSqlQuery>

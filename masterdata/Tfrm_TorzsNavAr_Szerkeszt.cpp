@@ -1,7 +1,7 @@
 #include "Tfrm_TorzsNavAr_Szerkeszt.h"
 
-#include "Database.h"
-#include "DbTable.h"
+#include "core/Database.h"
+#include "core/DbTable.h"
 #include "FuelPricePaste.h"
 #include "Messages.h"
 #include "NumberFormat.h"

@@ -1,7 +1,7 @@
 #include "ArchiveCommands.h"
 
 #include "AppError.h"
-#include "Archive.h"
+#include "archive/Archive.h"
 #include "Folders.h"
 #include "Globals.h"
 #include "JobProgressDialog.h"

@@ -1,6 +1,6 @@
 #include "CardExport.h"
 
-#include "DbTable.h"
+#include "core/DbTable.h"
 #include "NumberFormat.h"
 #include "TableDataset.h"
 #include "ReportLayout.h"

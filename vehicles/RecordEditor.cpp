@@ -1,6 +1,6 @@
 #include "RecordEditor.h"
 
-#include "DbTable.h"
+#include "core/DbTable.h"
 #include "ErrorSink.h"
 
 void RunRecordEditor(DbTable *table, const std::function<std::unique_ptr<QDialog>()> &makeEditor)

@@ -1,14 +1,14 @@
 #include "AppError.h"
-#include "Archive.h"
-#include "ArchiveServer.h"
-#include "ArchivedDatabaseCheck.h"
-#include "Database.h"
+#include "archive/Archive.h"
+#include "archive/ArchiveServer.h"
+#include "archive/ArchivedDatabaseCheck.h"
+#include "core/Database.h"
 #include "JobRecorder.h"
-#include "ScratchDatabase.h"
+#include "archive/ScratchDatabase.h"
 #include "TestBed.h"
-#include "Transaction.h"
-#include "WorkFolder.h"
-#include "ZipWriter.h"
+#include "core/Transaction.h"
+#include "core/WorkFolder.h"
+#include "archive/ZipWriter.h"
 
 #include <QCryptographicHash>
 #include <QFile>

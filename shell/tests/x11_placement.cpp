@@ -4,8 +4,8 @@
 
 #include "ShellTestSupport.h"
 
-#include "Database.h"
-#include "DbTable.h"
+#include "core/Database.h"
+#include "core/DbTable.h"
 #include "FormBehaviour.h"
 #include "Ini.h"
 #include "Placement.h"

@@ -3,7 +3,7 @@
 #include "costs/CostActions.h"
 
 #include "Conversions.h"
-#include "DbTable.h"
+#include "core/DbTable.h"
 #include "ErrorSink.h"
 #include "RecordEditor.h"
 #include "Tfrm_Memo.h"

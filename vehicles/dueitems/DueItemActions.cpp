@@ -1,6 +1,6 @@
 #include "dueitems/DueItemActions.h"
 
-#include "DbTable.h"
+#include "core/DbTable.h"
 #include "ErrorSink.h"
 #include "Messages.h"
 #include "RecordEditor.h"

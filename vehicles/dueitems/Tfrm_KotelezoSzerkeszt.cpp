@@ -1,6 +1,6 @@
 #include "dueitems/Tfrm_KotelezoSzerkeszt.h"
 
-#include "DbTable.h"
+#include "core/DbTable.h"
 #include "dueitems/DueItems.h"
 
 Tfrm_KotelezoSzerkeszt::Tfrm_KotelezoSzerkeszt(DbTable *table, int row, QWidget *parent)

@@ -1,6 +1,6 @@
 #include "dueitems/Tfrm_MuveletSzerkeszt.h"
 
-#include "DbTable.h"
+#include "core/DbTable.h"
 #include "dueitems/DueItems.h"
 
 Tfrm_MuveletSzerkeszt::Tfrm_MuveletSzerkeszt(DbTable *table, int row, QWidget *parent)

@@ -1,11 +1,11 @@
 #include "overview/FleetOverview.h"
 
 #include "Conversions.h"
-#include "Database.h"
+#include "core/Database.h"
 #include "Dates.h"
 #include "NumberFormat.h"
-#include "Schema.h"
-#include "SqlDialect.h"
+#include "core/Schema.h"
+#include "core/SqlDialect.h"
 #include "overview/FlagMarks.h"
 #include "warnings/WarningLists.h"
 

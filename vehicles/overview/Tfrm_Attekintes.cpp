@@ -1,8 +1,8 @@
 #include "overview/Tfrm_Attekintes.h"
 
-#include "Database.h"
+#include "core/Database.h"
 #include "Dates.h"
-#include "DbError.h"
+#include "core/DbError.h"
 #include "Globals.h"
 #include "HtmlExport.h"
 #include "Messages.h"

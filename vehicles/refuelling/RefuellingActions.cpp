@@ -1,7 +1,7 @@
 // The refuelling operations of the vehicle card.
 #include "refuelling/RefuellingActions.h"
 
-#include "DbTable.h"
+#include "core/DbTable.h"
 #include "ErrorSink.h"
 #include "RecordEditor.h"
 #include "refuelling/RefuellingLogic.h"

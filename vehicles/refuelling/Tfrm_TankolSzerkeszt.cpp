@@ -1,6 +1,6 @@
 #include "refuelling/Tfrm_TankolSzerkeszt.h"
 
-#include "DbTable.h"
+#include "core/DbTable.h"
 #include "FormPlace.h"
 #include "LookupCombo.h"
 #include "NumericEdit.h"

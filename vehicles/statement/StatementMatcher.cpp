@@ -1,6 +1,6 @@
 #include "statement/StatementMatcher.h"
 
-#include "Database.h"
+#include "core/Database.h"
 #include "Dates.h"
 #include "Ini.h"
 #include "statement/StatementColumns.h"

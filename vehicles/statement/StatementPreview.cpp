@@ -1,6 +1,6 @@
 #include "statement/StatementPreview.h"
 
-#include "Database.h"
+#include "core/Database.h"
 #include "Dates.h"
 #include "NumberFormat.h"
 #include "statement/StatementMatcher.h"

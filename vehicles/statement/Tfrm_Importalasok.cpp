@@ -1,7 +1,7 @@
 #include "statement/Tfrm_Importalasok.h"
 
-#include "Database.h"
-#include "DbError.h"
+#include "core/Database.h"
+#include "core/DbError.h"
 #include "FormBehaviour.h"
 #include "Messages.h"
 #include "statement/StatementBatch.h"

@@ -1,9 +1,9 @@
 #include "statement/Tfrm_TankImport.h"
 
 #include "AppError.h"
-#include "Database.h"
+#include "core/Database.h"
 #include "Dates.h"
-#include "DbError.h"
+#include "core/DbError.h"
 #include "FormBehaviour.h"
 #include "Globals.h"
 #include "Messages.h"

@@ -1,5 +1,5 @@
-#include "Database.h"
-#include "DbTable.h"
+#include "core/Database.h"
+#include "core/DbTable.h"
 #include "FlottixResources.h"
 #include "Seged.h"
 #include "TestBed.h"

@@ -1,4 +1,4 @@
-#include "Database.h"
+#include "core/Database.h"
 #include "Dates.h"
 #include "DelimitedExport.h"
 #include "Ini.h"

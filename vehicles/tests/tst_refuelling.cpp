@@ -1,6 +1,6 @@
 #include "CardTables.h"
-#include "Database.h"
-#include "DbTable.h"
+#include "core/Database.h"
+#include "core/DbTable.h"
 #include "ErrorSink.h"
 #include "FlottixResources.h"
 #include "Globals.h"

@@ -1,8 +1,8 @@
 // Storing a fuel-card statement as one batch and removing it again, against a real
 // database (and again on PostgreSQL as tst_statementbatch_pg).
 #include "CardTables.h"
-#include "Database.h"
-#include "DbError.h"
+#include "core/Database.h"
+#include "core/DbError.h"
 #include "StatementLines.h"
 #include "TestBed.h"
 #include "TestHelpers.h"

@@ -1,6 +1,6 @@
 // The vehicles and fuels of fuel-card statement lines, found in a real database (and
 // again on PostgreSQL as tst_statementmatch_pg).
-#include "Database.h"
+#include "core/Database.h"
 #include "TestBed.h"
 #include "TestHelpers.h"
 #include "statement/StatementLine.h"

@@ -1,6 +1,6 @@
 // The preview of a fuel-card statement: each line's status and reason against a real
 // database with stored refuellings (and again on PostgreSQL as tst_statementpreview_pg).
-#include "Database.h"
+#include "core/Database.h"
 #include "StatementLines.h"
 #include "TestBed.h"
 #include "TestHelpers.h"

@@ -3,8 +3,8 @@
 // a real database (and again on PostgreSQL as tst_statementwizard_pg) and statement
 // files written by Python's csv module.
 #include "BrowserGridDelegate.h"
-#include "Database.h"
-#include "DbTable.h"
+#include "core/Database.h"
+#include "core/DbTable.h"
 #include "Globals.h"
 #include "StatementLines.h"
 #include "TestBed.h"

@@ -2,12 +2,12 @@
 // process of its own (workstation_peer) that changes the database between this one's
 // reading and saving.
 #include "CardTables.h"
-#include "Database.h"
-#include "DbTable.h"
+#include "core/Database.h"
+#include "core/DbTable.h"
 #include "ErrorSink.h"
 #include "FlottixResources.h"
-#include "RowConflict.h"
-#include "SqlDialect.h"
+#include "core/RowConflict.h"
+#include "core/SqlDialect.h"
 #include "TestBed.h"
 #include "TestHelpers.h"
 #include "costs/CostRecords.h"

@@ -21,12 +21,12 @@
 //   workstation_peer DB hold MS                    keep every other workstation from
 //                                                  writing for MS ms
 #include "CardTables.h"
-#include "Database.h"
-#include "DbTable.h"
-#include "Schema.h"
-#include "SqlDialect.h"
+#include "core/Database.h"
+#include "core/DbTable.h"
+#include "core/Schema.h"
+#include "core/SqlDialect.h"
 #include "TestBed.h"
-#include "Transaction.h"
+#include "core/Transaction.h"
 #include "dueitems/DueItems.h"
 #include "list/VehicleStore.h"
 #include "refuelling/RefuellingLogic.h"

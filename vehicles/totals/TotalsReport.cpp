@@ -1,6 +1,6 @@
 #include "totals/TotalsReport.h"
 
-#include "Database.h"
+#include "core/Database.h"
 #include "rpt_Osszes.h"
 #include "totals/TotalsLogic.h"
 

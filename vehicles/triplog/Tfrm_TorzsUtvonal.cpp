@@ -3,7 +3,7 @@
 #include "ActionTable.h"
 #include "GridSearchKeys.h"
 
-#include "Database.h"
+#include "core/Database.h"
 #include "FormBehaviour.h"
 #include "Globals.h"
 #include "GridUtils.h"

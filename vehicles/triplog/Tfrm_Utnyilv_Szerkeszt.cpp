@@ -1,6 +1,6 @@
 #include "triplog/Tfrm_Utnyilv_Szerkeszt.h"
 
-#include "DbTable.h"
+#include "core/DbTable.h"
 #include "DialogButtons.h"
 #include "EntryError.h"
 #include "ErrorSink.h"

@@ -1,11 +1,11 @@
-#include "IndexMaintenance.h"
+#include "jobs/IndexMaintenance.h"
 
-#include "Database.h"
-#include "JobDatabase.h"
-#include "JobProgress.h"
-#include "Schema.h"
-#include "SqlDialect.h"
-#include "Transaction.h"
+#include "core/Database.h"
+#include "jobs/JobDatabase.h"
+#include "core/JobProgress.h"
+#include "core/Schema.h"
+#include "core/SqlDialect.h"
+#include "core/Transaction.h"
 
 #include <QDir>
 #include <QSqlQuery>

@@ -1,12 +1,12 @@
-#include "ArchivedDatabaseCheck.h"
+#include "archive/ArchivedDatabaseCheck.h"
 
 #include "AppError.h"
-#include "Database.h"
-#include "JobProgress.h"
-#include "Schema.h"
-#include "SqlDialect.h"
-#include "Transaction.h"
-#include "VersionUpgrade.h"
+#include "core/Database.h"
+#include "core/JobProgress.h"
+#include "core/Schema.h"
+#include "core/SqlDialect.h"
+#include "core/Transaction.h"
+#include "jobs/VersionUpgrade.h"
 
 #include <QDeadlineTimer>
 #include <QDir>

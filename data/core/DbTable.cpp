@@ -1,11 +1,11 @@
-#include "DbTable.h"
+#include "core/DbTable.h"
 
-#include "Database.h"
-#include "RowConflict.h"
-#include "Schema.h"
-#include "SqlDialect.h"
+#include "core/Database.h"
+#include "core/RowConflict.h"
+#include "core/Schema.h"
+#include "core/SqlDialect.h"
 #include "TextUtils.h"
-#include "Transaction.h"
+#include "core/Transaction.h"
 
 #include <QSqlError>
 #include <QSqlField>

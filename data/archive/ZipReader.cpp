@@ -1,7 +1,7 @@
-#include "ZipReader.h"
+#include "archive/ZipReader.h"
 
 #include "AppError.h"
-#include "ZipOpen.h"
+#include "archive/ZipOpen.h"
 
 #include <QDir>
 #include <QFile>

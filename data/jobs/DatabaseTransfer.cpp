@@ -1,14 +1,14 @@
-#include "DatabaseTransfer.h"
+#include "jobs/DatabaseTransfer.h"
 
-#include "Database.h"
-#include "DbError.h"
+#include "core/Database.h"
+#include "core/DbError.h"
 #include "Folders.h"
-#include "JobProgress.h"
+#include "core/JobProgress.h"
 #include "NumberFormat.h"
-#include "Schema.h"
-#include "SqlDialect.h"
-#include "Transaction.h"
-#include "WorkFolder.h"
+#include "core/Schema.h"
+#include "core/SqlDialect.h"
+#include "core/Transaction.h"
+#include "core/WorkFolder.h"
 
 #include <QCryptographicHash>
 #include <QDate>

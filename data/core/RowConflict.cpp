@@ -1,10 +1,10 @@
-#include "RowConflict.h"
+#include "core/RowConflict.h"
 
 #include "Dates.h"
-#include "Database.h"
-#include "DbTable.h"
+#include "core/Database.h"
+#include "core/DbTable.h"
 #include "NumberFormat.h"
-#include "Schema.h"
+#include "core/Schema.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
-#include "UserLogin.h"
+#include "core/UserLogin.h"
 
-#include "Database.h"
-#include "PasswordHash.h"
+#include "core/Database.h"
+#include "core/PasswordHash.h"
 
 #include <QSqlQuery>
 

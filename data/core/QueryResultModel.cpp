@@ -1,4 +1,4 @@
-#include "QueryResultModel.h"
+#include "core/QueryResultModel.h"
 
 #include <QDate>
 #include <QSqlQuery>

@@ -1,8 +1,8 @@
-#include "ScratchDatabase.h"
+#include "archive/ScratchDatabase.h"
 
 #include "AppError.h"
-#include "Database.h"
-#include "Schema.h"
+#include "core/Database.h"
+#include "core/Schema.h"
 
 #include <QRandomGenerator>
 #include <QRegularExpression>

@@ -1,7 +1,7 @@
-#include "Schema.h"
+#include "core/Schema.h"
 
 #include "NumberFormat.h"
-#include "SqlDialect.h"
+#include "core/SqlDialect.h"
 
 namespace {
 

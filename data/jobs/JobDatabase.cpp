@@ -1,7 +1,7 @@
-#include "JobDatabase.h"
+#include "jobs/JobDatabase.h"
 
-#include "Database.h"
-#include "SqlDialect.h"
+#include "core/Database.h"
+#include "core/SqlDialect.h"
 
 #include <QFileInfo>
 

@@ -1,12 +1,12 @@
-#include "Database.h"
+#include "core/Database.h"
 
 #include "DbSettings.h"
 #include "Folders.h"
-#include "Schema.h"
-#include "SeedData.h"
-#include "SqlDialect.h"
+#include "core/Schema.h"
+#include "core/SeedData.h"
+#include "core/SqlDialect.h"
 #include "TextUtils.h"
-#include "Transaction.h"
+#include "core/Transaction.h"
 
 #include <QCollator>
 #include <QDate>

@@ -1,8 +1,8 @@
-#include "Transaction.h"
+#include "core/Transaction.h"
 
-#include "Database.h"
-#include "DbError.h"
-#include "SqlDialect.h"
+#include "core/Database.h"
+#include "core/DbError.h"
+#include "core/SqlDialect.h"
 
 #include <QMutex>
 #include <QSet>

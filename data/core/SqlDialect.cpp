@@ -1,6 +1,6 @@
-#include "SqlDialect.h"
+#include "core/SqlDialect.h"
 
-#include "Schema.h"
+#include "core/Schema.h"
 
 namespace SqlDialect {
 

@@ -1,9 +1,9 @@
-#include "ArchiveServer.h"
+#include "archive/ArchiveServer.h"
 
 #include "AppError.h"
-#include "Database.h"
-#include "Schema.h"
-#include "SqlDialect.h"
+#include "core/Database.h"
+#include "core/Schema.h"
+#include "core/SqlDialect.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,7 +1,7 @@
-#include "OwnerData.h"
+#include "core/OwnerData.h"
 
-#include "Database.h"
-#include "Schema.h"
+#include "core/Database.h"
+#include "core/Schema.h"
 
 namespace {
 QVariant firstValue(QSqlDatabase db, const QString &sql)

@@ -1,6 +1,6 @@
-#include "ParadoxTable.h"
+#include "paradox/ParadoxTable.h"
 
-#include "ParadoxError.h"
+#include "paradox/ParadoxError.h"
 
 #include <QDate>
 #include <QDateTime>

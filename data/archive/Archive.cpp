@@ -1,18 +1,18 @@
-#include "Archive.h"
+#include "archive/Archive.h"
 
 #include "AppError.h"
-#include "ArchiveServer.h"
-#include "ArchivedDatabaseCheck.h"
-#include "Database.h"
+#include "archive/ArchiveServer.h"
+#include "archive/ArchivedDatabaseCheck.h"
+#include "core/Database.h"
 #include "Folders.h"
-#include "JobProgress.h"
+#include "core/JobProgress.h"
 #include "NumberFormat.h"
 #include "SafeFile.h"
-#include "ScratchDatabase.h"
-#include "Transaction.h"
-#include "WorkFolder.h"
-#include "ZipReader.h"
-#include "ZipWriter.h"
+#include "archive/ScratchDatabase.h"
+#include "core/Transaction.h"
+#include "core/WorkFolder.h"
+#include "archive/ZipReader.h"
+#include "archive/ZipWriter.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,4 +1,4 @@
-#include "OpenWithPassword.h"
+#include "core/OpenWithPassword.h"
 
 #include "DbSettings.h"
 

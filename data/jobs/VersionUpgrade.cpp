@@ -1,15 +1,15 @@
-#include "VersionUpgrade.h"
+#include "jobs/VersionUpgrade.h"
 
-#include "Archive.h"
-#include "Database.h"
-#include "IndexMaintenance.h"
-#include "JobDatabase.h"
-#include "JobProgress.h"
-#include "PasswordHash.h"
-#include "Schema.h"
-#include "SeedData.h"
-#include "SqlDialect.h"
-#include "Transaction.h"
+#include "archive/Archive.h"
+#include "core/Database.h"
+#include "jobs/IndexMaintenance.h"
+#include "jobs/JobDatabase.h"
+#include "core/JobProgress.h"
+#include "core/PasswordHash.h"
+#include "core/Schema.h"
+#include "core/SeedData.h"
+#include "core/SqlDialect.h"
+#include "core/Transaction.h"
 
 #include <QDate>
 #include <QDir>

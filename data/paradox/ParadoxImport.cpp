@@ -1,16 +1,16 @@
-#include "ParadoxImport.h"
+#include "paradox/ParadoxImport.h"
 
-#include "Archive.h"
-#include "Database.h"
-#include "DbError.h"
-#include "JobDatabase.h"
-#include "JobProgress.h"
-#include "ParadoxError.h"
-#include "ParadoxTable.h"
-#include "PasswordHash.h"
-#include "Schema.h"
-#include "SeedData.h"
-#include "Transaction.h"
+#include "archive/Archive.h"
+#include "core/Database.h"
+#include "core/DbError.h"
+#include "jobs/JobDatabase.h"
+#include "core/JobProgress.h"
+#include "paradox/ParadoxError.h"
+#include "paradox/ParadoxTable.h"
+#include "core/PasswordHash.h"
+#include "core/Schema.h"
+#include "core/SeedData.h"
+#include "core/Transaction.h"
 
 #include <QDate>
 #include <QDateTime>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Database.h"
-#include "DbError.h"
+#include "core/Database.h"
+#include "core/DbError.h"
 
 #include <QDate>
 #include <QHash>

@@ -1,7 +1,7 @@
-#include "ZipWriter.h"
+#include "archive/ZipWriter.h"
 
 #include "AppError.h"
-#include "ZipOpen.h"
+#include "archive/ZipOpen.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,7 +1,7 @@
-#include "SeedData.h"
+#include "core/SeedData.h"
 
-#include "DbError.h"
-#include "Schema.h"
+#include "core/DbError.h"
+#include "core/Schema.h"
 
 #include <QSqlError>
 #include <QSqlQuery>

@@ -1,4 +1,4 @@
-#include "ZipOpen.h"
+#include "archive/ZipOpen.h"
 
 #include <QFile>
 
