@@ -2,6 +2,7 @@
 
 #include "AppError.h"
 #include "archive/Archive.h"
+#include "restore/ArchiveRestore.h"
 #include "Folders.h"
 #include "Globals.h"
 #include "JobProgressDialog.h"

@@ -7,6 +7,7 @@
 // Exit code 0 when the job finished, 1 with the message on stderr when it failed.
 #include "AppError.h"
 #include "archive/Archive.h"
+#include "restore/ArchiveRestore.h"
 #include "TestBed.h"
 
 #include <QCoreApplication>

@@ -1,4 +1,4 @@
-#include "archive/ArchivedDatabaseCheck.h"
+#include "restore/ArchivedDatabaseCheck.h"
 
 #include "AppError.h"
 #include "core/Database.h"

@@ -1,4 +1,4 @@
-#include "archive/ScratchDatabase.h"
+#include "restore/ScratchDatabase.h"
 
 #include "AppError.h"
 #include "core/Database.h"
