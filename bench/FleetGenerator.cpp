@@ -1,9 +1,9 @@
 #include "FleetGenerator.h"
 
-#include "Database.h"
-#include "DbError.h"
-#include "Transaction.h"
-#include "VersionUpgrade.h"
+#include "core/Database.h"
+#include "core/DbError.h"
+#include "core/Transaction.h"
+#include "jobs/VersionUpgrade.h"
 
 #include <QDir>
 #include <QElapsedTimer>

@@ -1,6 +1,6 @@
 #include "ServerStatementTime.h"
 
-#include "Database.h"
+#include "core/Database.h"
 
 #include <QSqlQuery>
 #include <QVariant>

@@ -1,6 +1,6 @@
 #include "StatementTrace.h"
 
-#include "DbError.h"
+#include "core/DbError.h"
 
 #include <QFile>
 #include <QSqlDriver>

@@ -4,11 +4,11 @@
 //   cmake -S . -B build -DFLOTTIX_BENCH=ON && cmake --build build --target bench_paradox
 //   build/fuzz/bench/bench_paradox [refuellings]
 
-#include "Database.h"
-#include "JobProgress.h"
+#include "core/Database.h"
+#include "core/JobProgress.h"
 #include "ParadoxFixture.h"
-#include "ParadoxImport.h"
-#include "Schema.h"
+#include "paradox/ParadoxImport.h"
+#include "core/Schema.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

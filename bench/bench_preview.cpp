@@ -3,7 +3,7 @@
 // the command to the first page on the screen, the time until the last page is laid
 // out, and the memory held with all pages and after the preview closed. scripts/bench.sh runs it in a process
 // of its own for its peak memory.
-#include "Database.h"
+#include "core/Database.h"
 #include "DbSettings.h"
 #include "FlottixApplication.h"
 #include "FlottixResources.h"

@@ -4,14 +4,14 @@
 // insert of the same rows, and prints the figures and their ratio. Run by
 // scripts/bench.sh; by hand: bench_statement [lines] [vehicles].
 
-#include "Database.h"
+#include "core/Database.h"
 #include "Globals.h"
-#include "StatementBatch.h"
-#include "StatementColumns.h"
-#include "StatementLine.h"
-#include "StatementMatcher.h"
-#include "StatementPreview.h"
 #include "TableFile.h"
+#include "statement/StatementBatch.h"
+#include "statement/StatementColumns.h"
+#include "statement/StatementLine.h"
+#include "statement/StatementMatcher.h"
+#include "statement/StatementPreview.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

@@ -54,7 +54,7 @@ QStringList FinishedDate(const QString &typed)
 DateEdit::DateEdit(const QDate &date, QWidget *parent) : QDateEdit(parent)
 {
     setCalendarPopup(true);
-    setDisplayFormat(QStringLiteral("yyyy.MM.dd"));
+    setDisplayFormat(QLatin1String(DateMask));
     setDate(date.isValid() ? date : QDate::currentDate());
     // A click in the text moves the cursor: typing starts anew there.
     lineEdit()->installEventFilter(this);

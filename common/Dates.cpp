@@ -44,7 +44,7 @@ QString FormatDate(const QDate &date)
                                 digit(day)};
         return QString(text, 10);
     }
-    return date.toString(QStringLiteral("yyyy.MM.dd"));
+    return date.toString(QLatin1String(DateMask));
 }
 
 QDate ParseDateText(const QString &text)

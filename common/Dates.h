@@ -5,6 +5,10 @@
 #include <QString>
 #include <QStringList>
 
+// The one form in which the program shows a date: "yyyy.MM.dd" (date fields, captions,
+// period lines, the card's lists and its exports).
+inline constexpr const char *DateMask = "yyyy.MM.dd";
+
 int DateYear(const QDate &date);
 int DateMonth(const QDate &date);
 int DateWeek(const QDate &date);  // ISO 8601 week number
@@ -13,7 +17,7 @@ QPair<QDate, QDate> CurrentYearRange(const QDate &today = QDate::currentDate());
 // Adds months keeping the day of month, clipped to the target month's last day
 // (31 January + 1 month = 29 February in a leap year).
 QDate AddMonths(const QDate &date, int months);
-// "yyyy.MM.dd", the form of dates in captions and period lines.
+// A date in DateMask form.
 QString FormatDate(const QDate &date);
 // The months' Hungarian names, "január" … "december".
 const QStringList &HungarianMonthNames();

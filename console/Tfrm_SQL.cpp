@@ -1,22 +1,22 @@
 #include "Tfrm_SQL.h"
 
 #include "ActionTable.h"
-#include "Database.h"
-#include "DbError.h"
+#include "core/Database.h"
+#include "core/DbError.h"
 #include "FileError.h"
 #include "FormBehaviour.h"
 #include "Globals.h"
 #include "GridUtils.h"
 #include "Messages.h"
 #include "QueryDataset.h"
-#include "QueryResultModel.h"
+#include "core/QueryResultModel.h"
 #include "ResultDelegate.h"
 #include "SafeFile.h"
 #include "SqlEditor.h"
 #include "SqlScript.h"
 #include "TextUtils.h"
 #include "Tfrm_Export.h"
-#include "Transaction.h"
+#include "core/Transaction.h"
 
 #include <QCoreApplication>
 #include <QDir>

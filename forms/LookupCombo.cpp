@@ -1,9 +1,9 @@
 #include "LookupCombo.h"
 
-#include "Database.h"
-#include "DbError.h"
-#include "DbTable.h"
-#include "Schema.h"
+#include "core/Database.h"
+#include "core/DbError.h"
+#include "core/DbTable.h"
+#include "core/Schema.h"
 
 #include <QFocusEvent>
 #include <QSignalBlocker>

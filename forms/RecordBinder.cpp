@@ -2,13 +2,13 @@
 
 #include "DateEdit.h"
 #include "Dates.h"
-#include "DbTable.h"
+#include "core/DbTable.h"
 #include "EntryError.h"
 #include "FormPlace.h"
 #include "InputMasked.h"
 #include "LookupCombo.h"
 #include "NumericEdit.h"
-#include "Schema.h"
+#include "core/Schema.h"
 
 #include <QCheckBox>
 #include <QComboBox>

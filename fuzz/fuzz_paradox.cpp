@@ -1,6 +1,6 @@
 #include "FuzzInput.h"
-#include "ParadoxError.h"
-#include "ParadoxTable.h"
+#include "paradox/ParadoxError.h"
+#include "paradox/ParadoxTable.h"
 
 // The input is a table file and its memo file (see FuzzInput.h). Reading must end in
 // the records or in ParadoxError, whatever the bytes.

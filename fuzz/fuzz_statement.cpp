@@ -1,9 +1,9 @@
 #include "AppError.h"
 #include "CsvReader.h"
 #include "FuzzInput.h"
-#include "StatementColumns.h"
-#include "StatementLine.h"
 #include "XlsxReader.h"
+#include "statement/StatementColumns.h"
+#include "statement/StatementLine.h"
 
 #include <QCoreApplication>
 #include <QDir>

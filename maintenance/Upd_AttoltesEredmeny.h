@@ -1,6 +1,6 @@
 #pragma once
 
-#include "DatabaseTransfer.h"
+#include "jobs/DatabaseTransfer.h"
 
 #include <QDialog>
 

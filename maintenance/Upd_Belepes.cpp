@@ -3,7 +3,7 @@
 #include "AppError.h"
 #include "DialogButtons.h"
 #include "Messages.h"
-#include "UserLogin.h"
+#include "core/UserLogin.h"
 
 #include <QFormLayout>
 #include <QLabel>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "DbLocation.h"
-#include "JobProgress.h"
+#include "core/JobProgress.h"
 
 #include <QDialog>
 

@@ -1,8 +1,8 @@
 #include "BrowserLogic.h"
 
 #include "AppError.h"
-#include "DbTable.h"
-#include "Schema.h"
+#include "core/DbTable.h"
+#include "core/Schema.h"
 
 #include <QLocale>
 

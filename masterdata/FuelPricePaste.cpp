@@ -1,10 +1,10 @@
 #include "FuelPricePaste.h"
 
-#include "Database.h"
+#include "core/Database.h"
 #include "Dates.h"
 #include "NumberFormat.h"
 #include "OfficialPrices.h"
-#include "Transaction.h"
+#include "core/Transaction.h"
 
 #include <QRegularExpression>
 #include <QSqlQuery>

@@ -7,9 +7,9 @@
 
 #include "BrowserGridDelegate.h"
 #include "BrowserLogic.h"
-#include "Database.h"
-#include "DbTable.h"
-#include "Schema.h"
+#include "core/Database.h"
+#include "core/DbTable.h"
+#include "core/Schema.h"
 #include "Seged.h"
 
 #include <QAction>

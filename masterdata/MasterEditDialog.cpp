@@ -1,7 +1,7 @@
 #include "MasterEditDialog.h"
 
-#include "Database.h"
-#include "DbTable.h"
+#include "core/Database.h"
+#include "core/DbTable.h"
 #include "DialogButtons.h"
 #include "ErrorSink.h"
 #include "FormBehaviour.h"
@@ -9,7 +9,7 @@
 #include "Messages.h"
 #include "NumericEdit.h"
 #include "RecordBinder.h"
-#include "Schema.h"
+#include "core/Schema.h"
 
 #include <QComboBox>
 #include <QEvent>

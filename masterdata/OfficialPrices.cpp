@@ -1,6 +1,6 @@
 #include "OfficialPrices.h"
 
-#include "Database.h"
+#include "core/Database.h"
 #include "NumberFormat.h"
 
 #include <QSqlQuery>

@@ -1,6 +1,6 @@
 #include "PostcodeLookup.h"
 
-#include "Database.h"
+#include "core/Database.h"
 
 #include <QSqlQuery>
 

@@ -1,6 +1,6 @@
 #include "Tfrm_TorzsMarka_Szerkeszt.h"
 
-#include "DbTable.h"
+#include "core/DbTable.h"
 #include "LogoPicker.h"
 
 #include <QFormLayout>

@@ -1,6 +1,6 @@
 #include "Tfrm_TorzsNavAr.h"
 
-#include "DbTable.h"
+#include "core/DbTable.h"
 #include "Tfrm_NavArBeillesztes.h"
 #include "Tfrm_TorzsNavAr_Szerkeszt.h"
 

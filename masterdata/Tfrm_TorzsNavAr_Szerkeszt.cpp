@@ -1,8 +1,8 @@
 #include "Tfrm_TorzsNavAr_Szerkeszt.h"
 
-#include "Database.h"
+#include "core/Database.h"
+#include "core/DbTable.h"
 #include "Dates.h"
-#include "DbTable.h"
 #include "FuelPricePaste.h"
 #include "Messages.h"
 #include "NumberFormat.h"

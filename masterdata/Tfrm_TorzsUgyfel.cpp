@@ -1,6 +1,6 @@
 #include "Tfrm_TorzsUgyfel.h"
 
-#include "DbTable.h"
+#include "core/DbTable.h"
 #include "PostcodeLookup.h"
 #include "ShellOpen.h"
 #include "SvgIconEngine.h"

@@ -1,12 +1,12 @@
 #include "ProgramCatalogue.h"
 
-#include "Database.h"
+#include "core/Database.h"
 #include "Download.h"
 #include "Globals.h"
 #include "Ini.h"
-#include "Schema.h"
+#include "core/Schema.h"
 #include "TextUtils.h"
-#include "Transaction.h"
+#include "core/Transaction.h"
 
 #include <QFile>
 #include <QRegularExpression>

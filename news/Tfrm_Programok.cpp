@@ -2,7 +2,7 @@
 
 #include "ActionTable.h"
 #include "CatalogueGridDelegate.h"
-#include "Database.h"
+#include "core/Database.h"
 #include "ErrorSink.h"
 #include "FormBehaviour.h"
 #include "GridSearchKeys.h"
@@ -12,7 +12,7 @@
 #include "ProgramCatalogue.h"
 #include "ProgramListModel.h"
 #include "ShellOpen.h"
-#include "SqlDialect.h"
+#include "core/SqlDialect.h"
 #include "SqlText.h"
 
 #include <QAction>

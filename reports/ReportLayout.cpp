@@ -1,6 +1,6 @@
 #include "ReportLayout.h"
 
-#include "Database.h"
+#include "core/Database.h"
 #include "Dates.h"
 #include "NumberFormat.h"
 #include "ReportFonts.h"

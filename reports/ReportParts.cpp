@@ -4,7 +4,7 @@
 #include "Dates.h"
 #include "Ini.h"
 #include "NumberFormat.h"
-#include "OwnerData.h"
+#include "core/OwnerData.h"
 #include "Tfrm_Idoszak.h"
 
 #include <QHash>

@@ -1,6 +1,6 @@
 #include "TripSettlement.h"
 
-#include "Database.h"
+#include "core/Database.h"
 #include "Dates.h"
 #include "Ini.h"
 #include "NumberFormat.h"

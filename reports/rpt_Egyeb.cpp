@@ -1,6 +1,6 @@
 #include "rpt_Egyeb.h"
 
-#include "Database.h"
+#include "core/Database.h"
 #include "NumberFormat.h"
 #include "ReportParts.h"
 #include "ReportRunner.h"

@@ -1,11 +1,11 @@
 #include "rpt_Flottix.h"
 
-#include "Database.h"
+#include "core/Database.h"
 #include "NumberFormat.h"
 #include "ReportLayout.h"
 #include "ReportParts.h"
 #include "ReportRunner.h"
-#include "Schema.h"
+#include "core/Schema.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "rpt_Fogyaszt.h"
 
-#include "Database.h"
+#include "core/Database.h"
 #include "NumberFormat.h"
 #include "ReportParts.h"
 #include "ReportRunner.h"

@@ -1,8 +1,8 @@
 #include "rpt_Utnyilv.h"
 
-#include "Database.h"
+#include "core/Database.h"
 #include "NumberFormat.h"
-#include "OwnerData.h"
+#include "core/OwnerData.h"
 #include "ReportParts.h"
 #include "ReportRunner.h"
 

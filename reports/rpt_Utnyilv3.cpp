@@ -1,11 +1,11 @@
 #include "rpt_Utnyilv3.h"
 
-#include "Database.h"
+#include "core/Database.h"
 #include "NumberFormat.h"
-#include "OwnerData.h"
+#include "core/OwnerData.h"
 #include "ReportParts.h"
 #include "ReportRunner.h"
-#include "Schema.h"
+#include "core/Schema.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "rpt_UtnyilvHavi.h"
 
-#include "Database.h"
+#include "core/Database.h"
 #include "Dates.h"
 #include "NumberFormat.h"
 #include "ReportParts.h"

@@ -1,7 +1,8 @@
 #include "ArchiveCommands.h"
 
 #include "AppError.h"
-#include "Archive.h"
+#include "archive/Archive.h"
+#include "restore/ArchiveRestore.h"
 #include "Folders.h"
 #include "Globals.h"
 #include "JobProgressDialog.h"

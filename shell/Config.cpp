@@ -1,6 +1,6 @@
 #include "Config.h"
 
-#include "Database.h"
+#include "core/Database.h"
 #include "DbSettings.h"
 #include "Folders.h"
 #include "Globals.h"

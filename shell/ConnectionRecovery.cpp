@@ -1,8 +1,8 @@
 #include "ConnectionRecovery.h"
 
-#include "Database.h"
+#include "core/Database.h"
 #include "Messages.h"
-#include "SqlDialect.h"
+#include "core/SqlDialect.h"
 
 #include <QDir>
 #include <QSqlDatabase>

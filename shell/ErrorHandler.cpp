@@ -1,8 +1,8 @@
 #include "ErrorHandler.h"
 
 #include "ConnectionRecovery.h"
-#include "Database.h"
-#include "DbError.h"
+#include "core/Database.h"
+#include "core/DbError.h"
 #include "Globals.h"
 #include "Ini.h"
 #include "MaintenanceLaunch.h"

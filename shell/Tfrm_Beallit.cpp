@@ -1,21 +1,21 @@
 #include "Tfrm_Beallit.h"
 
-#include "Database.h"
+#include "core/Database.h"
 #include "DbConnectionFields.h"
 #include "DbSettings.h"
-#include "DbTable.h"
+#include "core/DbTable.h"
 #include "DialogButtons.h"
 #include "EntryError.h"
 #include "ErrorSink.h"
 #include "FormBehaviour.h"
 #include "FormPlace.h"
-#include "FuelFlags.h"
 #include "Globals.h"
 #include "Messages.h"
 #include "NumberFormat.h"
 #include "NumericEdit.h"
-#include "OpenWithPassword.h"
+#include "core/OpenWithPassword.h"
 #include "RecordBinder.h"
+#include "overview/FuelFlags.h"
 
 #include <QCheckBox>
 #include <QFileDialog>

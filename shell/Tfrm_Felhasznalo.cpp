@@ -1,7 +1,7 @@
 #include "Tfrm_Felhasznalo.h"
 
 #include "ActionTable.h"
-#include "DbTable.h"
+#include "core/DbTable.h"
 #include "FormBehaviour.h"
 #include "GridUtils.h"
 #include "Messages.h"

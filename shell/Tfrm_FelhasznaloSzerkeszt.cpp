@@ -1,7 +1,7 @@
 #include "Tfrm_FelhasznaloSzerkeszt.h"
 
-#include "Database.h"
-#include "DbTable.h"
+#include "core/Database.h"
+#include "core/DbTable.h"
 #include "DialogButtons.h"
 #include "ErrorSink.h"
 #include "FormBehaviour.h"

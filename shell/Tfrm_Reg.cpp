@@ -1,6 +1,6 @@
 #include "Tfrm_Reg.h"
 
-#include "DbTable.h"
+#include "core/DbTable.h"
 #include "DialogButtons.h"
 #include "FormBehaviour.h"
 #include "FormPlace.h"

@@ -1,8 +1,8 @@
 #include "Users.h"
 
-#include "Database.h"
+#include "core/Database.h"
 #include "Globals.h"
-#include "UserLogin.h"
+#include "core/UserLogin.h"
 
 bool CheckCredentials(QSqlDatabase db, const QString &user, const QString &password)
 {

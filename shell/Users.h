@@ -1,6 +1,6 @@
 #pragma once
 
-#include "PasswordHash.h"
+#include "core/PasswordHash.h"
 
 #include <QSqlDatabase>
 #include <QString>

@@ -4,9 +4,9 @@
 // connection or process holds on a folder's SQLite database, a file that is no
 // database.
 
-#include "Database.h"
-#include "DbError.h"
-#include "Transaction.h"
+#include "core/Database.h"
+#include "core/DbError.h"
+#include "core/Transaction.h"
 
 #include <QFile>
 #include <QSqlDatabase>

@@ -3,7 +3,7 @@
 // Writes Paradox tables for the tests with pxlib, an independent writer of the format:
 // the table file, and the memo file beside it when the table has memo fields.
 
-#include "Schema.h"
+#include "core/Schema.h"
 
 #include <QByteArray>
 #include <QDate>

@@ -1,6 +1,6 @@
 #include "ReportTestData.h"
 
-#include "Database.h"
+#include "core/Database.h"
 #include "ReportFonts.h"
 #include "TestBed.h"
 

@@ -1,10 +1,10 @@
 #include "TestBed.h"
 
-#include "Database.h"
+#include "core/Database.h"
 #include "ErrorSink.h"
 #include "Globals.h"
-#include "PasswordHash.h"
-#include "Schema.h"
+#include "core/PasswordHash.h"
+#include "core/Schema.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,7 +1,7 @@
 #include "TestHelpers.h"
 
-#include "Database.h"
-#include "SqlDialect.h"
+#include "core/Database.h"
+#include "core/SqlDialect.h"
 
 #include <QAbstractButton>
 #include <QApplication>

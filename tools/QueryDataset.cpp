@@ -1,6 +1,6 @@
 #include "QueryDataset.h"
 
-#include "QueryResultModel.h"
+#include "core/QueryResultModel.h"
 
 #include <QAbstractItemView>
 #include <QDate>

@@ -1,7 +1,7 @@
 #include "TableDataset.h"
 
-#include "DbTable.h"
-#include "Schema.h"
+#include "core/DbTable.h"
+#include "core/Schema.h"
 
 #include <QAbstractItemView>
 #include <QSqlRecord>

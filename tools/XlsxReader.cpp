@@ -1,7 +1,7 @@
 #include "XlsxReader.h"
 
 #include "AppError.h"
-#include "ZipReader.h"
+#include "archive/ZipReader.h"
 
 #include <QDateTime>
 #include <QDir>

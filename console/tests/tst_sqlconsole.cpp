@@ -1,13 +1,13 @@
 // The SQL console: queries into the result grid, scripts in one transaction, files,
 // export, and the editor's looks. A real database and INI file from the test bed.
-#include "Database.h"
+#include "core/Database.h"
 #include "DelimitedExport.h"
 #include "FlottixResources.h"
 #include "FullDisk.h"
 #include "Globals.h"
 #include "Ini.h"
 #include "QueryDataset.h"
-#include "QueryResultModel.h"
+#include "core/QueryResultModel.h"
 #include "SqlEditor.h"
 #include "TestBed.h"
 #include "TestHelpers.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "JobProgress.h"
+#include "core/JobProgress.h"
 
 #include <QStringList>
 

@@ -6,7 +6,8 @@
 // DATABASE is an SQLite folder or a server database as TestBed::locationArgument names it.
 // Exit code 0 when the job finished, 1 with the message on stderr when it failed.
 #include "AppError.h"
-#include "Archive.h"
+#include "archive/Archive.h"
+#include "restore/ArchiveRestore.h"
 #include "TestBed.h"
 
 #include <QCoreApplication>

@@ -1,14 +1,15 @@
 #include "AppError.h"
-#include "Archive.h"
-#include "ArchiveServer.h"
-#include "ArchivedDatabaseCheck.h"
-#include "Database.h"
+#include "archive/Archive.h"
+#include "restore/ArchiveRestore.h"
+#include "archive/ArchiveServer.h"
+#include "restore/ArchivedDatabaseCheck.h"
+#include "core/Database.h"
 #include "JobRecorder.h"
-#include "ScratchDatabase.h"
+#include "restore/ScratchDatabase.h"
 #include "TestBed.h"
-#include "Transaction.h"
-#include "WorkFolder.h"
-#include "ZipWriter.h"
+#include "core/Transaction.h"
+#include "core/WorkFolder.h"
+#include "archive/ZipWriter.h"
 
 #include <QCryptographicHash>
 #include <QFile>

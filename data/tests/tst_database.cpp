@@ -1,7 +1,7 @@
-#include "Database.h"
-#include "DbTable.h"
-#include "Schema.h"
-#include "Transaction.h"
+#include "core/Database.h"
+#include "core/DbTable.h"
+#include "core/Schema.h"
+#include "core/Transaction.h"
 #include "TestBed.h"
 
 #include <QFile>

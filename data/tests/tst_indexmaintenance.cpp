@@ -1,11 +1,11 @@
 #include "JobFaults.h"
 #include "JobRecorder.h"
 
-#include "Database.h"
-#include "IndexMaintenance.h"
-#include "Schema.h"
-#include "SqlDialect.h"
-#include "Transaction.h"
+#include "core/Database.h"
+#include "jobs/IndexMaintenance.h"
+#include "core/Schema.h"
+#include "core/SqlDialect.h"
+#include "core/Transaction.h"
 #include "TestBed.h"
 
 #include <QFile>

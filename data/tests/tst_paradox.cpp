@@ -1,6 +1,6 @@
-#include "ParadoxError.h"
+#include "paradox/ParadoxError.h"
 #include "ParadoxFixture.h"
-#include "ParadoxTable.h"
+#include "paradox/ParadoxTable.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,15 +1,15 @@
 #include "AppError.h"
-#include "Database.h"
-#include "DbError.h"
+#include "core/Database.h"
+#include "core/DbError.h"
 #include "Globals.h"
 #include "JobRecorder.h"
 #include "ParadoxFixture.h"
-#include "ParadoxImport.h"
-#include "PasswordHash.h"
-#include "Schema.h"
+#include "paradox/ParadoxImport.h"
+#include "core/PasswordHash.h"
+#include "core/Schema.h"
 #include "TestBed.h"
 #include "TestHelpers.h"
-#include "Transaction.h"
+#include "core/Transaction.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,8 +1,8 @@
 // A query's result held compactly: every value reads back as the driver gives it, a
 // result larger than a storage block and a row larger than one, and failures that
 // leave the model empty. On SQLite and again on PostgreSQL.
-#include "Database.h"
-#include "QueryResultModel.h"
+#include "core/Database.h"
+#include "core/QueryResultModel.h"
 #include "TestBed.h"
 
 #include <QSignalSpy>

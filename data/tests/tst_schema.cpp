@@ -1,5 +1,5 @@
-#include "Database.h"
-#include "Schema.h"
+#include "core/Database.h"
+#include "core/Schema.h"
 #include "TestBed.h"
 
 #include <QSqlQuery>

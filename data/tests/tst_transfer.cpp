@@ -1,10 +1,10 @@
 #include "AppError.h"
-#include "Database.h"
-#include "DatabaseTransfer.h"
+#include "core/Database.h"
+#include "jobs/DatabaseTransfer.h"
 #include "JobRecorder.h"
-#include "Schema.h"
+#include "core/Schema.h"
 #include "TestBed.h"
-#include "Transaction.h"
+#include "core/Transaction.h"
 
 #include <QCryptographicHash>
 #include <QDir>

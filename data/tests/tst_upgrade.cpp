@@ -1,17 +1,17 @@
 #include "JobRecorder.h"
 
-#include "IndexMaintenance.h"
-#include "JobDatabase.h"
+#include "jobs/IndexMaintenance.h"
+#include "jobs/JobDatabase.h"
 #include "JobFaults.h"
-#include "Transaction.h"
+#include "core/Transaction.h"
 
 #include "AppError.h"
-#include "Archive.h"
-#include "Database.h"
-#include "PasswordHash.h"
-#include "Schema.h"
-#include "SqlDialect.h"
-#include "VersionUpgrade.h"
+#include "archive/Archive.h"
+#include "core/Database.h"
+#include "core/PasswordHash.h"
+#include "core/Schema.h"
+#include "core/SqlDialect.h"
+#include "jobs/VersionUpgrade.h"
 #include "TestBed.h"
 
 #include <QCryptographicHash>

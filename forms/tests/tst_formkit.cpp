@@ -1,5 +1,5 @@
-#include "Database.h"
-#include "DbTable.h"
+#include "core/Database.h"
+#include "core/DbTable.h"
 #include "FormPlace.h"
 #include "LookupCombo.h"
 #include "NumericEdit.h"

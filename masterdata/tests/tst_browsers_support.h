@@ -3,8 +3,8 @@
 // What the browser tests add to the shared test fixture: master-data editing allowed,
 // and reading a browser's grid.
 
-#include "Database.h"
-#include "DbTable.h"
+#include "core/Database.h"
+#include "core/DbTable.h"
 #include "Globals.h"
 #include "MasterBrowser.h"
 #include "TestBed.h"

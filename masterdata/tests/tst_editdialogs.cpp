@@ -3,8 +3,8 @@
 // postcode lookup and mail button.
 
 #include "BrandLogos.h"
-#include "Database.h"
-#include "DbTable.h"
+#include "core/Database.h"
+#include "core/DbTable.h"
 #include "ErrorSink.h"
 #include "FlottixResources.h"
 #include "Globals.h"

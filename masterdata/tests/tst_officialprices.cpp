@@ -1,4 +1,4 @@
-#include "Database.h"
+#include "core/Database.h"
 #include "OfficialPrices.h"
 #include "TestBed.h"
 

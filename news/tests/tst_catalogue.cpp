@@ -1,5 +1,5 @@
 #include "CatalogueGridDelegate.h"
-#include "Database.h"
+#include "core/Database.h"
 #include "FlottixResources.h"
 #include "Globals.h"
 #include "GridUtils.h"

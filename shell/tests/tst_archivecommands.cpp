@@ -1,8 +1,8 @@
 #include "ShellTestSupport.h"
 
-#include "Archive.h"
+#include "archive/Archive.h"
 #include "ArchiveCommands.h"
-#include "Database.h"
+#include "core/Database.h"
 #include "ErrorHandler.h"
 #include "MaintenanceLaunch.h"
 #include "Tfrm_Main.h"

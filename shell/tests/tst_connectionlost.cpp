@@ -3,7 +3,7 @@
 // alone), and the SQLite file vanishing from its folder (a network share gone).
 #include "ShellTestSupport.h"
 
-#include "Database.h"
+#include "core/Database.h"
 #include "DbSettings.h"
 #include "Tfrm_Main.h"
 

@@ -1,11 +1,11 @@
 #include "ShellTestSupport.h"
 
 #include "Config.h"
-#include "Database.h"
+#include "core/Database.h"
 #include "DbSettings.h"
 #include "Ini.h"
-#include "OpenWithPassword.h"
-#include "OwnerData.h"
+#include "core/OpenWithPassword.h"
+#include "core/OwnerData.h"
 #include "Tfrm_Beallit.h"
 #include "Tfrm_Main.h"
 

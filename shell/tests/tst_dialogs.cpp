@@ -1,15 +1,15 @@
 #include "ShellTestSupport.h"
 
-#include "Database.h"
+#include "core/Database.h"
 #include "ErrorHandler.h"
 #include "ErrorSink.h"
-#include "FuelFlags.h"
 #include "Ini.h"
 #include "NumericEdit.h"
-#include "OwnerData.h"
+#include "core/OwnerData.h"
 #include "Tfrm_Beallit.h"
 #include "Tfrm_Main.h"
 #include "Tfrm_Reg.h"
+#include "overview/FuelFlags.h"
 
 #include <QCheckBox>
 #include <QDir>

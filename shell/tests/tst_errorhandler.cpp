@@ -1,7 +1,7 @@
 #include "ShellTestSupport.h"
 
 #include "AppError.h"
-#include "Database.h"
+#include "core/Database.h"
 #include "ErrorHandler.h"
 #include "ErrorSink.h"
 

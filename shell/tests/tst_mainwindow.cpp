@@ -1,20 +1,20 @@
 #include "ShellTestSupport.h"
 
-#include "Archive.h"
-#include "CardTabs.h"
+#include "archive/Archive.h"
 #include "Config.h"
-#include "Database.h"
-#include "DbTable.h"
-#include "FullDisk.h"
+#include "core/Database.h"
+#include "core/DbTable.h"
 #include "Folders.h"
+#include "FullDisk.h"
 #include "Ini.h"
 #include "ListWindow.h"
 #include "TestWebServer.h"
-#include "Tfrm_Attekintes.h"
-#include "Tfrm_Jarmu.h"
 #include "Tfrm_Main.h"
 #include "Tfrm_Splash.h"
-#include "WorkFolder.h"
+#include "core/WorkFolder.h"
+#include "card/CardTabs.h"
+#include "card/Tfrm_Jarmu.h"
+#include "overview/Tfrm_Attekintes.h"
 
 #include <QAction>
 #include <QApplication>

@@ -1,10 +1,10 @@
 #include "ShellTestSupport.h"
 
-#include "Database.h"
-#include "DbTable.h"
+#include "core/Database.h"
+#include "core/DbTable.h"
 #include "GridUtils.h"
 #include "InputMasked.h"
-#include "PasswordHash.h"
+#include "core/PasswordHash.h"
 #include "RightsDelegate.h"
 #include "Tfrm_Felhasznalo.h"
 #include "Tfrm_FelhasznaloSzerkeszt.h"

@@ -4,15 +4,15 @@
 
 #include "ShellTestSupport.h"
 
-#include "Database.h"
-#include "DbTable.h"
+#include "core/Database.h"
+#include "core/DbTable.h"
 #include "FormBehaviour.h"
 #include "Ini.h"
 #include "Placement.h"
-#include "RefuellingLogic.h"
 #include "Tfrm_Main.h"
 #include "Tfrm_Memo.h"
-#include "Tfrm_TankolSzerkeszt.h"
+#include "refuelling/RefuellingLogic.h"
+#include "refuelling/Tfrm_TankolSzerkeszt.h"
 
 #include <QDir>
 #include <QMdiArea>

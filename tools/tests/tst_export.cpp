@@ -1,8 +1,8 @@
 // Delimited text, clipboard and Excel export: files written and read back by an
 // independent reader (Python's csv with the cp1250 codec, openpyxl, unzip -t,
 // LibreOffice headless).
-#include "Database.h"
-#include "DbTable.h"
+#include "core/Database.h"
+#include "core/DbTable.h"
 #include "DelimitedExport.h"
 #include "ErrorSink.h"
 #include "ExcelExport.h"

@@ -1,8 +1,8 @@
-#include "CardListModel.h"
+#include "card/CardListModel.h"
 
-#include "DbTable.h"
+#include "core/DbTable.h"
 #include "GridUtils.h"
-#include "Schema.h"
+#include "core/Schema.h"
 
 #include <QSqlQuery>
 

@@ -1,7 +1,8 @@
-#include "CardTabs.h"
+#include "card/CardTabs.h"
 
-#include "RecordActions.h"
-#include "TotalsReport.h"
+#include "costs/CostActions.h"
+#include "dueitems/DueItemActions.h"
+#include "refuelling/RefuellingActions.h"
 #include "rpt_Autopalya.h"
 #include "rpt_Egyeb.h"
 #include "rpt_Flottix.h"
@@ -12,6 +13,8 @@
 #include "rpt_Szerviz.h"
 #include "rpt_SzervizL.h"
 #include "rpt_Utnyilv.h"
+#include "totals/TotalsReport.h"
+#include "triplog/TripActions.h"
 
 namespace {
 

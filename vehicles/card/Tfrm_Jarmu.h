@@ -1,7 +1,7 @@
 #pragma once
 
 #include "CardContext.h"
-#include "CardTabs.h"
+#include "card/CardTabs.h"
 
 #include <QDate>
 #include <QHash>

@@ -1,6 +1,6 @@
-#include "CostDialog.h"
+#include "costs/CostDialog.h"
 
-#include "DbTable.h"
+#include "core/DbTable.h"
 #include "DialogButtons.h"
 #include "ErrorSink.h"
 #include "FormBehaviour.h"

@@ -1,7 +1,7 @@
-#include "CostRecords.h"
+#include "costs/CostRecords.h"
 
-#include "DbTable.h"
-#include "Schema.h"
+#include "core/DbTable.h"
+#include "core/Schema.h"
 #include "TextUtils.h"
 
 QVariantMap NewRepairValues(int vehicle, const QDate &today)

@@ -1,4 +1,4 @@
-#include "Tfrm_AutopalyaSzerkeszt.h"
+#include "costs/Tfrm_AutopalyaSzerkeszt.h"
 
 Tfrm_AutopalyaSzerkeszt::Tfrm_AutopalyaSzerkeszt(DbTable *table, int row, QWidget *parent)
     : CostDialog(QStringLiteral("frm_AutopalyaSzerkeszt"), QStringLiteral("Autópálya"), table, row,

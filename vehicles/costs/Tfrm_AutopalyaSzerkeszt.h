@@ -1,6 +1,6 @@
 #pragma once
 
-#include "CostDialog.h"
+#include "costs/CostDialog.h"
 
 // The motorway-fee editor (table autopalya).
 class Tfrm_AutopalyaSzerkeszt : public CostDialog

@@ -1,4 +1,4 @@
-#include "Tfrm_EgyebSzerkeszt.h"
+#include "costs/Tfrm_EgyebSzerkeszt.h"
 
 Tfrm_EgyebSzerkeszt::Tfrm_EgyebSzerkeszt(DbTable *table, int row, QWidget *parent)
     : CostDialog(QStringLiteral("frm_EgyebSzerkeszt"), QStringLiteral("Egyéb költségek"), table, row,

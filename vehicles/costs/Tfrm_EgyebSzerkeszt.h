@@ -1,6 +1,6 @@
 #pragma once
 
-#include "CostDialog.h"
+#include "costs/CostDialog.h"
 
 // The other-cost editor (table egyeb).
 class Tfrm_EgyebSzerkeszt : public CostDialog

@@ -1,4 +1,4 @@
-#include "Tfrm_JavitSzerkeszt.h"
+#include "costs/Tfrm_JavitSzerkeszt.h"
 
 Tfrm_JavitSzerkeszt::Tfrm_JavitSzerkeszt(DbTable *table, int row, QWidget *parent)
     : CostDialog(QStringLiteral("frm_JavitSzerkeszt"), QStringLiteral("Javítás szerkesztés"), table, row,

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "CostDialog.h"
+#include "costs/CostDialog.h"
 
 // The repair editor (table javit).
 class Tfrm_JavitSzerkeszt : public CostDialog

@@ -1,16 +1,16 @@
-#include "DueItemActions.h"
+#include "dueitems/DueItemActions.h"
 
-#include "DbTable.h"
-#include "DueItems.h"
+#include "core/DbTable.h"
 #include "ErrorSink.h"
 #include "Messages.h"
-#include "RecordActions.h"
-#include "Tfrm_KotelezoSzerkeszt.h"
-#include "Tfrm_KotelezoTeljesul.h"
-#include "Tfrm_MuveletSzerkeszt.h"
-#include "Tfrm_MuveletTeljesul.h"
+#include "RecordEditor.h"
 #include "Tfrm_TorzsKotelezo.h"
 #include "Tfrm_TorzsMuvelet.h"
+#include "dueitems/DueItems.h"
+#include "dueitems/Tfrm_KotelezoSzerkeszt.h"
+#include "dueitems/Tfrm_KotelezoTeljesul.h"
+#include "dueitems/Tfrm_MuveletSzerkeszt.h"
+#include "dueitems/Tfrm_MuveletTeljesul.h"
 
 #include <memory>
 
@@ -34,11 +34,6 @@ int PickItem(const DueKind &kind, QWidget *parent)
         return picker(parent);
     return IsService(kind) ? Tfrm_TorzsMuvelet::ShowBrowser(-1, true, parent)
                            : Tfrm_TorzsKotelezo::ShowBrowser(-1, true, parent);
-}
-
-bool IsRow(DbTable *table, int row)
-{
-    return table && row >= 0 && row < table->recordCount();
 }
 
 // The vehicle's odometer: from the card's vehicle row when the card gives it.
@@ -66,20 +61,6 @@ std::unique_ptr<DueItemDialog> CompletionDialog(const DueKind &kind, DbTable *hi
     return std::make_unique<Tfrm_KotelezoTeljesul>(history, row, current, parent);
 }
 
-// Runs a dialog on a row in insert or edit state; the dialog stores the row on OK,
-// anything else leaves the table as it was.
-void RunOnRow(DbTable *table, const std::function<std::unique_ptr<DueItemDialog>()> &create)
-{
-    try {
-        const std::unique_ptr<DueItemDialog> dialog = create();
-        if (dialog->exec() != QDialog::Accepted)
-            table->cancel();
-    } catch (...) {
-        table->cancel();
-        throw;
-    }
-}
-
 void NewDueItem(const DueKind &kind, const CardContext &card, DbTable *current)
 {
     RunGuarded([&] {
@@ -91,16 +72,16 @@ void NewDueItem(const DueKind &kind, const CardContext &card, DbTable *current)
             NewCurrentValues(kind, card.vehicle, item, LookupIntervals(current->database(), kind, item),
                              Odometer(card, current), QDate::currentDate());
         const int row = current->insertNew(values);
-        RunOnRow(current, [&] { return ItemDialog(kind, current, row, card.parent); });
+        RunRecordEditor(current, [&] { return ItemDialog(kind, current, row, card.parent); });
     });
 }
 
 void EditDueItem(const DueKind &kind, const CardContext &card, DbTable *current, int row)
 {
     RunGuarded([&] {
-        if (!IsRow(current, row))
+        if (!IsRecordRow(current, row))
             return;
-        RunOnRow(current, [&] { return ItemDialog(kind, current, row, card.parent); });
+        RunRecordEditor(current, [&] { return ItemDialog(kind, current, row, card.parent); });
     });
 }
 
@@ -108,7 +89,7 @@ void CompleteDueItem(const DueKind &kind, const CardContext &card, DbTable *curr
                      DbTable *history)
 {
     RunGuarded([&] {
-        if (!IsRow(current, row))
+        if (!IsRecordRow(current, row))
             return;
         const QVariant item = current->value(row, kind.itemField);
         if (item.isNull())
@@ -117,9 +98,8 @@ void CompleteDueItem(const DueKind &kind, const CardContext &card, DbTable *curr
             kind, card.vehicle, item, LookupIntervals(current->database(), kind, item),
             current->value(row, QStringLiteral("ar")), Odometer(card, current), QDate::currentDate());
         const int historyRow = history->insertNew(values);
-        RunOnRow(history, [&] {
-            return CompletionDialog(kind, history, historyRow, current, card.parent);
-        });
+        RunRecordEditor(history,
+                        [&] { return CompletionDialog(kind, history, historyRow, current, card.parent); });
     });
 }
 
@@ -127,16 +107,16 @@ void EditDueHistory(const DueKind &kind, const CardContext &card, DbTable *histo
                     DbTable *current)
 {
     RunGuarded([&] {
-        if (!IsRow(history, row))
+        if (!IsRecordRow(history, row))
             return;
-        RunOnRow(history, [&] { return CompletionDialog(kind, history, row, current, card.parent); });
+        RunRecordEditor(history, [&] { return CompletionDialog(kind, history, row, current, card.parent); });
     });
 }
 
 void DeleteDueHistory(const CardContext &card, DbTable *history, int row)
 {
     RunGuarded([&] {
-        if (!IsRow(history, row))
+        if (!IsRecordRow(history, row))
             return;
         if (!AskYesNo(QStringLiteral("Valóban töröljem a bejegyzést?"), QStringLiteral("Megerősítés"),
                       QMessageBox::Question, card.parent))

@@ -1,6 +1,6 @@
-#include "DueItemDialog.h"
+#include "dueitems/DueItemDialog.h"
 
-#include "DbTable.h"
+#include "core/DbTable.h"
 #include "DialogButtons.h"
 #include "ErrorSink.h"
 #include "FormBehaviour.h"

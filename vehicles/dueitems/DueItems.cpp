@@ -1,11 +1,11 @@
-#include "DueItems.h"
+#include "dueitems/DueItems.h"
 
 #include "Conversions.h"
-#include "Database.h"
+#include "core/Database.h"
 #include "Dates.h"
 #include "EntryError.h"
-#include "DbTable.h"
-#include "Transaction.h"
+#include "core/DbTable.h"
+#include "core/Transaction.h"
 
 #include <QSqlQuery>
 #include <QtNumeric>

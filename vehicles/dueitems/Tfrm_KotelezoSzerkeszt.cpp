@@ -1,7 +1,7 @@
-#include "Tfrm_KotelezoSzerkeszt.h"
+#include "dueitems/Tfrm_KotelezoSzerkeszt.h"
 
-#include "DbTable.h"
-#include "DueItems.h"
+#include "core/DbTable.h"
+#include "dueitems/DueItems.h"
 
 Tfrm_KotelezoSzerkeszt::Tfrm_KotelezoSzerkeszt(DbTable *table, int row, QWidget *parent)
     : DueItemDialog(QStringLiteral("frm_KotelezoSzerkeszt"), QStringLiteral("Kötelező..."), table,

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "DueItemDialog.h"
+#include "dueitems/DueItemDialog.h"
 
 // The item dialog of a vehicle's current mandatory item (jarmu_kotelezo row).
 class Tfrm_KotelezoSzerkeszt : public DueItemDialog

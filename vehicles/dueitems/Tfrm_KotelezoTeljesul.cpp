@@ -1,6 +1,6 @@
-#include "Tfrm_KotelezoTeljesul.h"
+#include "dueitems/Tfrm_KotelezoTeljesul.h"
 
-#include "DueItems.h"
+#include "dueitems/DueItems.h"
 
 Tfrm_KotelezoTeljesul::Tfrm_KotelezoTeljesul(DbTable *history, int row, DbTable *current,
                                              QWidget *parent)

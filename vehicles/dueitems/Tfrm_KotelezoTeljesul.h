@@ -1,6 +1,6 @@
 #pragma once
 
-#include "DueItemDialog.h"
+#include "dueitems/DueItemDialog.h"
 
 // The completion dialog of a mandatory item: edits a jarmu_kotelezo_datum row; OK
 // stores it and copies it into the vehicle's current row for the item (current).

@@ -1,7 +1,7 @@
-#include "Tfrm_MuveletSzerkeszt.h"
+#include "dueitems/Tfrm_MuveletSzerkeszt.h"
 
-#include "DbTable.h"
-#include "DueItems.h"
+#include "core/DbTable.h"
+#include "dueitems/DueItems.h"
 
 Tfrm_MuveletSzerkeszt::Tfrm_MuveletSzerkeszt(DbTable *table, int row, QWidget *parent)
     : DueItemDialog(QStringLiteral("frm_MuveletSzerkeszt"), QStringLiteral("Szervíz művelet"),

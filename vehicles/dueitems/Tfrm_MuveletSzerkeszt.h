@@ -1,6 +1,6 @@
 #pragma once
 
-#include "DueItemDialog.h"
+#include "dueitems/DueItemDialog.h"
 
 // The item dialog of a vehicle's current service operation (jarmu_muvelet row).
 class Tfrm_MuveletSzerkeszt : public DueItemDialog

@@ -1,6 +1,6 @@
-#include "Tfrm_MuveletTeljesul.h"
+#include "dueitems/Tfrm_MuveletTeljesul.h"
 
-#include "DueItems.h"
+#include "dueitems/DueItems.h"
 
 Tfrm_MuveletTeljesul::Tfrm_MuveletTeljesul(DbTable *history, int row, DbTable *current,
                                            QWidget *parent)

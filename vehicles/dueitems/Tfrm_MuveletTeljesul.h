@@ -1,6 +1,6 @@
 #pragma once
 
-#include "DueItemDialog.h"
+#include "dueitems/DueItemDialog.h"
 
 // The completion dialog of a service operation: edits a jarmu_muvelet_datum row; OK
 // stores it and copies it into the vehicle's current row for the operation (current).

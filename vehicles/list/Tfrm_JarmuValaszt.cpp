@@ -1,4 +1,4 @@
-#include "Tfrm_JarmuValaszt.h"
+#include "list/Tfrm_JarmuValaszt.h"
 
 #include "ActionTable.h"
 #include "GridUtils.h"
@@ -7,7 +7,7 @@
 
 #include "BrowserLogic.h"
 #include "Seged.h"
-#include "VehicleStore.h"
+#include "list/VehicleStore.h"
 
 #include <QAction>
 #include <QSqlError>

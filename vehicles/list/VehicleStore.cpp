@@ -1,10 +1,10 @@
-#include "VehicleStore.h"
+#include "list/VehicleStore.h"
 
-#include "Database.h"
+#include "core/Database.h"
 #include "GridUtils.h"
-#include "Schema.h"
-#include "SqlDialect.h"
-#include "Transaction.h"
+#include "core/Schema.h"
+#include "core/SqlDialect.h"
+#include "core/Transaction.h"
 
 #include <QAbstractItemModel>
 #include <QDate>

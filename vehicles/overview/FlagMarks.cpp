@@ -1,8 +1,8 @@
-#include "FlagMarks.h"
+#include "overview/FlagMarks.h"
 
-#include "Database.h"
-#include "Schema.h"
-#include "Transaction.h"
+#include "core/Database.h"
+#include "core/Schema.h"
+#include "core/Transaction.h"
 
 #include <QHash>
 #include <QSqlQuery>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "FuelFlags.h"
+#include "overview/FuelFlags.h"
 
 #include <QDateTime>
 #include <QList>

@@ -1,13 +1,13 @@
-#include "FleetOverview.h"
+#include "overview/FleetOverview.h"
 
 #include "Conversions.h"
-#include "Database.h"
-#include "FlagMarks.h"
+#include "core/Database.h"
 #include "Dates.h"
 #include "NumberFormat.h"
-#include "Schema.h"
-#include "SqlDialect.h"
-#include "WarningLists.h"
+#include "core/Schema.h"
+#include "core/SqlDialect.h"
+#include "overview/FlagMarks.h"
+#include "warnings/WarningLists.h"
 
 #include <QRegularExpression>
 #include <QSqlQuery>

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "DueState.h"
-#include "FuelFlags.h"
-#include "TotalsLogic.h"
+#include "overview/FuelFlags.h"
+#include "totals/TotalsLogic.h"
 
 #include <QDate>
 #include <QHash>

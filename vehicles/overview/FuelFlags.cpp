@@ -1,4 +1,4 @@
-#include "FuelFlags.h"
+#include "overview/FuelFlags.h"
 
 #include "Conversions.h"
 #include "Dates.h"

@@ -1,4 +1,4 @@
-#include "OverviewDatasets.h"
+#include "overview/OverviewDatasets.h"
 
 #include <QHash>
 

@@ -1,4 +1,4 @@
-#include "OverviewTableModel.h"
+#include "overview/OverviewTableModel.h"
 
 #include "Dates.h"
 #include "NumberFormat.h"

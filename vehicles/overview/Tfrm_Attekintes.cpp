@@ -1,18 +1,18 @@
-#include "Tfrm_Attekintes.h"
+#include "overview/Tfrm_Attekintes.h"
 
-#include "CardTabs.h"
-#include "Database.h"
+#include "core/Database.h"
 #include "Dates.h"
-#include "DbError.h"
-#include "FlagMarks.h"
+#include "core/DbError.h"
 #include "Globals.h"
 #include "HtmlExport.h"
 #include "Messages.h"
-#include "OverviewDatasets.h"
-#include "OverviewTableModel.h"
 #include "Tfrm_Export.h"
 #include "Tfrm_HtmlExport.h"
-#include "rpt_Attekintes.h"
+#include "card/CardTabs.h"
+#include "overview/FlagMarks.h"
+#include "overview/OverviewDatasets.h"
+#include "overview/OverviewTableModel.h"
+#include "overview/rpt_Attekintes.h"
 
 #include <QBarCategoryAxis>
 #include <QBarSet>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "FleetOverview.h"
 #include "MemoryDataset.h"
+#include "overview/FleetOverview.h"
 
 #include <QWidget>
 

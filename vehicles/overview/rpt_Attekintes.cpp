@@ -1,6 +1,6 @@
-#include "rpt_Attekintes.h"
+#include "overview/rpt_Attekintes.h"
 
-#include "Database.h"
+#include "core/Database.h"
 #include "NumberFormat.h"
 #include "ReportPreview.h"
 #include "ReportRunner.h"

@@ -1,19 +1,21 @@
 // The refuelling operations of the vehicle card.
-#include "RecordActions.h"
+#include "refuelling/RefuellingActions.h"
 
-#include "DbTable.h"
+#include "core/DbTable.h"
 #include "ErrorSink.h"
-#include "RefuellingLogic.h"
-#include "Tfrm_TankolSzerkeszt.h"
+#include "RecordEditor.h"
+#include "refuelling/RefuellingLogic.h"
+#include "refuelling/Tfrm_TankolSzerkeszt.h"
 
 #include <QDate>
 
 namespace {
 
-void RunRefuellingDialog(const CardContext &card, DbTable *refuellings, int row)
+void RunRefuellingEditor(const CardContext &card, DbTable *refuellings, int row)
 {
-    Tfrm_TankolSzerkeszt dialog(card, refuellings, row, card.parent);
-    dialog.exec();
+    RunRecordEditor(refuellings, [&] {
+        return std::make_unique<Tfrm_TankolSzerkeszt>(card, refuellings, row, card.parent);
+    });
 }
 
 }  // namespace
@@ -22,13 +24,14 @@ void NewRefuelling(const CardContext &card, DbTable *refuellings)
 {
     RunGuarded([&] {
         const int row = StartRefuelling(card, *refuellings, QDate::currentDate());
-        RunRefuellingDialog(card, refuellings, row);
+        RunRefuellingEditor(card, refuellings, row);
     });
 }
 
 void EditRefuelling(const CardContext &card, DbTable *refuellings, int row)
 {
-    if (row < 0 || row >= refuellings->recordCount())
-        return;
-    RunGuarded([&] { RunRefuellingDialog(card, refuellings, row); });
+    RunGuarded([&] {
+        if (IsRecordRow(refuellings, row))
+            RunRefuellingEditor(card, refuellings, row);
+    });
 }

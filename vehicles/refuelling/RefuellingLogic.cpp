@@ -1,12 +1,12 @@
-#include "RefuellingLogic.h"
+#include "refuelling/RefuellingLogic.h"
 
 #include "Conversions.h"
-#include "Database.h"
-#include "DbTable.h"
+#include "core/Database.h"
+#include "core/DbTable.h"
 #include "NumberFormat.h"
-#include "RowConflict.h"
-#include "SqlDialect.h"
-#include "Transaction.h"
+#include "core/RowConflict.h"
+#include "core/SqlDialect.h"
+#include "core/Transaction.h"
 
 #include <QSqlQuery>
 #include <QSqlRecord>

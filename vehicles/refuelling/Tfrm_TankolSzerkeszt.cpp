@@ -1,12 +1,12 @@
-#include "Tfrm_TankolSzerkeszt.h"
+#include "refuelling/Tfrm_TankolSzerkeszt.h"
 
-#include "DbTable.h"
+#include "core/DbTable.h"
 #include "FormPlace.h"
 #include "LookupCombo.h"
 #include "NumericEdit.h"
 #include "RecordBinder.h"
-#include "RefuellingLogic.h"
 #include "Seged.h"
+#include "refuelling/RefuellingLogic.h"
 
 #include <QComboBox>
 #include <QDateEdit>

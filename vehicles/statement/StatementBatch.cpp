@@ -1,17 +1,17 @@
-#include "StatementBatch.h"
+#include "statement/StatementBatch.h"
 
 #include "CardContext.h"
 #include "Conversions.h"
-#include "CostRecords.h"
-#include "Database.h"
-#include "DbError.h"
-#include "DbTable.h"
+#include "core/Database.h"
+#include "core/DbError.h"
+#include "core/DbTable.h"
 #include "NumberFormat.h"
-#include "RefuellingLogic.h"
-#include "RowConflict.h"
-#include "SqlDialect.h"
-#include "StatementMatcher.h"
-#include "Transaction.h"
+#include "core/RowConflict.h"
+#include "core/SqlDialect.h"
+#include "core/Transaction.h"
+#include "costs/CostRecords.h"
+#include "refuelling/RefuellingLogic.h"
+#include "statement/StatementMatcher.h"
 
 #include <QCryptographicHash>
 #include <QDateTime>

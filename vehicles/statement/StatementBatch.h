@@ -1,6 +1,6 @@
 #pragma once
 
-#include "StatementPreview.h"
+#include "statement/StatementPreview.h"
 
 #include <QList>
 #include <QPair>

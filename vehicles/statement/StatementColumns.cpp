@@ -1,4 +1,4 @@
-#include "StatementColumns.h"
+#include "statement/StatementColumns.h"
 
 #include "Ini.h"
 #include "TextUtils.h"

@@ -1,4 +1,4 @@
-#include "StatementLine.h"
+#include "statement/StatementLine.h"
 
 #include "Dates.h"
 #include "NumberFormat.h"

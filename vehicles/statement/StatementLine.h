@@ -1,6 +1,6 @@
 #pragma once
 
-#include "StatementColumns.h"
+#include "statement/StatementColumns.h"
 
 #include <QDateTime>
 #include <QString>

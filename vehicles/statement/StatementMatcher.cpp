@@ -1,10 +1,10 @@
-#include "StatementMatcher.h"
+#include "statement/StatementMatcher.h"
 
-#include "Database.h"
+#include "core/Database.h"
 #include "Dates.h"
 #include "Ini.h"
-#include "StatementColumns.h"
-#include "StatementLine.h"
+#include "statement/StatementColumns.h"
+#include "statement/StatementLine.h"
 
 #include <QSqlQuery>
 

@@ -1,9 +1,9 @@
-#include "StatementPreview.h"
+#include "statement/StatementPreview.h"
 
-#include "Database.h"
+#include "core/Database.h"
 #include "Dates.h"
 #include "NumberFormat.h"
-#include "StatementMatcher.h"
+#include "statement/StatementMatcher.h"
 
 #include <QHash>
 #include <QSet>

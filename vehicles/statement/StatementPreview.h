@@ -1,6 +1,6 @@
 #pragma once
 
-#include "StatementLine.h"
+#include "statement/StatementLine.h"
 
 #include <QList>
 #include <QSqlDatabase>

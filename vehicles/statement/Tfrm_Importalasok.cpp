@@ -1,11 +1,11 @@
-#include "Tfrm_Importalasok.h"
+#include "statement/Tfrm_Importalasok.h"
 
-#include "Database.h"
-#include "DbError.h"
+#include "core/Database.h"
+#include "core/DbError.h"
 #include "FormBehaviour.h"
 #include "Messages.h"
-#include "StatementBatch.h"
-#include "Tfrm_TankImport.h"
+#include "statement/StatementBatch.h"
+#include "statement/Tfrm_TankImport.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>

@@ -1,14 +1,14 @@
-#include "Tfrm_TankImport.h"
+#include "statement/Tfrm_TankImport.h"
 
 #include "AppError.h"
-#include "Database.h"
+#include "core/Database.h"
 #include "Dates.h"
-#include "DbError.h"
+#include "core/DbError.h"
 #include "FormBehaviour.h"
 #include "Globals.h"
 #include "Messages.h"
 #include "NumberFormat.h"
-#include "Tfrm_Tankolokartyak.h"
+#include "statement/Tfrm_Tankolokartyak.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "StatementBatch.h"
-#include "StatementColumns.h"
-#include "StatementLine.h"
-#include "StatementMatcher.h"
-#include "StatementPreview.h"
 #include "TableFile.h"
+#include "statement/StatementBatch.h"
+#include "statement/StatementColumns.h"
+#include "statement/StatementLine.h"
+#include "statement/StatementMatcher.h"
+#include "statement/StatementPreview.h"
 
 #include <QDialog>
 #include <QList>

@@ -1,6 +1,6 @@
-#include "Tfrm_Tankolokartyak.h"
+#include "statement/Tfrm_Tankolokartyak.h"
 
-#include "CostDialog.h"
+#include "costs/CostDialog.h"
 
 Tfrm_Tankolokartyak::Tfrm_Tankolokartyak(QWidget *parent) : MasterBrowser(Def(), parent) {}
 

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "CardContext.h"
-#include "DbTable.h"
-#include "Schema.h"
+#include "core/DbTable.h"
+#include "core/Schema.h"
 
 #include <QString>
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "Database.h"
-#include "StatementLine.h"
+#include "core/Database.h"
 #include "TestHelpers.h"
+#include "statement/StatementLine.h"
 
 #include <QDate>
 #include <QDateTime>

@@ -1,12 +1,12 @@
-#include "Database.h"
-#include "DbTable.h"
+#include "core/Database.h"
+#include "core/DbTable.h"
 #include "FlottixResources.h"
 #include "Seged.h"
 #include "TestBed.h"
 #include "TestHelpers.h"
-#include "Tfrm_Jarmu.h"
-#include "TotalsTab.h"
-#include "VehicleStore.h"
+#include "card/Tfrm_Jarmu.h"
+#include "list/VehicleStore.h"
+#include "totals/TotalsTab.h"
 
 #include <QAbstractButton>
 #include <QAction>

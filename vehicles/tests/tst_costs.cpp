@@ -1,16 +1,16 @@
 #include "CardContext.h"
-#include "CostRecords.h"
-#include "Database.h"
-#include "DbTable.h"
+#include "core/Database.h"
+#include "core/DbTable.h"
 #include "ErrorSink.h"
 #include "FlottixResources.h"
 #include "Globals.h"
 #include "MemoEditor.h"
-#include "RecordActions.h"
 #include "TestBed.h"
 #include "TestHelpers.h"
-#include "Tfrm_JavitSzerkeszt.h"
 #include "Tfrm_Memo.h"
+#include "costs/CostActions.h"
+#include "costs/CostRecords.h"
+#include "costs/Tfrm_JavitSzerkeszt.h"
 
 #include <QApplication>
 #include <QComboBox>

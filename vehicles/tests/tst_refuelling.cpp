@@ -1,15 +1,15 @@
 #include "CardTables.h"
-#include "Database.h"
-#include "DbTable.h"
+#include "core/Database.h"
+#include "core/DbTable.h"
 #include "ErrorSink.h"
 #include "FlottixResources.h"
 #include "Globals.h"
-#include "RecordActions.h"
-#include "RefuellingLogic.h"
 #include "TestBed.h"
 #include "TestHelpers.h"
-#include "Tfrm_TankolSzerkeszt.h"
-#include "WarningLists.h"
+#include "refuelling/RefuellingActions.h"
+#include "refuelling/RefuellingLogic.h"
+#include "refuelling/Tfrm_TankolSzerkeszt.h"
+#include "warnings/WarningLists.h"
 
 #include <QComboBox>
 #include <QDateEdit>

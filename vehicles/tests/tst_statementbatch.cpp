@@ -1,15 +1,15 @@
 // Storing a fuel-card statement as one batch and removing it again, against a real
 // database (and again on PostgreSQL as tst_statementbatch_pg).
 #include "CardTables.h"
-#include "Database.h"
-#include "DbError.h"
-#include "RefuellingLogic.h"
-#include "StatementBatch.h"
+#include "core/Database.h"
+#include "core/DbError.h"
 #include "StatementLines.h"
-#include "StatementMatcher.h"
-#include "StatementPreview.h"
 #include "TestBed.h"
 #include "TestHelpers.h"
+#include "refuelling/RefuellingLogic.h"
+#include "statement/StatementBatch.h"
+#include "statement/StatementMatcher.h"
+#include "statement/StatementPreview.h"
 
 #include <QCryptographicHash>
 #include <QSqlQuery>

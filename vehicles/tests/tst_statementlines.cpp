@@ -1,9 +1,9 @@
 // The columns of a fuel-card statement guessed from its header and remembered per
 // layout, and its lines read: dates, times and numbers in the forms statements use.
 #include "ReadRow.h"
-#include "StatementColumns.h"
-#include "StatementLine.h"
 #include "TestBed.h"
+#include "statement/StatementColumns.h"
+#include "statement/StatementLine.h"
 
 #include <QtTest>
 

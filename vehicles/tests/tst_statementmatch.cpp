@@ -1,10 +1,10 @@
 // The vehicles and fuels of fuel-card statement lines, found in a real database (and
 // again on PostgreSQL as tst_statementmatch_pg).
-#include "Database.h"
-#include "StatementLine.h"
-#include "StatementMatcher.h"
+#include "core/Database.h"
 #include "TestBed.h"
 #include "TestHelpers.h"
+#include "statement/StatementLine.h"
+#include "statement/StatementMatcher.h"
 
 #include <QtTest>
 

@@ -1,11 +1,11 @@
 // The preview of a fuel-card statement: each line's status and reason against a real
 // database with stored refuellings (and again on PostgreSQL as tst_statementpreview_pg).
-#include "Database.h"
+#include "core/Database.h"
 #include "StatementLines.h"
-#include "StatementMatcher.h"
-#include "StatementPreview.h"
 #include "TestBed.h"
 #include "TestHelpers.h"
+#include "statement/StatementMatcher.h"
+#include "statement/StatementPreview.h"
 
 #include <QtTest>
 

@@ -3,16 +3,16 @@
 // a real database (and again on PostgreSQL as tst_statementwizard_pg) and statement
 // files written by Python's csv module.
 #include "BrowserGridDelegate.h"
-#include "Database.h"
-#include "DbTable.h"
+#include "core/Database.h"
+#include "core/DbTable.h"
 #include "Globals.h"
-#include "StatementBatch.h"
 #include "StatementLines.h"
 #include "TestBed.h"
 #include "TestHelpers.h"
-#include "Tfrm_Importalasok.h"
-#include "Tfrm_TankImport.h"
-#include "Tfrm_Tankolokartyak.h"
+#include "statement/StatementBatch.h"
+#include "statement/Tfrm_Importalasok.h"
+#include "statement/Tfrm_TankImport.h"
+#include "statement/Tfrm_Tankolokartyak.h"
 
 #include <QAction>
 #include <QCheckBox>

@@ -1,16 +1,16 @@
 #include "CardContext.h"
-#include "Database.h"
-#include "DbTable.h"
+#include "core/Database.h"
+#include "core/DbTable.h"
 #include "ErrorSink.h"
 #include "FlottixResources.h"
 #include "Globals.h"
-#include "RecordActions.h"
+#include "GridSearchKeys.h"
 #include "TestBed.h"
 #include "TestHelpers.h"
-#include "Tfrm_TorzsUtvonal.h"
-#include "Tfrm_Utnyilv_Szerkeszt.h"
-#include "GridSearchKeys.h"
-#include "TripLog.h"
+#include "triplog/Tfrm_TorzsUtvonal.h"
+#include "triplog/Tfrm_Utnyilv_Szerkeszt.h"
+#include "triplog/TripActions.h"
+#include "triplog/TripLog.h"
 
 #include <QAction>
 #include <QApplication>

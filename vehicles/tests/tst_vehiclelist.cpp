@@ -1,10 +1,10 @@
-#include "Database.h"
+#include "core/Database.h"
 #include "FlottixResources.h"
 #include "Seged.h"
 #include "TestBed.h"
 #include "TestHelpers.h"
-#include "Tfrm_JarmuValaszt.h"
-#include "VehicleStore.h"
+#include "list/Tfrm_JarmuValaszt.h"
+#include "list/VehicleStore.h"
 
 #include <QAction>
 #include <QApplication>

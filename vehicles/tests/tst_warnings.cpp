@@ -1,8 +1,5 @@
-#include "CardListModel.h"
-#include "CardTabs.h"
-#include "Database.h"
+#include "core/Database.h"
 #include "Dates.h"
-#include "DueListModel.h"
 #include "DueState.h"
 #include "ErrorSink.h"
 #include "FlottixResources.h"
@@ -13,10 +10,13 @@
 #include "ReportPreview.h"
 #include "TestBed.h"
 #include "TestHelpers.h"
-#include "Tfrm_Datumbe.h"
-#include "Tfrm_Figyelmeztet.h"
-#include "Tfrm_Jarmu.h"
-#include "WarningLists.h"
+#include "card/CardListModel.h"
+#include "card/CardTabs.h"
+#include "card/Tfrm_Jarmu.h"
+#include "warnings/DueListModel.h"
+#include "warnings/Tfrm_Datumbe.h"
+#include "warnings/Tfrm_Figyelmeztet.h"
+#include "warnings/WarningLists.h"
 
 #include <QAction>
 #include <QApplication>

@@ -21,18 +21,18 @@
 //   workstation_peer DB hold MS                    keep every other workstation from
 //                                                  writing for MS ms
 #include "CardTables.h"
-#include "Database.h"
-#include "DbTable.h"
-#include "DueItems.h"
-#include "RefuellingLogic.h"
-#include "Schema.h"
-#include "SqlDialect.h"
-#include "StatementBatch.h"
-#include "StatementMatcher.h"
-#include "StatementPreview.h"
+#include "core/Database.h"
+#include "core/DbTable.h"
+#include "core/Schema.h"
+#include "core/SqlDialect.h"
 #include "TestBed.h"
-#include "Transaction.h"
-#include "VehicleStore.h"
+#include "core/Transaction.h"
+#include "dueitems/DueItems.h"
+#include "list/VehicleStore.h"
+#include "refuelling/RefuellingLogic.h"
+#include "statement/StatementBatch.h"
+#include "statement/StatementMatcher.h"
+#include "statement/StatementPreview.h"
 
 #include <QCoreApplication>
 #include <QDate>

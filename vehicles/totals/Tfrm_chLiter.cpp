@@ -1,10 +1,10 @@
-#include "Tfrm_chLiter.h"
+#include "totals/Tfrm_chLiter.h"
 
 #include "NumberFormat.h"
 #include "Seged.h"
 #include "Tfrm_Export.h"
 #include "Tfrm_Idoszak.h"
-#include "TotalsConsumption.h"
+#include "totals/TotalsConsumption.h"
 
 #include <QBarCategoryAxis>
 #include <QBarSeries>

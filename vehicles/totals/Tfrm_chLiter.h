@@ -1,7 +1,7 @@
 #pragma once
 
 #include "CardContext.h"
-#include "Database.h"
+#include "core/Database.h"
 #include "MemoryDataset.h"
 
 #include <QDate>

@@ -1,7 +1,7 @@
-#include "TotalsConsumption.h"
+#include "totals/TotalsConsumption.h"
 
 #include "Conversions.h"
-#include "Database.h"
+#include "core/Database.h"
 
 #include <QSqlQuery>
 

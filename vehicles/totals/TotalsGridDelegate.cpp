@@ -1,4 +1,4 @@
-#include "TotalsGridDelegate.h"
+#include "totals/TotalsGridDelegate.h"
 
 #include "NumberFormat.h"
 

@@ -1,10 +1,10 @@
-#include "TotalsLogic.h"
+#include "totals/TotalsLogic.h"
 
-#include "Database.h"
+#include "core/Database.h"
 #include "Globals.h"
-#include "Schema.h"
-#include "SqlDialect.h"
-#include "Transaction.h"
+#include "core/Schema.h"
+#include "core/SqlDialect.h"
+#include "core/Transaction.h"
 
 #include <QDate>
 #include <QDir>

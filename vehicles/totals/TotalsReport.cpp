@@ -1,8 +1,8 @@
-#include "TotalsReport.h"
+#include "totals/TotalsReport.h"
 
-#include "Database.h"
-#include "TotalsLogic.h"
+#include "core/Database.h"
 #include "rpt_Osszes.h"
+#include "totals/TotalsLogic.h"
 
 #include <QDate>
 

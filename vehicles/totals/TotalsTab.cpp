@@ -1,13 +1,13 @@
-#include "TotalsTab.h"
+#include "totals/TotalsTab.h"
 
 #include "CardExport.h"
 #include "ErrorSink.h"
 #include "GridUtils.h"
 #include "NumberFormat.h"
 #include "TableDataset.h"
-#include "TotalsGridDelegate.h"
-#include "TotalsLogic.h"
-#include "TotalsTable.h"
+#include "totals/TotalsGridDelegate.h"
+#include "totals/TotalsLogic.h"
+#include "totals/TotalsTable.h"
 
 #include <QDate>
 #include <QGridLayout>

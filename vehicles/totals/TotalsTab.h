@@ -1,8 +1,8 @@
 #pragma once
 
-#include "Database.h"
+#include "core/Database.h"
 #include "HtmlExport.h"
-#include "TotalsConsumption.h"
+#include "totals/TotalsConsumption.h"
 
 #include <QSqlDatabase>
 #include <QWidget>

@@ -1,4 +1,4 @@
-#include "TotalsTable.h"
+#include "totals/TotalsTable.h"
 
 TotalsTable::TotalsTable(QObject *parent, QSqlDatabase db)
     : DbTable(QStringLiteral("tmpossz"), parent, db)

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Database.h"
-#include "DbTable.h"
+#include "core/Database.h"
+#include "core/DbTable.h"
 
 // The cost table tmpossz as the totals tab shows it: ordered by its whole key
 // (tipus, jarmu, blokk).

@@ -1,13 +1,13 @@
-#include "Tfrm_TorzsUtvonal.h"
+#include "triplog/Tfrm_TorzsUtvonal.h"
 
 #include "ActionTable.h"
 #include "GridSearchKeys.h"
 
-#include "Database.h"
+#include "core/Database.h"
 #include "FormBehaviour.h"
 #include "Globals.h"
 #include "GridUtils.h"
-#include "TripLog.h"
+#include "triplog/TripLog.h"
 
 #include <QAction>
 #include <QLineEdit>

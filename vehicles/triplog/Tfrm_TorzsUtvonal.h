@@ -1,7 +1,7 @@
 #pragma once
 
 #include "ListWindow.h"
-#include "TripRoute.h"
+#include "triplog/TripRoute.h"
 
 #include <QSqlDatabase>
 

@@ -1,6 +1,6 @@
-#include "Tfrm_Utnyilv_Szerkeszt.h"
+#include "triplog/Tfrm_Utnyilv_Szerkeszt.h"
 
-#include "DbTable.h"
+#include "core/DbTable.h"
 #include "DialogButtons.h"
 #include "EntryError.h"
 #include "ErrorSink.h"
@@ -9,8 +9,8 @@
 #include "LookupCombo.h"
 #include "NumericEdit.h"
 #include "RecordBinder.h"
-#include "Tfrm_TorzsUtvonal.h"
-#include "TripLog.h"
+#include "triplog/Tfrm_TorzsUtvonal.h"
+#include "triplog/TripLog.h"
 
 #include <QCheckBox>
 #include <QComboBox>

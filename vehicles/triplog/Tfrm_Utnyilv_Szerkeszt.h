@@ -1,6 +1,6 @@
 #pragma once
 
-#include "TripLog.h"
+#include "triplog/TripLog.h"
 
 #include <QDialog>
 #include <QList>

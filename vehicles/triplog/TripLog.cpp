@@ -1,10 +1,10 @@
-#include "TripLog.h"
+#include "triplog/TripLog.h"
 
-#include "Database.h"
-#include "DbTable.h"
+#include "core/Database.h"
+#include "core/DbTable.h"
 #include "NumberFormat.h"
-#include "Schema.h"
-#include "Transaction.h"
+#include "core/Schema.h"
+#include "core/Transaction.h"
 
 #include <QAbstractItemModel>
 #include <QSqlQuery>

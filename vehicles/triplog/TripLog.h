@@ -1,6 +1,6 @@
 #pragma once
 
-#include "TripRoute.h"
+#include "triplog/TripRoute.h"
 
 #include <QChar>
 #include <QDate>

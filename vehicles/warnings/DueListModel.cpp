@@ -1,4 +1,4 @@
-#include "DueListModel.h"
+#include "warnings/DueListModel.h"
 
 #include "CardExport.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "MemoryDataset.h"
-#include "WarningLists.h"
+#include "warnings/WarningLists.h"
 
 #include <QAbstractTableModel>
 

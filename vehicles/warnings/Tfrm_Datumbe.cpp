@@ -1,4 +1,4 @@
-#include "Tfrm_Datumbe.h"
+#include "warnings/Tfrm_Datumbe.h"
 
 #include "DateEdit.h"
 #include "DialogButtons.h"

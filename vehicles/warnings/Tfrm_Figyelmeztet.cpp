@@ -1,16 +1,16 @@
-#include "Tfrm_Figyelmeztet.h"
+#include "warnings/Tfrm_Figyelmeztet.h"
 
 #include "ActionTable.h"
-#include "CardTabs.h"
 #include "Dates.h"
-#include "DueListModel.h"
 #include "ErrorSink.h"
 #include "FormBehaviour.h"
 #include "GridUtils.h"
 #include "SqlText.h"
-#include "Tfrm_Datumbe.h"
 #include "Tfrm_Export.h"
+#include "card/CardTabs.h"
 #include "rpt_KotelezoLejar.h"
+#include "warnings/DueListModel.h"
+#include "warnings/Tfrm_Datumbe.h"
 
 #include <QAction>
 #include <QEvent>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "Database.h"
+#include "core/Database.h"
 #include "ListWindow.h"
-#include "WarningLists.h"
+#include "warnings/WarningLists.h"
 
 #include <QDate>
 #include <QSqlDatabase>

@@ -1,10 +1,10 @@
-#include "WarningLists.h"
+#include "warnings/WarningLists.h"
 
-#include "Database.h"
+#include "core/Database.h"
 #include "Dates.h"
 #include "GridUtils.h"
 #include "NumberFormat.h"
-#include "Schema.h"
+#include "core/Schema.h"
 
 #include <QSqlRecord>
 
