@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# The static checker, run by scripts/test.sh: cppcheck over every source folder, with
+# The static checks, run by scripts/test.sh: cppcheck over every source folder, with
 # its checks of real faults (errors, warnings, performance and portability; not its
 # style remarks). Takes seconds: it reads the project's headers, not Qt's, and knows
 # Qt's macros from its qt library file; scripts/check-qtest.cfg makes it read a QTest
@@ -19,3 +19,10 @@ cppcheck -j"$(nproc)" --quiet --error-exitcode=1 --std=c++20 --language=c++ \
   --template='{file}:{line}: {severity}: {message} [{id}]' \
   "${includes[@]}" "${folders[@]}"
 echo "check: cppcheck found nothing"
+# The groups of vehicles/ and data/ include each other one way only (the listing of
+# their arrows is printed when one runs back up).
+if ! arrows=$(python3 scripts/group-includes.py vehicles data); then
+  echo "$arrows"
+  exit 1
+fi
+echo "check: the groups' includes run one way"
