@@ -184,7 +184,7 @@ OverviewCosts ReadOverviewCosts(QSqlDatabase db, const QDate &today, const QStri
     for (auto it = vehicles.cbegin(); it != vehicles.cend(); ++it)
         costs.vehicles.insert(it.key(), it.value());
     const QDate firstMonth = AddMonths(QDate(today.year(), today.month(), 1), -11);
-    const QList<QList<PeriodCost>> months = ReadMonthlyCosts(db, firstMonth, 12, folder);
+    const QList<QList<PeriodCost>> months = ReadMonthlyCosts(db, firstMonth, 12, folder, CostRows::FleetSums);
     for (int back = 0; back < months.size(); ++back) {
         MonthCosts month;
         month.month = AddMonths(firstMonth, back);
@@ -272,6 +272,7 @@ FleetOverview BuildFleetOverview(QSqlDatabase db, const QDate &today, const DueW
                 .arg(QLatin1String(HuCollation)));
     const QDate monthStart(today.year(), today.month(), 1);
     const QDate yearStart(today.year(), 1, 1);
+    static const QRegularExpression notBlank(QStringLiteral("\\S"));
     while (query.next()) {
         VehicleFacts facts;
         facts.vehicle = query.value(0).toInt();
@@ -287,7 +288,7 @@ FleetOverview BuildFleetOverview(QSqlDatabase db, const QDate &today, const DueW
         row.vehicle = facts.vehicle;
         row.registration = facts.registration;
         row.brandType = QStringList{NullToStr(query.value(2)), NullToStr(query.value(3))}
-                            .filter(QRegularExpression(QStringLiteral("\\S")))
+                            .filter(notBlank)
                             .join(QLatin1Char(' '));
         row.driver = NullToStr(query.value(4));
         row.odometer = query.value(5);

@@ -127,6 +127,8 @@ private slots:
     void costsEqualCostSummary();
     void monthsEqualSeparateRuns_data();
     void monthsEqualSeparateRuns();
+    void monthsFleetSums_data();
+    void monthsFleetSums();
     void dueAndVehicles();
     void markedFlags();
     void listsForExport();
@@ -484,7 +486,7 @@ void TestOverview::init()
 {
     // The tests above work on facts alone; these on a fleet in a database.
     const QByteArrayList withFleet = {
-        "costsEqualCostSummary", "monthsEqualSeparateRuns", "dueAndVehicles",      "markedFlags",
+        "costsEqualCostSummary", "monthsEqualSeparateRuns", "monthsFleetSums", "dueAndVehicles",      "markedFlags",
         "listsForExport",        "readsRecentAndEarlier",   "windowSortsAndMarks", "listsToExcelAndHtml"};
     if (!withFleet.contains(QTest::currentTestFunction()))
         return;
@@ -569,6 +571,29 @@ void TestOverview::costsEqualCostSummary()
     QCOMPARE(Scalar("SELECT COUNT(*) FROM tmpossz WHERE tipus = 1").toInt(), rows);
 }
 
+// The statements' folder of the row (ownStatement): the shipped one, or own holding a
+// copy of it whose repairs statement limits the period by two comparisons instead of
+// one BETWEEN (which is read month by month).
+static void RowStatementFolder(const QTemporaryDir &own, QString &folder)
+{
+    QFETCH(bool, ownStatement);
+    folder = TotalsSqlFolder();
+    if (!ownStatement)
+        return;
+    QVERIFY(own.isValid());
+    for (const QString &name : QDir(folder).entryList({"*.sql"}, QDir::Files))
+        QVERIFY(QFile::copy(QDir(folder).filePath(name), own.filePath(name)));
+    const QString repairs = own.filePath("ossz05.sql");
+    QByteArray statement = FileBytes(repairs);
+    QVERIFY(statement.contains("datum BETWEEN :d1 AND :d2"));
+    statement.replace("datum BETWEEN :d1 AND :d2", "datum >= :d1 AND datum <= :d2");
+    QVERIFY(QFile::remove(repairs));
+    QFile file(repairs);
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    QCOMPARE(file.write(statement), statement.size());
+    folder = own.path();
+}
+
 void TestOverview::monthsEqualSeparateRuns_data()
 {
     QTest::addColumn<bool>("ownStatement");
@@ -581,23 +606,11 @@ void TestOverview::monthsEqualSeparateRuns_data()
 // vehicle by vehicle and category by category; so does the year read at once.
 void TestOverview::monthsEqualSeparateRuns()
 {
-    QFETCH(bool, ownStatement);
     QTemporaryDir own;
-    QString folder = TotalsSqlFolder();
-    if (ownStatement) {
-        QVERIFY(own.isValid());
-        for (const QString &name : QDir(folder).entryList({"*.sql"}, QDir::Files))
-            QVERIFY(QFile::copy(QDir(folder).filePath(name), own.filePath(name)));
-        const QString repairs = own.filePath("ossz05.sql");
-        QByteArray statement = FileBytes(repairs);
-        QVERIFY(statement.contains("datum BETWEEN :d1 AND :d2"));
-        statement.replace("datum BETWEEN :d1 AND :d2", "datum >= :d1 AND datum <= :d2");
-        QVERIFY(QFile::remove(repairs));
-        QFile file(repairs);
-        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        QCOMPARE(file.write(statement), statement.size());
-        folder = own.path();
-    }
+    QString folder;
+    RowStatementFolder(own, folder);
+    if (QTest::currentTestFailed())
+        return;
     const QDate today = QDate::currentDate();
     const QDate first = AddMonths(QDate(today.year(), today.month(), 1), -11);
     // A month's last day and the next one's first, a blank amount, a blank date; no
@@ -646,6 +659,52 @@ void TestOverview::monthsEqualSeparateRuns()
     // Nothing is left behind: the tables read as before.
     QCOMPARE(Scalar("SELECT COUNT(*) FROM jarmu").toInt(), 3);
     QCOMPARE(Scalar("SELECT MAX(jarmu) FROM javit").toInt(), 3);
+}
+
+void TestOverview::monthsFleetSums_data()
+{
+    monthsEqualSeparateRuns_data();
+}
+
+// The fleet's sums of the months, added by the database, are the vehicles' figures
+// added up, block by block, with the statements' titles; on both paths.
+void TestOverview::monthsFleetSums()
+{
+    QTemporaryDir own;
+    QString folder;
+    RowStatementFolder(own, folder);
+    if (QTest::currentTestFailed())
+        return;
+    const QDate today = QDate::currentDate();
+    const QDate first = AddMonths(QDate(today.year(), today.month(), 1), -11);
+    int key = 1000;
+    for (const auto &[days, amount] : QList<std::pair<int, QVariant>>{
+             {40, 9876543210.0}, {41, 1234500000.5}, {41, {}}, {200, 77.25}}) {
+        for (int vehicle : {1, 3}) {
+            m_bed->insert("javit", {{"javit", ++key}, {"jarmu", vehicle}, {"datum", today.addDays(-days)},
+                                    {"ar", amount}});
+        }
+    }
+    const QList<QList<PeriodCost>> vehicles = ReadMonthlyCosts(m_bed->db(), first, 12, folder);
+    const QList<QList<PeriodCost>> fleet = ReadMonthlyCosts(m_bed->db(), first, 12, folder, CostRows::FleetSums);
+    QCOMPARE(fleet.size(), 12);
+    double total = 0;
+    for (int month = 0; month < 12; ++month) {
+        QMap<int, std::pair<QString, double>> expected;
+        for (const PeriodCost &cost : vehicles[month]) {
+            expected[cost.block].first = cost.title;
+            expected[cost.block].second += cost.amount;
+        }
+        QMap<int, std::pair<QString, double>> sums;
+        for (const PeriodCost &cost : fleet[month]) {
+            QCOMPARE(cost.vehicle, 0);
+            QVERIFY(!sums.contains(cost.block));
+            sums.insert(cost.block, {cost.title, cost.amount});
+            total += cost.amount;
+        }
+        QCOMPARE(sums, expected);
+    }
+    QVERIFY(total > 2 * 9876543210.0);
 }
 
 void TestOverview::dueAndVehicles()

@@ -53,6 +53,16 @@ QString ReadStatement(const QString &path)
     return lines.join(QLatin1Char('\n'));
 }
 
+// The statement as a WITH clause naming its rows "result" and their columns by
+// position (tipus, jarmu, blokk, cim, ar), whatever the statement calls them.
+QString StatementAsResult(QString statement)
+{
+    statement = statement.trimmed();
+    while (statement.endsWith(QLatin1Char(';')))
+        statement = statement.chopped(1).trimmed();
+    return QStringLiteral("WITH result (tipus, jarmu, blokk, cim, ar) AS (") + statement + QStringLiteral("\n)");
+}
+
 bool DeclaresParameter(const QString &statement, const QString &name)
 {
     return statement.contains(QRegularExpression(QLatin1Char(':') + name + QStringLiteral("\\b")));
@@ -91,13 +101,10 @@ void RunStatements(QSqlDatabase db, int year, const QString &folder, const QStri
             params = step.period == Period::Year ? currentYear : allTime;
         }
         if (!restrict.isEmpty()) {
-            statement = statement.trimmed();
-            while (statement.endsWith(QLatin1Char(';')))
-                statement = statement.chopped(1).trimmed();
             // The amount is cast: a statement's bare NULL would leave the column
             // without a type on PostgreSQL, which reads it as text then.
-            statement = QStringLiteral("WITH result (tipus, jarmu, blokk, cim, ar) AS (") + statement
-                + QStringLiteral("\n) SELECT tipus, jarmu, blokk, cim, CAST(ar AS double precision) FROM result WHERE ")
+            statement = StatementAsResult(statement)
+                + QStringLiteral(" SELECT tipus, jarmu, blokk, cim, CAST(ar AS double precision) FROM result WHERE ")
                 + restrict;
         }
         Database::AppendByPosition(db, statement, params, QStringLiteral("tmpossz"), schema);
@@ -261,7 +268,7 @@ QList<PeriodCost> ReadPeriodCosts(QSqlDatabase db, const QDate &from, const QDat
 }
 
 QList<QList<PeriodCost>> ReadCostsOfPeriods(QSqlDatabase db, const QList<QDate> &starts, const QDate &last,
-                                            const QString &folder)
+                                            const QString &folder, CostRows rows)
 {
     const int periods = int(starts.size());
     QList<QList<PeriodCost>> costs(periods);
@@ -277,13 +284,25 @@ QList<QList<PeriodCost>> ReadCostsOfPeriods(QSqlDatabase db, const QList<QDate> 
     for (const TotalsStep &step : Steps) {
         if (step.period != Period::Year)
             continue;
-        const QString statement = PeriodStatement(folder, step);
-        const std::optional<PeriodSplit> split = PeriodSplitOf(db, statement, costTables);
+        const QString own = PeriodStatement(folder, step);
+        const std::optional<PeriodSplit> split = PeriodSplitOf(db, own, costTables);
+        // The fleet's sums are added by the database: one row per period and block
+        // comes back instead of one per vehicle. The key of the row is its period.
+        const auto statementOf = [&](const QString &periodOfKey) {
+            if (rows == CostRows::PerVehicle)
+                return own;
+            return StatementAsResult(own)
+                + QStringLiteral(" SELECT MIN(tipus), %1, blokk, MIN(cim), SUM(CAST(ar AS double precision))"
+                                 " FROM result GROUP BY 2, 3")
+                      .arg(periodOfKey);
+        };
         if (!split) {
+            const QString statement = statementOf(QStringLiteral("0"));
             for (int period = 0; period < periods; ++period)
                 AppendPeriodRows(costs[period], db, statement, starts[period], periodEnd(period));
             continue;
         }
+        const QString statement = statementOf(QStringLiteral("(jarmu % %1 + %1) % %1").arg(periods));
         // The vehicle key k of period p is shown to the statement as k * periods + p:
         // jarmu holds every vehicle once for each period, the cost table its rows of
         // the whole time, each under the key of its own period, read vehicle by vehicle
@@ -335,11 +354,11 @@ QList<QList<PeriodCost>> ReadCostsOfPeriods(QSqlDatabase db, const QList<QDate> 
 }
 
 QList<QList<PeriodCost>> ReadMonthlyCosts(QSqlDatabase db, const QDate &firstMonth, int months,
-                                          const QString &folder)
+                                          const QString &folder, CostRows rows)
 {
     const QDate first(firstMonth.year(), firstMonth.month(), 1);
     QList<QDate> starts;
     for (int month = 0; month < months; ++month)
         starts.append(first.addMonths(month));
-    return ReadCostsOfPeriods(db, starts, first.addMonths(std::max(0, months)).addDays(-1), folder);
+    return ReadCostsOfPeriods(db, starts, first.addMonths(std::max(0, months)).addDays(-1), folder, rows);
 }

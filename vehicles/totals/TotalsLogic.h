@@ -43,6 +43,10 @@ struct PeriodCost
 QList<PeriodCost> ReadPeriodCosts(QSqlDatabase db, const QDate &from, const QDate &to,
                                   const QString &folder = TotalsSqlFolder());
 
+// What a period's cost statements give: one row per vehicle and block, or the fleet's
+// sums, one row per block (vehicle 0, the amounts of every vehicle added).
+enum class CostRows { PerVehicle, FleetSums };
+
 // The same for consecutive periods, one list per period: the i-th from starts[i] to
 // the day before starts[i + 1], the last one to last. A statement that reads one table
 // with a jarmu field and limits its period once by one of that table's fields runs
@@ -52,8 +56,10 @@ QList<PeriodCost> ReadPeriodCosts(QSqlDatabase db, const QDate &from, const QDat
 // hold are not seen; the cost summary's statements read from jarmu). Any other
 // statement runs once per period.
 QList<QList<PeriodCost>> ReadCostsOfPeriods(QSqlDatabase db, const QList<QDate> &starts, const QDate &last,
-                                            const QString &folder = TotalsSqlFolder());
+                                            const QString &folder = TotalsSqlFolder(),
+                                            CostRows rows = CostRows::PerVehicle);
 
 // The calendar months from the one of firstMonth on, as above.
 QList<QList<PeriodCost>> ReadMonthlyCosts(QSqlDatabase db, const QDate &firstMonth, int months,
-                                          const QString &folder = TotalsSqlFolder());
+                                          const QString &folder = TotalsSqlFolder(),
+                                          CostRows rows = CostRows::PerVehicle);
