@@ -130,6 +130,8 @@ private slots:
     void exportActions_data();
     void exportActions();
     void monthlyTripLogExport();
+    void monthlyTripLogReadBack_data();
+    void monthlyTripLogReadBack();
     void htmlActions_data();
     void htmlActions();
     void htmlHistoryOnlyWhereThereIsOne();
@@ -1655,6 +1657,95 @@ void TestCard::monthlyTripLogExport()
     QCOMPARE(rows, (QStringList{"Ugyfel 120 5000 5000 5150 120 0", " 30 5120 5000 5150 0 30",
                                 "Posta 50 5150 5150 5200 50 0"}));
     QCOMPARE(card->vehicleKey(), vehicle);
+}
+
+void TestCard::monthlyTripLogReadBack_data()
+{
+    QTest::addColumn<QString>("fileName");
+    QTest::addColumn<QString>("reader");
+    // Each prints the rows as lists of texts, the header first.
+    QTest::newRow("workbook, openpyxl") << "Útnyilvántartás 2024-03.xlsx"
+                                        << "import json, sys, openpyxl\n"
+                                           "ws = openpyxl.load_workbook(sys.argv[1]).active\n"
+                                           "print(json.dumps([['' if c.value is None else str(c.value) for c in row]"
+                                           " for row in ws.iter_rows()]))\n";
+    QTest::newRow("text file, Python csv") << "Útnyilvántartás 2024-03.csv"
+                                           << "import csv, json, sys\n"
+                                              "with open(sys.argv[1], encoding='cp1250', newline='') as f:\n"
+                                              "    print(json.dumps(list(csv.reader(f, delimiter=';'))))\n";
+}
+
+// The monthly trip log's export with a fleet's real lengths (a 75-character purpose,
+// long towns, 35-character addresses, seven-digit readings) under the Hungarian locale,
+// read back by independent readers: every text as stored, every number whole.
+void TestCard::monthlyTripLogReadBack()
+{
+    QFETCH(QString, fileName);
+    QFETCH(QString, reader);
+    const int vehicle = newVehicle("KRX-904");
+    const QString purpose = QString("Éves szerződés egyeztetése a Hódmezővásárhelyi Gépjárműjavító Kft-nél").left(75);
+    Insert("INSERT INTO utnyilv (jarmu, datum, km, kmora_indul, kmora_erkez, maganut, cel, honnan_varos, honnan_cim,"
+           " hova_varos, hova_cim) VALUES (:v, '2024-03-04', 187, 1234567, 1234754, 'N', :c, 'Székesfehérvár',"
+           " 'Palotai út 112. III. emelet 14. ajtó', 'Hódmezővásárhely', 'Szántó Kovács János utca 132/B')",
+           {{"v", vehicle}, {"c", purpose}});
+    Insert("INSERT INTO utnyilv (jarmu, datum, km, kmora_indul, kmora_erkez, maganut, cel) "
+           "VALUES (:v, '2024-03-09', 42, 1234754, 1234796, 'I', '')",
+           {{"v", vehicle}});
+    auto card = openCard(vehicle);
+    card->tabs()->setCurrentIndex(TripLogTab);
+    const QString file = QDir(m_bed->folder()).filePath(fileName);
+    WhenModalNamed("frm_Idoszak", [](QWidget *dialog) {
+        dialog->findChild<QDateEdit *>("eAlso")->setDate(QDate(2024, 3, 1));
+        dialog->findChild<QDateEdit *>("eFelso")->setDate(QDate(2024, 3, 31));
+        static_cast<QDialog *>(dialog)->accept();
+    });
+    WhenModalNamed("frm_Export", [&file](QWidget *dialog) {
+        dialog->findChild<QLineEdit *>("edFilenev")->setText(file);
+        dialog->findChild<QCheckBox *>("cbEredetiNevek")->setChecked(true);
+        if (auto *open = dialog->findChild<QCheckBox *>("cbMegnyitas"))
+            open->setChecked(false);
+        dialog->findChild<QPushButton *>("btnExport")->click();
+        dialog->findChild<QPushButton *>("btnBezar")->click();
+    });
+    card->action("aExcelUtnyilvHavi")->trigger();
+    QVERIFY2(m_bed->errors.isEmpty(), qPrintable(m_bed->errors.join("; ")));
+
+    const QJsonArray rows = RunPython(reader, {file}).toArray();
+    QCOMPARE(rows.size(), 1 + 2);
+    const QStringList header = rows.at(0).toVariant().toStringList();
+    QStringList got;
+    for (int row = 1; row < rows.size(); ++row) {
+        const QStringList values = rows.at(row).toVariant().toStringList();
+        QStringList picked;
+        // The text file names its columns by field, the workbook by caption.
+        for (const auto &[field, caption] : QList<std::pair<QString, QString>>{
+                 {"rendszam", "Rendszám"},
+                 {"cel", "Az út célja"},
+                 {"honnan_varos", "Honnan"},
+                 {"honnan_cim", "Honnan cím"},
+                 {"hova_varos", "Hová"},
+                 {"hova_cim", "Hová cím"},
+                 {"km", "Km"},
+                 {"kmora_indul", "Km.óra indulás"},
+                 {"kmora_erkez", "Km.óra érkezés"},
+                 {"nyito_kmora", "Km.óra a hónap elején"},
+                 {"zaro_kmora", "Km.óra a hónap végén"},
+                 {"uzleti_km", "Üzleti km"},
+                 {"magan_km", "Magán km"}}) {
+            const int column = int(header.contains(field) ? header.indexOf(field) : header.indexOf(caption));
+            QVERIFY2(column >= 0, qPrintable(field + " in " + header.join(",")));
+            // A workbook's whole number may come back as "187" or "187.0".
+            QString value = values.value(column);
+            if (value.endsWith(".0"))
+                value.chop(2);
+            picked << value;
+        }
+        got << picked.join('|');
+    }
+    QCOMPARE(got, (QStringList{"KRX-904|" + purpose
+                                   + "|Székesfehérvár|Palotai út 112. III. emelet 14. ajtó|Hódmezővásárhely|"
+                                     "Szántó Kovács János utca 132/B|187|1234567|1234754|1234567|1234796|187|0",
+                               "KRX-904||||||42|1234754|1234796|1234567|1234796|0|42"}));
 }
 
 QTEST_MAIN(TestCard)
