@@ -1683,10 +1683,10 @@ void TestCard::monthlyTripLogReadBack()
     QFETCH(QString, fileName);
     QFETCH(QString, reader);
     const int vehicle = newVehicle("KRX-904");
-    const QString purpose = QString("Éves szerződés egyeztetése a Hódmezővásárhelyi Gépjárműjavító Kft-nél").left(75);
+    const QString purpose = "Éves szerződés egyeztetése a Hódmezővásárhelyi Gépjárműjavító Kft-nél, 2024";
     Insert("INSERT INTO utnyilv (jarmu, datum, km, kmora_indul, kmora_erkez, maganut, cel, honnan_varos, honnan_cim,"
            " hova_varos, hova_cim) VALUES (:v, '2024-03-04', 187, 1234567, 1234754, 'N', :c, 'Székesfehérvár',"
-           " 'Palotai út 112. III. emelet 14. ajtó', 'Hódmezővásárhely', 'Szántó Kovács János utca 132/B')",
+           " 'Palotai út 112. III. emelet 4. ajtó', 'Hódmezővásárhely', 'Szántó Kovács János utca 132/B')",
            {{"v", vehicle}, {"c", purpose}});
     Insert("INSERT INTO utnyilv (jarmu, datum, km, kmora_indul, kmora_erkez, maganut, cel) "
            "VALUES (:v, '2024-03-09', 42, 1234754, 1234796, 'I', '')",
@@ -1743,7 +1743,7 @@ void TestCard::monthlyTripLogReadBack()
         got << picked.join('|');
     }
     QCOMPARE(got, (QStringList{"KRX-904|" + purpose
-                                   + "|Székesfehérvár|Palotai út 112. III. emelet 14. ajtó|Hódmezővásárhely|"
+                                   + "|Székesfehérvár|Palotai út 112. III. emelet 4. ajtó|Hódmezővásárhely|"
                                      "Szántó Kovács János utca 132/B|187|1234567|1234754|1234567|1234796|187|0",
                                "KRX-904||||||42|1234754|1234796|1234567|1234796|0|42"}));
 }
